@@ -1,0 +1,75 @@
+// INLINE.h -- the small numeric helpers every module uses.
+//
+// They sit in the innermost loops of the flight model, the scene and the
+// panel: no state, no allocation, expanded at their call sites.  Arithmetic
+// is done in double and returned in the type shown.
+#pragma once
+
+#include <cmath>
+
+#include "KL_TYPES.h"
+#include "platform.h"
+
+// Clamp; the lower bound is tested first, so with lo > hi everything below
+// lo gives lo and everything else gives hi.  NaN passes unchanged.
+inline float fltlim(float value, float lo, float hi)
+{
+  double v = value;
+  if (v < lo) return lo;
+  if (v > hi) return hi;
+  return value;
+}
+
+inline int intlim(int value, int lo, int hi)
+{
+  if (value < lo) return lo;
+  if (value > hi) return hi;
+  return value;
+}
+
+// Inclusive range test, not a clamp.
+inline int intrange(int value, int lo, int hi)
+{
+  return (lo <= value && value <= hi) ? 1 : 0;
+}
+
+// One step of wrapping into lo..hi; both ends are valid results.
+inline float fltwrap(float value, float lo, float hi)
+{
+  double v = value, span = (double)hi - (double)lo;
+  if (v < lo) return (float)(v + span);
+  if (v > hi) return (float)(v - span);
+  return value;
+}
+
+// Equal values and NaN give the second argument.
+inline float fltmax2(float a, float b) { return ((double)a > (double)b) ? a : b; }
+inline float fltmin2(float a, float b) { return ((double)a < (double)b) ? a : b; }
+
+// Negative zero is returned unchanged.
+inline float fastfabs(float x) { return (x < 0) ? -x : x; }
+
+inline float sqr(float x) { return (float)((double)x * (double)x); }
+
+// Nearest integer, halves away from zero, whatever the rounding mode.
+inline int intround(float x)
+{
+  double v = x;
+  return (v < 0) ? (int)(v - 0.5) : (int)(v + 0.5);
+}
+
+// The wall clock in seconds at millisecond steps, as a float.
+inline float time_sec()
+{
+  long long ms = (long long)(plat_seconds() * 1000.0);
+  return (float)((double)(int)ms / 1000.0);
+}
+
+// 0..1 blink value from the simulated time, period pi/2 s.
+inline float pulse(float phase)
+{
+  return (float)(0.5 + 0.5 * sin(4.0 * ((double)msc.totl_time + (double)phase)));
+}
+
+// The framework's 15-bit random value, 0..32767.
+inline int rand15() { return plat_rand15(); }

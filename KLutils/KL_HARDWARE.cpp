@@ -1,0 +1,5 @@
+// KL_HARDWARE.cpp -- serial flight consoles and panel modules.
+#include "KL_HARDWARE.h"
+
+// No console port or panel module is opened yet.
+void close_hardware_out(int) {}

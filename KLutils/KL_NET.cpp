@@ -1,0 +1,9 @@
+// KL_NET.cpp -- UDP networking with other copies and outside programs.
+#include "KL_NET.h"
+
+inet_struct net;
+
+// The socket is not opened yet, so there is nothing to receive or close.
+void net_listen() {}
+void net_interrupt(int) {}
+void net_close() {}

@@ -1,0 +1,5 @@
+// KL_SOUND.cpp -- sound buffers and speech.
+#include "KL_SOUND.h"
+
+// No sound device is opened yet, so there is nothing to release.
+void dispose_sound() {}

@@ -1,0 +1,4 @@
+// Kl_JOY.h -- joysticks.
+#pragma once
+
+void JOY_close();                 // nothing to close: joysticks are polled

@@ -1,0 +1,117 @@
+// Kl_MNW.h -- the window, the frame loop, start-up and shut-down, screens,
+// menus, keys and alerts.
+#pragma once
+
+#include <cstdio>
+
+#include "KL_TYPES.h"
+#include "platform.h"
+
+// ---------------------------------------------------------------------------
+// The program contract: every program of the suite supplies these three.
+// ---------------------------------------------------------------------------
+
+void APPLICATION_update();                         // once a frame, draws and runs top_win
+void APPLICATION_handlekey(int modifier, int code);// 0 character, 1 special, 3 Control
+void APPLICATION_handlemenu(int item_code);        // a chosen menu item
+
+// Which program this is; the companions run a reduced frame and start-up.
+enum { PROG_AEROVANT = 0, PROG_AIRWRIGHT, PROG_TERRASMITH, PROG_WINGSHAPER, PROG_WXDESK };
+extern int MACIBM_program;
+
+// ---------------------------------------------------------------------------
+// What the simulator plugs into the framework.  The framework is compiled
+// into all five programs, so the stages of the simulator's frame and its
+// plugin host reach it through this table, filled by the simulator's entry
+// before MACIBM_init.  An empty slot is a stage that does nothing, and an
+// empty plugin hook answers 1 (not taken / draw), as without a plugin manager.
+// ---------------------------------------------------------------------------
+
+struct KL_host_struct {
+  void (*texture_update)();                        // world textures, flying and quick flight
+  void (*update_scene_3d)();                       // the 3-D scene
+  void (*update_panel)();                          // the instrument panel
+  void (*update_scene_2d)();                       // the 2-D overlays
+  int (*AVPDoDrawingHook)(int code);               // 12..17 around the drawing phases
+  int (*AVPKeyPressHook)(int message, int wParam, int lParam);
+  int (*AVPMouseClickHook)(int x, int y, int down);
+  void (*AVPInitializePlugins)(const char* app_path);
+  void (*AVPShutdownPlugins)();
+};
+extern KL_host_struct KL_host;
+
+int AVPDoDrawingHook(int code);
+int AVPKeyPressHook(int message, int wParam, int lParam);
+int AVPMouseClickHook(int x, int y, int down);
+
+// The quit command: by default it sets gdone; a program with files to write
+// at quit installs its own.  --frames ends a run through it.
+extern void (*MACIBM_quit_command)();
+
+// Frame-stage trace for tests and diagnostics: called with the name of each
+// stage of the frame as it runs.  Null in normal runs.
+extern void (*KL_frame_trace)(const char* stage);
+
+// The frame clock.  Null reads time_sec(); --fixed-dt and tests install their
+// own.  Whatever it returns is the "wall clock" of the frame loop.
+extern double (*MACIBM_frame_clock)();
+
+// ---------------------------------------------------------------------------
+// Window and messages
+// ---------------------------------------------------------------------------
+
+extern void* active_inst;            // kept for the window-system shape; unused here
+extern int active_windstyle;
+extern void* active_dc;
+extern int have_created_ibm_win;     // the window reported its creation
+extern int have_done_first_update;   // the first paint has happened
+extern int gdone;                    // the main loop ends when set
+
+void IBM_handlewin(const plat_msg& m);   // the window procedure
+int MACIBM_getcontext();                 // window and GL context; 1 ok, 0 failed
+int MACIBM_setres(int on);               // display mode switch; see Kl_MNW.cpp
+void MACIBM_set_scale();                 // xy_scale, xoff, yoff from xres, yres
+
+// ---------------------------------------------------------------------------
+// Frame loop
+// ---------------------------------------------------------------------------
+
+void MACIBM_event_proc();                // one frame
+long MACIBM_frames_presented();          // frames presented since start
+
+// ---------------------------------------------------------------------------
+// Start-up and shut-down
+// ---------------------------------------------------------------------------
+
+extern FILE* xer;                        // "Error.out"
+extern FILE* cyc;                        // "Aerovant.out"
+extern FILE* dat;                        // "Data.out"
+
+extern char app_path[KL_STR], wrk_path[KL_STR];
+extern char afl_path[KL_STR], wpn_path[KL_STR], acf_path[KL_STR], aut_obj_path[KL_STR],
+    aut_tex_path[KL_STR], sit_path[KL_STR], mov_path[KL_STR], log_path[KL_STR], fms_path[KL_STR],
+    gam_path[KL_STR], men_path[KL_STR], key_path[KL_STR], tra_path[KL_STR], car_path[KL_STR],
+    spa_path[KL_STR], reg_path[KL_STR], wav_path[KL_STR], bmp_path[KL_STR], pla_path[KL_STR],
+    cus_path[KL_STR], ear_path[KL_STR], mar_path[KL_STR], txt_path[KL_STR], rad_path[KL_STR];
+extern char gen_path[KL_STR], res_path[KL_STR], pil_path[KL_STR], eul_path[KL_STR],
+    own_path[KL_STR];                    // own_path: a companion's own preference file
+
+extern int tex_clamp_avail, add_env_avail, is_3dfx, ogl_ready, num_tex_units;
+extern float r_back, g_back, b_back;     // interface background colour, 0..255
+
+void MACIBM_init();
+void MACIBM_finishup();
+
+// ---------------------------------------------------------------------------
+// Screens, menus, keys, alerts
+// ---------------------------------------------------------------------------
+
+extern int return_hit;                   // Return was pressed this frame
+extern char g_cs_input[KL_STR];          // the shared text-entry buffer
+
+void MACIBM_startwind(int win, const char* reason);
+void MACIBM_handleclick(int via_return);
+void MACIBM_handlekey(int vkey);
+void MACIBM_draw_menus();                // the menu bar and the open menu
+void MACIBM_alert(int return_win, const char* line1, const char* line2, const char* line3,
+                  const char* line4, int kind);

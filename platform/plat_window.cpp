@@ -1,0 +1,310 @@
+// plat_window.cpp -- the window, its OpenGL context and its messages, on SDL2.
+//
+// The framework is written against a window procedure fed with messages; this
+// file turns SDL's events into those messages and keeps them in one queue
+// that the framework drains each frame.
+#include "platform.h"
+
+#include <SDL.h>
+
+#include <cstring>
+#include <deque>
+
+// Every SDL handle the platform holds, in one place.
+static struct {
+  int video_up;                 // SDL's video subsystem is initialised
+  SDL_Window* window;
+  SDL_GLContext context;
+  int have_mode;                // a full-screen mode was chosen by set_display_mode
+  SDL_DisplayMode mode;
+  std::deque<plat_msg> queue;   // messages waiting for the framework
+  char error[512];
+} plat;
+
+// Windows-style virtual-key numbers by SDL scancode (US positional layout).
+static const struct { SDL_Scancode sc; int vk; } vkey_table[] = {
+  {SDL_SCANCODE_BACKSPACE, 0x08},
+  {SDL_SCANCODE_TAB, 0x09},
+  {SDL_SCANCODE_RETURN, 0x0D},
+  {SDL_SCANCODE_KP_ENTER, 0x0D},
+  {SDL_SCANCODE_LSHIFT, 0x10}, {SDL_SCANCODE_RSHIFT, 0x10},
+  {SDL_SCANCODE_LCTRL, 0x11},  {SDL_SCANCODE_RCTRL, 0x11},
+  {SDL_SCANCODE_LALT, 0x12},   {SDL_SCANCODE_RALT, 0x12},
+  {SDL_SCANCODE_PAUSE, 0x13},
+  {SDL_SCANCODE_CAPSLOCK, 0x14},
+  {SDL_SCANCODE_ESCAPE, 0x1B},
+  {SDL_SCANCODE_SPACE, 0x20},
+  {SDL_SCANCODE_PAGEUP, 0x21},
+  {SDL_SCANCODE_PAGEDOWN, 0x22},
+  {SDL_SCANCODE_END, 0x23},
+  {SDL_SCANCODE_HOME, 0x24},
+  {SDL_SCANCODE_LEFT, 0x25},
+  {SDL_SCANCODE_UP, 0x26},
+  {SDL_SCANCODE_RIGHT, 0x27},
+  {SDL_SCANCODE_DOWN, 0x28},
+  {SDL_SCANCODE_PRINTSCREEN, 0x2C},
+  {SDL_SCANCODE_INSERT, 0x2D},
+  {SDL_SCANCODE_DELETE, 0x2E},
+  {SDL_SCANCODE_0, 0x30}, {SDL_SCANCODE_1, 0x31}, {SDL_SCANCODE_2, 0x32},
+  {SDL_SCANCODE_3, 0x33}, {SDL_SCANCODE_4, 0x34}, {SDL_SCANCODE_5, 0x35},
+  {SDL_SCANCODE_6, 0x36}, {SDL_SCANCODE_7, 0x37}, {SDL_SCANCODE_8, 0x38},
+  {SDL_SCANCODE_9, 0x39},
+  {SDL_SCANCODE_A, 0x41}, {SDL_SCANCODE_B, 0x42}, {SDL_SCANCODE_C, 0x43},
+  {SDL_SCANCODE_D, 0x44}, {SDL_SCANCODE_E, 0x45}, {SDL_SCANCODE_F, 0x46},
+  {SDL_SCANCODE_G, 0x47}, {SDL_SCANCODE_H, 0x48}, {SDL_SCANCODE_I, 0x49},
+  {SDL_SCANCODE_J, 0x4A}, {SDL_SCANCODE_K, 0x4B}, {SDL_SCANCODE_L, 0x4C},
+  {SDL_SCANCODE_M, 0x4D}, {SDL_SCANCODE_N, 0x4E}, {SDL_SCANCODE_O, 0x4F},
+  {SDL_SCANCODE_P, 0x50}, {SDL_SCANCODE_Q, 0x51}, {SDL_SCANCODE_R, 0x52},
+  {SDL_SCANCODE_S, 0x53}, {SDL_SCANCODE_T, 0x54}, {SDL_SCANCODE_U, 0x55},
+  {SDL_SCANCODE_V, 0x56}, {SDL_SCANCODE_W, 0x57}, {SDL_SCANCODE_X, 0x58},
+  {SDL_SCANCODE_Y, 0x59}, {SDL_SCANCODE_Z, 0x5A},
+  {SDL_SCANCODE_KP_0, 0x60}, {SDL_SCANCODE_KP_1, 0x61}, {SDL_SCANCODE_KP_2, 0x62},
+  {SDL_SCANCODE_KP_3, 0x63}, {SDL_SCANCODE_KP_4, 0x64}, {SDL_SCANCODE_KP_5, 0x65},
+  {SDL_SCANCODE_KP_6, 0x66}, {SDL_SCANCODE_KP_7, 0x67}, {SDL_SCANCODE_KP_8, 0x68},
+  {SDL_SCANCODE_KP_9, 0x69},
+  {SDL_SCANCODE_KP_MULTIPLY, 0x6A},
+  {SDL_SCANCODE_KP_PLUS, 0x6B},
+  {SDL_SCANCODE_KP_MINUS, 0x6D},
+  {SDL_SCANCODE_KP_PERIOD, 0x6E},
+  {SDL_SCANCODE_KP_DIVIDE, 0x6F},
+  {SDL_SCANCODE_F1, 0x70}, {SDL_SCANCODE_F2, 0x71}, {SDL_SCANCODE_F3, 0x72},
+  {SDL_SCANCODE_F4, 0x73}, {SDL_SCANCODE_F5, 0x74}, {SDL_SCANCODE_F6, 0x75},
+  {SDL_SCANCODE_F7, 0x76}, {SDL_SCANCODE_F8, 0x77}, {SDL_SCANCODE_F9, 0x78},
+  {SDL_SCANCODE_F10, 0x79}, {SDL_SCANCODE_F11, 0x7A}, {SDL_SCANCODE_F12, 0x7B},
+  {SDL_SCANCODE_NUMLOCKCLEAR, 0x90},
+  {SDL_SCANCODE_SCROLLLOCK, 0x91},
+  {SDL_SCANCODE_SEMICOLON, 0xBA},     // ;
+  {SDL_SCANCODE_EQUALS, 0xBB},        // =
+  {SDL_SCANCODE_COMMA, 0xBC},         // ,
+  {SDL_SCANCODE_MINUS, 0xBD},         // -
+  {SDL_SCANCODE_PERIOD, 0xBE},        // .
+  {SDL_SCANCODE_SLASH, 0xBF},         // /
+  {SDL_SCANCODE_GRAVE, 0xC0},         // `
+  {SDL_SCANCODE_LEFTBRACKET, 0xDB},   // [
+  {SDL_SCANCODE_BACKSLASH, 0xDC},     // backslash
+  {SDL_SCANCODE_RIGHTBRACKET, 0xDD},  // ]
+  {SDL_SCANCODE_APOSTROPHE, 0xDE},    // '
+};
+
+int plat_vkey_of_scancode(int scancode)
+{
+  for (const auto& row : vkey_table)
+    if (row.sc == scancode) return row.vk;
+  return 0;
+}
+
+static void set_error(const char* what)
+{
+  snprintf(plat.error, sizeof plat.error, "%s: %s", what, SDL_GetError());
+}
+
+const char* plat_last_error() { return plat.error; }
+
+static int video_up()
+{
+  if (plat.video_up) return 1;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    set_error("cannot start the video system");
+    return 0;
+  }
+  plat.video_up = 1;
+  return 1;
+}
+
+int plat_display_available()
+{
+  return video_up();
+}
+
+int plat_set_display_mode(int w, int h, int bits)
+{
+  if (!video_up()) return 1;   // no display: nothing to switch, the window open reports it
+  int n = SDL_GetNumDisplayModes(0);
+  for (int i = 0; i < n; i++) {
+    SDL_DisplayMode m;
+    if (SDL_GetDisplayMode(0, i, &m) != 0) continue;
+    if (m.w == w && m.h == h && (int)SDL_BITSPERPIXEL(m.format) == bits) {
+      plat.mode = m;
+      plat.have_mode = 1;
+      if (plat.window && SDL_SetWindowDisplayMode(plat.window, &m) != 0) {
+        set_error("the display refused the mode");
+        return 0;
+      }
+      return 1;
+    }
+  }
+  return 1;
+}
+
+void plat_restore_display_mode()
+{
+  plat.have_mode = 0;
+  if (plat.window && (SDL_GetWindowFlags(plat.window) & SDL_WINDOW_FULLSCREEN))
+    SDL_SetWindowFullscreen(plat.window, 0);
+}
+
+int plat_window_open(int w, int h, int colour_bits, int fullscreen, const char* title)
+{
+  if (plat.window) return 1;
+  if (!video_up()) return 0;
+
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  int channel = colour_bits >= 24 ? 8 : 5;
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, channel);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, channel);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, channel);
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
+  if (fullscreen) flags |= plat.have_mode ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP;
+  plat.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  if (!plat.window) {
+    // Some servers offer no 24-bit depth buffer: accept what they have.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    plat.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  }
+  if (!plat.window) {
+    set_error("cannot create the window");
+    return 0;
+  }
+  if (fullscreen && plat.have_mode) SDL_SetWindowDisplayMode(plat.window, &plat.mode);
+
+  plat_msg created;
+  created.type = PLAT_MSG_CREATE;
+  plat.queue.push_back(created);
+
+  plat.context = SDL_GL_CreateContext(plat.window);
+  if (!plat.context) {
+    set_error("cannot create the OpenGL context");
+    SDL_DestroyWindow(plat.window);
+    plat.window = nullptr;
+    return 0;
+  }
+  if (SDL_GL_MakeCurrent(plat.window, plat.context) != 0) {
+    set_error("cannot make the OpenGL context current");
+    SDL_GL_DeleteContext(plat.context);
+    SDL_DestroyWindow(plat.window);
+    plat.context = nullptr;
+    plat.window = nullptr;
+    return 0;
+  }
+  SDL_GL_SetSwapInterval(0);
+  SDL_ShowWindow(plat.window);
+  SDL_RaiseWindow(plat.window);
+
+  // The first frame after the window shows counts as its first paint.
+  plat_msg paint;
+  paint.type = PLAT_MSG_PAINT;
+  plat.queue.push_back(paint);
+  return 1;
+}
+
+void plat_window_close()
+{
+  if (plat.context) SDL_GL_DeleteContext(plat.context);
+  if (plat.window) SDL_DestroyWindow(plat.window);
+  plat.context = nullptr;
+  plat.window = nullptr;
+  plat.queue.clear();
+  if (plat.video_up) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    plat.video_up = 0;
+  }
+}
+
+int plat_window_is_open() { return plat.window != nullptr; }
+
+static void push(int type, int wparam = 0, int lparam = 0, int x = 0, int y = 0)
+{
+  plat_msg m;
+  m.type = type;
+  m.wparam = wparam;
+  m.lparam = lparam;
+  m.x = x;
+  m.y = y;
+  plat.queue.push_back(m);
+}
+
+// Turns SDL's waiting events into messages.
+static void gather_events()
+{
+  if (!plat.video_up) return;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: push(PLAT_MSG_QUIT); break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) push(PLAT_MSG_PAINT);
+        else if (e.window.event == SDL_WINDOWEVENT_CLOSE) push(PLAT_MSG_QUIT);
+        break;
+      case SDL_KEYDOWN: {
+        int vk = plat_vkey_of_scancode(e.key.keysym.scancode);
+        if (vk) push(PLAT_MSG_KEYDOWN, vk);
+        break;
+      }
+      case SDL_KEYUP: {
+        int vk = plat_vkey_of_scancode(e.key.keysym.scancode);
+        if (vk) push(PLAT_MSG_KEYUP, vk);
+        break;
+      }
+      case SDL_MOUSEMOTION: push(PLAT_MSG_MOUSEMOVE, 0, 0, e.motion.x, e.motion.y); break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT)
+          push(PLAT_MSG_LBUTTONDOWN, 0, 0, e.button.x, e.button.y);
+        else if (e.button.button == SDL_BUTTON_RIGHT)
+          push(PLAT_MSG_RBUTTONDOWN, 0, 0, e.button.x, e.button.y);
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT)
+          push(PLAT_MSG_LBUTTONUP, 0, 0, e.button.x, e.button.y);
+        else if (e.button.button == SDL_BUTTON_RIGHT)
+          push(PLAT_MSG_RBUTTONUP, 0, 0, e.button.x, e.button.y);
+        break;
+      default: break;
+    }
+  }
+}
+
+int plat_peek_message(plat_msg* m)
+{
+  if (plat.queue.empty()) gather_events();
+  if (plat.queue.empty()) return 0;
+  *m = plat.queue.front();
+  plat.queue.pop_front();
+  return 1;
+}
+
+void plat_post_message(const plat_msg& m)
+{
+  plat.queue.push_back(m);
+}
+
+void plat_swap_buffers()
+{
+  if (plat.window) SDL_GL_SwapWindow(plat.window);
+}
+
+void* plat_gl_proc(const char* name)
+{
+  if (!plat.video_up) return nullptr;
+  return SDL_GL_GetProcAddress(name);
+}
+
+int plat_shift_down()
+{
+  return (SDL_GetModState() & KMOD_SHIFT) ? 1 : 0;
+}
+
+int plat_control_down()
+{
+  return (SDL_GetModState() & KMOD_CTRL) ? 1 : 0;
+}
+
+void plat_message_box(const char* const* lines, int count)
+{
+  for (int i = 0; i < count; i++)
+    if (lines[i] && lines[i][0]) fprintf(stderr, "%s\n", lines[i]);
+  fputc('\a', stderr);
+  fflush(stderr);
+}

@@ -1,0 +1,156 @@
+// platform.h -- the services the framework asks of the operating system.
+//
+// Everything the framework needs of Linux comes through here: the command
+// line, the program and settings folders, file names, the clock, the 15-bit
+// random generator, and the one window with its OpenGL context and its
+// messages.  No type of the libraries underneath (SDL, OpenAL ...) appears
+// in this header; the framework only ever sees plain integers and strings.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// ---------------------------------------------------------------------------
+// plat_options: the options every program of the suite accepts
+// ---------------------------------------------------------------------------
+
+struct plat_options_struct {        // filled once by plat_parse_options, never wiped
+  std::string data_dir;             // --data DIR, empty when not given
+  std::string prefs_dir;            // --prefs DIR, empty when not given
+  int win_w = 1024, win_h = 768;    // --window WxH, windowed size in pixels
+  int window_given = 0;             // --window was on the command line
+  int fullscreen = 0;               // --fullscreen
+  long frames = -1;                 // --frames N; -1 runs until quit
+  double fixed_dt = 0;              // --fixed-dt S; 0 uses the wall clock
+};
+extern plat_options_struct plat_opt;
+
+// Parses the common options.  Returns -1 when the program should go on, else
+// the exit status it should end with at once (0 after --help / --version,
+// 2 after a usage error, whose message has gone to stderr).  Programs with
+// batch options pass them in `extra_usage` for the help text.
+int plat_parse_options(int argc, char** argv, const char* program_name,
+                       const char* extra_usage = nullptr);
+
+// Unattended runs (--frames) never wait for a person.
+inline bool plat_unattended() { return plat_opt.frames >= 0; }
+
+// ---------------------------------------------------------------------------
+// plat_files: folders, file names and listings
+// ---------------------------------------------------------------------------
+
+// The program folder, with a trailing '/': --data, else the executable's
+// folder when it holds "Resources", else the data tree the build made.
+std::string plat_program_folder();
+
+// The settings folder, with a trailing '/': --prefs, else
+// $XDG_CONFIG_HOME/avsuite, else ~/.config/avsuite.  Not created here.
+std::string plat_settings_folder();
+
+// Creates a folder and its parents; 1 on success or when it exists.
+int plat_make_folders(const std::string& path);
+
+// Turns the framework's ':' and '\' separators into '/'.  A leading '/'
+// (an absolute path) is kept as it is.
+std::string plat_native_path(const std::string& path);
+
+// For reading: the path as it exists on disk, each component that is
+// missing under its exact name looked up case-blind in its folder.  Returns
+// the path unchanged when nothing matches, so the caller's open fails.
+std::string plat_resolve_case(const std::string& native_path);
+
+// Opens for reading with case-blind resolution; binary mode.
+FILE* plat_fopen_read(const std::string& native_path);
+
+// Names in a folder (no "." or ".."), sorted by byte order.  Empty when the
+// folder cannot be read.  Resolves the folder's name case-blind.
+std::vector<std::string> plat_list_folder(const std::string& native_path);
+
+// True when the path names an existing folder / regular file.
+bool plat_is_folder(const std::string& native_path);
+bool plat_is_file(const std::string& native_path);
+
+// ---------------------------------------------------------------------------
+// plat_clock: one monotonic clock from process start
+// ---------------------------------------------------------------------------
+
+double plat_seconds();                  // wall clock, s since process start
+
+// ---------------------------------------------------------------------------
+// plat_random: the framework's one 15-bit generator
+// ---------------------------------------------------------------------------
+
+int plat_rand15();                      // 0..32767
+void plat_srand15(uint32_t seed);       // restarts the sequence
+
+// ---------------------------------------------------------------------------
+// plat_window: the window, its GL context and its messages
+// ---------------------------------------------------------------------------
+
+// Message kinds, standing for the window-system messages the framework's
+// window procedure handles.
+enum {
+  PLAT_MSG_NONE = 0,
+  PLAT_MSG_CREATE,        // the window exists
+  PLAT_MSG_DESTROY,       // the window is going away (close box)
+  PLAT_MSG_PAINT,         // the window must be drawn (first show, expose)
+  PLAT_MSG_KEYDOWN,       // wparam: virtual-key code; repeats arrive again
+  PLAT_MSG_KEYUP,         // wparam: virtual-key code
+  PLAT_MSG_MOUSEMOVE,     // x, y: client pixels, y down from the top
+  PLAT_MSG_LBUTTONDOWN,
+  PLAT_MSG_LBUTTONUP,
+  PLAT_MSG_RBUTTONDOWN,
+  PLAT_MSG_RBUTTONUP,
+  PLAT_MSG_USER,          // lparam: 1 data arrived, 2 send completed
+  PLAT_MSG_QUIT,          // the window system asks the program to quit
+};
+
+struct plat_msg {
+  int type = PLAT_MSG_NONE;
+  int wparam = 0;
+  int lparam = 0;
+  int x = 0, y = 0;       // mouse position in client pixels (top-left origin)
+};
+
+// 1 when a display can be opened at all (for alerts before the window).
+int plat_display_available();
+
+// Opens the window and makes a double-buffered OpenGL compatibility context
+// current.  `fullscreen` covers the display; otherwise a window of w x h
+// pixels.  Posts PLAT_MSG_CREATE at once and PLAT_MSG_PAINT when the window
+// shows.  Returns 1 on success, 0 at the first failure (error text in
+// plat_last_error()).
+int plat_window_open(int w, int h, int colour_bits, int fullscreen,
+                     const char* title);
+void plat_window_close();
+int plat_window_is_open();
+const char* plat_last_error();
+
+// Full-screen display modes.  plat_set_display_mode switches to the first
+// mode of exactly w x h at `bits` per pixel; returns 0 only when a matching
+// mode was refused, 1 otherwise (no match keeps the desktop mode).
+int plat_set_display_mode(int w, int h, int bits);
+void plat_restore_display_mode();
+
+// Takes the next waiting message (remove mode).  Window-system events are
+// gathered first.  Returns 0 when none is waiting.
+int plat_peek_message(plat_msg* m);
+// Puts a message at the end of the queue (the socket's data notice, tests).
+void plat_post_message(const plat_msg& m);
+
+void plat_swap_buffers();
+void* plat_gl_proc(const char* name);   // GL entry point by name, or null
+
+// Key state for the key-to-character rules (Shift, Control).
+int plat_shift_down();
+int plat_control_down();
+
+// Translates a window-system key (SDL scancode) into the Windows-style
+// virtual-key number the framework uses; 0 for keys it has no number for.
+int plat_vkey_of_scancode(int scancode);
+
+// Writes alert lines where a person starting the program will see them
+// before the window exists.
+void plat_message_box(const char* const* lines, int count);
