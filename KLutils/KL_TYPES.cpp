@@ -41,7 +41,8 @@ void KL_init_constants()
   con.rho_h20 = 1000.0f;
   con.c = 299792458.0f;
 
-  // Each factor in single precision, each inverse as 1 / factor.
+  // Each factor in single precision, each inverse as 1 / factor; a literal
+  // multiplier is applied in double before the result is stored.
   con.lbstokgs = 0.4535925f;                          con.kgstolbs = 1.0f / con.lbstokgs;
   con.fttomtrs = 0.3048f;                             con.mtrstoft = 1.0f / con.fttomtrs;
   con.hptowatt = 745.7f;                              con.watttohp = 1.0f / con.hptowatt;
@@ -51,7 +52,7 @@ void KL_init_constants()
   con.ktstomsc = con.ktstofps * con.fttomtrs;         con.msctokts = 1.0f / con.ktstomsc;
   con.rpmtorsc = 6.0f * con.degtorad;                 con.rsctorpm = 1.0f / con.rpmtorsc;
   con.fpmtomsc = con.fttomtrs / 60.0f;                con.msctofpm = 1.0f / con.fpmtomsc;
-  con.nmtomtrs = con.fttomtrs * 6076.1155f;           con.mtrstonm = 1.0f / con.nmtomtrs;
+  con.nmtomtrs = (float)(con.fttomtrs * 6076.1155);  con.mtrstonm = 1.0f / con.nmtomtrs;
   con.sftosmtr = con.fttomtrs * con.fttomtrs;         con.smtrtosf = 1.0f / con.sftosmtr;
   con.lbstontn = con.lbstokgs * con.g;                con.ntntolbs = 1.0f / con.lbstontn;
   con.ftlbtonm = con.lbstontn * con.fttomtrs;         con.nmtoftlb = 1.0f / con.ftlbtonm;

@@ -225,6 +225,12 @@ static const float flag_period[9] = {10.0f, 5.0f, 2.0f, 1.0f, 0.5f, 0.2f, 0.1f, 
 
 long MACIBM_frames_presented() { return loop.presented; }
 
+void MACIBM_frame_loop_reset()
+{
+  loop = {};
+  loop.old_mx = loop.old_my = 999;
+}
+
 static double read_frame_clock()
 {
   if (MACIBM_frame_clock) return MACIBM_frame_clock();
@@ -697,6 +703,7 @@ void MACIBM_init()
   memset(&con, 0, sizeof con);
   mnw.menu_up = -1;
   for (int i = 0; i < MENU_MAX; i++) mnw.menu_prnt[i] = -1;
+  MACIBM_frame_loop_reset();
 
   stir_random();
 

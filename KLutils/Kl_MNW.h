@@ -78,6 +78,7 @@ void MACIBM_set_scale();                 // xy_scale, xoff, yoff from xres, yres
 
 void MACIBM_event_proc();                // one frame
 long MACIBM_frames_presented();          // frames presented since start
+void MACIBM_frame_loop_reset();          // the clock and its statics as before the first frame
 
 // ---------------------------------------------------------------------------
 // Start-up and shut-down
