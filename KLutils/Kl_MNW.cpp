@@ -196,6 +196,14 @@ int MACIBM_getcontext()
                         "Avsuite"))
     return 0;
   mnw.wind = (void*)&mnw;   // opaque: the platform keeps the real handle
+  // A full-screen window covers the display whatever size was asked.
+  int w = 0, h = 0;
+  plat_window_size(&w, &h);
+  if (w > 0 && h > 0 && (w != (int)mnw.xres || h != (int)mnw.yres)) {
+    mnw.xres = (float)w;
+    mnw.yres = (float)h;
+    MACIBM_set_scale();
+  }
   while (!have_created_ibm_win) {
     plat_msg m;
     if (!plat_peek_message(&m)) break;
@@ -648,6 +656,9 @@ static void probe_graphics()
                  "", "", 15);
   is_3dfx = (!strncmp(renderer, "3Dfx", 4) || !strncmp(renderer, "3dfx", 4) ||
              !strncmp(renderer, "Mesa", 4)) ? 1 : 0;
+  // The frame loop draws its own cursor on these; hide the system's so that
+  // the pilot does not see two.
+  if (is_3dfx) plat_show_cursor(0);
 }
 
 static void set_fixed_gl_state()

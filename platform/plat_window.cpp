@@ -215,6 +215,17 @@ void plat_window_close()
 
 int plat_window_is_open() { return plat.window != nullptr; }
 
+void plat_window_size(int* w, int* h)
+{
+  *w = *h = 0;
+  if (plat.window) SDL_GL_GetDrawableSize(plat.window, w, h);
+}
+
+void plat_show_cursor(int on)
+{
+  if (plat.video_up) SDL_ShowCursor(on ? SDL_ENABLE : SDL_DISABLE);
+}
+
 static void push(int type, int wparam = 0, int lparam = 0, int x = 0, int y = 0)
 {
   plat_msg m;

@@ -126,6 +126,10 @@ int plat_window_open(int w, int h, int colour_bits, int fullscreen,
                      const char* title);
 void plat_window_close();
 int plat_window_is_open();
+// The drawable size in pixels (a full-screen window takes the display's).
+void plat_window_size(int* w, int* h);
+// Shows or hides the system's mouse cursor over the window.
+void plat_show_cursor(int on);
 const char* plat_last_error();
 
 // Full-screen display modes.  plat_set_display_mode switches to the first

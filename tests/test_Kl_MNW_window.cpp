@@ -115,7 +115,9 @@ TEST(Window, MousePositionsMapBack)
     IBM_handlewin(m);
     EXPECT_NEAR(mnw.mx, c.mx, 1e-3) << c.xres << " " << c.px;
     EXPECT_NEAR(mnw.my, c.my, 1e-3) << c.yres << " " << c.py;
-    if (c.yres == 1024 && c.py == 0) EXPECT_GT(mnw.my, mnw.yoff + 750);
+    if (c.yres == 1024 && c.py == 0) {
+      EXPECT_GT(mnw.my, mnw.yoff + 750);
+    }
   }
   mnw.win_x = mnw.win_y = 0;
 }

@@ -163,3 +163,12 @@ TEST(Folders, ProgramFolderFallsBackToTheBuiltTree)
   EXPECT_EQ(plat_program_folder(), "/some/where/");
   plat_opt = plat_options_struct();
 }
+
+TEST_F(Options, FullScreenTakesTheDisplaySize)
+{
+  // Xvfb's display is 1024x768, whatever window size is asked for.
+  DemoRun r = run_demo(folders() + " --frames 2 --fullscreen --window 800x600");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(slurp(dir / "data" / "kl_demo.out").find("scale 1.0000 0.0000 0.0000"),
+            std::string::npos);
+}
