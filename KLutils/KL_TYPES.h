@@ -313,3 +313,6 @@ struct miscstruct {
   float totl_time;                       // s, simulated time since the flight began
 };
 extern miscstruct msc;
+
+#include "KL_TYPES_acft.h"
+#include "KL_TYPES_flit.h"
