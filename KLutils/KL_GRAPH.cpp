@@ -1,19 +1,210 @@
-// KL_GRAPH.cpp -- drawing state, colours and the 2-D primitives.
+// KL_GRAPH.cpp -- drawing state and colours, the 2-D primitives, the bitmap
+// fonts, the 3-D building blocks and the light points.
 #include "KL_GRAPH.h"
 
 #include <GL/gl.h>
 
+#include <cmath>
+#include <cstring>
+
 #include "INLINE.h"
+#include "KL_BITMAP.h"
+#include "Kl_MNW.h"
 #include "platform.h"
+
+// ===========================================================================
+// GL entry points that change state
+// ===========================================================================
+
+static void active_texture_driver(unsigned int unit)
+{
+  if (p_glActiveTextureARB) p_glActiveTextureARB(unit);
+}
+
+ogl_gl_struct ogl_gl = {glEnable,      glDisable,             glIsEnabled, glDepthMask,
+                        glBindTexture, active_texture_driver, glPointSize};
+
+void OGL_gl_reset()
+{
+  ogl_gl = {glEnable,      glDisable,             glIsEnabled, glDepthMask,
+            glBindTexture, active_texture_driver, glPointSize};
+}
+
+// ===========================================================================
+// Drawing state
+// ===========================================================================
 
 float col_rgb[COLOURS][3];
 unsigned char current_rgb[3];
 int to_array;
 float r_manual_lighting = 1, g_manual_lighting = 1, b_manual_lighting = 1;
 float rgb_gload = 1;
+int num_texes = 1;
+int o_tex[5] = {-1, -1, -1, -1, -1};
+float poly_offset_1 = -5.0f, poly_offset_2 = 0.0f;
+float col_r[7] = {0, 1, 1, 1, 0, 0, 0.8f};
+float col_g[7] = {0, 0, 0.32f, 1, 1, 0, 0};
+float col_b[7] = {0, 0, 0.08f, 0, 0, 1, 0.8f};
+int gPluginBinding;
 ogl_multitexcoord2f_fn p_glMultiTexCoord2fARB;
 ogl_multitexcoord2fv_fn p_glMultiTexCoord2fvARB;
 ogl_activetexture_fn p_glActiveTextureARB;
+
+static void fatal(const char* l1, const char* l2 = "", const char* l3 = "", const char* l4 = "")
+{
+  MACIBM_alert(0, l1, l2, l3, l4, 16);
+}
+
+// One capability: switched only when the requested code differs from what
+// GL reports.
+static void switch_cap(unsigned int cap, int want_on, int is_on)
+{
+  if (want_on == is_on) return;
+  if (want_on) ogl_gl.Enable(cap);
+  else ogl_gl.Disable(cap);
+}
+
+void OGL_setstate(int fog, int units, int lighting, int alpha_test, int blend, int depth_test,
+                  int depth_write)
+{
+  // Unit 1 is the active unit between calls, so its texture switch tells
+  // whether num_texes is still true.
+  int cur_units = ogl_gl.IsEnabled(GL_TEXTURE_2D) ? num_texes : 0;
+  int fog_on = ogl_gl.IsEnabled(GL_FOG) ? 1 : 0;
+  int light_on = ogl_gl.IsEnabled(GL_LIGHTING) ? 1 : 0;
+  int atest_on = ogl_gl.IsEnabled(GL_ALPHA_TEST) ? 1 : 0;
+  int blend_on = ogl_gl.IsEnabled(GL_BLEND) ? 1 : 0;
+  int dtest_on = ogl_gl.IsEnabled(GL_DEPTH_TEST) ? 1 : 0;
+
+  units = intlim(units, 0, 4);
+  if (units != cur_units) {
+    if (units >= 1) ogl_gl.Enable(GL_TEXTURE_2D);
+    else ogl_gl.Disable(GL_TEXTURE_2D);
+  }
+  switch_cap(GL_FOG, fog == FOG_ON, fog_on);
+  if ((lighting == LIGHT_ON) != light_on) {
+    if (lighting == LIGHT_ON) {
+      ogl_gl.Enable(GL_LIGHTING);
+      ogl_gl.Enable(GL_LIGHT0);
+    } else {
+      ogl_gl.Disable(GL_LIGHTING);
+      ogl_gl.Disable(GL_LIGHT0);
+    }
+  }
+  switch_cap(GL_ALPHA_TEST, alpha_test == ATEST_ON, atest_on);
+  switch_cap(GL_BLEND, blend == BLEND_ON, blend_on);
+  switch_cap(GL_DEPTH_TEST, depth_test == DTEST_ON, dtest_on);
+  ogl_gl.DepthMask(depth_write == DWRITE_ON ? GL_TRUE : GL_FALSE);
+
+  if (units != cur_units) {
+    int old_units = cur_units;
+    num_texes = units;
+    if (units > 1 || old_units > 1) {
+      for (int k = 1; k <= 4; k++) {
+        if (units >= k) {
+          ogl_gl.ActiveTexture(GL_TEXTURE0_ARB + k - 1);
+          ogl_gl.Enable(GL_TEXTURE_2D);
+        } else if (old_units >= k) {
+          ogl_gl.ActiveTexture(GL_TEXTURE0_ARB + k - 1);
+          ogl_gl.Disable(GL_TEXTURE_2D);
+        }
+      }
+      ogl_gl.ActiveTexture(GL_TEXTURE0_ARB);
+    }
+  }
+  OGL_setcolorINDEX(61, 1.0f);
+}
+
+void OGL_bindtex(int index, int unit)
+{
+  if (!gPluginBinding) {
+    if (unit < 1 || unit > 4) fatal("Too many texture units requested!");
+    if (index < 0 || index >= TEX_INDEXES) fatal("Too many textures requested!");
+    else if (ram.vram[index] == 0) fatal("Trying to bind an un-inited tex!");
+  }
+  // A plugin's own binding may name any unit; only units 1..4 have a cache slot.
+  if (unit < 1 || unit > 4) return;
+  if (o_tex[unit] == index) return;
+  o_tex[unit] = index;
+  if (num_texes == 1 || unit == 1) {
+    ogl_gl.BindTexture(GL_TEXTURE_2D, (unsigned int)index);
+    return;
+  }
+  ogl_gl.ActiveTexture(GL_TEXTURE0_ARB + unit - 1);
+  ogl_gl.BindTexture(GL_TEXTURE_2D, (unsigned int)index);
+  ogl_gl.ActiveTexture(GL_TEXTURE0_ARB);
+}
+
+int near_tex() { return (set.cockpit_lite_on && mnw.tres > 1) ? 303 : 302; }
+int lin_tex() { return (set.cockpit_lite_on && mnw.tres > 1) ? 305 : 304; }
+
+// ===========================================================================
+// Projection, scissor, polygon offset, specular, frame end
+// ===========================================================================
+
+void OGL_viewport(int type, float left, float bottom, float right, float top, float x0, float y0,
+                  float x1, float y1, float znear, float zfar, float divisor)
+{
+  if (divisor == 0) divisor = 1;
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  if (type == 2) {
+    left -= mnw.xoff;
+    right += mnw.xoff + 1024;
+    top += mnw.yoff + 768;
+    glOrtho(left / divisor, right / divisor, bottom / divisor, top / divisor, -1, 1);
+    x0 = 0;
+    y0 = 0;
+    x1 = mnw.xres;
+    y1 = mnw.yres;
+  } else if (type == 3) {
+    x0 = (x0 + mnw.xoff) * mnw.xy_scale;
+    x1 = (x1 + mnw.xoff) * mnw.xy_scale;
+    y0 = y0 * mnw.xy_scale;
+    y1 = y1 * mnw.xy_scale;
+    float W = x1 - x0, H = y1 - y0;
+    float aspect = (W != 0) ? H / W : 1;
+    glFrustum(left * znear / divisor, right * znear / divisor, bottom * znear * aspect / divisor,
+              top * znear * aspect / divisor, znear, zfar);
+  }
+  glViewport((int)x0, (int)y0, (int)(x1 - x0), (int)(y1 - y0));
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+}
+
+void OGL_scissors(float x, float y, float w, float h)
+{
+  ogl_gl.Enable(GL_SCISSOR_TEST);
+  glScissor((int)((x + mnw.win_x + mnw.xoff) * mnw.xy_scale), (int)((y + mnw.win_y) * mnw.xy_scale),
+            (int)(w * mnw.xy_scale), (int)(h * mnw.xy_scale));
+}
+
+void OGL_scissors_end() { ogl_gl.Disable(GL_SCISSOR_TEST); }
+
+void OGL_poly_offset(int steps)
+{
+  if (steps == 0) {
+    ogl_gl.Disable(GL_POLYGON_OFFSET_FILL);
+    return;
+  }
+  ogl_gl.Enable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset((float)steps * poly_offset_1, (float)steps * poly_offset_2);
+}
+
+void OGL_setspec(float s)
+{
+  const float v = s * rgb_gload;
+  const GLfloat spec[4] = {v, v, v, 1.0f};
+  glLightfv(GL_LIGHT0, GL_SPECULAR, spec);
+  glMaterialfv(GL_FRONT, GL_SPECULAR, spec);
+  glMaterialf(GL_FRONT, GL_SHININESS, 128.0f);
+}
+
+void OGL_sbuf()
+{
+  OGL_setcolorINDEX(61, 1.0f);
+  plat_swap_buffers();
+}
 
 // ===========================================================================
 // Colours
@@ -67,9 +258,9 @@ void OGL_setcolorINDEX(int index, float alpha)
   if (index < 0 || index >= COLOURS) index = 61;
   float r = col_rgb[index][0], g = col_rgb[index][1], b = col_rgb[index][2];
   if (to_array) {
-    current_rgb[0] = (unsigned char)intround(r * 255.0f);
-    current_rgb[1] = (unsigned char)intround(g * 255.0f);
-    current_rgb[2] = (unsigned char)intround(b * 255.0f);
+    current_rgb[0] = (unsigned char)intlim(intround(r * 255.0f), 0, 255);
+    current_rgb[1] = (unsigned char)intlim(intround(g * 255.0f), 0, 255);
+    current_rgb[2] = (unsigned char)intlim(intround(b * 255.0f), 0, 255);
     return;
   }
   if (index < 49) {
@@ -84,56 +275,733 @@ void OGL_setcolorINDEX(int index, float alpha)
   else glColor4f(r, g, b, alpha);
 }
 
-// ===========================================================================
-// Projection and frame end
-// ===========================================================================
-
-void OGL_viewport(int type, float left, float bottom, float right, float top, float x0, float y0,
-                  float x1, float y1, float znear, float zfar, float divisor)
+void OGL_setcolorRGBA(float r, float g, float b, float alpha, int no_lighting)
 {
-  if (divisor == 0) divisor = 1;
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  if (type == 2) {
-    left -= mnw.xoff;
-    right += mnw.xoff + 1024;
-    top += mnw.yoff + 768;
-    glOrtho(left / divisor, right / divisor, bottom / divisor, top / divisor, -1, 1);
-    x0 = 0;
-    y0 = 0;
-    x1 = mnw.xres;
-    y1 = mnw.yres;
-  } else if (type == 3) {
-    x0 = (x0 + mnw.xoff) * mnw.xy_scale;
-    x1 = (x1 + mnw.xoff) * mnw.xy_scale;
-    y0 = y0 * mnw.xy_scale;
-    y1 = y1 * mnw.xy_scale;
-    float W = x1 - x0, H = y1 - y0;
-    float aspect = (W != 0) ? H / W : 1;
-    glFrustum(left * znear / divisor, right * znear / divisor, bottom * znear * aspect / divisor,
-              top * znear * aspect / divisor, znear, zfar);
+  if (!no_lighting) {
+    r *= r_manual_lighting;
+    g *= g_manual_lighting;
+    b *= b_manual_lighting;
   }
-  glViewport((int)x0, (int)y0, (int)(x1 - x0), (int)(y1 - y0));
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
+  glColor4f(r * rgb_gload, g * rgb_gload, b * rgb_gload, alpha);
 }
 
-void OGL_sbuf()
+void OGL_spectrum_rgb(float v)
 {
-  OGL_setcolorINDEX(61, 1.0f);
-  plat_swap_buffers();
+  v = fltlim(v, 0.0f, 1.0f);
+  static const float start[6] = {0.0f, 1.0f / 6, 1.0f / 3, 0.5f, 2.0f / 3, 5.0f / 6};
+  int band = 0;
+  while (band < 5 && v >= start[band + 1]) band++;
+  float f = 6.0f * (v - start[band]);
+  float r = (1 - f) * col_r[band] + f * col_r[band + 1];
+  float g = (1 - f) * col_g[band] + f * col_g[band + 1];
+  float b = (1 - f) * col_b[band] + f * col_b[band + 1];
+  glColor4f(r * rgb_gload, g * rgb_gload, b * rgb_gload, 1.0f);
 }
 
 // ===========================================================================
-// Not drawn yet: the textured primitives and fonts come with the texture and
-// font modules; until then these draw nothing.
+// 2-D primitives
 // ===========================================================================
 
-void OGL_2dquad(int, int, float, float, float, float, float, float, float, float, float, float,
-                float, float, float, float, float, float, float, int, int, int)
+// Software pixels: the screen image in scratch_array, rows of 1024 texels of
+// r, g, b, a with row 0 at the bottom.  Anything outside the buffer's 1024
+// x 1024 texels is dropped.
+enum { SOFT_ROW = 1024, SOFT_ROWS = SCRATCH_BYTES / (SOFT_ROW * 4) };
+
+static inline void soft_pixel(int x, int y)
 {
+  if (x < 0 || x >= SOFT_ROW || y < 0 || y >= SOFT_ROWS) return;
+  unsigned char* p = scratch_array + ((size_t)y * SOFT_ROW + (size_t)x) * 4;
+  p[0] = current_rgb[0];
+  p[1] = current_rgb[1];
+  p[2] = current_rgb[2];
+  p[3] = 255;
 }
 
-void OGL_plot_background() {}
+// Whole pixels for a rounded software bound, clamped so a huge or
+// non-finite coordinate cannot overflow an int.
+static inline int soft_round(float v)
+{
+  if (!(v > -100000.0f)) return -100000;
+  if (v > 100000.0f) return 100000;
+  return intround(v);
+}
 
-void OGL_string(int, float, float, const char*, float, int) {}
+static void soft_line(float x1, float y1, float x2, float y2)
+{
+  float dx = x2 - x1, dy = y2 - y1;
+  float L = sqrtf(dx * dx + dy * dy);
+  if (!(L > 0)) {          // zero length (or not a number): the start pixel only
+    soft_pixel(soft_round(x1), soft_round(y1));
+    return;
+  }
+  // A line running far outside the buffer is cut to the part that can land in it.
+  if (!(L < 8192.0f)) L = 8192.0f;
+  float sx = dx / L, sy = dy / L, x = x1, y = y1;
+  for (int n = 0; (float)n < L + 0.5f; n++) {
+    soft_pixel(soft_round(x), soft_round(y));
+    x += sx;
+    y += sy;
+  }
+}
+
+static void soft_fillrect(float x, float y, float w, float h)
+{
+  int c0 = intlim(soft_round(x), 0, SOFT_ROW), c1 = intlim(soft_round(x + w), 0, SOFT_ROW);
+  int r0 = intlim(soft_round(y), 0, SOFT_ROWS), r1 = intlim(soft_round(y + h), 0, SOFT_ROWS);
+  for (int r = r0; r < r1; r++)
+    for (int c = c0; c < c1; c++) soft_pixel(c, r);
+}
+
+void OGL_line(int colour, float alpha, float x1, float y1, float x2, float y2)
+{
+  x1 += mnw.win_x;
+  x2 += mnw.win_x;
+  y1 += mnw.win_y;
+  y2 += mnw.win_y;
+  if (to_array) {
+    OGL_setcolorINDEX(colour, alpha);
+    soft_line(x1, y1, x2, y2);
+    return;
+  }
+  OGL_setstate(3, 0, 5, 7, alpha < 0.99f ? 8 : 9, 11, 13);
+  OGL_setcolorINDEX(colour, alpha);
+  glBegin(GL_LINES);
+  glVertex2f(x1 + 0.5f, y1 + 0.5f);
+  glVertex2f(x2 + 0.5f, y2 + 0.5f);
+  glEnd();
+}
+
+void OGL_fillrect(int colour, float alpha, float x, float y, float w, float h)
+{
+  x += mnw.win_x;
+  y += mnw.win_y;
+  if (to_array) {
+    OGL_setcolorINDEX(colour, alpha);
+    soft_fillrect(x, y, w, h);
+    return;
+  }
+  OGL_setstate(3, 0, 5, 7, 8, 11, 13);
+  OGL_setcolorINDEX(colour, alpha);
+  glBegin(GL_QUADS);
+  glVertex2f(x, y);
+  glVertex2f(x, y + h);
+  glVertex2f(x + w, y + h);
+  glVertex2f(x + w, y);
+  glEnd();
+}
+
+void OGL_framerect(int colour, float alpha, float x, float y, float w, float h)
+{
+  x += mnw.win_x + 0.5f;
+  y += mnw.win_y + 0.5f;
+  OGL_setstate(3, 0, 5, 7, alpha < 0.99f ? 8 : 9, 11, 13);
+  OGL_setcolorINDEX(colour, alpha);
+  glBegin(GL_LINE_STRIP);
+  glVertex2f(x, y);
+  glVertex2f(x, y + h);
+  glVertex2f(x + w, y + h);
+  glVertex2f(x + w, y);
+  glVertex2f(x, y);
+  glEnd();
+}
+
+void OGL_framecircle(int colour, float cx, float cy, float r)
+{
+  cx += mnw.win_x + 0.5f;
+  cy += mnw.win_y + 0.5f;
+  OGL_setstate(3, 0, 5, 7, 9, 11, 13);
+  OGL_setcolorINDEX(colour, 1.0f);
+  glBegin(GL_LINE_STRIP);
+  for (int a = 0; a <= 360; a += 5) glVertex2f(cx + r * lookup_sin[a], cy + r * lookup_cos[a]);
+  glEnd();
+}
+
+void OGL_grayrect(float x1, float y1, float x2, float y2, float alpha)
+{
+  x1 += mnw.win_x;
+  x2 += mnw.win_x;
+  y1 += mnw.win_y;
+  y2 += mnw.win_y;
+  OGL_setstate(3, 0, 5, 7, 8, 11, 13);
+  OGL_setcolorINDEX(24, alpha);
+  glBegin(GL_QUADS);
+  glVertex2f(x1, y1);
+  glVertex2f(x1, y2);
+  glVertex2f(x2, y2);
+  glVertex2f(x2, y1);
+  glEnd();
+}
+
+void OGL_2dquad(int tex, int colour, float alpha, float x1, float y1, float s1, float t1, float x2,
+                float y2, float s2, float t2, float x3, float y3, float s3, float t3, float x4,
+                float y4, float s4, float t4, int units, int alpha_test, int blend)
+{
+  OGL_setstate(3, units, 5, alpha_test, blend, 11, 13);
+  OGL_setcolorINDEX(colour, alpha);
+  if (tex > 0) OGL_bindtex(tex, 1);
+  const float ox = mnw.win_x, oy = mnw.win_y;
+  glBegin(GL_QUADS);
+  glTexCoord2f(s1, t1);
+  glVertex2f(ox + x1, oy + y1);
+  glTexCoord2f(s2, t2);
+  glVertex2f(ox + x2, oy + y2);
+  glTexCoord2f(s3, t3);
+  glVertex2f(ox + x3, oy + y3);
+  glTexCoord2f(s4, t4);
+  glVertex2f(ox + x4, oy + y4);
+  glEnd();
+}
+
+void OGL_multi_st(float s, float t)
+{
+  if (num_texes == 1) {
+    glTexCoord2f(s, t);
+    return;
+  }
+  if (num_texes < 2 || !p_glMultiTexCoord2fARB) return;
+  for (int u = 0; u < num_texes && u < 4; u++) p_glMultiTexCoord2fARB(GL_TEXTURE0_ARB + u, s, t);
+}
+
+void OGL_multi_stv(const float* st)
+{
+  if (num_texes == 1) {
+    glTexCoord2fv(st);
+    return;
+  }
+  if (num_texes < 2 || !p_glMultiTexCoord2fvARB) return;
+  for (int u = 0; u < num_texes && u < 4; u++) p_glMultiTexCoord2fvARB(GL_TEXTURE0_ARB + u, st);
+}
+
+void OGL_plot_background()
+{
+  if ((mnw.xoff > 0.5f || mnw.yoff > 0.5f) && mnw.top_win != 0) {
+    OGL_setstate(3, 0, 5, 7, 9, 11, 13);
+    glColor4f(r_back / 255.0f * r_manual_lighting * rgb_gload,
+              g_back / 255.0f * g_manual_lighting * rgb_gload,
+              b_back / 255.0f * b_manual_lighting * rgb_gload, 1.0f);
+    glBegin(GL_QUADS);
+    glVertex2f(-mnw.xoff, 0);
+    glVertex2f(-mnw.xoff, 768 + mnw.yoff);
+    glVertex2f(1024 + mnw.xoff, 768 + mnw.yoff);
+    glVertex2f(1024 + mnw.xoff, 0);
+    glEnd();
+  }
+  float alpha = (mnw.top_win == 0 && set.transpanel) ? 0.4f : 1.0f;
+  OGL_setstate(3, 1, 5, alpha >= 0.99f ? 6 : 7, alpha < 0.99f ? 8 : 9, 11, 13);
+  OGL_setcolorINDEX(0, alpha);
+  for (int i = 0; i < 4; i++) {
+    for (int j = 0; j < 3; j++) {
+      OGL_bindtex(311 + i + 4 * j, 1);
+      float x = 256.0f * i, y = 256.0f * j;
+      glBegin(GL_QUADS);
+      glTexCoord2f(0, 0);
+      glVertex2f(x, y);
+      glTexCoord2f(0, 1);
+      glVertex2f(x, y + 256);
+      glTexCoord2f(1, 1);
+      glVertex2f(x + 256, y + 256);
+      glTexCoord2f(1, 0);
+      glVertex2f(x + 256, y);
+      glEnd();
+    }
+  }
+}
+
+// ===========================================================================
+// Bitmap fonts
+// ===========================================================================
+
+enum { MAP_FULL, MAP_DIGITS_A, MAP_DIGITS_B, MAP_DIGITS_C, MAP_TWO_BYTE };
+enum { TEX_NEAR = -1, TEX_LIN = -2 };   // the panel textures chosen at draw time
+
+struct font_def {
+  int tex;            // texture index, or TEX_NEAR / TEX_LIN
+  int advance;        // pen advance, units
+  int W, H;           // glyph cell, texels and units
+  int per_row;        // glyph cells in one texture row
+  float s0, t0;       // texel position of glyph 0
+  int extra;          // extra quad width, units
+  int map;
+};
+
+static const font_def fonts[FONT_HI - FONT_LO + 1] = {
+  {300, 6, 6, 11, 21, 0, 175, 0, MAP_FULL},              // 100
+  {300, 7, 6, 11, 21, 0, 175, 0, MAP_FULL},              // 101
+  {301, 14, 13, 13, 40, 0, 0, 0, MAP_TWO_BYTE},          // 102 two-byte glyph font
+  {300, 6, 6, 11, 21, 0, 175, 0, MAP_FULL},              // 103
+  {300, 6, 6, 11, 21, 134, 289, 0, MAP_FULL},            // 104
+  {300, 10, 6, 11, 21, 134, 289, 0, MAP_FULL},           // 105 wide, with separators
+  {300, 6, 6, 11, 21, 265, 289, 0, MAP_FULL},            // 106
+  {TEX_NEAR, 6, 6, 11, 21, 1, 450, 0, MAP_FULL},         // 107
+  {TEX_NEAR, 6, 6, 11, 21, 1, 387, 0, MAP_FULL},         // 108
+  {TEX_NEAR, 6, 6, 11, 21, 1, 324, 0, MAP_FULL},         // 109
+  {TEX_NEAR, 10, 6, 11, 21, 1, 178, 0, MAP_DIGITS_A},    // 110
+  {TEX_NEAR, 10, 6, 11, 21, 1, 158, 0, MAP_DIGITS_A},    // 111
+  {TEX_NEAR, 10, 6, 11, 21, 1, 261, 0, MAP_FULL},        // 112
+  {TEX_NEAR, 6, 6, 11, 21, 1, 178, 0, MAP_DIGITS_A},     // 113
+  {TEX_NEAR, 6, 6, 11, 21, 1, 158, 0, MAP_DIGITS_A},     // 114
+  {TEX_NEAR, 6, 6, 11, 21, 1, 261, 0, MAP_FULL},         // 115
+  {TEX_NEAR, 6, 6, 11, 21, 1, 138, 0, MAP_DIGITS_B},     // 116
+  {TEX_LIN, 6, 6, 11, 21, 25.5f, 148, -1, MAP_DIGITS_C}, // 117
+  {TEX_LIN, 6, 6, 11, 21, 25.5f, 130, 1, MAP_DIGITS_C},  // 118
+  {TEX_NEAR, 12, 12, 22, 21, 0, 0, 0, MAP_FULL},         // 119
+};
+
+// What a font number outside 100..119 uses: no texture, no advance.
+static const font_def no_font = {0, 0, 6, 11, 21, 0, 0, 0, MAP_FULL};
+
+static inline const font_def& font_of(int font)
+{
+  return (font >= FONT_LO && font <= FONT_HI) ? fonts[font - FONT_LO] : no_font;
+}
+
+static int font_texture(const font_def& f)
+{
+  if (f.tex == TEX_NEAR) return near_tex();
+  if (f.tex == TEX_LIN) return lin_tex();
+  return f.tex;
+}
+
+// The full map: digits 1..10, each capital and its small letter from 11,
+// then the punctuation from 63.  Everything else is the blank glyph 0.
+static int full_glyph(int c)
+{
+  if (c >= '0' && c <= '9') return c - '0' + 1;
+  if (c >= 'A' && c <= 'Z') return 11 + 2 * (c - 'A');
+  if (c >= 'a' && c <= 'z') return 12 + 2 * (c - 'a');
+  static const char punct[] = "!@#$%^&*()-_+=[]|\\':;<.>,?/`";
+  if (c > 0) {
+    const char* p = strchr(punct, c);
+    if (p) return 63 + (int)(p - punct);
+  }
+  return 0;
+}
+
+static int glyph_of(int c, int map)
+{
+  switch (map) {
+    case MAP_FULL: return full_glyph(c);
+    case MAP_DIGITS_A:
+      if (c >= '1' && c <= '9') return c - '0';
+      switch (c) {
+        case '.': return 10;
+        case '_': return 11;
+        case '-': return 12;
+        case ' ': return 13;
+        case ':': return 14;
+        default: return 0;
+      }
+    case MAP_DIGITS_B:
+      if (c >= '1' && c <= '9') return c - '0';
+      switch (c) {
+        case ':': return 10;
+        case 'C': return 11;
+        case 'F': return 12;
+        case '-': return 13;
+        default: return 0;
+      }
+    case MAP_DIGITS_C:
+      if (c >= '1' && c <= '9') return c - '0';
+      return (c == '.') ? 10 : 0;
+    default: return c < 0 ? 0 : c;   // two-byte code: already a glyph number
+  }
+}
+
+void OGL_char(float x, float y, int c, int font)
+{
+  const font_def& f = font_of(font);
+  int g = glyph_of(c, f.map);
+  float s = (float)(g % f.per_row * f.W) + f.s0;
+  float t = (float)(g / f.per_row * f.H) + f.t0;
+  const float k = 1.0f / 512.0f;
+  float x2 = x + (float)(f.W + f.extra), y2 = y + (float)f.H;
+  glTexCoord2f(s * k, t * k);
+  glVertex2f(x, y);
+  glTexCoord2f(s * k, (t + f.H) * k);
+  glVertex2f(x, y2);
+  glTexCoord2f((s + f.W) * k, (t + f.H) * k);
+  glVertex2f(x2, y2);
+  glTexCoord2f((s + f.W) * k, t * k);
+  glVertex2f(x2, y);
+}
+
+// Pen start, state, colour and texture shared by the text routines.
+static void text_begin(int colour, float x, float y, int font, float* x0, float* y0)
+{
+  *x0 = (float)intround(x + mnw.win_x);
+  *y0 = (float)(intround(y + mnw.win_y) - 2);
+  OGL_setstate(3, 1, 5, 6, 9, 11, 13);
+  OGL_setcolorINDEX(colour, 1.0f);
+  if (font >= FONT_LO && font <= FONT_HI) OGL_bindtex(font_texture(font_of(font)), 1);
+}
+
+static inline bool is_break(unsigned char b)
+{
+  return b == 0 || b == ' ' || b == '-' || b == '/' || b == ':';
+}
+
+void OGL_string(int colour, float x, float y, const char* text, float width, int font)
+{
+  if (!text) return;
+  float x0, y0;
+  text_begin(colour, x, y, font, &x0, &y0);
+  const font_def& f = font_of(font);
+  const bool two_byte = (f.map == MAP_TWO_BYTE);
+  const int step = two_byte ? 2 : 1;
+  const bool wrap = width < 9999.0f;
+  const unsigned char* t = (const unsigned char*)text;
+  float px = x0, py = y0;
+  glBegin(GL_QUADS);
+  for (int i = 0; t[i] != 0;) {
+    // Two-byte text ends at the first zero byte of either half.
+    if (two_byte && t[i + 1] == 0) break;
+    if (t[i] != 10) {
+      int c = two_byte ? ((int)t[i] - 1) * 127 + ((int)t[i + 1] - 1) : (int)(signed char)t[i];
+      OGL_char(px, py, c, font);
+      px += (float)f.advance;
+    }
+    i += step;
+    if (wrap) {
+      // The next word's end, one advance per glyph up to the next break byte.
+      float end = px;
+      for (int j = i; !is_break(t[j]); j += step) {
+        end += (float)f.advance;
+        if (two_byte && t[j + 1] == 0) break;
+      }
+      if (is_break(t[i - 1]) && x0 + width < end) {
+        px = x0;
+        py -= 10;
+      }
+      if (t[i] == 10) {
+        px = x0;
+        py -= 10;
+      }
+    }
+  }
+  glEnd();
+}
+
+// The character int_to_char gives a digit value: "0" for 10 and more.
+static inline int digit_char(int d) { return (d >= 0 && d <= 9) ? '0' + d : '0'; }
+
+void OGL_number(int colour, float x, float y, float value, int digits, int decimals,
+                int show_sign, int font)
+{
+  // A value that is not a number reads as 0; infinities as the largest float.
+  if (std::isnan(value)) value = 0;
+  if (std::isinf(value)) value = value > 0 ? 3.4028235e38f : -3.4028235e38f;
+  digits = intlim(digits, 0, 11);
+  float x0, y0;
+  text_begin(colour, x, y, font, &x0, &y0);
+  const float A = (float)font_of(font).advance;
+  glBegin(GL_QUADS);
+
+  float m = fastfabs(value);
+  float F = m * powf(10.0f, (float)decimals);
+  static const float thresholds[9] = {9.0f, 99.0f, 999.0f, 9999.0f, 99999.0f, 999999.0f,
+                                      9999999.0f, 100000000.0f, 1000000000.0f};
+  int K = 1;
+  for (float th : thresholds)
+    if (F > th) K++;
+
+  if (show_sign) OGL_char(x0 - A + 1, y0, (value < 0 && F > 0.1f) ? '-' : ' ', font);
+  float px = x0 - A;
+
+  if (K > digits) {
+    int e = 2;
+    while (m >= 999.0f) {
+      m /= 10.0f;
+      e++;
+    }
+    int n = intround(m);
+    OGL_char(px + 1.5f * A, y0 - 1, '.', font);
+    px += A;
+    OGL_char(px, y0, digit_char(n / 100 % 10), font);
+    px += A;
+    OGL_char(px, y0, digit_char(n / 10 % 10), font);
+    px += A;
+    OGL_char(px, y0, digit_char(n % 10), font);
+    px += A;
+    OGL_char(px, y0, 'x', font);
+    px += A;
+    OGL_char(px, y0, digit_char(e), font);
+  } else {
+    double N = (double)F + 0.5;
+    auto D = [N](int k) { return (int)fmod(floor(N / pow(10.0, k)), 10.0); };
+    for (int k = 10; k >= 1; k--) {
+      if (decimals == k) OGL_char(px + 1.5f * A, y0 - 1, '.', font);
+      if (digits > k) {
+        px += A;
+        OGL_char(px, y0, digit_char(D(k)), font);
+      }
+      if ((k == 9 || k == 6 || k == 3) && font == 105 && digits - decimals > k)
+        OGL_char(px + 5 - (float)decimals * A, y0, ',', font);
+    }
+    if (digits >= 1) {
+      px += A;
+      OGL_char(px, y0, digit_char(D(0)), font);
+    }
+  }
+  glEnd();
+}
+
+void gray_string(int colour, float x, float y, const char* text)
+{
+  if (!text) return;
+  float n = (float)strlen(text);
+  OGL_grayrect(x - 3 * n - 2, y - 2, x + 3 * n + 2, y + 8, 0.5f);
+  OGL_string(colour, x - 3 * n, y, text, 500, 104);
+}
+
+// ===========================================================================
+// 3-D primitives and trees
+// ===========================================================================
+
+float view_the_pre_cockpit_rot, view_psi_pre_cockpit_rot, view_phi_pre_cockpit_rot;
+float dome_user_lat;
+
+void OGL_3dline(float x1, float y1, float z1, float x2, float y2, float z2)
+{
+  glVertex3f(x1, y1, z1);
+  glVertex3f(x2, y2, z2);
+}
+
+// n = (P3 - P2) x (P2 - P1), normalised; (0, 1, 0) when the corners give none.
+static void quad_normal(const float* p1, const float* p2, const float* p3)
+{
+  float e1[3] = {p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]};
+  float e2[3] = {p3[0] - p2[0], p3[1] - p2[1], p3[2] - p2[2]};
+  float n[3] = {e2[1] * e1[2] - e2[2] * e1[1], e2[2] * e1[0] - e2[0] * e1[2],
+                e2[0] * e1[1] - e2[1] * e1[0]};
+  float len = sqrtf(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+  if (len > 0) glNormal3f(n[0] / len, n[1] / len, n[2] / len);
+  else glNormal3f(0, 1, 0);
+}
+
+void OGL_3dquad(const float* p1, const float* p2, const float* p3, const float* p4)
+{
+  OGL_3dquad_st(p1, p2, p3, p4, 1, 1, 0, 0);
+}
+
+void OGL_3dquad_st(const float* p1, const float* p2, const float* p3, const float* p4, float s1,
+                   float t1, float s2, float t2)
+{
+  quad_normal(p1, p2, p3);
+  glTexCoord2f(s1, t1);
+  glVertex3fv(p1);
+  glTexCoord2f(s1, t2);
+  glVertex3fv(p2);
+  glTexCoord2f(s2, t2);
+  glVertex3fv(p3);
+  glTexCoord2f(s2, t1);
+  glVertex3fv(p4);
+}
+
+void OGL_3dquad_range(const float* p1, const float* p2, const float* p3, const float* p4,
+                      float x0, float z0, float dx, float dz, float s0, float t0, float s1,
+                      float t1)
+{
+  quad_normal(p1, p2, p3);
+  if (dx == 0) dx = 1;   // a degenerate range maps every corner to its start
+  if (dz == 0) dz = 1;
+  for (const float* p : {p1, p2, p3, p4}) {
+    glTexCoord2f(s0 + (s1 - s0) * (p[0] - x0) / dx, t0 + (t1 - t0) * (p[2] - z0) / dz);
+    glVertex3fv(p);
+  }
+}
+
+// The tree: two crossed quads 14 m wide and 15 m tall standing on the point.
+static const float tree_xy[4][3] = {{-7, 0, 0}, {-7, 15, 0}, {7, 15, 0}, {7, 0, 0}};
+static const float tree_zy[4][3] = {{0, 0, -7}, {0, 15, -7}, {0, 15, 7}, {0, 0, 7}};
+
+void OGL_tree(float x, float y, float z, int type)
+{
+  int k = ((type % 8) + 8) % 8;   // any type lands inside the 4 x 2 atlas
+  float s0 = (float)(k % 4) * 0.25f, t0 = (float)(k / 4) * 0.5f;
+  const float st[4][2] = {{s0, t0}, {s0, t0 + 0.5f}, {s0 + 0.25f, t0 + 0.5f}, {s0 + 0.25f, t0}};
+  for (const auto* quad : {tree_xy, tree_zy}) {
+    for (int c = 0; c < 4; c++) {
+      glTexCoord2f(st[c][0], st[c][1]);
+      glVertex3f(x + quad[c][0], y + quad[c][1], z + quad[c][2]);
+    }
+  }
+}
+
+// ===========================================================================
+// Sky dome
+// ===========================================================================
+
+void OGL_dome(float radius, int ground_flag, float gr, float gg, float gb, const float* ambient,
+              const float* diffuse, float angle_a, float angle_b, float fog_start,
+              float fog_end)
+{
+  // View rotation.
+  glRotatef(con.cock_the, -1, 0, 0);
+  glRotatef(con.cock_psi, 0, 1, 0);
+  if (con.vert1) glRotatef(-90, 0, 0, 1);
+  if (con.vert2) glRotatef(90, 0, 0, 1);
+  glRotatef(view_phi_pre_cockpit_rot, 0, 0, 1);
+  glRotatef(view_the_pre_cockpit_rot, -1, 0, 0);
+  glRotatef(view_psi_pre_cockpit_rot, 0, 1, 0);
+
+  // The sky fills the depth buffer wherever it is drawn.
+  OGL_setstate(3, 0, 5, 7, 9, 10, 12);
+  glDepthFunc(GL_ALWAYS);
+
+  // Dip of the horizon 150 nautical miles away.
+  float nm = (con.nmtomtrs > 0) ? con.nmtomtrs : 1852.0f;
+  float h = -atanf(con.view_ele / (nm * 150.0f)) * 57.29578f;
+  h = fltlim(h, -30.0f, 30.0f);
+  float elev[15] = {-135, -90, -45, h, h + 5, h + 10, h + 15, h + 20,
+                    h + 25, h + 30, h + 35, h + 40, h + 45, 90, 135};
+
+  const float psi = con.view_psi * 0.017453293f;
+  const float cp = cosf(psi), sp = sinf(psi), A = 2.0f * radius;
+  glBegin(GL_QUAD_STRIP);
+  for (int i = 0; i < 15; i++) {
+    int c = intlim(i - 3, 0, 9);
+    if (i <= 2 && ground_flag) OGL_setcolorRGBA(gr, gg, gb, 1.0f, 1);
+    else OGL_setcolorRGBA(con.rgb_sky[c][0], con.rgb_sky[c][1], con.rgb_sky[c][2], 1.0f, 1);
+    float e = elev[i] * 0.017453293f;
+    float Y = radius * sinf(e), Z = -radius * cosf(e);
+    glVertex3f(A * cp - Z * sp, Y, A * sp + Z * cp);
+    glVertex3f(-A * cp - Z * sp, Y, -A * sp + Z * cp);
+  }
+  glEnd();
+  glDepthFunc(GL_LEQUAL);
+
+  // From here on the modelview is the whole camera transform.
+  glTranslatef(-con.view_xyz[0], -con.view_xyz[1], -con.view_xyz[2]);
+
+  glPushMatrix();
+  glRotatef(dome_user_lat, 1, 0, 0);
+  glRotatef(angle_a, 0, 0, 1);
+  glRotatef(angle_b, 1, 0, 0);
+  static const GLfloat up[4] = {0, 1, 0, 0};
+  if (ambient) glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
+  if (diffuse) glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+  glLightfv(GL_LIGHT0, GL_POSITION, up);
+  glPopMatrix();
+
+  const GLfloat fog[4] = {con.rgb_sky[0][0] * rgb_gload, con.rgb_sky[0][1] * rgb_gload,
+                          con.rgb_sky[0][2] * rgb_gload, 1.0f};
+  glFogfv(GL_FOG_COLOR, fog);
+  glFogf(GL_FOG_START, fog_start);
+  glFogf(GL_FOG_END, fog_end);
+}
+
+// ===========================================================================
+// Light points
+// ===========================================================================
+
+int texlites = 1;
+float lite_rat_on = 1;
+
+static struct {
+  float size_prv;                               // point size of the open point batch
+  float size_mult;                              // 0.02 / zoom for the batch
+  float x_matrix, y_matrix, z_matrix;           // m, frame origin relative to the eye
+  float the_matrix, psi_matrix, phi_matrix;     // degrees, the frame's attitude
+  char matrix_is_tilted;                        // any of the three is not 0
+} lite;
+
+// Any seed, of either sign, picks an entry of the 1000 random ratios.
+static inline float seed_ratio(int seed)
+{
+  int k = seed % 1000;
+  if (k < 0) k += 1000;
+  return rand_rat[k];
+}
+
+void util_point_lite_init(int force_textured)
+{
+  texlites = (set.drawtexlites || force_textured) ? 1 : 0;
+  if (texlites) {
+    OGL_setstate(2, 1, 5, 7, 8, 10, 13);
+    OGL_bindtex(141, 1);
+  } else {
+    OGL_setstate(2, 0, 5, 7, 8, 10, 13);
+    glBegin(GL_POINTS);
+  }
+  lite.size_prv = -999;
+  lite.size_mult = 0.02f / (con.zoom_act > 0 ? con.zoom_act : 1.0f);
+}
+
+void util_point_lite_setref(float x, float y, float z, float the, float psi, float phi)
+{
+  if (!texlites) return;
+  lite.x_matrix = x - con.view_xyz[0];
+  lite.y_matrix = y - con.view_xyz[1];
+  lite.z_matrix = z - con.view_xyz[2];
+  lite.the_matrix = the;
+  lite.psi_matrix = psi;
+  lite.phi_matrix = phi;
+  lite.matrix_is_tilted = (the != 0 || psi != 0 || phi != 0) ? 1 : 0;
+}
+
+void util_point_lite_draw(float x, float y, float z, float r, float g, float b, float alpha,
+                          float size, int on_seed, int flicker_seed, int type)
+{
+  if (on_seed >= 0 && seed_ratio(on_seed) > lite_rat_on) return;
+  alpha *= 0.35f + 0.65f * seed_ratio(flicker_seed);
+  OGL_setcolorRGBA(r, g, b, alpha, 1);
+
+  if (!texlites) {
+    if (size != lite.size_prv) {
+      lite.size_prv = size;
+      glEnd();
+      ogl_gl.PointSize(size);
+      glBegin(GL_POINTS);
+    }
+    glVertex3f(x, y, z);
+    return;
+  }
+
+  float dx = lite.x_matrix + x, dy = lite.y_matrix + y, dz = lite.z_matrix + z;
+  float d2 = dx * dx + dy * dy + dz * dz;
+  float q = lite.size_mult * powf(d2, 0.35f) * size;
+
+  glPushMatrix();
+  glTranslatef(x, y, z);
+  if (lite.matrix_is_tilted) {
+    glRotatef(lite.phi_matrix, 0, 0, 1);
+    glRotatef(lite.the_matrix, -1, 0, 0);
+    glRotatef(lite.psi_matrix, 0, 1, 0);
+  }
+  if (type == 11 && d2 < 150000.0f) {
+    // The ground glow, drawn over whatever is under it.
+    ogl_gl.Disable(GL_DEPTH_TEST);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.5f, 0);
+    glVertex3f(-2, -1, 2);
+    glTexCoord2f(0.5f, 0.5f);
+    glVertex3f(-2, -1, -2);
+    glTexCoord2f(1, 0.5f);
+    glVertex3f(2, -1, -2);
+    glTexCoord2f(1, 0);
+    glVertex3f(2, -1, 2);
+    glEnd();
+    ogl_gl.Enable(GL_DEPTH_TEST);
+  }
+  glRotatef(-con.view_psi, 0, 1, 0);
+  glRotatef(-con.view_the, -1, 0, 0);
+  const float s0 = (type == 10) ? 0.5f : 0.0f, t0 = s0;
+  glBegin(GL_QUADS);
+  glTexCoord2f(s0, t0);
+  glVertex3f(-q, -q, 0);
+  glTexCoord2f(s0, t0 + 0.5f);
+  glVertex3f(-q, q, 0);
+  glTexCoord2f(s0 + 0.5f, t0 + 0.5f);
+  glVertex3f(q, q, 0);
+  glTexCoord2f(s0 + 0.5f, t0);
+  glVertex3f(q, -q, 0);
+  glEnd();
+  glPopMatrix();
+}
+
+void util_point_lite_close()
+{
+  if (texlites) return;
+  glEnd();
+  ogl_gl.PointSize(1.0f);
+}

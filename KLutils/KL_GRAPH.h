@@ -1,7 +1,32 @@
-// KL_GRAPH.h -- drawing state, colours and the 2-D primitives.
+// KL_GRAPH.h -- drawing state and colours, the 2-D primitives, the bitmap
+// fonts, the 3-D building blocks and the light points.
+//
+// Everything here runs on the one program thread with the GL context
+// current.  Coordinates of the 2-D routines are program units (a 1024 x 768
+// area, y up) relative to the current screen frame (mnw.win_x, mnw.win_y).
 #pragma once
 
 #include "KL_TYPES.h"
+
+// ---------------------------------------------------------------------------
+// GL entry points that change state
+//
+// The state cache and the texture binder reach these GL calls through this
+// table, so a test can put recorders in place of them and see exactly what
+// is switched.  OGL_gl_reset puts the driver's entry points back.
+// ---------------------------------------------------------------------------
+
+struct ogl_gl_struct {
+  void (*Enable)(unsigned int cap);
+  void (*Disable)(unsigned int cap);
+  unsigned char (*IsEnabled)(unsigned int cap);
+  void (*DepthMask)(unsigned char on);
+  void (*BindTexture)(unsigned int target, unsigned int name);
+  void (*ActiveTexture)(unsigned int unit);    // GL_TEXTURE0_ARB + n; nothing without multitexture
+  void (*PointSize)(float size);
+};
+extern ogl_gl_struct ogl_gl;
+void OGL_gl_reset();
 
 // ---------------------------------------------------------------------------
 // Drawing state and colours
@@ -12,7 +37,12 @@ extern float col_rgb[COLOURS][3];         // the colour table, 0..1
 extern unsigned char current_rgb[3];      // colour bytes for the software pixel buffer
 extern int to_array;                      // 2-D lines and rectangles draw into scratch_array
 extern float r_manual_lighting, g_manual_lighting, b_manual_lighting;  // manual lighting colour
-extern float rgb_gload;                   // overall brightness
+extern float rgb_gload;                   // overall brightness, 0..1
+extern int num_texes;                     // texture units enabled, 0..4
+extern int o_tex[5];                      // texture last bound on units 1..4; -1 none yet
+extern float poly_offset_1, poly_offset_2;  // polygon-offset factor and units per step
+extern float col_r[7], col_g[7], col_b[7];  // the seven points of the spectrum
+extern int gPluginBinding;                // a plugin binds its own texture: no checks
 
 // Multitexture entry points, fetched at start-up; null when the driver lacks them.
 typedef void (*ogl_multitexcoord2f_fn)(unsigned int unit, float s, float t);
@@ -22,24 +52,96 @@ extern ogl_multitexcoord2f_fn p_glMultiTexCoord2fARB;   // the system header own
 extern ogl_multitexcoord2fv_fn p_glMultiTexCoord2fvARB;
 extern ogl_activetexture_fn p_glActiveTextureARB;
 
+// Codes of OGL_setstate, in argument order; any code other than "on" is off.
+enum {
+  FOG_ON = 2, FOG_OFF = 3,
+  LIGHT_ON = 4, LIGHT_OFF = 5,
+  ATEST_ON = 6, ATEST_OFF = 7,
+  BLEND_ON = 8, BLEND_OFF = 9,
+  DTEST_ON = 10, DTEST_OFF = 11,
+  DWRITE_ON = 12, DWRITE_OFF = 13,
+};
+
+void OGL_setstate(int fog, int units, int lighting, int alpha_test, int blend, int depth_test,
+                  int depth_write);
+void OGL_bindtex(int index, int unit);    // unit 1..4
+int near_tex();                           // 302, or the lit 303
+int lin_tex();                            // 304, or the lit 305
+void OGL_viewport(int type, float left, float bottom, float right, float top, float x0, float y0,
+                  float x1, float y1, float znear, float zfar, float divisor);
+void OGL_scissors(float x, float y, float w, float h);
+void OGL_scissors_end();
+void OGL_poly_offset(int steps);
+void OGL_setspec(float strength);
+void OGL_sbuf();                          // ends a frame: white, then swap
+
 void OGL_assigncolor(int index, float r, float g, float b);
 void OGL_fill_palette();                  // the start values of the colour table
 void OGL_setcolorINDEX(int index, float alpha);
-void OGL_viewport(int type, float left, float bottom, float right, float top, float x0, float y0,
-                  float x1, float y1, float znear, float zfar, float divisor);
-void OGL_sbuf();                          // ends a frame: white, then swap
+void OGL_setcolorRGBA(float r, float g, float b, float alpha, int no_lighting);
+void OGL_spectrum_rgb(float value);       // 0 black .. 1 violet
 
 // ---------------------------------------------------------------------------
-// 2-D primitives
+// 2-D primitives (program units relative to the screen frame)
 // ---------------------------------------------------------------------------
 
+void OGL_line(int colour, float alpha, float x1, float y1, float x2, float y2);
+void OGL_fillrect(int colour, float alpha, float x, float y, float w, float h);
+void OGL_framerect(int colour, float alpha, float x, float y, float w, float h);
+void OGL_framecircle(int colour, float cx, float cy, float r);
+void OGL_grayrect(float x1, float y1, float x2, float y2, float alpha);
 void OGL_2dquad(int tex, int colour, float alpha, float x1, float y1, float s1, float t1, float x2,
                 float y2, float s2, float t2, float x3, float y3, float s3, float t3, float x4,
                 float y4, float s4, float t4, int units, int alpha_test, int blend);
+void OGL_multi_st(float s, float t);
+void OGL_multi_stv(const float* st);
 void OGL_plot_background();
 
 // ---------------------------------------------------------------------------
-// Bitmap font text
+// Bitmap font text and numbers (fonts 100..119)
 // ---------------------------------------------------------------------------
 
+enum { FONT_LO = 100, FONT_HI = 119 };
+
+void OGL_char(float x, float y, int c, int font);   // inside a quad batch
 void OGL_string(int colour, float x, float y, const char* text, float width, int font);
+void OGL_number(int colour, float x, float y, float value, int digits, int decimals,
+                int show_sign, int font);
+void gray_string(int colour, float x, float y, const char* text);
+
+// ---------------------------------------------------------------------------
+// 3-D primitives, trees and the sky dome
+// ---------------------------------------------------------------------------
+
+// View angles the scene applies before the cockpit rotation, degrees;
+// written by the scene's view set-up.
+extern float view_the_pre_cockpit_rot, view_psi_pre_cockpit_rot, view_phi_pre_cockpit_rot;
+
+// The user aircraft's latitude, degrees, for the light direction of the dome;
+// the flight model writes it each frame.
+extern float dome_user_lat;
+
+void OGL_3dline(float x1, float y1, float z1, float x2, float y2, float z2);
+void OGL_3dquad(const float* p1, const float* p2, const float* p3, const float* p4);
+void OGL_3dquad_st(const float* p1, const float* p2, const float* p3, const float* p4, float s1,
+                   float t1, float s2, float t2);
+void OGL_3dquad_range(const float* p1, const float* p2, const float* p3, const float* p4,
+                      float x0, float z0, float dx, float dz, float s0, float t0, float s1,
+                      float t1);
+void OGL_tree(float x, float y, float z, int type);
+void OGL_dome(float radius, int ground_flag, float gr, float gg, float gb, const float* ambient,
+              const float* diffuse, float angle_a, float angle_b, float fog_start,
+              float fog_end);
+
+// ---------------------------------------------------------------------------
+// Light points
+// ---------------------------------------------------------------------------
+
+extern int texlites;                      // the current batch draws textured sprites
+extern float lite_rat_on;                 // share of lights that are on, 0..1; set by the scene
+
+void util_point_lite_init(int force_textured);
+void util_point_lite_setref(float x, float y, float z, float the, float psi, float phi);
+void util_point_lite_draw(float x, float y, float z, float r, float g, float b, float alpha,
+                          float size, int on_seed, int flicker_seed, int type);
+void util_point_lite_close();

@@ -9,6 +9,7 @@ menu_struct mnw;
 cons_struct con;
 settingstruct set;
 miscstruct msc;
+ram__struct ram;
 
 float lookup_sin[361], lookup_cos[361];
 float vis_max_ter_mtrs[2];

@@ -311,8 +311,22 @@ extern settingstruct set;
 
 struct miscstruct {
   float totl_time;                       // s, simulated time since the flight began
+  char log_pilot[40];                    // the logbook's pilot file name (pilot preference file)
 };
 extern miscstruct msc;
 
 #include "KL_TYPES_acft.h"
 #include "KL_TYPES_flit.h"
+
+// ---------------------------------------------------------------------------
+// ram__struct: counts of what the loaded region and textures use (global ram)
+// Created zeroed at start and never wiped; each field is written by the code
+// that loads what it counts.
+// ---------------------------------------------------------------------------
+
+enum { TEX_INDEXES = 4894 };             // texture indexes 0..4893, also the GL names
+
+struct ram__struct {
+  int vram[TEX_INDEXES];                 // bytes, all mipmap levels of each texture; 0 never loaded
+};
+extern ram__struct ram;

@@ -1,0 +1,56 @@
+// KL_BITMAP.h -- textures, 24-bit BMP files, the shared pixel buffer and
+// screenshots.
+//
+// Texture indexes 0..4893 are the GL names themselves; ram.vram books the
+// bytes of each.  Every texture and bitmap error is a fatal alert.
+#pragma once
+
+#include "KL_TYPES.h"
+
+// ---------------------------------------------------------------------------
+// The shared pixel buffer
+// ---------------------------------------------------------------------------
+
+enum { SCRATCH_BYTES = 4194304 };          // 1024 x 1024 texels of 4 bytes
+extern unsigned char scratch_array[SCRATCH_BYTES];
+extern int shot;                           // last screenshot number, -1 before the first
+
+// ---------------------------------------------------------------------------
+// Bitmap reading and texture upload
+// ---------------------------------------------------------------------------
+
+// Modes of OGL_texbmp (first argument).
+enum {
+  BMP_TEXTURE = -100,       // load as texture `index`
+  BMP_SCREEN = -101,        // draw into the screen image (index: packed position or 0)
+  BMP_PANEL_CUSTOM = -102,  // read a custom panel image
+  BMP_PANEL_DEFAULT = -103, // read a default panel image; missing is fatal
+};
+
+// Types (third argument); 350 + n in BMP_SCREEN is panel instrument n.
+enum {
+  TEX_RGB = -104,           // 3 bytes, no mipmaps
+  TEX_RGB_MIP = -105,       // 3 bytes, mipmaps
+  TEX_KEY = -106,           // 4 bytes, magenta is transparent
+  TEX_BRIGHT = -107,        // 4 bytes, alpha from brightness
+  TEX_KEY_MIP = -108,
+  TEX_BRIGHT_MIP = -109,
+  TEX_INSTRUMENT = 350,
+};
+
+// Returns 1 when the file was read, 0 when the placeholder stood in for it.
+int OGL_texbmp(int mode, int index, int type, const char* name, int* w, int* h);
+void OGL_load_tex(const char* name, int index, int level, int format, int w, int h,
+                  unsigned char* pixels);
+void OGL_mini_me(const char* name, int index, int type, int format, int w, int h,
+                 unsigned char* pixels);
+void OGL_filter_tex(int index, int type, int* w, int* h, int bytes, int row_texels);
+
+// ---------------------------------------------------------------------------
+// Bitmap writing and screenshots
+// ---------------------------------------------------------------------------
+
+// Writes scratch_array (rows of w texels of r, g, b) as name + ".BMP"; the
+// name buffer (KL_STR bytes) is extended in place.
+void OGL_make_bmp(char* name, int w, int h);
+void OGL_screenshot();
