@@ -452,7 +452,8 @@ struct acft_struct {
   float flap_cl;                          // lift coefficient increment at full flap
   float flap_cd;                          // parasite drag coefficient increment at full flap
   float flap_cm;                          // moment coefficient increment at full flap
-  int32_t flap_detents;                   // number of flap detents
+  int32_t flap_detents;                   // index of the last flap detent, 0..6: flap_dn[0] is
+                                          // retracted, flap_dn[flap_detents] full flap
   float flap_deftime;                     // time from retracted to full flaps, seconds
   float slat_inc;                         // angle of attack gained by full slats, degrees
   float blown_flap_add_speed;             // airspeed added over flapped elements with full flaps
