@@ -49,6 +49,9 @@ protected:
     stages.clear();
     refuse_hook = -1;
     gdone = 0;
+    // The screen builder's twelve background tiles count as loaded, so the
+    // background pass may bind them.
+    for (int t = 311; t <= 322; t++) ram.vram[t] = 256 * 256 * 4;
   }
   void TearDown() override
   {
