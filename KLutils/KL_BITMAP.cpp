@@ -26,12 +26,13 @@ int shot = -1;
 void MACIBM_showinit(const char* message);
 __attribute__((weak)) void MACIBM_showinit(const char* message) { (void)message; }
 
-// The aircraft description's instrument sizes are not built yet: every
-// panel instrument is drawn at its own size until they are.
+// The panel being composed is the user's aircraft's; a slot outside its
+// panel, or a size that is not a sensible scale, draws at the picture's size.
 static float instrument_scale(int n)
 {
-  (void)n;
-  return 1.0f;
+  if (n < 0 || n >= ACF_PANEL_SLOTS) return 1.0f;
+  float s = pln[0].ins_size[n];
+  return (s > 0.01f && s <= 16.0f) ? s : 1.0f;
 }
 
 static void fatal(const char* l1, const char* l2 = "", const char* l3 = "", const char* l4 = "")

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "INLINE.h"
 #include "KL_BITMAP.h"
@@ -330,18 +331,28 @@ static void soft_line(float x1, float y1, float x2, float y2)
 {
   float dx = x2 - x1, dy = y2 - y1;
   float L = sqrtf(dx * dx + dy * dy);
-  if (!(L > 0)) {          // zero length (or not a number): the start pixel only
+  if (!(L > 0) || !std::isfinite(L)) {   // no length, or no sensible one: the start pixel
     soft_pixel(soft_round(x1), soft_round(y1));
     return;
   }
-  // A line running far outside the buffer is cut to the part that can land in it.
-  if (!(L < 8192.0f)) L = 8192.0f;
-  float sx = dx / L, sy = dy / L, x = x1, y = y1;
-  for (int n = 0; (float)n < L + 0.5f; n++) {
-    soft_pixel(soft_round(x), soft_round(y));
-    x += sx;
-    y += sy;
-  }
+  const double sx = dx / L, sy = dy / L;
+  // Only the steps whose point can land in the buffer are walked, so a line
+  // reaching far outside costs no more than one across it.
+  double n0 = 0, n1 = ceil((double)L + 0.5) - 1;   // the counter runs while below L + 0.5
+  auto clip = [&](double p0, double step, double lo, double hi) {
+    if (step == 0) {
+      if (p0 < lo || p0 > hi) n1 = -1;
+      return;
+    }
+    double a = (lo - p0) / step, b = (hi - p0) / step;
+    if (a > b) std::swap(a, b);
+    n0 = fmax(n0, ceil(a));
+    n1 = fmin(n1, floor(b));
+  };
+  clip(x1, sx, -1.0, (double)SOFT_ROW + 1);
+  clip(y1, sy, -1.0, (double)SOFT_ROWS + 1);
+  for (double n = n0; n <= n1; n += 1)
+    soft_pixel(soft_round((float)(x1 + n * sx)), soft_round((float)(y1 + n * sy)));
 }
 
 static void soft_fillrect(float x, float y, float w, float h)
@@ -758,7 +769,6 @@ void gray_string(int colour, float x, float y, const char* text)
 // ===========================================================================
 
 float view_the_pre_cockpit_rot, view_psi_pre_cockpit_rot, view_phi_pre_cockpit_rot;
-float dome_user_lat;
 
 void OGL_3dline(float x1, float y1, float z1, float x2, float y2, float z2)
 {
@@ -874,7 +884,7 @@ void OGL_dome(float radius, int ground_flag, float gr, float gg, float gb, const
   glTranslatef(-con.view_xyz[0], -con.view_xyz[1], -con.view_xyz[2]);
 
   glPushMatrix();
-  glRotatef(dome_user_lat, 1, 0, 0);
+  glRotatef(flt[0].lat, 1, 0, 0);
   glRotatef(angle_a, 0, 0, 1);
   glRotatef(angle_b, 1, 0, 0);
   static const GLfloat up[4] = {0, 1, 0, 0};

@@ -117,10 +117,6 @@ void gray_string(int colour, float x, float y, const char* text);
 // written by the scene's view set-up.
 extern float view_the_pre_cockpit_rot, view_psi_pre_cockpit_rot, view_phi_pre_cockpit_rot;
 
-// The user aircraft's latitude, degrees, for the light direction of the dome;
-// the flight model writes it each frame.
-extern float dome_user_lat;
-
 void OGL_3dline(float x1, float y1, float z1, float x2, float y2, float z2);
 void OGL_3dquad(const float* p1, const float* p2, const float* p3, const float* p4);
 void OGL_3dquad_st(const float* p1, const float* p2, const float* p3, const float* p4, float s1,

@@ -1,0 +1,719 @@
+// Drawing state, colours and the 2-D primitives, in a real GL window.
+#include "test_KL_GRAPH_util.h"
+
+#include <algorithm>
+#include <cmath>
+
+// ===========================================================================
+// A recorder of the state-changing GL calls
+// ===========================================================================
+
+struct gl_call {
+  std::string what;     // "enable", "disable", "depth", "bind", "active", "size"
+  unsigned int arg;
+  unsigned int unit;    // active unit when the call was made
+};
+static std::vector<gl_call> calls;
+static unsigned int active_unit = GL_TEXTURE0_ARB;
+
+static void rec_enable(unsigned int cap)
+{
+  calls.push_back({"enable", cap, active_unit});
+  glEnable(cap);
+}
+static void rec_disable(unsigned int cap)
+{
+  calls.push_back({"disable", cap, active_unit});
+  glDisable(cap);
+}
+static void rec_depth(unsigned char on)
+{
+  calls.push_back({"depth", on, active_unit});
+  glDepthMask(on);
+}
+static void rec_bind(unsigned int target, unsigned int name)
+{
+  calls.push_back({"bind", name, active_unit});
+  glBindTexture(target, name);
+}
+static void rec_active(unsigned int unit)
+{
+  calls.push_back({"active", unit, unit});
+  active_unit = unit;
+  p_glActiveTextureARB(unit);
+}
+
+class Recorded : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    ASSERT_NE(p_glActiveTextureARB, nullptr) << "the driver offers no multitexture";
+    OGL_setstate(3, 0, 5, 7, 9, 11, 13);
+    ogl_gl.Enable = rec_enable;
+    ogl_gl.Disable = rec_disable;
+    ogl_gl.DepthMask = rec_depth;
+    ogl_gl.BindTexture = rec_bind;
+    ogl_gl.ActiveTexture = rec_active;
+    active_unit = GL_TEXTURE0_ARB;
+    calls.clear();
+  }
+  void TearDown() override
+  {
+    OGL_gl_reset();
+    OGL_setstate(3, 0, 5, 7, 9, 11, 13);
+  }
+  static int count(const char* what, unsigned int arg)
+  {
+    return (int)std::count_if(calls.begin(), calls.end(), [&](const gl_call& c) {
+      return c.what == what && c.arg == arg;
+    });
+  }
+  static int count(const char* what)
+  {
+    return (int)std::count_if(calls.begin(), calls.end(),
+                              [&](const gl_call& c) { return c.what == what; });
+  }
+};
+
+static void current_colour(float c[4]) { glGetFloatv(GL_CURRENT_COLOR, c); }
+
+TEST_F(Recorded, StateSwitchTogglesOnlyWhatChanges)
+{
+  OGL_setstate(2, 1, 4, 6, 8, 10, 12);
+  EXPECT_EQ(count("enable", GL_FOG), 1);
+  EXPECT_EQ(count("enable", GL_TEXTURE_2D), 1);
+  EXPECT_EQ(count("enable", GL_LIGHTING), 1);
+  EXPECT_EQ(count("enable", GL_LIGHT0), 1);
+  EXPECT_EQ(count("enable", GL_ALPHA_TEST), 1);
+  EXPECT_EQ(count("enable", GL_BLEND), 1);
+  EXPECT_EQ(count("enable", GL_DEPTH_TEST), 1);
+  EXPECT_EQ(count("depth", GL_TRUE), 1);
+  EXPECT_EQ(count("disable"), 0);
+  EXPECT_EQ(count("active"), 0) << "one unit never touches the others";
+
+  // The same request again changes no capability but sets the depth mask
+  // and leaves white current.
+  glColor4f(0.2f, 0.3f, 0.4f, 0.5f);
+  calls.clear();
+  OGL_setstate(2, 1, 4, 6, 8, 10, 12);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].what, "depth");
+  float c[4];
+  current_colour(c);
+  EXPECT_FLOAT_EQ(c[0], 1);
+  EXPECT_FLOAT_EQ(c[1], 1);
+  EXPECT_FLOAT_EQ(c[2], 1);
+  EXPECT_FLOAT_EQ(c[3], 1);
+
+  // Back off: only what was on is switched, lighting takes light 0 with it.
+  calls.clear();
+  OGL_setstate(3, 1, 5, 6, 9, 10, 13);
+  EXPECT_EQ(count("disable", GL_FOG), 1);
+  EXPECT_EQ(count("disable", GL_LIGHTING), 1);
+  EXPECT_EQ(count("disable", GL_LIGHT0), 1);
+  EXPECT_EQ(count("disable", GL_BLEND), 1);
+  EXPECT_EQ(count("disable"), 4);
+  EXPECT_EQ(count("enable"), 0);
+  EXPECT_EQ(count("depth", GL_FALSE), 1);
+  EXPECT_FALSE(glIsEnabled(GL_FOG));
+  EXPECT_TRUE(glIsEnabled(GL_ALPHA_TEST));
+}
+
+TEST_F(Recorded, StateSwitchFollowsDirectChanges)
+{
+  // Other code switched fog on behind the cache's back: asking GL keeps the
+  // switch right.
+  glEnable(GL_FOG);
+  OGL_setstate(3, 0, 5, 7, 9, 11, 13);
+  EXPECT_EQ(count("disable", GL_FOG), 1);
+  EXPECT_FALSE(glIsEnabled(GL_FOG));
+}
+
+TEST_F(Recorded, TextureUnitWalk)
+{
+  // 0 -> 1: unit 1 only, no other unit activated.
+  OGL_setstate(3, 1, 5, 7, 9, 11, 13);
+  EXPECT_EQ(count("enable", GL_TEXTURE_2D), 1);
+  EXPECT_EQ(count("active"), 0);
+  EXPECT_EQ(num_texes, 1);
+
+  // 1 -> 3: units 1..3 enabled, unit 1 active at the end.
+  calls.clear();
+  OGL_setstate(3, 3, 5, 7, 9, 11, 13);
+  for (unsigned int u = 0; u < 3; u++) {
+    bool found = std::any_of(calls.begin(), calls.end(), [&](const gl_call& c) {
+      return c.what == "enable" && c.arg == GL_TEXTURE_2D && c.unit == GL_TEXTURE0_ARB + u;
+    });
+    EXPECT_TRUE(found) << "unit " << u + 1;
+  }
+  EXPECT_EQ(count("enable", GL_TEXTURE_2D) - 1, 3);   // the first switch, then the walk
+  EXPECT_EQ(active_unit, (unsigned)GL_TEXTURE0_ARB);
+  EXPECT_EQ(num_texes, 3);
+
+  // 3 -> 1: units 2 and 3 disabled, unit 1 active again.
+  calls.clear();
+  OGL_setstate(3, 1, 5, 7, 9, 11, 13);
+  std::vector<unsigned int> off;
+  for (auto& c : calls)
+    if (c.what == "disable" && c.arg == GL_TEXTURE_2D) off.push_back(c.unit);
+  EXPECT_EQ(off, (std::vector<unsigned int>{GL_TEXTURE0_ARB + 1, GL_TEXTURE0_ARB + 2}));
+  EXPECT_EQ(active_unit, (unsigned)GL_TEXTURE0_ARB);
+  EXPECT_EQ(calls.back().what, "active");
+  p_glActiveTextureARB(GL_TEXTURE0_ARB + 1);
+  EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+  p_glActiveTextureARB(GL_TEXTURE0_ARB);
+  EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+}
+
+TEST_F(Recorded, BindsOnlyOnChange)
+{
+  ram.vram[61] = ram.vram[62] = 16;   // booked as if loaded
+  OGL_setstate(3, 1, 5, 7, 9, 11, 13);
+  calls.clear();
+  OGL_bindtex(61, 1);
+  OGL_bindtex(61, 1);
+  EXPECT_EQ(count("bind", 61), 1);
+  OGL_bindtex(62, 1);
+  EXPECT_EQ(count("bind", 62), 1);
+  EXPECT_EQ(count("active"), 0);
+
+  // With two units a bind on unit 2 activates it and comes back to unit 1.
+  OGL_setstate(3, 2, 5, 7, 9, 11, 13);
+  calls.clear();
+  OGL_bindtex(61, 2);
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[0].what, "active");
+  EXPECT_EQ(calls[0].arg, (unsigned)GL_TEXTURE0_ARB + 1);
+  EXPECT_EQ(calls[1].what, "bind");
+  EXPECT_EQ(calls[1].unit, (unsigned)GL_TEXTURE0_ARB + 1);
+  EXPECT_EQ(calls[2].arg, (unsigned)GL_TEXTURE0_ARB);
+  calls.clear();
+  OGL_bindtex(61, 2);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(o_tex[2], 61);
+}
+
+// ===========================================================================
+// Fatal texture binds
+// ===========================================================================
+
+static void expect_fatal_logged(const char* text)
+{
+  EXPECT_NE(error_out().find(text), std::string::npos) << "Error.out lacks: " << text;
+}
+
+TEST(BindAlerts, UnloadedTexture)
+{
+  EXPECT_EXIT(OGL_bindtex(77, 1), ::testing::ExitedWithCode(1), "Trying to bind an un-inited tex!");
+  expect_fatal_logged("Trying to bind an un-inited tex!");
+}
+
+TEST(BindAlerts, UnitAndIndexOutOfRange)
+{
+  ram.vram[5] = 3;
+  EXPECT_EXIT(OGL_bindtex(5, 0), ::testing::ExitedWithCode(1), "Too many texture units requested!");
+  expect_fatal_logged("Too many texture units requested!");
+  EXPECT_EXIT(OGL_bindtex(5, 5), ::testing::ExitedWithCode(1), "Too many texture units requested!");
+  EXPECT_EXIT(OGL_bindtex(4894, 1), ::testing::ExitedWithCode(1), "Too many textures requested!");
+  expect_fatal_logged("Too many textures requested!");
+  EXPECT_EXIT(OGL_bindtex(-1, 1), ::testing::ExitedWithCode(1), "Too many textures requested!");
+}
+
+TEST(BindAlerts, PluginBindingSkipsTheChecks)
+{
+  gPluginBinding = 1;
+  OGL_bindtex(78, 1);
+  gPluginBinding = 0;
+  GLint bound = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  EXPECT_EQ(bound, 78);
+}
+
+// ===========================================================================
+// Colours
+// ===========================================================================
+
+class Colours : public ::testing::Test {
+ protected:
+  void TearDown() override
+  {
+    r_manual_lighting = g_manual_lighting = b_manual_lighting = 1;
+    rgb_gload = 1;
+    to_array = 0;
+  }
+};
+
+TEST_F(Colours, IndexColourRules)
+{
+  r_manual_lighting = 0.5f;
+  g_manual_lighting = 0.6f;
+  b_manual_lighting = 0.7f;
+  rgb_gload = 0.8f;
+  struct { int index; float alpha; float r, g, b, a; } cases[] = {
+    {24, 0.5f, 0, 0, 0, 0.5f},                   // black at half alpha
+    {0, 1.0f, 0.4f, 0.48f, 0.56f, 1},            // lit white: manual lighting and brightness
+    {48, 1.0f, 0, 0, 0.8f * 0.7f * 0.8f, 1},     // the last lit colour
+    {61, 1.0f, 0.8f, 0.8f, 0.8f, 1},             // white, brightness only
+    {50, 0.995f, 0, 0.72f, 0, 1},                // alpha above 0.99 is opaque
+    {7, 0.99f, 0.4f, 0, 0, 0.99f},
+  };
+  for (auto& c : cases) {
+    OGL_setcolorINDEX(c.index, c.alpha);
+    float got[4];
+    current_colour(got);
+    EXPECT_NEAR(got[0], c.r, 1e-5) << c.index;
+    EXPECT_NEAR(got[1], c.g, 1e-5) << c.index;
+    EXPECT_NEAR(got[2], c.b, 1e-5) << c.index;
+    EXPECT_NEAR(got[3], c.a, 1e-5) << c.index;
+  }
+}
+
+TEST_F(Colours, RGBAWithAndWithoutLighting)
+{
+  r_manual_lighting = 0.5f;
+  g_manual_lighting = 0.6f;
+  b_manual_lighting = 0.7f;
+  rgb_gload = 0.8f;
+  float got[4];
+  OGL_setcolorRGBA(1, 1, 1, 0.3f, 0);
+  current_colour(got);
+  EXPECT_NEAR(got[0], 0.4f, 1e-5);
+  EXPECT_NEAR(got[2], 0.56f, 1e-5);
+  EXPECT_NEAR(got[3], 0.3f, 1e-5);
+  OGL_setcolorRGBA(1, 0.5f, 0, 0.3f, 1);
+  current_colour(got);
+  EXPECT_NEAR(got[0], 0.8f, 1e-5);
+  EXPECT_NEAR(got[1], 0.4f, 1e-5);
+  EXPECT_NEAR(got[3], 0.3f, 1e-5);
+}
+
+TEST_F(Colours, SoftwareModeRecordsBytesOnly)
+{
+  glColor4f(0.1f, 0.2f, 0.3f, 0.4f);
+  to_array = 1;
+  rgb_gload = 0.5f;     // not applied to the bytes
+  OGL_setcolorINDEX(31, 1.0f);
+  EXPECT_EQ(current_rgb[0], 168);
+  EXPECT_EQ(current_rgb[1], 112);
+  EXPECT_EQ(current_rgb[2], 56);
+  float got[4];
+  current_colour(got);
+  EXPECT_NEAR(got[0], 0.1f, 1e-5);
+  EXPECT_NEAR(got[3], 0.4f, 1e-5);
+}
+
+TEST_F(Colours, Spectrum)
+{
+  struct { float v, r, g, b; } cases[] = {
+    {-0.5f, 0, 0, 0}, {0, 0, 0, 0}, {0.25f, 1, 0.16f, 0.04f}, {0.5f, 1, 1, 0},
+    {1.0f, 0.8f, 0, 0.8f}, {3.0f, 0.8f, 0, 0.8f},
+  };
+  for (auto& c : cases) {
+    OGL_spectrum_rgb(c.v);
+    float got[4];
+    current_colour(got);
+    EXPECT_NEAR(got[0], c.r, 1e-4) << c.v;
+    EXPECT_NEAR(got[1], c.g, 1e-4) << c.v;
+    EXPECT_NEAR(got[2], c.b, 1e-4) << c.v;
+    EXPECT_NEAR(got[3], 1, 1e-6) << c.v;
+  }
+  rgb_gload = 0.5f;
+  OGL_spectrum_rgb(0.5f);
+  float got[4];
+  current_colour(got);
+  EXPECT_NEAR(got[0], 0.5f, 1e-5);
+  EXPECT_NEAR(got[1], 0.5f, 1e-5);
+}
+
+TEST(Table, StartValues)
+{
+  EXPECT_FLOAT_EQ(col_rgb[31][0], 0.66f);
+  EXPECT_FLOAT_EQ(col_rgb[111][1], 0.3f);
+  for (int i : {60, 97, 105, 109, 112, 113})
+    EXPECT_EQ(col_rgb[i][0] + col_rgb[i][1] + col_rgb[i][2], 0) << i;
+}
+
+// ===========================================================================
+// Projection, scissor, polygon offset, specular
+// ===========================================================================
+
+class Projection : public ::testing::Test {
+ protected:
+  float xres, yres, scale, xoff, yoff;
+  void SetUp() override
+  {
+    xres = mnw.xres;
+    yres = mnw.yres;
+    scale = mnw.xy_scale;
+    xoff = mnw.xoff;
+    yoff = mnw.yoff;
+  }
+  void TearDown() override
+  {
+    mnw.xres = xres;
+    mnw.yres = yres;
+    mnw.xy_scale = scale;
+    mnw.xoff = xoff;
+    mnw.yoff = yoff;
+    mnw.win_x = mnw.win_y = 0;
+    OGL_scissors_end();
+    OGL_poly_offset(0);
+    OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
+  }
+};
+
+TEST_F(Projection, ScreenUnitsOnALargerWindow)
+{
+  mnw.xres = 1280;
+  mnw.yres = 960;
+  mnw.xy_scale = 1.25f;
+  mnw.xoff = mnw.yoff = 0;
+  OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
+  GLfloat p[16];
+  glGetFloatv(GL_PROJECTION_MATRIX, p);
+  // (1024, 768) lands on the top-right corner, (0, 0) on the bottom-left.
+  EXPECT_NEAR(p[0] * 1024 + p[12], 1, 1e-5);
+  EXPECT_NEAR(p[5] * 768 + p[13], 1, 1e-5);
+  EXPECT_NEAR(p[12], -1, 1e-5);
+  GLint v[4];
+  glGetIntegerv(GL_VIEWPORT, v);
+  EXPECT_EQ(v[2], 1280);
+  EXPECT_EQ(v[3], 960);
+}
+
+TEST_F(Projection, ThreeDViewFollowsTheViewportAspect)
+{
+  OGL_viewport(3, -1, -1, 1, 1, 100, 50, 612, 434, 2, 1000, 1);
+  GLint v[4];
+  glGetIntegerv(GL_VIEWPORT, v);
+  EXPECT_EQ(v[0], 100);
+  EXPECT_EQ(v[1], 50);
+  EXPECT_EQ(v[2], 512);
+  EXPECT_EQ(v[3], 384);
+  GLfloat p[16];
+  glGetFloatv(GL_PROJECTION_MATRIX, p);
+  EXPECT_NEAR(p[0], 1.0f, 1e-5);          // 2n / (r - l) with r = n
+  EXPECT_NEAR(p[5], 1.0f / 0.75f, 1e-4);  // vertical extent scaled by H / W
+  GLfloat m[16];
+  glGetFloatv(GL_MODELVIEW_MATRIX, m);
+  EXPECT_FLOAT_EQ(m[0], 1);
+  EXPECT_FLOAT_EQ(m[12], 0);
+}
+
+TEST_F(Projection, ScissorsPolygonOffsetSpecular)
+{
+  mnw.win_x = 10;
+  mnw.win_y = 20;
+  OGL_scissors(5, 6, 100.7f, 50.2f);
+  EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+  GLint box[4];
+  glGetIntegerv(GL_SCISSOR_BOX, box);
+  EXPECT_EQ(box[0], 15);
+  EXPECT_EQ(box[1], 26);
+  EXPECT_EQ(box[2], 100);
+  EXPECT_EQ(box[3], 50);
+  OGL_scissors_end();
+  EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+
+  OGL_poly_offset(2);
+  EXPECT_TRUE(glIsEnabled(GL_POLYGON_OFFSET_FILL));
+  GLfloat f = 0, u = 1;
+  glGetFloatv(GL_POLYGON_OFFSET_FACTOR, &f);
+  glGetFloatv(GL_POLYGON_OFFSET_UNITS, &u);
+  EXPECT_FLOAT_EQ(f, -10);
+  EXPECT_FLOAT_EQ(u, 0);
+  OGL_poly_offset(0);
+  EXPECT_FALSE(glIsEnabled(GL_POLYGON_OFFSET_FILL));
+
+  rgb_gload = 0.8f;
+  OGL_setspec(0.5f);
+  rgb_gload = 1;
+  GLfloat spec[4], shine = 0;
+  glGetLightfv(GL_LIGHT0, GL_SPECULAR, spec);
+  EXPECT_NEAR(spec[0], 0.4f, 1e-5);
+  EXPECT_NEAR(spec[3], 1, 1e-5);
+  glGetMaterialfv(GL_FRONT, GL_SHININESS, &shine);
+  EXPECT_FLOAT_EQ(shine, 128);
+}
+
+// ===========================================================================
+// Software drawing into scratch_array
+// ===========================================================================
+
+class Software : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    memset(scratch_array, 0, SCRATCH_BYTES);
+    mnw.win_x = mnw.win_y = 0;
+    to_array = 1;
+  }
+  void TearDown() override
+  {
+    to_array = 0;
+    mnw.win_x = mnw.win_y = 0;
+  }
+  static const unsigned char* px(int c, int r) { return scratch_array + ((size_t)r * 1024 + c) * 4; }
+  static bool set_px(int c, int r) { return px(c, r)[3] == 255; }
+  static int count_set()
+  {
+    int n = 0;
+    for (size_t i = 3; i < SCRATCH_BYTES; i += 4) n += scratch_array[i] == 255;
+    return n;
+  }
+};
+
+TEST_F(Software, HorizontalLineSetsEveryPixelOfItsLength)
+{
+  OGL_line(31, 1.0f, 10, 20, 13, 20);
+  for (int c = 10; c <= 13; c++) {
+    EXPECT_TRUE(set_px(c, 20)) << c;
+    EXPECT_EQ(px(c, 20)[0], 168);
+    EXPECT_EQ(px(c, 20)[1], 112);
+    EXPECT_EQ(px(c, 20)[2], 56);
+  }
+  EXPECT_EQ(count_set(), 4);
+}
+
+TEST_F(Software, LineRoundsHalvesAwayFromZero)
+{
+  // A diagonal from (0, 0) to (3, 3): steps of (0.707, 0.707), rounded.
+  OGL_line(0, 1.0f, 0, 0, 3, 3);
+  const int expect[][2] = {{0, 0}, {1, 1}, {1, 1}, {2, 2}, {3, 3}};
+  for (auto& e : expect) EXPECT_TRUE(set_px(e[0], e[1])) << e[0] << "," << e[1];
+  EXPECT_EQ(count_set(), 4);
+  memset(scratch_array, 0, SCRATCH_BYTES);
+  OGL_line(0, 1.0f, 7.5f, 8.4f, 7.5f, 8.4f);   // no length: the start pixel only
+  EXPECT_TRUE(set_px(8, 8));
+  EXPECT_EQ(count_set(), 1);
+}
+
+TEST_F(Software, FillRectBounds)
+{
+  OGL_fillrect(7, 1.0f, 10.4f, 20.6f, 2.0f, 1.0f);
+  EXPECT_TRUE(set_px(10, 21));
+  EXPECT_TRUE(set_px(11, 21));
+  EXPECT_EQ(count_set(), 2);
+  EXPECT_EQ(px(10, 21)[0], 255);
+  EXPECT_EQ(px(10, 21)[1], 0);
+
+  memset(scratch_array, 0, SCRATCH_BYTES);
+  OGL_fillrect(7, 1.0f, 50, 50, -10, 10);   // negative width: nothing
+  OGL_fillrect(7, 1.0f, 50, 50, 10, -10);
+  EXPECT_EQ(count_set(), 0);
+}
+
+TEST_F(Software, FrameOriginIsAdded)
+{
+  mnw.win_x = 100;
+  mnw.win_y = 200;
+  OGL_fillrect(7, 1.0f, 1, 2, 1, 1);
+  EXPECT_TRUE(set_px(101, 202));
+  EXPECT_EQ(count_set(), 1);
+}
+
+TEST_F(Software, DrawingOutsideTheBufferIsDropped)
+{
+  OGL_fillrect(7, 1.0f, -5, -5, 10, 10);
+  EXPECT_EQ(count_set(), 25);
+  EXPECT_TRUE(set_px(0, 0));
+  EXPECT_TRUE(set_px(4, 4));
+
+  memset(scratch_array, 0, SCRATCH_BYTES);
+  OGL_fillrect(7, 1.0f, 1020, 1020, 100, 100);
+  EXPECT_EQ(count_set(), 16);
+
+  memset(scratch_array, 0, SCRATCH_BYTES);
+  OGL_line(7, 1.0f, -100, 5, 2000, 5);
+  EXPECT_EQ(count_set(), 1024);
+  EXPECT_TRUE(set_px(1023, 5));
+
+  memset(scratch_array, 0, SCRATCH_BYTES);
+  OGL_line(7, 1.0f, 5, 5, 1e9f, 5);         // no hang, no write past the end
+  OGL_line(7, 1.0f, 5, 6, NAN, 5);
+  OGL_fillrect(7, 1.0f, 1e30f, 0, 1e30f, 5);
+  EXPECT_TRUE(set_px(1023, 5));
+}
+
+// ===========================================================================
+// 2-D primitives through GL
+// ===========================================================================
+
+class Draw2D : public ::testing::Test {
+ protected:
+  void SetUp() override { clear_frame(); }
+  void TearDown() override
+  {
+    mnw.win_x = mnw.win_y = 0;
+    rgb_gload = 1;
+  }
+};
+
+TEST_F(Draw2D, FilledRectangleInProgramUnits)
+{
+  mnw.win_x = 10;
+  mnw.win_y = 5;
+  OGL_fillrect(7, 1.0f, 100, 100, 50, 20);
+  EXPECT_TRUE(px_is(read_px(110, 105), 255, 0, 0));
+  EXPECT_TRUE(px_is(read_px(159, 124), 255, 0, 0));
+  EXPECT_TRUE(px_is(read_px(109, 110), 0, 0, 0));
+  EXPECT_TRUE(px_is(read_px(160, 110), 0, 0, 0));
+  EXPECT_TRUE(px_is(read_px(120, 125), 0, 0, 0));
+
+  OGL_fillrect(6, 0.5f, 300, 300, 10, 10);   // blended: half green over black
+  EXPECT_TRUE(px_is(read_px(315, 310), 0, 128, 0, 2));
+
+  OGL_fillrect(7, 1.0f, 400, 400, -20, 10);  // negative width: culled
+  EXPECT_TRUE(px_is(read_px(390, 405), 0, 0, 0));
+}
+
+TEST_F(Draw2D, LinesAndBlending)
+{
+  OGL_line(7, 1.0f, 10, 20, 20, 20);
+  EXPECT_FALSE(glIsEnabled(GL_BLEND));
+  EXPECT_TRUE(px_is(read_px(15, 20), 255, 0, 0));
+  EXPECT_TRUE(px_is(read_px(15, 21), 0, 0, 0));
+  EXPECT_TRUE(px_is(read_px(15, 19), 0, 0, 0));
+  OGL_line(6, 0.5f, 10, 40, 20, 40);
+  EXPECT_TRUE(glIsEnabled(GL_BLEND));
+  EXPECT_TRUE(px_is(read_px(15, 40), 0, 128, 0, 2));
+}
+
+TEST_F(Draw2D, FrameRectangleAndCircle)
+{
+  OGL_framerect(7, 1.0f, 200, 200, 40, 30);
+  EXPECT_TRUE(px_is(read_px(200, 215), 255, 0, 0));
+  EXPECT_TRUE(px_is(read_px(240, 215), 255, 0, 0));
+  EXPECT_TRUE(px_is(read_px(220, 200), 255, 0, 0));
+  EXPECT_TRUE(px_is(read_px(220, 230), 255, 0, 0));
+  EXPECT_TRUE(px_is(read_px(220, 215), 0, 0, 0));
+
+  OGL_framecircle(6, 500, 400, 50);
+  EXPECT_TRUE(px_is(read_px(500, 450), 0, 255, 0));
+  EXPECT_TRUE(px_is(read_px(550, 400), 0, 255, 0));
+  EXPECT_TRUE(px_is(read_px(500, 350), 0, 255, 0));
+  EXPECT_TRUE(px_is(read_px(500, 400), 0, 0, 0));
+}
+
+TEST_F(Draw2D, GrayRectangleDarkens)
+{
+  clear_frame(1, 1, 1);
+  OGL_grayrect(10, 10, 100, 100, 0.5f);
+  EXPECT_TRUE(px_is(read_px(50, 50), 128, 128, 128, 2));
+  EXPECT_TRUE(px_is(read_px(105, 50), 255, 255, 255));
+}
+
+// Loads a solid or patterned texture through the real upload, nearest-filtered.
+static void load_test_texture(int index, int w, int h, const std::function<rgb_px(int, int)>& c)
+{
+  for (int r = 0; r < h; r++)
+    for (int col = 0; col < w; col++) {
+      rgb_px p = c(r, col);
+      unsigned char* d = scratch_array + ((size_t)r * w + col) * 4;
+      d[0] = (unsigned char)p.r;
+      d[1] = (unsigned char)p.g;
+      d[2] = (unsigned char)p.b;
+      d[3] = 255;
+    }
+  OGL_load_tex("test", index, 0, GL_RGBA, w, h, scratch_array);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+TEST_F(Draw2D, TexturedQuad)
+{
+  load_test_texture(60, 2, 2, [](int r, int c) {
+    return rgb_px{c ? 255 : 0, r ? 255 : 0, 0};
+  });
+  mnw.win_x = 100;
+  OGL_2dquad(60, 61, 1.0f, 200, 200, 0, 0, 200, 264, 0, 1, 264, 264, 1, 1, 264, 200, 1, 0, 1, 7, 9);
+  EXPECT_TRUE(px_is(read_px(310, 210), 0, 0, 0));
+  EXPECT_TRUE(px_is(read_px(355, 210), 255, 0, 0));
+  EXPECT_TRUE(px_is(read_px(310, 255), 0, 255, 0));
+  EXPECT_TRUE(px_is(read_px(355, 255), 255, 255, 0));
+
+  // Index 0 binds nothing and draws with what unit 1 holds.
+  load_test_texture(63, 1, 1, [](int, int) { return rgb_px{0, 0, 255}; });
+  OGL_2dquad(0, 61, 1.0f, 400, 200, 0, 0, 400, 264, 0, 1, 464, 264, 1, 1, 464, 200, 1, 0, 1, 7, 9);
+  EXPECT_TRUE(px_is(read_px(530, 230), 0, 0, 255));
+}
+
+TEST_F(Draw2D, MultiTextureCoordinates)
+{
+  GLfloat tc[4];
+  OGL_setstate(3, 0, 5, 7, 9, 11, 13);
+  glTexCoord2f(0.9f, 0.9f);
+  OGL_multi_st(0.25f, 0.5f);
+  glGetFloatv(GL_CURRENT_TEXTURE_COORDS, tc);
+  EXPECT_FLOAT_EQ(tc[0], 0.9f) << "no unit enabled: nothing sent";
+
+  OGL_setstate(3, 1, 5, 7, 9, 11, 13);
+  OGL_multi_st(0.25f, 0.5f);
+  glGetFloatv(GL_CURRENT_TEXTURE_COORDS, tc);
+  EXPECT_FLOAT_EQ(tc[0], 0.25f);
+  EXPECT_FLOAT_EQ(tc[1], 0.5f);
+
+  OGL_setstate(3, 2, 5, 7, 9, 11, 13);
+  const float st[2] = {0.75f, 0.125f};
+  OGL_multi_stv(st);
+  for (unsigned int u = 0; u < 2; u++) {
+    p_glActiveTextureARB(GL_TEXTURE0_ARB + u);
+    glGetFloatv(GL_CURRENT_TEXTURE_COORDS, tc);
+    EXPECT_FLOAT_EQ(tc[0], 0.75f) << u;
+    EXPECT_FLOAT_EQ(tc[1], 0.125f) << u;
+  }
+  p_glActiveTextureARB(GL_TEXTURE0_ARB);
+  OGL_setstate(3, 0, 5, 7, 9, 11, 13);
+}
+
+static void load_tiles()
+{
+  for (int k = 0; k < 12; k++)
+    load_test_texture(311 + k, 4, 4, [k](int, int) { return rgb_px{20 * k + 10, 100, 200}; });
+}
+
+TEST_F(Draw2D, BackgroundTiles)
+{
+  load_tiles();
+  int top = mnw.top_win;
+  mnw.top_win = 5;
+  OGL_plot_background();
+  for (int i = 0; i < 4; i++)
+    for (int j = 0; j < 3; j++) {
+      int k = i + 4 * j;
+      EXPECT_TRUE(px_is(read_px(256 * i + 128, 256 * j + 128), 20 * k + 10, 100, 200))
+          << "tile " << 311 + k;
+    }
+  // Flying with the transparent panel: tiles at 0.4 over what is there.
+  clear_frame();
+  mnw.top_win = 0;
+  set.transpanel = 1;
+  OGL_plot_background();
+  set.transpanel = 0;
+  EXPECT_TRUE(px_is(read_px(128, 128), 4, 40, 80, 2));
+  mnw.top_win = top;
+}
+
+TEST_F(Draw2D, BackgroundFillsTheMargins)
+{
+  load_tiles();
+  float scale = mnw.xy_scale, xoff = mnw.xoff, yoff = mnw.yoff;
+  int top = mnw.top_win;
+  // A window with margins: 1088 x 816 units on 1024 x 768 pixels.
+  mnw.xy_scale = 1024.0f / 1088.0f;
+  mnw.xoff = 32;
+  mnw.yoff = 48;
+  mnw.top_win = 5;
+  r_back = 255;
+  g_back = 128;
+  b_back = 0;
+  OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
+  OGL_plot_background();
+  EXPECT_TRUE(px_is(read_px(5, 400), 255, 128, 0, 2));      // left margin
+  EXPECT_TRUE(px_is(read_px(512, 760), 255, 128, 0, 2));    // top margin
+  EXPECT_TRUE(px_is(read_px(60, 30), 10, 100, 200));        // tile 311
+  mnw.xy_scale = scale;
+  mnw.xoff = xoff;
+  mnw.yoff = yoff;
+  mnw.top_win = top;
+}

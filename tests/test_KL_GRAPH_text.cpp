@@ -1,0 +1,332 @@
+// Bitmap font text and numbers, drawn in a real GL window.
+//
+// The font textures are made here: every glyph cell is transparent except
+// two marker texels, at its bottom-left and top-right corners, whose colour
+// names the glyph.  Reading the pixels back then tells which glyph landed
+// where, and the two corners show the cell's size.
+#include "test_KL_GRAPH_util.h"
+
+#include <algorithm>
+#include <cmath>
+
+enum { MARK_B = 200 };
+
+static rgb_px marker(int glyph, int sheet) { return {40 + glyph % 200, 50 + 40 * sheet, MARK_B}; }
+
+struct cell_layout {
+  int s0, t0, W, H, per_row, glyphs;
+};
+
+static void mark_cells(std::vector<rgb_px>& img, const cell_layout& l, int sheet)
+{
+  for (int g = 0; g < l.glyphs; g++) {
+    int s = l.s0 + g % l.per_row * l.W, t = l.t0 + g / l.per_row * l.H;
+    if (t + l.H > 512 || s + l.W > 512) continue;
+    img[(size_t)t * 512 + s] = marker(g, sheet);
+    img[(size_t)(t + l.H - 1) * 512 + s + l.W - 1] = marker(g, sheet);
+  }
+}
+
+static void load_sheet(int index, const char* name, const std::vector<cell_layout>& layouts,
+                       int sheet)
+{
+  std::vector<rgb_px> img(512 * 512, rgb_px{255, 0, 255});
+  for (auto& l : layouts) mark_cells(img, l, sheet);
+  bmp_spec s;
+  s.w = s.h = 512;
+  write_bitmap(name, s, [&](int r, int c) { return img[(size_t)r * 512 + c]; });
+  int w = 0, h = 0;
+  ASSERT_EQ(OGL_texbmp(BMP_TEXTURE, index, TEX_KEY, name, &w, &h), 1);
+  ASSERT_EQ(w, 512);
+}
+
+class Text : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite()
+  {
+    load_sheet(300, "font_interface",
+               {{0, 175, 6, 11, 21, 91}, {134, 289, 6, 11, 21, 91}, {265, 289, 6, 11, 21, 91}}, 0);
+    load_sheet(302, "font_panel",
+               {{1, 450, 6, 11, 21, 91}, {1, 387, 6, 11, 21, 91}, {1, 324, 6, 11, 21, 91},
+                {1, 178, 6, 11, 21, 15}, {1, 158, 6, 11, 21, 15}, {1, 261, 6, 11, 21, 91},
+                {1, 138, 6, 11, 21, 14}, {0, 0, 12, 22, 21, 91}},
+               1);
+    load_sheet(301, "font_korean", {{0, 0, 13, 13, 40, 400}}, 2);
+  }
+  void SetUp() override { clear_frame(); }
+  void TearDown() override { mnw.win_x = mnw.win_y = 0; }
+
+  // The glyph whose marker is at pixel (x, y), or -1 for none.
+  static int glyph_at(int x, int y, int sheet)
+  {
+    rgb_px p = read_px(x, y);
+    if (abs(p.b - MARK_B) > 3 || abs(p.g - (50 + 40 * sheet)) > 3) return -1;
+    return p.r - 40;
+  }
+  static void expect_glyph(int x, int y, int W, int H, int glyph, int sheet, const char* what)
+  {
+    EXPECT_EQ(glyph_at(x, y, sheet), glyph) << what << ": bottom-left at " << x << "," << y;
+    EXPECT_EQ(glyph_at(x + W - 1, y + H - 1, sheet), glyph) << what << ": top-right";
+  }
+};
+
+static int full(char c)
+{
+  if (c >= '0' && c <= '9') return c - '0' + 1;
+  if (c >= 'A' && c <= 'Z') return 11 + 2 * (c - 'A');
+  if (c >= 'a' && c <= 'z') return 12 + 2 * (c - 'a');
+  const char* p = strchr("!@#$%^&*()-_+=[]|\\':;<.>,?/`", c);
+  return p && c ? 63 + (int)(p - "!@#$%^&*()-_+=[]|\\':;<.>,?/`") : 0;
+}
+
+TEST_F(Text, EveryFontLandsWhereItsMetricsSay)
+{
+  struct { int font, sheet, advance, W, H; const char* text; std::vector<int> glyphs; } cases[] = {
+    {100, 0, 6, 6, 11, "Ab1\"", {full('A'), full('b'), full('1'), 0}},
+    {101, 0, 7, 6, 11, "Ab1", {full('A'), full('b'), full('1')}},
+    {103, 0, 6, 6, 11, "z9?", {full('z'), full('9'), full('?')}},
+    {104, 0, 6, 6, 11, "Q`~", {full('Q'), full('`'), 0}},
+    {105, 0, 10, 6, 11, "m,.", {full('m'), full(','), full('.')}},
+    {106, 0, 6, 6, 11, "Zz0", {full('Z'), full('z'), full('0')}},
+    {107, 1, 6, 6, 11, "Kk", {full('K'), full('k')}},
+    {108, 1, 6, 6, 11, "#%", {full('#'), full('%')}},
+    {109, 1, 6, 6, 11, "(/)", {full('('), full('/'), full(')')}},
+    {110, 1, 10, 6, 11, "10A-", {1, 0, 0, 12}},
+    {111, 1, 10, 6, 11, "9. :", {9, 10, 13, 14}},
+    {112, 1, 10, 6, 11, "Hi", {full('H'), full('i')}},
+    {113, 1, 6, 6, 11, "_0x", {11, 0, 0}},
+    {114, 1, 6, 6, 11, "5-", {5, 12}},
+    {115, 1, 6, 6, 11, "gG", {full('g'), full('G')}},
+    {116, 1, 6, 6, 11, "C0F-: ", {11, 0, 12, 13, 10, 0}},
+    {119, 1, 12, 12, 22, "W2", {full('W'), full('2')}},
+  };
+  int y = 20;
+  for (auto& c : cases) {
+    clear_frame();
+    OGL_string(61, 100.4f, (float)y, c.text, 9999, c.font);
+    // The pen starts at the rounded position, 2 units below the given y.
+    for (size_t i = 0; i < c.glyphs.size(); i++) {
+      std::string what = "font " + std::to_string(c.font) + " char " + std::to_string(i);
+      expect_glyph(100 + (int)i * c.advance, y - 2, c.W, c.H, c.glyphs[i], c.sheet, what.c_str());
+    }
+  }
+}
+
+TEST_F(Text, FrameOriginAndRounding)
+{
+  mnw.win_x = 50;
+  mnw.win_y = -20.4f;
+  OGL_string(61, 100.5f, 300, "Ab", 9999, 104);
+  // x0 = round(150.5) = 151, y0 = round(279.6) - 2 = 278.
+  expect_glyph(151, 278, 6, 11, full('A'), 0, "A");
+  expect_glyph(157, 278, 6, 11, full('b'), 0, "b");
+}
+
+TEST_F(Text, PanelFontsFollowTheLitPanelTexture)
+{
+  int tres = mnw.tres;
+  set.cockpit_lite_on = 1;
+  mnw.tres = 2;
+  EXPECT_EQ(near_tex(), 303);
+  EXPECT_EQ(lin_tex(), 305);
+  mnw.tres = 1;
+  EXPECT_EQ(near_tex(), 302);
+  set.cockpit_lite_on = 0;
+  mnw.tres = 4;
+  EXPECT_EQ(near_tex(), 302);
+  EXPECT_EQ(lin_tex(), 304);
+  mnw.tres = tres;
+}
+
+TEST_F(Text, TwoByteTextStopsAtAZeroHalf)
+{
+  // Glyph (b1 - 1) x 127 + (b2 - 1): 1,6 is glyph 5; 2,2 is glyph 128.  The
+  // third pair has a zero second byte and ends the text.
+  const char text[] = {1, 6, 2, 2, 3, 0, 9, 9, 0};
+  OGL_string(61, 100, 400, text, 9999, 102);
+  expect_glyph(100, 398, 13, 13, 5, 2, "first");
+  expect_glyph(114, 398, 13, 13, 128, 2, "second");
+  EXPECT_EQ(glyph_at(128, 398, 2), -1) << "nothing after the zero half";
+  EXPECT_EQ(glyph_at(142, 398, 2), -1);
+}
+
+TEST_F(Text, LineFeedsAndWrapping)
+{
+  // Without wrapping a line feed is skipped: no new line, no advance.
+  OGL_string(61, 100, 400, "ab\ncd", 9999, 104);
+  expect_glyph(112, 398, 6, 11, full('c'), 0, "c after the skipped line feed");
+  EXPECT_EQ(glyph_at(100, 388, 0), -1);
+
+  // With wrapping it starts a new line 10 units down; as the first byte it
+  // starts none.
+  clear_frame();
+  OGL_string(61, 100, 400, "\nab\ncd", 500, 104);
+  expect_glyph(100, 398, 6, 11, full('a'), 0, "a");
+  expect_glyph(100, 388, 6, 11, full('c'), 0, "c on the next line");
+
+  // Words move down only after a break byte, when they would pass the width.
+  clear_frame();
+  OGL_string(61, 100, 400, "aaa bbb ccc", 40, 104);
+  expect_glyph(100, 398, 6, 11, full('a'), 0, "aaa");
+  expect_glyph(100, 388, 6, 11, full('b'), 0, "bbb wrapped");
+  expect_glyph(100, 378, 6, 11, full('c'), 0, "ccc wrapped");
+  clear_frame();
+  OGL_string(61, 100, 400, "aaa bbb", 42, 104);
+  expect_glyph(124, 398, 6, 11, full('b'), 0, "bbb fits exactly");
+  clear_frame();
+  OGL_string(61, 100, 400, "abcdefghij-k", 20, 104);
+  expect_glyph(154, 398, 6, 11, full('j'), 0, "a long word stays on its line");
+  expect_glyph(100, 388, 6, 11, full('k'), 0, "after the hyphen");
+}
+
+TEST_F(Text, GrayString)
+{
+  clear_frame(1, 1, 1);
+  gray_string(61, 500, 300, "abcd");
+  // The text starts 3 units per character left of x; the box darkens
+  // from x - 3n - 2 to x + 3n + 2 and from y - 2 to y + 8.
+  expect_glyph(488, 298, 6, 11, full('a'), 0, "a");
+  EXPECT_TRUE(px_is(read_px(487, 300), 128, 128, 128, 2));
+  EXPECT_TRUE(px_is(read_px(513, 305), 128, 128, 128, 2));
+  EXPECT_TRUE(px_is(read_px(515, 305), 255, 255, 255));
+  EXPECT_TRUE(px_is(read_px(500, 309), 255, 255, 255));
+}
+
+// ===========================================================================
+// Numbers
+// ===========================================================================
+
+struct placed {
+  int dx, dy;   // units from the pen start (x0, y0)
+  char c;
+};
+
+TEST_F(Text, NumberFormats)
+{
+  struct { float value; int digits, decimals, sign, font; std::vector<placed> out; } cases[] = {
+    {3.14159f, 4, 2, 0, 104, {{0, 0, '0'}, {6, 0, '3'}, {12, 0, '1'}, {18, 0, '4'}, {9, -1, '.'}}},
+    {42, 5, 0, 0, 104, {{0, 0, '0'}, {6, 0, '0'}, {12, 0, '0'}, {18, 0, '4'}, {24, 0, '2'}}},
+    {-7, 3, 0, 1, 104, {{-5, 0, '-'}, {0, 0, '0'}, {6, 0, '0'}, {12, 0, '7'}}},
+    {-0.04f, 3, 0, 1, 104, {{-5, 0, ' '}, {12, 0, '0'}}},
+    {7, 3, 0, 1, 104, {{-5, 0, ' '}, {12, 0, '7'}}},
+    {123456, 3, 0, 0, 104,
+     {{0, 0, '1'}, {3, -1, '.'}, {6, 0, '2'}, {12, 0, '3'}, {18, 0, 'x'}, {24, 0, '5'}}},
+    {500, 2, 0, 0, 104,
+     {{0, 0, '5'}, {3, -1, '.'}, {6, 0, '0'}, {12, 0, '0'}, {18, 0, 'x'}, {24, 0, '2'}}},
+    {1234567, 7, 0, 0, 105,
+     {{0, 0, '1'}, {5, 0, ','}, {10, 0, '2'}, {30, 0, '4'}, {35, 0, ','}, {60, 0, '7'}}},
+    {1234567, 7, 0, 0, 104, {{0, 0, '1'}, {6, 0, '2'}, {36, 0, '7'}}},
+    {0.5f, 2, 2, 0, 104, {{3, -1, '.'}, {0, 0, '5'}, {6, 0, '0'}}},
+    {2.5f, 2, 0, 0, 104, {{0, 0, '0'}, {6, 0, '3'}}},   // rounded half up
+  };
+  for (auto& c : cases) {
+    clear_frame();
+    OGL_number(61, 300, 300, c.value, c.digits, c.decimals, c.sign, c.font);
+    for (auto& p : c.out) {
+      std::string what = std::to_string(c.value) + " '" + std::string(1, p.c) + "' at " +
+                         std::to_string(p.dx);
+      expect_glyph(300 + p.dx, 298 + p.dy, 6, 11, full(p.c), 0, what.c_str());
+    }
+  }
+  // Without thousands separators in font 104 the cells between digits stay
+  // untouched by a comma.
+  clear_frame();
+  OGL_number(61, 300, 300, 1234567, 7, 0, 0, 104);
+  EXPECT_EQ(glyph_at(305, 298, 0), -1);
+}
+
+TEST_F(Text, NumbersThatAreNotFinite)
+{
+  OGL_number(61, 300, 300, NAN, 3, 0, 0, 104);
+  expect_glyph(312, 298, 6, 11, full('0'), 0, "NaN shows zeros");
+  clear_frame();
+  OGL_number(61, 300, 300, INFINITY, 3, 0, 1, 104);
+  expect_glyph(318, 298, 6, 11, full('x'), 0, "infinity overflows");
+}
+
+// ===========================================================================
+// Exact glyph geometry, through GL's feedback mode
+// ===========================================================================
+
+struct fb_vertex {
+  float x, y, s, t;
+};
+
+static std::vector<fb_vertex> feedback(const std::function<void()>& draw)
+{
+  static GLfloat buf[65536];
+  glFeedbackBuffer(65536, GL_3D_COLOR_TEXTURE, buf);
+  glRenderMode(GL_FEEDBACK);
+  draw();
+  int n = glRenderMode(GL_RENDER);
+  std::vector<fb_vertex> out;
+  for (int i = 0; i < n;) {
+    int token = (int)buf[i++];
+    if (token == GL_POLYGON_TOKEN) {
+      int count = (int)buf[i++];
+      for (int k = 0; k < count; k++, i += 11)
+        out.push_back({buf[i], buf[i + 1], buf[i + 7] * 512.0f, buf[i + 8] * 512.0f});
+    } else if (token == GL_PASS_THROUGH_TOKEN) {
+      i++;
+    } else if (token == GL_POINT_TOKEN || token == GL_BITMAP_TOKEN ||
+               token == GL_DRAW_PIXEL_TOKEN || token == GL_COPY_PIXEL_TOKEN) {
+      i += 11;
+    } else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
+      i += 22;
+    } else {
+      break;
+    }
+  }
+  return out;
+}
+
+struct box {
+  float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f, s0 = 1e9f, s1 = -1e9f, t0 = 1e9f, t1 = -1e9f;
+};
+
+static box bounds(const std::vector<fb_vertex>& v)
+{
+  box b;
+  for (auto& p : v) {
+    b.x0 = std::min(b.x0, p.x);
+    b.x1 = std::max(b.x1, p.x);
+    b.y0 = std::min(b.y0, p.y);
+    b.y1 = std::max(b.y1, p.y);
+    b.s0 = std::min(b.s0, p.s);
+    b.s1 = std::max(b.s1, p.s);
+    b.t0 = std::min(b.t0, p.t);
+    b.t1 = std::max(b.t1, p.t);
+  }
+  return b;
+}
+
+TEST_F(Text, HalfTexelDigitFontsWidenOrNarrowTheQuad)
+{
+  for (int i = 0; i < 16 * 4; i++) scratch_array[i] = 255;
+  OGL_load_tex("digits", 304, 0, GL_RGBA, 4, 4, scratch_array);
+  struct { int font; float t0; int extra; } cases[] = {{117, 148, -1}, {118, 130, 1}};
+  for (auto& c : cases) {
+    box five = bounds(feedback([&] { OGL_string(61, 100, 200, "5", 9999, c.font); }));
+    EXPECT_FLOAT_EQ(five.x0, 100) << c.font;
+    EXPECT_FLOAT_EQ(five.x1, 106 + c.extra) << c.font;   // the quad, not the cell, changes
+    EXPECT_FLOAT_EQ(five.y0, 198);
+    EXPECT_FLOAT_EQ(five.y1, 209);
+    EXPECT_NEAR(five.s0, 5 * 6 + 25.5f, 1e-3) << c.font;   // glyph 5, half-texel start
+    EXPECT_NEAR(five.s1, 6 * 6 + 25.5f, 1e-3) << c.font;
+    EXPECT_NEAR(five.t0, c.t0, 1e-3);
+    EXPECT_NEAR(five.t1, c.t0 + 11, 1e-3);
+    box dot = bounds(feedback([&] { OGL_string(61, 100, 200, ".A", 9999, c.font); }));
+    EXPECT_NEAR(dot.s0, 0 * 6 + 25.5f, 1e-3) << "a letter is the zero glyph";
+    EXPECT_NEAR(dot.s1, 11 * 6 + 25.5f, 1e-3) << "the point is glyph 10";
+    EXPECT_FLOAT_EQ(dot.x1, 112 + c.extra) << "advance 6";
+  }
+}
+
+TEST_F(Text, FontOutsideTheTableDoesNotAdvance)
+{
+  auto v = feedback([] { OGL_string(61, 100, 200, "ab", 9999, 99); });
+  ASSERT_FALSE(v.empty());
+  box b = bounds(v);
+  EXPECT_FLOAT_EQ(b.x0, 100);
+  EXPECT_FLOAT_EQ(b.x1, 106);
+}
