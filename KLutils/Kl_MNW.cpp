@@ -833,3 +833,15 @@ void MACIBM_alert(int return_win, const char* line1, const char* line2, const ch
   }
   (void)return_win;
 }
+
+// ===========================================================================
+// File dialog (stand-in until the dialog is built)
+// ===========================================================================
+
+// No dialog yet: every request is answered as if cancelled, leaving the
+// caller's name and path as they were.
+int MACIBM_opensave(int mode, int kind, char* name, char* path)
+{
+  (void)mode, (void)kind, (void)name, (void)path;
+  return 0;
+}

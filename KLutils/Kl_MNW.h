@@ -116,3 +116,11 @@ void MACIBM_handlekey(int vkey);
 void MACIBM_draw_menus();                // the menu bar and the open menu
 void MACIBM_alert(int return_win, const char* line1, const char* line2, const char* line3,
                   const char* line4, int kind);
+
+// ---------------------------------------------------------------------------
+// File dialog (stand-in until the dialog is built)
+// ---------------------------------------------------------------------------
+
+// mode 998 open, 999 save; kind names the folder and extension; name and
+// path are the caller's 500-byte buffers.  1 when a file was chosen.
+int MACIBM_opensave(int mode, int kind, char* name, char* path);
