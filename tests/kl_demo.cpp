@@ -33,8 +33,9 @@ static void demo_quit()
 {
   std::string p = std::string(app_path) + "kl_demo.out";
   if (FILE* f = fopen(p.c_str(), "w")) {
-    fprintf(f, "updates %ld\nelapsed %.6f\nscale %.4f %.4f %.4f\nprefs %s\n", updates,
-            mnw.elapsed_time, mnw.xy_scale, mnw.xoff, mnw.yoff, res_path);
+    fprintf(f, "updates %ld\nelapsed %.6f\nscale %.4f %.4f %.4f\nres %d %d\nprefs %s\n",
+            updates, mnw.elapsed_time, mnw.xy_scale, mnw.xoff, mnw.yoff, (int)mnw.xres,
+            (int)mnw.yres, res_path);
     fclose(f);
   }
   gdone = 1;

@@ -166,9 +166,15 @@ TEST(Folders, ProgramFolderFallsBackToTheBuiltTree)
 
 TEST_F(Options, FullScreenTakesTheDisplaySize)
 {
-  // Xvfb's display is 1024x768, whatever window size is asked for.
+  // The window covers the display, whatever window size is asked for, and
+  // the program units follow the display's size.
   DemoRun r = run_demo(folders() + " --frames 2 --fullscreen --window 800x600");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(slurp(dir / "data" / "kl_demo.out").find("scale 1.0000 0.0000 0.0000"),
-            std::string::npos);
+  std::string out = slurp(dir / "data" / "kl_demo.out");
+  int w = 0, h = 0;
+  float scale = 0;
+  ASSERT_EQ(sscanf(out.substr(out.find("res ")).c_str(), "res %d %d", &w, &h), 2) << out;
+  ASSERT_EQ(sscanf(out.substr(out.find("scale ")).c_str(), "scale %f", &scale), 1) << out;
+  EXPECT_FALSE(w == 800 && h == 600) << out;
+  EXPECT_NEAR(scale, std::min(w / 1024.0f, h / 768.0f), 1e-4) << out;
 }
