@@ -12,6 +12,7 @@
 
 #include "INLINE.h"
 #include "KL_BTN.h"
+#include "KL_FILE.h"
 #include "KL_GRAPH.h"
 #include "KL_HARDWARE.h"
 #include "KL_NET.h"
@@ -691,12 +692,8 @@ static void graphics_failure()
   // The next start must come up: forget the mode that failed.
   graphics_failed = 1;
   if (res_path[0]) {
-    std::string tmp = std::string(res_path) + ".tmp";
     plat_make_folders(plat_settings_folder());
-    if (FILE* f = fopen(tmp.c_str(), "w")) {
-      fprintf(f, "I\n20 version\n");
-      if (fclose(f) == 0) rename(tmp.c_str(), res_path);
-    }
+    if (ouf_open(res_path, 20, -999)) ouf_close();
   }
   if (plat_last_error()[0]) fprintf(stderr, "%s\n", plat_last_error());
   MACIBM_alert(0, "I could not set up the graphics for Aerovant! I hope your monitor is at 1024x768 or higher! It must be!",
@@ -740,6 +737,7 @@ void MACIBM_init()
   mnw.cres = 16;
   mnw.tres = 3;
   mnw.lang = -1;
+  handle_prefs(1, 7, res_path);
   if (plat_opt.window_given) {
     mnw.xres = (float)plat_opt.win_w;
     mnw.yres = (float)plat_opt.win_h;
@@ -768,7 +766,8 @@ void MACIBM_finishup()
   if (finishing) return;     // never twice, and never from inside itself
   finishing = 1;
   if (MACIBM_program == PROG_AEROVANT && KL_host.AVPShutdownPlugins) KL_host.AVPShutdownPlugins();
-  (void)graphics_failed;     // the language-and-resolution file is kept as reset
+  // After a graphics failure the file stays reset, so the next start comes up.
+  if (!graphics_failed && res_path[0]) handle_prefs(1, 8, res_path);
   MACIBM_setres(0);
   if (MACIBM_program == PROG_AEROVANT) {
     net_close();

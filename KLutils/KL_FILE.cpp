@@ -1,0 +1,747 @@
+// KL_FILE.cpp -- the data-file layer: opening with the common header, the
+// value scanners, single-field record access, preference files, and the
+// world database tables the data files fill.
+#include "KL_FILE.h"
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "INLINE.h"
+#include "KL_MATH_FUN.h"
+#include "Kl_MNW.h"
+#include "platform.h"
+
+static_assert(std::endian::native == std::endian::little,
+              "files are written with the little-endian letters 'i' and 'I'");
+
+xifstream inf[2];
+int inf_use;
+int inf_is_bin[2];
+int inf_rev_bin[2];
+char inf_eln[2] = {'\n', '\n'};
+xofstream ouf;
+char C_s[KL_STR];
+char copyright_apt[1000], copyright_nav[1000];
+
+char apt_id[APT_WRL_CAP][5];
+char apt_name[APT_WRL_CAP][40];
+float apt_h[APT_WRL_CAP];
+int apt_lo_ind[APT_WRL_CAP];
+int apt_wrl_max = -1;
+float rwy_lat[RWY_WRL_CAP], rwy_lon[RWY_WRL_CAP];
+char rwy_numstr[RWY_WRL_CAP][4];
+int nav_type[NAV_WRL_CAP];
+char nav_id[NAV_WRL_CAP][5];
+float nav_lat[NAV_WRL_CAP], nav_lon[NAV_WRL_CAP];
+int nav_wrl_max = -1;
+char fix_name[FIX_WRL_CAP][6];
+float fix_lat[FIX_WRL_CAP], fix_lon[FIX_WRL_CAP];
+int fix_wrl_max = -1;
+environmentstruct env;
+
+int inf_slot() { return (inf_use == 1) ? 1 : 0; }
+
+[[noreturn]] static void fatal(const char* l1, const char* l2 = "", const char* l3 = "",
+                               const char* l4 = "")
+{
+  MACIBM_alert(0, l1, l2, l3, l4, 16);
+  exit(1);   // the fatal alert does not return
+}
+
+// The save alert, for a file that could not be created or written whole.
+static void save_alert(const char* path)
+{
+  MACIBM_alert(0,
+               "I could not save the file! Could the directory that the file sits in be missing? Or flagged as READ-ONLY by the operating system? (Windows machines typically do this).",
+               path,
+               "Could the file be flagged as read-only? This happens in Windows if you copy it from a CD!",
+               "Try putting this app in the background and then flag the file as NOT read-only, or creating the folder listed in the path above.",
+               15);
+}
+
+// ===========================================================================
+// Streams
+// ===========================================================================
+
+int xifstream::get()
+{
+  if (!file_) {
+    fail_ = 1;
+    return -1;
+  }
+  int c = fgetc(file_);
+  if (c == EOF) {
+    eof_ = fail_ = 1;
+    return -1;
+  }
+  if (text_ && c == '\r') {   // CR LF and a lone CR both end a line as '\n'
+    int d = fgetc(file_);
+    if (d != '\n' && d != EOF) ungetc(d, file_);
+    return '\n';
+  }
+  return c;
+}
+
+int xifstream::peek()
+{
+  if (!file_) {
+    fail_ = 1;
+    return -1;
+  }
+  int c = fgetc(file_);
+  if (c == EOF) {
+    eof_ = 1;
+    return -1;
+  }
+  ungetc(c, file_);
+  return (text_ && c == '\r') ? '\n' : c;
+}
+
+long xifstream::read(void* buf, long n)
+{
+  if (n <= 0) return 0;
+  if (!file_) {
+    fail_ = 1;
+    return 0;
+  }
+  long got = (long)fread(buf, 1, (size_t)n, file_);
+  if (got < n) eof_ = fail_ = 1;
+  return got;
+}
+
+void xifstream::close()
+{
+  if (file_) fclose(file_);
+  file_ = nullptr;
+}
+
+int xofstream::open_atomic(const char* native_path, int binary)
+{
+  snprintf(final_path, sizeof final_path, "%s", native_path);
+  snprintf(temp_path, sizeof temp_path, "%s.XXXXXX", final_path);
+  int fd = mkstemp(temp_path);
+  if (fd < 0) {
+    temp_path[0] = 0;
+    setstate(std::ios::failbit);
+    return 0;
+  }
+  // The new file gets the old one's permissions, or the usual ones.
+  struct stat st;
+  mode_t mode;
+  if (stat(final_path, &st) == 0) {
+    mode = st.st_mode & 07777;
+  } else {
+    mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+  fchmod(fd, mode);
+  ::close(fd);
+  std::ios::openmode how = std::ios::out | std::ios::trunc;
+  if (binary) how |= std::ios::binary;
+  std::ofstream::open(temp_path, how);
+  imbue(std::locale::classic());
+  if (!is_open()) {
+    unlink(temp_path);
+    temp_path[0] = 0;
+    return 0;
+  }
+  return 1;
+}
+
+void xofstream::abandon()
+{
+  if (is_open()) std::ofstream::close();
+  if (temp_path[0]) unlink(temp_path);
+  temp_path[0] = 0;
+}
+
+int xofstream::close()
+{
+  if (!is_open()) return 0;
+  flush();
+  bool ok = !fail();
+  std::ofstream::close();
+  if (fail()) ok = false;
+  if (ok) {   // on the disk before it takes the old file's place
+    int fd = ::open(temp_path, O_RDONLY);
+    if (fd < 0 || fsync(fd) != 0) ok = false;
+    if (fd >= 0) ::close(fd);
+  }
+  if (ok && rename(temp_path, final_path) != 0) ok = false;
+  if (!ok) {
+    unlink(temp_path);
+    save_alert(final_path);
+  }
+  temp_path[0] = 0;
+  return ok ? 1 : 0;
+}
+
+void xstream::open(const char* path)
+{
+  if (file_) fclose(file_);
+  file_ = plat_fopen_read(plat_native_path(path));
+  if (!file_) fail_ = 1;
+}
+
+void xstream::read(void* buffer, long n)
+{
+  if (!file_) return;
+  if (n <= 0) return;
+  if ((long)fread(buffer, 1, (size_t)n, file_) < n) fail_ = 1;
+}
+
+xstream::~xstream()
+{
+  if (file_) fclose(file_);
+}
+
+// ===========================================================================
+// Opening
+// ===========================================================================
+
+int use_is_binary(int use)
+{
+  switch (use) {
+    case 2: case 3: case 7: case 10: case 11: case 19: case 20: return 1;
+    default: return 0;
+  }
+}
+
+void set_dir_chars(char* path)
+{
+  std::string native = plat_native_path(path);   // same length: one character for one
+  memcpy(path, native.data(), native.size());
+}
+
+void rev_byte_order4(void* bytes)
+{
+  unsigned char* b = (unsigned char*)bytes;
+  unsigned char t = b[0];
+  b[0] = b[3];
+  b[3] = t;
+  t = b[1];
+  b[1] = b[2];
+  b[2] = t;
+}
+
+// Skips white space and takes the characters of one number into tok.
+// Returns 0 (and marks the stream failed) when no number stands there.
+static int take_number_text(xifstream& s, char* tok, int cap, int is_float)
+{
+  int c;
+  while ((c = s.peek()) == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f') s.get();
+  int n = 0, digits = 0;
+  auto take = [&]() {
+    int ch = s.get();
+    if (n < cap - 1) tok[n++] = (char)ch;
+    else s.fail_ = 1;   // no number is this long
+  };
+  c = s.peek();
+  if (c == '+' || c == '-') take();
+  while ((c = s.peek()) >= '0' && c <= '9') {
+    take();
+    digits++;
+  }
+  if (is_float) {
+    if (s.peek() == '.') {
+      take();
+      while ((c = s.peek()) >= '0' && c <= '9') {
+        take();
+        digits++;
+      }
+    }
+    if (digits && ((c = s.peek()) == 'e' || c == 'E')) {
+      take();
+      if ((c = s.peek()) == '+' || c == '-') take();
+      int exp_digits = 0;
+      while ((c = s.peek()) >= '0' && c <= '9') {
+        take();
+        exp_digits++;
+      }
+      if (!exp_digits) digits = 0;
+    }
+  }
+  tok[n] = 0;
+  if (!digits || s.fail_) {
+    s.fail_ = 1;
+    return 0;
+  }
+  return 1;
+}
+
+// One integer from the current slot: 4 raw bytes of a binary file (reversed
+// for a big-endian writer) or a decimal number of a text file.
+static int read_int_value(xifstream& s, int slot)
+{
+  if (inf_is_bin[slot]) {
+    unsigned char b[4] = {0, 0, 0, 0};
+    s.read(b, 4);
+    if (inf_rev_bin[slot]) rev_byte_order4(b);
+    int v;
+    memcpy(&v, b, 4);
+    return v;
+  }
+  char tok[64];
+  if (!take_number_text(s, tok, sizeof tok, 0)) return 0;
+  const char* p = tok + (tok[0] == '+');
+  long long v = 0;
+  auto r = std::from_chars(p, tok + strlen(tok), v);
+  if (r.ec != std::errc() || v < INT32_MIN || v > INT32_MAX) {
+    s.fail_ = 1;
+    return 0;
+  }
+  return (int)v;
+}
+
+static float read_float_value(xifstream& s, int slot)
+{
+  if (inf_is_bin[slot]) {
+    unsigned char b[4] = {0, 0, 0, 0};
+    s.read(b, 4);
+    if (inf_rev_bin[slot]) rev_byte_order4(b);
+    float v;
+    memcpy(&v, b, 4);
+    return v;
+  }
+  char tok[80];
+  if (!take_number_text(s, tok, sizeof tok, 1)) return 0;
+  const char* p = tok + (tok[0] == '+');
+  float v = 0;
+  auto r = std::from_chars(p, tok + strlen(tok), v);
+  if (r.ec != std::errc()) {   // out of range, or nothing a float can be made of
+    s.fail_ = 1;
+    return 0;
+  }
+  return v;
+}
+
+int inf_open(char* path, int use, int version, int alert)
+{
+  if (inf_use != 0 && inf_use != 1) fatal("Bad file-use index!");
+  set_dir_chars(path);
+  const int slot = inf_use;
+  xifstream& s = inf[slot];
+  s.clear();
+  s.close();
+  s.clear();
+
+  const int bin = use_is_binary(use);
+  inf_is_bin[slot] = bin;
+  s.text_ = !bin;
+  s.file_ = plat_fopen_read(path);
+  if (!s.file_) {
+    s.fail_ = 1;
+    return 0;
+  }
+  if (s.peek() < 0) {   // empty
+    s.close();
+    return 0;
+  }
+
+  int letter = s.get();
+  if (bin) {
+    if (letter != 'a' && letter != 'i') {
+      s.close();
+      return 0;
+    }
+    inf_rev_bin[slot] = (letter == 'a') ? 1 : 0;
+  } else {
+    int eln = s.get();
+    if (letter != 'A' && letter != 'I') {
+      s.close();
+      return 0;
+    }
+    inf_eln[slot] = (char)eln;
+    inf_rev_bin[slot] = 0;   // text files carry their numbers as text
+  }
+
+  if (version > 0) {
+    int stored = read_int_value(s, slot);
+    if (s.fail()) {
+      // No version where one belongs: a file of another kind.
+      if (alert) scancheck(path);
+      s.close();
+      return 0;
+    }
+    if (stored != version) {
+      if (!alert) return 0;   // left open: a caller trying several versions opens again
+      if (use == 3)
+        fatal("The following file is the wrong version aircraft for this version of Aerovant:", path,
+              "You MAY be able to get the aircraft up to date by opening it and re-saving it in Airwright.",
+              "Airwright can open some older format aircraft and then, when you save them, saves them in the newest format, which Aerovant always needs.");
+      fatal("The following file is the wrong version for this version of Aerovant:", path,
+            "Throw that file away. You should only use the files that came with the program.",
+            "You may have to re-install Aerovant from the CD.");
+    }
+    if (!bin) {
+      strscan(C_s, KL_STR);
+      if (use == 21) snprintf(copyright_apt, sizeof copyright_apt, "%s", C_s);
+      if (use == 22) snprintf(copyright_nav, sizeof copyright_nav, "%s", C_s);
+    }
+  }
+  // A header without a final line end is still a header: end of file alone
+  // is no failure.
+  return s.fail() ? 0 : 1;
+}
+
+int ouf_open(char* path, int use, int version)
+{
+  set_dir_chars(path);
+  size_t len = strnlen(path, KL_STR);
+  if (len > 3)
+    for (size_t i = len - 3; i < len; i++) xchr_to_lower(&path[i]);
+
+  if (ouf.is_open()) ouf.close();
+  ouf.clear();
+
+  const int bin = use_is_binary(use);
+  if (ouf.open_atomic(path, bin)) {
+    if (bin) {
+      unsigned char head[5] = {'i', (unsigned char)(version & 0xff),
+                               (unsigned char)((version >> 8) & 0xff),
+                               (unsigned char)((version >> 16) & 0xff),
+                               (unsigned char)((version >> 24) & 0xff)};
+      ouf.write((const char*)head, 5);
+    } else {
+      ouf << std::fixed;
+      const char* tail = (use == 21) ? copyright_apt : (use == 22) ? copyright_nav : "version";
+      ouf << "I\n" << version << ' ' << tail << '\n';
+    }
+  }
+  if (!ouf.is_open() || !ouf.good()) {
+    ouf.abandon();
+    save_alert(path);
+    return 0;
+  }
+  return 1;
+}
+
+int ouf_close() { return ouf.close(); }
+
+void inf_close() { inf[inf_slot()].close(); }
+
+// ===========================================================================
+// Fields of binary records
+// ===========================================================================
+
+static void raw_io(int keep, void* value, int direction, int n)
+{
+  if (direction == 7) {
+    unsigned char b[4];
+    if (inf[inf_slot()].read(b, n) == n && keep) memcpy(value, b, (size_t)n);
+  } else if (direction == 8) {
+    ouf.write((const char*)value, n);
+  }
+}
+
+void xint_io(int keep, int* value, int direction) { raw_io(keep, value, direction, 4); }
+void xflt_io(int keep, float* value, int direction) { raw_io(keep, value, direction, 4); }
+void xchr_io(int keep, char* value, int direction) { raw_io(keep, value, direction, 1); }
+
+void xstr_io(int keep, char* field, int direction, int length)
+{
+  if (length <= 0) return;
+  if (direction == 8) {
+    ouf.write(field, length);
+    return;
+  }
+  if (direction != 7) return;
+  // The field's bytes, read in pieces; the text is what stands before the
+  // first zero byte, at most length - 1 (and 499) characters.
+  const int max_text = (length - 1 < KL_STR - 1) ? length - 1 : KL_STR - 1;
+  char text[KL_STR];
+  int tlen = 0, ended = 0, whole = 1;
+  char piece[KL_STR];
+  for (int done = 0; done < length;) {
+    int n = (length - done < KL_STR) ? length - done : KL_STR;
+    long got = inf[inf_slot()].read(piece, n);
+    for (long i = 0; i < got && !ended; i++) {
+      if (piece[i] == 0) ended = 1;
+      else if (tlen < max_text) text[tlen++] = piece[i];
+    }
+    if (got < n) {
+      whole = 0;
+      break;
+    }
+    done += n;
+  }
+  if (!keep || !whole) return;
+  memcpy(field, text, (size_t)tlen);
+  field[tlen] = 0;
+}
+
+// ===========================================================================
+// Custom scenery paths
+// ===========================================================================
+
+// A relative name from a scenery tile must stay inside its folder.
+static int name_stays_inside(const char* name)
+{
+  if (name[0] == ':' || name[0] == '/' || name[0] == '\\') return 0;
+  const char* p = name;
+  for (;;) {
+    size_t n = strcspn(p, ":/\\");
+    if (n == 2 && p[0] == '.' && p[1] == '.') return 0;
+    if (!p[n]) return 1;
+    p += n + 1;
+  }
+}
+
+int rel_abs_custom_file_path(int kind, char* relative, char* absolute, int direction)
+{
+  if (kind != 13 && kind != 14) fatal("Bad get_custom_file type!");
+  char base[KL_STR];
+  C_plus_C(mnw.custom_scene_path, (kind == 13) ? "custom objects:" : "custom terrain textures:",
+           base);
+  if (direction) {
+    char name[151];
+    size_t n = strnlen(relative, 150);
+    memcpy(name, relative, n);
+    name[n] = 0;
+    if (!name_stays_inside(name)) {
+      if (xer) {
+        fprintf(xer, "Refused the custom scenery name \"%s\": it leads out of its folder.\n", name);
+        fflush(xer);
+      }
+      absolute[0] = 0;
+      return 0;
+    }
+    C_plus_C(base, name, absolute);
+    app_C(absolute, (kind == 13) ? ".obj" : ".bmp");
+    return 1;
+  }
+  size_t alen = strnlen(absolute, KL_STR), blen = strlen(base);
+  memset(relative, 0, 150);
+  if (alen >= blen + 4) {
+    size_t n = alen - 4 - blen;
+    if (n > 149) n = 149;
+    memcpy(relative, absolute + blen, n);
+  }
+  return 1;
+}
+
+// ===========================================================================
+// Scanners
+// ===========================================================================
+
+int scancheck(const char* name)
+{
+  xifstream& s = inf[inf_slot()];
+  if (!s.fail()) return 1;
+  if (!strcmp(name, "prefs") || !strcmp(name, "checklist")) {
+    s.close();
+    return 0;
+  }
+  fatal("File-scanning error!", "", "file:", name);
+}
+
+int intscan(const char* name)
+{
+  int v = read_int_value(inf[inf_slot()], inf_slot());
+  scancheck(name);
+  return v;
+}
+
+float fltscan(const char* name)
+{
+  float v = read_float_value(inf[inf_slot()], inf_slot());
+  scancheck(name);
+  return v;
+}
+
+char chrscan(const char* name)
+{
+  xifstream& s = inf[inf_slot()];
+  int c;
+  if (inf_is_bin[inf_slot()]) {
+    unsigned char b = 0;
+    s.read(&b, 1);
+    c = b;
+  } else {
+    while ((c = s.get()) == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f') {
+    }
+  }
+  scancheck(name);
+  return (char)c;
+}
+
+int rln(const char* name)
+{
+  xifstream& s = inf[inf_slot()];
+  const int eln = (unsigned char)x_eln;
+  for (;;) {
+    int c = s.get();
+    if (c < 0 || c == eln) break;
+  }
+  return scancheck(name);
+}
+
+char* wrdscan(char* buf, int len, int fixed)
+{
+  if (len < 1) return buf;
+  xifstream& s = inf[inf_slot()];
+  const int eln = (unsigned char)x_eln;
+  int n = 0;
+  int c;
+  do {
+    c = s.get();
+  } while (c == ' ' || c == '\t' || c == eln);
+  if (!fixed) {
+    // Word: ends at a blank, a tab, a line end or the end of the file; the
+    // characters beyond len - 1 are read and dropped.
+    while (c >= 0 && c != ' ' && c != '\t' && c != eln) {
+      if (n < len - 1) buf[n++] = (char)c;
+      c = s.get();
+    }
+  } else {
+    // Fixed width: every character counts, blanks and line ends included;
+    // past the end of the file the field fills with 255.
+    if (n < len - 1) buf[n++] = (char)c;
+    while (n < len - 1) buf[n++] = (char)s.get();
+    s.get();   // the separator after the field
+  }
+  buf[n] = 0;
+  return buf;
+}
+
+void strscan(char* buf, int len)
+{
+  xifstream& s = inf[inf_slot()];
+  if (inf_is_bin[inf_slot()]) {
+    s.read(buf, len);
+    return;
+  }
+  if (len < 1) return;
+  const int eln = (unsigned char)x_eln;
+  const int keep = (len >= 2) ? len - 2 : 0;   // at most len - 2 characters of a line
+  int n = 0, any = 0;
+  for (;;) {
+    int c = s.get();
+    if (c < 0 || c == eln || c == '\n') break;
+    if (!any && (c == ' ' || c == '\t')) continue;
+    any = 1;
+    if (n < keep) buf[n++] = (char)c;
+  }
+  buf[n] = 0;
+}
+
+// ===========================================================================
+// Preference files
+// ===========================================================================
+
+// The general field list of types 0, 4, 5 and 6 comes with the settings
+// files; until then nothing is moved, and a write is dropped (returns 0) so
+// that no complete file is ever replaced by a bare header.
+static int move_general_fields(int type, int kind)
+{
+  (void)type;
+  return (kind == 7) ? 1 : 0;
+}
+
+// Language and resolution: window size, colour depth, mode switch, language.
+static int move_res_fields(int kind)
+{
+  if (kind == 8) {
+    xflt_io(1, &mnw.xres_req, 8);
+    xflt_io(1, &mnw.yres_req, 8);
+    xflt_io(1, &mnw.cres_req, 8);
+    xint_io(1, &mnw.setres, 8);
+    xint_io(1, &mnw.lang, 8);
+    return 1;
+  }
+  // All five or none: a short file changes nothing.
+  float xres = 0, yres = 0, cres = 0;
+  int setres = 0, lang = 0;
+  xflt_io(1, &xres, 7);
+  xflt_io(1, &yres, 7);
+  xflt_io(1, &cres, 7);
+  xint_io(1, &setres, 7);
+  xint_io(1, &lang, 7);
+  if (inf[inf_slot()].fail()) return 0;
+  mnw.xres = xres;
+  mnw.yres = yres;
+  mnw.cres = cres;
+  mnw.setres = setres;
+  mnw.lang = lang;
+  return 1;
+}
+
+// The pilot file names a file in the logbook folder: one plain name.
+static int is_plain_file_name(const char* name)
+{
+  if (!name[0] || !strcmp(name, ".") || !strcmp(name, "..")) return 0;
+  return strpbrk(name, ":/\\") == nullptr;
+}
+
+static void read_pilot_name()
+{
+  char name[40];
+  strscan(name, (int)sizeof name);
+  if (!name[0]) return;
+  if (!is_plain_file_name(name)) {
+    if (xer) {
+      fprintf(xer, "Ignored the pilot file name \"%s\": it is not a plain file name.\n", name);
+      fflush(xer);
+    }
+    return;
+  }
+  C_to_C(name, msc.log_pilot);
+}
+
+int handle_prefs(int type, int kind, char* path)
+{
+  if (type < 0 || type > 6 || (kind != 7 && kind != 8)) fatal("Bad pref arg!");
+  const int version = (type == 1) ? 3 : (type == 3 || type == 6) ? 1 : 6510;
+  const int use = (type == 0 || type == 1 || type == 4 || type == 5) ? 20 : 0;
+  const int general = (type == 0 || type == 4 || type == 5 || type == 6);
+
+  int ok;
+  if (kind == 7) {
+    ok = inf_open(path, use, version, 0);
+  } else {
+    std::string native = plat_native_path(path);
+    size_t slash = native.rfind('/');
+    if (slash != std::string::npos && slash > 0) plat_make_folders(native.substr(0, slash));
+    ok = ouf_open(path, use, version);
+  }
+
+  if (type == 1) {
+    if (ok && !move_res_fields(kind)) ok = 0;
+    if (!std::isfinite(mnw.xres) || mnw.xres < 1024 || mnw.xres > 9999) mnw.xres = 1024;
+    if (!std::isfinite(mnw.yres) || mnw.yres < 768 || mnw.yres > 9999) mnw.yres = 768;
+    if (!std::isfinite(mnw.cres)) mnw.cres = 16;
+    if (mnw.lang < -1 || mnw.lang > 5) mnw.lang = -1;   // not a language: let the user choose
+    mnw.xres_req = mnw.xres;
+    mnw.yres_req = mnw.yres;
+    mnw.cres_req = mnw.cres;
+  }
+  if (type == 2) {
+    if (kind == 7) {
+      C_to_C("Aerovant Pilot.txt", msc.log_pilot);
+      if (ok) read_pilot_name();
+    } else if (ok) {
+      char name[40];
+      size_t n = strnlen(msc.log_pilot, sizeof name - 1);
+      memcpy(name, msc.log_pilot, n);
+      name[n] = 0;
+      ouf << name << '\n';
+    }
+  }
+  if (general && ok && !move_general_fields(type, kind)) ok = 0;
+
+  if (kind == 7) {
+    inf_close();
+  } else if (ouf.is_open()) {
+    if (ok) ok = ouf_close();
+    else ouf.abandon();
+  }
+  mnw.prd = fltlim(mnw.prd, 0.001f, 0.08f);
+  return ok;
+}

@@ -1,0 +1,202 @@
+// KL_FILE.h -- the data-file layer: opening with the common header, the
+// value scanners, single-field record access, preference files, and the
+// world database tables the data files fill.
+//
+// Every data file begins with a byte-order letter: "I" (text) or "i"
+// (binary) from a little-endian writer, "A" / "a" from a big-endian one.  A
+// text file follows it with its line-end character and a line
+// "<version> version"; a binary file with the version as a 4-byte integer.
+// This layer always writes "I" / "i".
+//
+// Paths are given with ':' separators and converted in the caller's buffer
+// by the openers.  Readers find names case-blind.  Every file is written to a
+// temporary file beside its final name and renamed over it only when the
+// whole file was written, so a failed write leaves the old file whole.
+#pragma once
+
+#include <cstdio>
+#include <fstream>
+
+#include "KL_TYPES.h"
+
+// ---------------------------------------------------------------------------
+// Streams
+// ---------------------------------------------------------------------------
+
+// One input file.  Text files read CR LF and a lone CR as one '\n', so files
+// with any of the three line ends read alike.  End of file alone is not a
+// failure; reading past it is (as with the standard streams).
+struct xifstream {
+  FILE* file_ = nullptr;   // null when closed
+  int text_ = 0;           // line ends are translated
+  int eof_ = 0;            // the end of the file was met
+  int fail_ = 0;           // a read failed (past the end, bad number, closed)
+
+  int get();               // next character 0..255, or -1 (sets eof_ and fail_)
+  int peek();              // the same without taking it; -1 sets eof_ only
+  long read(void* buf, long n);   // raw bytes; fewer than n sets eof_ and fail_
+  bool is_open() const { return file_ != nullptr; }
+  bool good() const { return file_ && !eof_ && !fail_; }
+  bool fail() const { return fail_ != 0; }
+  bool eof() const { return eof_ != 0; }
+  void clear() { eof_ = fail_ = 0; }
+  void close();            // keeps the state flags, as a closed stream fails later reads
+};
+
+// The output stream: a standard file stream on a temporary file beside the
+// final name.  close() renames it into place when every write succeeded and
+// removes it otherwise.  Numbers are written with '.' whatever the locale.
+struct xofstream : std::ofstream {
+  char final_path[KL_STR] = {};
+  char temp_path[KL_STR + 16] = {};
+
+  int open_atomic(const char* native_path, int binary);   // 1 when the temporary is open
+  // 1 when the file now stands under its final name.  A file that could not
+  // be written completely raises the kind-15 save alert and leaves any old
+  // file of that name as it was.
+  int close();
+  void abandon();          // drops the temporary file, the old file stays
+};
+
+// Minimal binary reader (the bitmap reader's).
+class xstream {
+ public:
+  xstream() : file_(nullptr), fail_(0) {}
+  ~xstream();
+  xstream(const xstream&) = delete;
+  xstream& operator=(const xstream&) = delete;
+  void open(const char* path);           // ':' or native path, found case-blind
+  void read(void* buffer, long n);
+  int fail() const { return fail_; }
+
+ private:
+  FILE* file_;
+  int fail_;
+};
+
+extern xifstream inf[2];     // the input stream pair
+extern int inf_use;          // 0 or 1: the slot openers and scanners work on
+extern int inf_is_bin[2];    // per slot: opened as a binary file
+// Byte order and line end belong to each input stream, so two files open at
+// once keep their own; the names below read the current slot's.
+extern int inf_rev_bin[2];   // per slot: written big-endian, scanners reverse 4-byte values
+extern char inf_eln[2];      // per slot: line-end character from the header
+int inf_slot();              // inf_use as an index (0 when it is not 0 or 1)
+#define rev_inf_bin (inf_rev_bin[inf_slot()])
+#define x_eln (inf_eln[inf_slot()])
+
+extern xofstream ouf;        // the one output stream
+extern char C_s[KL_STR];     // shared scratch; the opener leaves a text header's rest of line in it
+extern char copyright_apt[1000], copyright_nav[1000];   // notice lines of the databases (uses 21, 22)
+
+// ---------------------------------------------------------------------------
+// Opening and fields
+// ---------------------------------------------------------------------------
+
+// Binary uses: 2, 3, 7, 10, 11, 19, 20; every other use is text.
+int use_is_binary(int use);
+// 1 when the file is open on slot inf_use with a good header.  A missing
+// file, a wrong kind or (with alert 0) a wrong version gives 0 quietly; with
+// alert set a wrong version is fatal.  Converts `path` in place.
+int inf_open(char* path, int use, int version, int alert);
+// 1 when the file is created on ouf with its header written, else the kind-15
+// alert and 0.  Converts `path` in place and lower-cases its last three
+// characters.  The caller ends the file with ouf_close().
+int ouf_open(char* path, int use, int version);
+int ouf_close();             // ouf.close(): 1 when the file is in place
+void inf_close();            // closes slot inf_use
+
+// One field of a binary record: direction 7 reads from slot inf_use, 8
+// writes to ouf, anything else does nothing.  A read stores the value only
+// when `keep` is set and all its bytes were there.  No byte reversal.
+void xint_io(int keep, int* value, int direction);
+void xflt_io(int keep, float* value, int direction);
+void xchr_io(int keep, char* value, int direction);
+// A fixed-length text field of `length` bytes.  Read text ends at the first
+// zero byte and is cut to length - 1 characters, so it is always terminated.
+void xstr_io(int keep, char* field, int direction, int length);
+
+void rev_byte_order4(void* bytes);
+// In place: ':' and '\' become '/'.
+void set_dir_chars(char* path);
+// kind 13 custom objects (".obj"), 14 custom terrain textures (".bmp").
+// direction nonzero: absolute = folder + relative + extension; a relative
+// name that could leave the folder ("..", a leading separator) is refused:
+// absolute is emptied, the refusal logged, and 0 returned.  direction 0:
+// relative (a 150-byte zero-filled field) from absolute.  Returns 1 otherwise.
+int rel_abs_custom_file_path(int kind, char* relative, char* absolute, int direction);
+
+// ---------------------------------------------------------------------------
+// Scanners (read from slot inf_use)
+// ---------------------------------------------------------------------------
+
+// After each read the stream is checked: a failure is the fatal alert
+// "File-scanning error!" naming the file, except for the names "prefs" and
+// "checklist", whose file is closed quietly instead.
+int scancheck(const char* name);
+int intscan(const char* name);
+float fltscan(const char* name);
+char chrscan(const char* name);
+int rln(const char* name);                   // skips to the next line
+char* wrdscan(char* buf, int len, int fixed);   // a word, or a fixed-width field
+void strscan(char* buf, int len);            // the rest of the line (binary: len raw bytes)
+
+// ---------------------------------------------------------------------------
+// Preference files
+// ---------------------------------------------------------------------------
+
+// type 0 general, 1 language and resolution, 2 pilot, 3 first-start marker,
+// 4 situation, 5 movie, 6 text general list; kind 7 reads, 8 writes.
+// Returns 1 when the file was opened (read) or written whole, else 0.
+int handle_prefs(int type, int kind, char* path);
+
+// ---------------------------------------------------------------------------
+// World database tables and the environment record.  Filled by the database
+// readers and the region load; zero (counters -1, empty) until then.
+// ---------------------------------------------------------------------------
+
+enum {
+  APT_WRL_CAP = 22000,      // airports
+  RWY_WRL_CAP = 180000,     // runway records
+  NAV_WRL_CAP = 28000,      // navigation aids
+  FIX_WRL_CAP = 80000,      // fixes
+};
+
+extern char apt_id[APT_WRL_CAP][5];       // up to 4 characters; empty = slot emptied
+extern char apt_name[APT_WRL_CAP][40];
+extern float apt_h[APT_WRL_CAP];          // m, elevation
+extern int apt_lo_ind[APT_WRL_CAP];       // first runway record of the airport
+extern int apt_wrl_max;                   // last airport in use, -1 none
+extern float rwy_lat[RWY_WRL_CAP], rwy_lon[RWY_WRL_CAP];   // degrees, pavement centre
+extern char rwy_numstr[RWY_WRL_CAP][4];   // "09L"; 'x' first = no number (taxiway)
+extern int nav_type[NAV_WRL_CAP];
+extern char nav_id[NAV_WRL_CAP][5];
+extern float nav_lat[NAV_WRL_CAP], nav_lon[NAV_WRL_CAP];   // degrees
+extern int nav_wrl_max;                   // last aid in use
+extern char fix_name[FIX_WRL_CAP][6];
+extern float fix_lat[FIX_WRL_CAP], fix_lon[FIX_WRL_CAP];   // degrees
+extern int fix_wrl_max;                   // last fix in use, -1 none
+
+// environmentstruct (global env): the scenery region's reference tile, the
+// surface under the user's aircraft, the ships and the tow and blast lines.
+// Zero at start; the region load, the scene and the aircraft cycle keep it.
+struct environmentstruct {
+  float lat_sou, lon_wes;                 // degrees, whole: region's south and west edges
+  float local_y_cg;                       // m, surface height under the user's centre of gravity
+  float local_y_vp;                       // m, surface height under the viewpoint
+  float obj_y_top;                        // m, top of the object under the aircraft; -9999 none
+  float min_h, max_h;                     // m, lowest and highest node of the region
+  float os_X_plan, os_Y_plan, os_Z_plan, os_X_gs;   // map-screen offsets
+  int over_carr, over_frig, over_obs;     // over the carrier / frigate / an object
+  int surf_tex;                           // texture slot of the surface under the aircraft
+  int rwy_wrl_over;                       // runway under the aircraft, -999 none
+  float boat_x[6], boat_y[6], boat_z[6];  // m, local ship positions
+  float boat_vxi[6], boat_vzi[6];         // m/s, ship velocity east and south
+  float boat_the[6], boat_psi[6], boat_phi[6];      // degrees
+  float boat_vthe[6], boat_vpsi[6], boat_vphi[6];   // degrees/s
+  float jet_vel[3];                       // m/s, slung-load velocity
+  float jet_line[2][3];                   // m, hook and slung load
+  float tow_line[2][3];                   // m, hook and tow aircraft or winch
+  float tow_line_alph, tow_line_beta;     // degrees, tow line elevation and side angle
+};
+extern environmentstruct env;
