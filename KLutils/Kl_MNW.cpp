@@ -83,6 +83,21 @@ int AVPMouseClickHook(int x, int y, int down)
   return KL_host.AVPMouseClickHook ? KL_host.AVPMouseClickHook(x, y, down) : 1;
 }
 
+int AVPHandleMenu(int code)
+{
+  return KL_host.AVPHandleMenu ? KL_host.AVPHandleMenu(code) : 1;
+}
+
+int AVPCheckMenu(int menu, int item, int* state)
+{
+  return KL_host.AVPCheckMenu ? KL_host.AVPCheckMenu(menu, item, state) : 1;
+}
+
+int AVPMenuItemEnabled(int menu, int item)
+{
+  return KL_host.AVPMenuItemEnabled ? KL_host.AVPMenuItemEnabled(menu, item) : 1;
+}
+
 // ===========================================================================
 // Window procedure
 // ===========================================================================
@@ -809,10 +824,6 @@ void MACIBM_startwind(int win, const char* reason)
 void MACIBM_handleclick(int via_return) { (void)via_return; }
 void MACIBM_draw_menus() {}
 
-void MACIBM_handlekey(int vkey)
-{
-  if (vkey == 0x0d) return_hit = 1;
-}
 
 // Alerts are logged to "Error.out" and shown on stderr; a fatal one ends the
 // program through the finishing routine with exit status 1.

@@ -37,12 +37,19 @@ struct KL_host_struct {
   int (*AVPMouseClickHook)(int x, int y, int down);
   void (*AVPInitializePlugins)(const char* app_path);
   void (*AVPShutdownPlugins)();
+  int (*AVPHandleMenu)(int code);                  // 1 = not a plugin item
+  int (*AVPCheckMenu)(int menu, int item, int* state);
+  int (*AVPMenuItemEnabled)(int menu, int item);   // 1 = enabled
+  void (*function_key)(int n);                     // F-keys on the main screen, 50..73
 };
 extern KL_host_struct KL_host;
 
 int AVPDoDrawingHook(int code);
 int AVPKeyPressHook(int message, int wParam, int lParam);
 int AVPMouseClickHook(int x, int y, int down);
+int AVPHandleMenu(int code);
+int AVPCheckMenu(int menu, int item, int* state);
+int AVPMenuItemEnabled(int menu, int item);
 
 // The quit command: by default it sets gdone; a program with files to write
 // at quit installs its own.  --frames ends a run through it.
@@ -112,7 +119,8 @@ extern char g_cs_input[KL_STR];          // the shared text-entry buffer
 
 void MACIBM_startwind(int win, const char* reason);
 void MACIBM_handleclick(int via_return);
-void MACIBM_handlekey(int vkey);
+void MACIBM_handlekey(unsigned vk);      // one key-down that no plugin took
+int MACIBM_key_char(unsigned vk, int shift);   // the character a key types
 void MACIBM_draw_menus();                // the menu bar and the open menu
 void MACIBM_alert(int return_win, const char* line1, const char* line2, const char* line3,
                   const char* line4, int kind);

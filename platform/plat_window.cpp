@@ -302,14 +302,24 @@ void* plat_gl_proc(const char* name)
   return SDL_GL_GetProcAddress(name);
 }
 
+static int injected_shift = -1, injected_control = -1;
+
+void plat_inject_modifiers(int shift, int control)
+{
+  injected_shift = shift;
+  injected_control = control;
+}
+
 int plat_shift_down()
 {
-  return (SDL_GetModState() & KMOD_SHIFT) ? 1 : 0;
+  if (injected_shift >= 0) return injected_shift;
+  return (plat.video_up && (SDL_GetModState() & KMOD_SHIFT)) ? 1 : 0;
 }
 
 int plat_control_down()
 {
-  return (SDL_GetModState() & KMOD_CTRL) ? 1 : 0;
+  if (injected_control >= 0) return injected_control;
+  return (plat.video_up && (SDL_GetModState() & KMOD_CTRL)) ? 1 : 0;
 }
 
 void plat_message_box(const char* const* lines, int count)

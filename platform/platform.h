@@ -150,6 +150,9 @@ void* plat_gl_proc(const char* name);   // GL entry point by name, or null
 // Key state for the key-to-character rules (Shift, Control).
 int plat_shift_down();
 int plat_control_down();
+// Replays a recorded modifier state instead of the keyboard's (tests,
+// scripted input); -1 goes back to the keyboard.
+void plat_inject_modifiers(int shift, int control);
 
 // Translates a window-system key (SDL scancode) into the Windows-style
 // virtual-key number the framework uses; 0 for keys it has no number for.
