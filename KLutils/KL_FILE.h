@@ -56,6 +56,7 @@ struct xofstream : std::ofstream {
   // file of that name as it was.
   int close();
   void abandon();          // drops the temporary file, the old file stays
+  ~xofstream() { abandon(); }   // a file never finished is never put in place
 };
 
 // Minimal binary reader (the bitmap reader's).
