@@ -265,7 +265,8 @@ void BTN_frame2(int style, float x, float y, float w, float h, const char* title
   const float alpha = (style == 6) ? 0.9f : 1.0f;
   const int blend = (style == 6) ? BLEND_ON : BLEND_OFF;
 
-  // Columns: corner, repeated 68-unit tiles, corner.
+  // Columns: corner, repeated 68-unit tiles, corner.  64 pieces reach far
+  // beyond the program area; a larger frame is drawn up to there.
   float cx[64][2], cs[64][2];
   int ncol = 0;
   auto add_col = [&](float a, float z, float s1, float s2) {
