@@ -10,7 +10,7 @@ av_packages=(
   build-essential cmake ninja-build pkg-config ccache
   libsdl2-dev libgl-dev libgl1-mesa-dri mesa-utils libopenal-dev libespeak-ng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libfreetype-dev fonts-dejavu-core
+  libfreetype-dev fonts-dejavu-core fonts-baekmuk
   xvfb xauth
 )
 

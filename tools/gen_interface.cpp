@@ -1,0 +1,327 @@
+// gen_interface.cpp -- the interface sheet "general_interface" (widget
+// sprites and the glyphs of fonts 100 to 106) and the two panel sprite
+// sheets that carry the glyphs of fonts 107 to 119.
+//
+// Usage: gen_interface BITMAPS_DIR MONO_TTF MONO_BOLD_TTF
+//
+// Every rectangle below is in texels, s to the right and t upward from the
+// bottom row of the sheet (the first row of the BMP), half-open [lo, hi).
+// Unused texels are the colour key, so they are transparent when drawn.
+#include "gen_common.h"
+
+using namespace gen;
+
+namespace {
+
+// Interface palette.  Labels are drawn in white over these, so the widget
+// bodies are dark.
+const RGB BODY = {50, 57, 70};
+const RGB BODY_HI = {92, 102, 122};
+const RGB BODY_LO = {22, 25, 32};
+const RGB TITLE = {34, 52, 92};
+const RGB TITLE_HI = {86, 110, 160};
+const RGB FIELD = {16, 20, 26};
+const RGB BUTTON = {96, 106, 128};
+const RGB BUTTON_DN = {60, 120, 190};
+const RGB WHITE = {255, 255, 255};
+const RGB BLACK = {0, 0, 0};
+// The plain background colour of the settings screens; start-up samples it
+// from texel (270, 370).
+const RGB BACKGROUND = {58, 66, 82};
+
+// Window frame sprite: 128 wide, hs high, the top `top` rows a title band
+// when `titled`.  Colours depend only on the distance to the sprite's edges
+// (and on the band), so the 68-texel middle tiles repeat seamlessly.
+void frame_sprite(Image& im, int s0, int t0, int hs, int top, bool titled, RGB body, float alpha_look)
+{
+  for (int y = 0; y < hs; y++)
+    for (int x = 0; x < 128; x++) {
+      int dl = x, dr = 127 - x, db = y, dt = hs - 1 - y;
+      int d = std::min(std::min(dl, dr), std::min(db, dt));
+      RGB c;
+      if (d < 2) c = BODY_LO;
+      else if (d < 4) c = (dl <= dr && dl <= db && dl <= dt) || (dt <= dl && dt <= dr && dt <= db) ? BODY_HI : BODY_LO;
+      else if (titled && y >= hs - top + 2) c = (dt < 6) ? TITLE_HI : TITLE;
+      else if (titled && y >= hs - top) c = BODY_LO;
+      else c = body;
+      if (alpha_look < 1) c = scale(c, alpha_look);
+      im.put(s0 + x, t0 + y, c);
+    }
+}
+
+// A horizontal stretchable bar sprite (T wide, H high, caps C): rounded
+// ends, a vertical shade; columns between the caps are all alike.
+void bar_sprite(Image& im, int s0, int t0, int T, int H, int C, RGB face, RGB rim, bool sunken)
+{
+  for (int y = 0; y < H; y++)
+    for (int x = 0; x < T; x++) {
+      int dx = x < C ? C - x : x >= T - C ? x - (T - C - 1) : 0;   // 0 between the caps
+      float r = (float)std::min(C, H / 2);
+      float ex = dx > 0 ? (float)dx : 0.f;
+      float ey = 0;
+      if (y < r) ey = r - y; else if (y >= H - r) ey = y - (H - r - 1);
+      bool corner = ex > 0 && ey > 0 && (ex - 1) * (ex - 1) + (ey - 1) * (ey - 1) > (r - 1) * (r - 1);
+      if (corner) continue;
+      bool edge = y == 0 || y == H - 1 || x == 0 || x == T - 1 ||
+                  (ex > 0 && ey > 0 && (ex) * (ex) + (ey) * (ey) > (r - 1.5f) * (r - 1.5f));
+      float shade = sunken ? 0.7f + 0.5f * y / H : 1.2f - 0.5f * y / H;
+      if (!sunken) shade = 0.75f + 0.5f * y / H;
+      im.put(s0 + x, t0 + y, edge ? rim : scale(face, shade));
+    }
+}
+
+// Filled circle (centre in texels, radius) with a rim.
+void disc(Image& im, float cx, float cy, float r, RGB fill, RGB rim)
+{
+  for (int y = (int)(cy - r - 1); y <= (int)(cy + r + 1); y++)
+    for (int x = (int)(cx - r - 1); x <= (int)(cx + r + 1); x++) {
+      float d = hypotf(x + 0.5f - cx, y + 0.5f - cy);
+      if (d <= r) im.put(x, y, d > r - 1.2f ? rim : fill);
+    }
+}
+
+// Filled triangle by its three corners (texel units, centres at +0.5).
+void triangle(Image& im, float ax, float ay, float bx, float by, float cx, float cy, RGB c)
+{
+  int x0 = (int)floorf(std::min({ax, bx, cx})), x1 = (int)ceilf(std::max({ax, bx, cx}));
+  int y0 = (int)floorf(std::min({ay, by, cy})), y1 = (int)ceilf(std::max({ay, by, cy}));
+  auto side = [](float px, float py, float qx, float qy, float x, float y) {
+    return (qx - px) * (y - py) - (qy - py) * (x - px);
+  };
+  for (int y = y0; y <= y1; y++)
+    for (int x = x0; x <= x1; x++) {
+      float px = x + 0.5f, py = y + 0.5f;
+      float a = side(ax, ay, bx, by, px, py), b = side(bx, by, cx, cy, px, py), d = side(cx, cy, ax, ay, px, py);
+      if ((a >= 0 && b >= 0 && d >= 0) || (a <= 0 && b <= 0 && d <= 0)) im.put(x, y, c);
+    }
+}
+
+void box(Image& im, int x0, int y0, int x1, int y1, RGB fill, RGB hi, RGB lo)
+{
+  im.fill(x0, y0, x1, y1, fill);
+  im.fill(x0, y1 - 1, x1, y1, hi);
+  im.fill(x0, y0, x0 + 1, y1, hi);
+  im.fill(x0, y0, x1, y0 + 1, lo);
+  im.fill(x1 - 1, y0, x1, y1, lo);
+}
+
+void thick_line(Image& im, float ax, float ay, float bx, float by, float w, RGB c)
+{
+  int x0 = (int)floorf(std::min(ax, bx) - w), x1 = (int)ceilf(std::max(ax, bx) + w);
+  int y0 = (int)floorf(std::min(ay, by) - w), y1 = (int)ceilf(std::max(ay, by) + w);
+  float dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;
+  for (int y = y0; y <= y1; y++)
+    for (int x = x0; x <= x1; x++) {
+      float px = x + 0.5f - ax, py = y + 0.5f - ay;
+      float t = len2 > 0 ? std::max(0.f, std::min(1.f, (px * dx + py * dy) / len2)) : 0;
+      if (hypotf(px - t * dx, py - t * dy) <= w / 2) im.put(x, y, c);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Glyph atlases
+// ---------------------------------------------------------------------------
+
+// Characters of each glyph map, by glyph number; 0 means a blank cell.
+std::vector<uint32_t> full_map()
+{
+  std::vector<uint32_t> m(91, 0);
+  for (int i = 0; i < 10; i++) m[1 + i] = '0' + i;
+  for (int k = 0; k < 26; k++) { m[11 + 2 * k] = 'A' + k; m[12 + 2 * k] = 'a' + k; }
+  const char* punct = "!@#$%^&*()-_+=[]|\\':;<.>,?/`";
+  for (int i = 0; punct[i]; i++) m[63 + i] = (unsigned char)punct[i];
+  return m;
+}
+std::vector<uint32_t> digits_a() { return {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '.', '_', '-', 0, ':'}; }
+std::vector<uint32_t> digits_b() { return {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', ':', 'C', 'F', '-'}; }
+std::vector<uint32_t> digits_c() { return {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '.'}; }
+
+// Draws every glyph of `map` into its cell: cell (column, row) of glyph g
+// starts at s0 + (g % per_row) * w, t0 + (g / per_row) * h.  The last
+// column and the top row of a cell stay blank, so no glyph touches its
+// neighbours; the baseline is `base` rows above the cell's bottom, and the
+// ink is centred across the cell.
+void atlas(Image& im, Font& f, float s0, int t0, int w, int h, int per_row, const std::vector<uint32_t>& map,
+           int base)
+{
+  int si = (int)ceilf(s0);   // first whole texel of a cell that starts between texels
+  int iw = w - 1 - (si > s0 ? 1 : 0);
+  Glyph g;
+  for (size_t n = 0; n < map.size(); n++) {
+    if (!map[n] || !f.render(map[n], true, g)) continue;
+    int cx = si + (int)(n % per_row) * w, cy = t0 + (int)(n / per_row) * h;
+    int pen = cx + (iw - g.w) / 2 - g.left;
+    draw_glyph(im, g, pen, cy + base, WHITE, cx, cy, cx + iw, cy + h - 1, false);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The interface sheet
+// ---------------------------------------------------------------------------
+
+void interface_sheet(Image& im, Font& mono, Font& bold)
+{
+  // Window frames: screen frame (styles 0, 1), group box and dialog frame
+  // (2, 3; the dialog's taller top band sits above the group box's), panel
+  // (4), titled panel (5) and the help / progress box (6).
+  frame_sprite(im, 0, 366, 146, 48, true, BODY, 1);
+  frame_sprite(im, 128, 366, 146, 48, true, BODY, 1);
+  frame_sprite(im, 128, 366, 128, 30, false, BODY, 1);   // group box under the dialog's band
+  frame_sprite(im, 256, 384, 128, 30, false, scale(BODY, 0.8f), 1);
+  frame_sprite(im, 384, 384, 128, 30, false, scale(BODY, 0.9f), 1);
+  frame_sprite(im, 0, 238, 128, 30, false, {30, 34, 44}, 1);
+
+  // Push button (style 0 at t 291) and its pressed form (style 1 at t 314).
+  bar_sprite(im, 420, 291, 45, 22, 11, BUTTON, BODY_LO, false);
+  bar_sprite(im, 420, 314, 45, 22, 11, BUTTON_DN, WHITE, false);
+  // Slider track (style 2): a groove across the middle.
+  for (int x = 0; x < 45; x++)
+    for (int y = 0; y < 22; y++) {
+      int dx = x < 11 ? 11 - x : x >= 34 ? x - 33 : 0;
+      if (y >= 8 && y < 14 && dx < 8) im.put(327 + x, 360 + y, (y == 8 || y == 13) ? BODY_HI : FIELD);
+    }
+  // Field frame (style 3): a sunken box around the text row in the middle
+  // of its 46 rows; above and below stay transparent for the arrows.
+  for (int x = 0; x < 22; x++)
+    for (int y = 14; y < 33; y++) {
+      int dx = x < 7 ? 7 - x : x >= 15 ? x - 14 : 0;
+      if (dx >= 7) continue;
+      bool rim = y == 14 || y == 32 || x == 0 || x == 21;
+      im.put(443 + x, 336 + y, rim ? (y == 32 ? BODY_LO : BODY_HI) : FIELD);
+    }
+
+  // Up and down arrows of the option selector and the digit boxes (22 x 46).
+  triangle(im, 419 + 5, 336 + 31, 419 + 17, 336 + 31, 419 + 11, 336 + 43, WHITE);
+  triangle(im, 419 + 5, 336 + 14, 419 + 17, 336 + 14, 419 + 11, 336 + 2, WHITE);
+
+  // Close boxes: released at t 291, pressed at t 314.
+  for (int k = 0; k < 2; k++) {
+    int t = k ? 314 : 291;
+    box(im, 396 + 3, t + 3, 396 + 19, t + 19, k ? BUTTON_DN : BUTTON, k ? BODY_LO : BODY_HI, k ? BODY_HI : BODY_LO);
+    thick_line(im, 396 + 7, t + 7, 396 + 15, t + 15, 2, WHITE);
+    thick_line(im, 396 + 7, t + 15, 396 + 15, t + 7, 2, WHITE);
+  }
+
+  // Scroll-bar thumb (t 291) and its dragged form (t 314).
+  box(im, 465 + 4, 291 + 4, 465 + 18, 291 + 18, BUTTON, BODY_HI, BODY_LO);
+  box(im, 465 + 4, 314 + 4, 465 + 18, 314 + 18, BUTTON_DN, WHITE, BODY_LO);
+  // Slider knob (t 337) and lit knob (t 360).
+  disc(im, 465 + 11, 337 + 11, 8, BUTTON, BODY_LO);
+  disc(im, 465 + 11, 360 + 11, 8, BUTTON_DN, WHITE);
+  // Check box (t 337) and its tick (t 360, drawn over the box).
+  box(im, 488 + 4, 337 + 4, 488 + 18, 337 + 18, FIELD, BODY_LO, BODY_HI);
+  thick_line(im, 488 + 6, 360 + 11, 488 + 10, 360 + 6, 3, {120, 255, 120});
+  thick_line(im, 488 + 10, 360 + 6, 488 + 17, 360 + 17, 3, {120, 255, 120});
+
+  // Progress lamps: the unlit lamp at s 488..510, t 291, and three lit
+  // pictures 8 texels wide at columns 491, 499 and 507, t 314.
+  for (int y = 0; y < 22; y++)
+    for (int x = 0; x < 22; x++) {
+      float e = ((x + 0.5f - 11) / 3.2f) * ((x + 0.5f - 11) / 3.2f) + ((y + 0.5f - 11) / 7.f) * ((y + 0.5f - 11) / 7.f);
+      if (e <= 1) im.put(488 + x, 291 + y, e > 0.7f ? BODY_LO : RGB{40, 40, 40});
+    }
+  const RGB lamp[3] = {{80, 255, 80}, {255, 230, 60}, {255, 70, 50}};
+  for (int k = 0; k < 3; k++)
+    for (int y = 0; y < 22; y++)
+      for (int x = 0; x < 8; x++) {
+        float e = ((x + 0.5f - 4) / 3.2f) * ((x + 0.5f - 4) / 3.2f) + ((y + 0.5f - 11) / 7.f) * ((y + 0.5f - 11) / 7.f);
+        if (e <= 1) im.put(487 + 8 * k + x, 314 + y, mix(WHITE, lamp[k], 0.4f + 0.6f * e));
+      }
+
+  // Mouse cursor (s 327, t 337): an arrow whose tip is texel (334, 355),
+  // the point the quad places at the mouse.
+  triangle(im, 327 + 7, 337 + 18.5f, 327 + 7, 337 + 3, 327 + 18, 337 + 7.5f, BLACK);
+  triangle(im, 327 + 8, 337 + 16.5f, 327 + 8, 337 + 5.5f, 327 + 15.5f, 337 + 8.5f, WHITE);
+  thick_line(im, 327 + 10, 337 + 8, 327 + 13, 337 + 2, 3, BLACK);
+  thick_line(im, 327 + 10.5f, 337 + 7.5f, 327 + 12.5f, 337 + 3, 1.2f, WHITE);
+  // Submenu arrow (s 350, t 337), the menu's check box (s 396, t 337) and
+  // the menu tick (s 396, t 360).
+  triangle(im, 350 + 7, 337 + 5, 350 + 7, 337 + 17, 350 + 15, 337 + 11, BLACK);
+  box(im, 396 + 6, 337 + 8, 396 + 16, 337 + 18, WHITE, BODY_LO, BODY_LO);
+  thick_line(im, 396 + 8, 360 + 13, 396 + 10.5f, 360 + 10, 2.2f, BLACK);
+  thick_line(im, 396 + 10.5f, 360 + 10, 396 + 15, 360 + 17, 2.2f, BLACK);
+
+  // Heading and zoom dial (s 81..176, t 1..97): centre at texel (126, 64),
+  // zoom-out and zoom-in pads below it.
+  disc(im, 126, 64, 30, FIELD, BODY_HI);
+  for (int k = 0; k < 12; k++) {
+    float a = k * 30 * 3.14159265f / 180;
+    float r0 = k % 3 == 0 ? 20 : 25;
+    thick_line(im, 126 + r0 * sinf(a), 64 + r0 * cosf(a), 126 + 28 * sinf(a), 64 + 28 * cosf(a), 1.5f, WHITE);
+  }
+  triangle(im, 126 - 4, 64 + 14, 126 + 4, 64 + 14, 126, 64 + 26, {255, 80, 60});
+  box(im, 81 + 16, 1 + 8, 81 + 44, 1 + 28, BUTTON, BODY_HI, BODY_LO);
+  box(im, 81 + 46, 1 + 8, 81 + 74, 1 + 28, BUTTON, BODY_HI, BODY_LO);
+  im.fill(81 + 24, 1 + 17, 81 + 36, 1 + 19, WHITE);
+  im.fill(81 + 54, 1 + 17, 81 + 66, 1 + 19, WHITE);
+  im.fill(81 + 59, 1 + 12, 81 + 61, 1 + 24, WHITE);
+
+  // File field (s 181..510, t 0..25): the chooser button at its left end,
+  // then the name box.
+  box(im, 181 + 0, 0 + 2, 181 + 22, 0 + 22, BUTTON, BODY_HI, BODY_LO);
+  box(im, 181 + 5, 0 + 7, 181 + 17, 0 + 16, {230, 190, 90}, {255, 230, 150}, {150, 110, 40});
+  box(im, 181 + 24, 0 + 4, 181 + 329, 0 + 21, FIELD, BODY_LO, BODY_HI);
+
+  // Name list panel (s 181..484, t 25..289): a sunken list area.
+  box(im, 181, 25, 484, 289, BODY, BODY_HI, BODY_LO);
+  box(im, 181 + 12, 25 + 24, 181 + 290, 25 + 242, FIELD, BODY_LO, BODY_HI);
+
+  // Vertical scroll bar (s 484..512, t 27..288): down arrow in the bottom
+  // cap, up arrow in the top cap, a groove between that tiles vertically.
+  for (int y = 27; y < 288; y++)
+    for (int x = 484; x < 512; x++) {
+      bool rim = x == 484 + 8 || x == 484 + 19;
+      if (x >= 484 + 8 && x < 484 + 20) im.put(x, y, rim ? BODY_HI : FIELD);
+    }
+  box(im, 484 + 3, 27, 484 + 25, 27 + 16, BUTTON, BODY_HI, BODY_LO);
+  triangle(im, 484 + 8, 27 + 12, 484 + 20, 27 + 12, 484 + 14, 27 + 4, WHITE);
+  box(im, 484 + 3, 288 - 16, 484 + 25, 288, BUTTON, BODY_HI, BODY_LO);
+  triangle(im, 484 + 8, 288 - 12, 484 + 20, 288 - 12, 484 + 14, 288 - 4, WHITE);
+
+  // The plain background colour, sampled at start-up from texel (270, 370).
+  im.fill(256, 345, 327, 384, BACKGROUND);
+
+  // Glyphs: fonts 100 to 103 at (0, 175), 104 and 105 at (134, 289), 106 at
+  // (265, 289), each 21 cells of 6 x 11 a row.
+  atlas(im, mono, 0, 175, 6, 11, 21, full_map(), 2);
+  atlas(im, bold, 134, 289, 6, 11, 21, full_map(), 2);
+  atlas(im, mono, 265, 289, 6, 11, 21, full_map(), 2);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  if (argc != 4) {
+    fprintf(stderr, "usage: gen_interface BITMAPS_DIR MONO_TTF MONO_BOLD_TTF\n");
+    return 2;
+  }
+  std::string dir = std::string(argv[1]) + "/";
+  Font mono, bold, big;
+  if (!mono.open(argv[2], 9) || !bold.open(argv[3], 9) || !big.open(argv[3], 18))
+    return 1;
+  if (!make_folders(dir)) return 1;
+
+  Image ui(512, 512, KEY);
+  interface_sheet(ui, mono, bold);
+  if (!write_bmp(dir + "general_interface.BMP", ui)) return 1;
+
+  // Panel sheets: only the glyph cells for now; the needles and switch
+  // sprites of the instrument panel are added where they are drawn.
+  Image nearest(512, 512, KEY);
+  atlas(nearest, mono, 1, 450, 6, 11, 21, full_map(), 2);     // 107
+  atlas(nearest, bold, 1, 387, 6, 11, 21, full_map(), 2);     // 108
+  atlas(nearest, mono, 1, 324, 6, 11, 21, full_map(), 2);   // 109
+  atlas(nearest, bold, 1, 261, 6, 11, 21, full_map(), 2);     // 112, 115
+  atlas(nearest, bold, 1, 178, 6, 11, 21, digits_a(), 2);     // 110, 113
+  atlas(nearest, mono, 1, 158, 6, 11, 21, digits_a(), 2);     // 111, 114
+  atlas(nearest, mono, 1, 138, 6, 11, 21, digits_b(), 2);     // 116
+  atlas(nearest, big, 0, 0, 12, 22, 21, full_map(), 5);       // 119
+  if (!write_bmp(dir + "panel_test_nearest.BMP", nearest)) return 1;
+
+  Image linear(512, 512, KEY);
+  atlas(linear, mono, 25.5f, 148, 6, 11, 21, digits_c(), 2);  // 117
+  atlas(linear, bold, 25.5f, 130, 6, 11, 21, digits_c(), 2);  // 118
+  if (!write_bmp(dir + "panel_test_linear.BMP", linear)) return 1;
+  return 0;
+}
