@@ -317,6 +317,7 @@ extern miscstruct msc;
 
 #include "KL_TYPES_acft.h"
 #include "KL_TYPES_flit.h"
+#include "KL_TYPES_atm.h"
 
 // ---------------------------------------------------------------------------
 // ram__struct: counts of what the loaded region and textures use (global ram)

@@ -1,0 +1,4 @@
+// KL_TYPES_atm.cpp -- the weather and air record.
+#include "KL_TYPES.h"
+
+atmospherestruct atm;

@@ -1,0 +1,43 @@
+// PROPEL.h -- propulsion of the user's aircraft.
+//
+// The engine-control section is the one way every input source (keys,
+// joysticks, the serial console, the panel's levers, the governors of the
+// input step) moves an engine control: each setter keeps the value within
+// the engine's limits.  They act on aircraft slot 0 only, write the engine
+// arrays of flt[0] and read the engine description of pln[0] in the SI
+// units it has after loading.  An engine index outside 0..7 is ignored.
+//
+// Engine kinds (pln.en_type): 0 carburetted piston, 1 fuel-injected piston,
+// 2 free turbine, 3 fuel-free propeller motor, 4 ram-gaining jet, 5
+// ram-losing jet, 6 rocket, 7 tip rockets, 8 lift fan.  Propeller modes
+// (flt.ENGN_propmode): 0 feathered, 1 normal, 2 beta, 3 reverse.
+#pragma once
+
+enum {
+  ENGN_CARB = 0, ENGN_INJECTED = 1, ENGN_FREE_TURBINE = 2, ENGN_MOTOR = 3, ENGN_JET_RAMGAIN = 4,
+  ENGN_JET_RAMLOSS = 5, ENGN_ROCKET = 6, ENGN_TIP_ROCKET = 7, ENGN_LIFT_FAN = 8,
+};
+enum { PROPMODE_FEATHER = 0, PROPMODE_NORMAL = 1, PROPMODE_BETA = 2, PROPMODE_REVERSE = 3 };
+enum { FAIL_REVERSER_0 = 74 };  // failure slot of engine e's reverser: 74 + e
+
+// ---------------------------------------------------------------------------
+// Engine controls and fuel flow
+// ---------------------------------------------------------------------------
+
+// Throttle ratio 0 .. throtmax_FWD, or 0 .. throtmax_REV while in reverse.
+void set_thro(int engine, float ratio);
+// Requested propeller speed, rad/s, RSC_mingreen_prp .. RSC_redline_prp.
+void set_prop(int engine, float speed);
+// Mixture ratio 0..1.
+void set_mixt(int engine, float ratio);
+// Blade pitch, degrees, within the range of the engine's propeller mode;
+// governed propellers (types 1 and 4) move at most 30 degrees a second.
+void set_pitch(int engine, float degrees);
+// One power lever 0..1 over reverse, beta and forward thrust.  With apply
+// non-zero sets the engine's mode and throttle from the lever; always
+// returns where the lever stands for the engine's mode and throttle.
+float set_thro_prop(float lever, int engine, int apply);
+// Fuel flow, kg/s, of an engine delivering power_or_thrust (shaft power in
+// W for types 0..2, thrust in N for the others), with its idle floor and
+// the afterburner's extra burn.
+float fuelburn_kgpersec(float power_or_thrust, int engine);
