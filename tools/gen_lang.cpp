@@ -17,7 +17,8 @@
 // written with their accents taken off (German umlauts as ae, oe, ue).
 // Korean is written as glyph numbers separated by blanks; glyph 0 is the
 // blank and the others are the distinct characters of all Korean texts in
-// code order, drawn into "menus:korean:menu_text" (13 x 13 cells, 40 a row).
+// code order, drawn into "menus:korean:menu_text" (13 x 13 cells, 40 a row;
+// the 40th cell of each row runs past the sheet and is left unused).
 #include "gen_common.h"
 
 #include <array>
@@ -203,7 +204,13 @@ struct Korean {
   }
   bool finish()
   {
-    for (auto& [cp, n] : number) { n = (int)glyphs.size(); glyphs.push_back(cp); }
+    // The sheet is 512 texels wide, so the 40th cell of a row (from texel
+    // 507) would run past its edge: those numbers stay unused.
+    for (auto& [cp, n] : number) {
+      if (glyphs.size() % 40 == 39) glyphs.push_back(0);
+      n = (int)glyphs.size();
+      glyphs.push_back(cp);
+    }
     number[' '] = 0;
     if (glyphs.size() > 1000) return fail("korean", "more than 1000 glyphs (numbers have 3 digits)");
     return true;
@@ -274,6 +281,7 @@ bool korean_sheet(const std::string& path, const Korean& ko, const char* ttf)
   Image im(512, 512, KEY);
   Glyph g;
   for (size_t n = 1; n < ko.glyphs.size(); n++) {
+    if (!ko.glyphs[n]) continue;   // an unused number
     if (!f.has(ko.glyphs[n])) return fail("korean", "the Hangul font lacks a character");
     if (!f.render(ko.glyphs[n], true, g)) continue;
     int cx = (int)(n % 40) * 13, cy = (int)(n / 40) * 13;

@@ -1,0 +1,497 @@
+// test_default_data.cpp -- the default data tree the build generates: its
+// folders, the bitmaps' headers, sizes and colour keys, the glyph cells of
+// every font sheet, the land-use table, the menu and text files of every
+// program and language, and that the generators repeat themselves byte for
+// byte.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string DATA = AV_DATA_DIR;
+const std::string BMP = DATA + "Resources/bitmaps/";
+const char* const LANGS[6] = {"english", "french", "german", "italian", "spanish", "korean"};
+const char* const PROGRAMS[5] = {"Aerovant", "Airwright", "Terrasmith", "Wingshaper", "Wxdesk"};
+
+std::string slurp(const std::string& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+uint32_t le(const std::string& s, size_t at, int n)
+{
+  uint32_t v = 0;
+  for (int i = n - 1; i >= 0; i--) v = v << 8 | (unsigned char)s[at + i];
+  return v;
+}
+
+struct Px { int r, g, b; };
+bool is_key(Px p) { return p.r == 255 && p.g == 0 && p.b == 255; }
+
+// A BMP read the way the framework's reader takes it; the header is
+// checked field by field.
+struct Bmp {
+  int w = 0, h = 0;
+  std::vector<Px> px;   // row 0 = first stored row = texture row 0
+  Px at(int x, int y) const { return px[(size_t)y * w + x]; }
+};
+
+::testing::AssertionResult load_bmp(const std::string& path, Bmp& b)
+{
+  std::string s = slurp(path);
+  if (s.size() < 54) return ::testing::AssertionFailure() << path << ": shorter than a header";
+  if (s[0] != 'B' || s[1] != 'M') return ::testing::AssertionFailure() << path << ": no BM signature";
+  b.w = (int)le(s, 18, 4);
+  b.h = (int)le(s, 22, 4);
+  uint32_t row = (uint32_t)(3 * b.w + 3) / 4 * 4;
+  if (le(s, 10, 4) != 54 || le(s, 14, 4) != 40 || le(s, 26, 2) != 1)
+    return ::testing::AssertionFailure() << path << ": pixels do not follow a 54-byte header";
+  if (le(s, 28, 2) != 24 || le(s, 30, 4) != 0)
+    return ::testing::AssertionFailure() << path << ": not 24-bit uncompressed";
+  if (b.w < 1 || b.h < 1 || b.w > 1024 || b.h > 1024)
+    return ::testing::AssertionFailure() << path << ": size " << b.w << " x " << b.h;
+  if (le(s, 2, 4) != 54 + row * b.h || s.size() != 54 + (size_t)row * b.h)
+    return ::testing::AssertionFailure() << path << ": file size does not match the rows";
+  b.px.resize((size_t)b.w * b.h);
+  for (int y = 0; y < b.h; y++)
+    for (int x = 0; x < b.w; x++) {
+      size_t o = 54 + (size_t)y * row + 3 * (size_t)x;
+      b.px[(size_t)y * b.w + x] = {(unsigned char)s[o + 2], (unsigned char)s[o + 1], (unsigned char)s[o]};
+    }
+  for (int y = 0; y < b.h; y++)
+    for (uint32_t p = 3 * (uint32_t)b.w; p < row; p++)
+      if (s[54 + (size_t)y * row + p] != 0) return ::testing::AssertionFailure() << path << ": padding not zero";
+  return ::testing::AssertionSuccess();
+}
+
+bool pow2(int v) { return v > 0 && (v & (v - 1)) == 0; }
+
+// Glyph cells of one atlas: every glyph in 0..n-1 but those in `blank`
+// has ink, and the last column and the top row of every cell are blank, so
+// no glyph reaches into its neighbours.  s0 may fall between texels; cells
+// that run past the sheet's right edge are never used.
+void check_cells(const Bmp& b, const char* what, double s0, int t0, int w, int h, int per_row, int n,
+                 const std::set<int>& blank = {0})
+{
+  int si = (int)std::ceil(s0), iw = w - 1 - (si > s0 ? 1 : 0);
+  for (int g = 0; g < n; g++) {
+    int cx = si + (g % per_row) * w, cy = t0 + (g / per_row) * h;
+    if (cx + w > b.w) {
+      for (int y = cy; y < cy + h; y++)
+        for (int x = cx; x < b.w; x++) EXPECT_TRUE(is_key(b.at(x, y))) << what << " glyph " << g << " is cut off";
+      continue;
+    }
+    int ink = 0, outside = 0;
+    for (int y = cy; y < cy + h; y++)
+      for (int x = cx; x < cx + w - (si > s0 ? 1 : 0); x++) {
+        bool on = !is_key(b.at(x, y));
+        if (x >= cx + iw || y == cy + h - 1) outside += on;
+        else ink += on;
+      }
+    if (blank.count(g)) {
+      EXPECT_EQ(ink, 0) << what << " glyph " << g << " should be blank";
+    } else {
+      EXPECT_GT(ink, 0) << what << " glyph " << g << " is empty";
+    }
+    EXPECT_EQ(outside, 0) << what << " glyph " << g << " leaves its cell";
+  }
+}
+
+std::vector<std::string> lines(const std::string& s)
+{
+  std::vector<std::string> out;
+  std::string cur;
+  for (char c : s) {
+    if (c == '\n') { out.push_back(cur); cur.clear(); }
+    else cur += c;
+  }
+  if (!cur.empty()) out.push_back(cur);
+  return out;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Folders and bitmaps
+// ---------------------------------------------------------------------------
+
+TEST(DefaultData, FolderTreeIsComplete)
+{
+  for (const char* f : {"Airfoils", "Weapons", "Aircraft", "Resources/AutoGen objects", "Resources/AutoGen textures",
+                        "Output/situations", "Output/movies", "Output/logbooks", "Output/FMS plans",
+                        "Caldrune Resources/saved games", "Caldrune Resources/planets", "Wheelix Resources/tracks",
+                        "Wheelix Resources/cars", "Orbitfray Resources/spaceships", "Orbitfray Resources/regions",
+                        "Resources/menus", "Resources/keys", "Resources/sounds", "Resources/sounds/radio chatter",
+                        "Resources/bitmaps", "Custom Scenery", "Resources/Earth nav data", "Resources/Mars nav data",
+                        "Resources/text", "Resources/plugins"})
+    EXPECT_TRUE(fs::is_directory(DATA + f)) << f;
+  for (const char* l : LANGS) {
+    EXPECT_TRUE(fs::is_directory(DATA + "Resources/menus/" + l)) << l;
+    EXPECT_TRUE(fs::is_directory(DATA + "Resources/text/" + l)) << l;
+  }
+}
+
+TEST(DefaultData, EveryBitmapHasAReadableHeader)
+{
+  int n = 0;
+  for (const auto& e : fs::recursive_directory_iterator(DATA))
+    if (e.is_regular_file() && e.path().extension() == ".BMP") {
+      Bmp b;
+      EXPECT_TRUE(load_bmp(e.path().string(), b));
+      n++;
+    }
+  EXPECT_GT(n, 100);
+}
+
+TEST(DefaultData, BitmapsHaveTheSizesTheirLoadersNeed)
+{
+  struct Want { std::string file; int w, h; };
+  std::vector<Want> wants = {
+    {"general_interface", 512, 512}, {"panel_test_nearest", 512, 512}, {"panel_test_linear", 512, 512},
+    {"world/overlays/lights", 256, 256}, {"world/no_litemap", 64, 64},
+  };
+  for (const char* l : LANGS) wants.push_back({std::string("intro/") + l, 1024, 768});
+  for (int k = 1; k <= 16; k++) {
+    char name[64];
+    snprintf(name, sizeof name, "terrain/water -90+90 -180+180/sea%02d", k);
+    wants.push_back({name, 256, 256});
+  }
+  for (const char* p : {"General", "Airliner", "Fighter", "Glider", "Helo", "Autogyro", "General_IFR", "Autogyro_Twin"})
+    wants.push_back({std::string("panels/Panel_") + p, 1024, 750});
+  for (const Want& w : wants) {
+    Bmp b;
+    ASSERT_TRUE(load_bmp(BMP + w.file + ".BMP", b));
+    EXPECT_EQ(b.w, w.w) << w.file;
+    EXPECT_EQ(b.h, w.h) << w.file;
+  }
+  Bmp k;
+  ASSERT_TRUE(load_bmp(DATA + "Resources/menus/korean/menu_text.BMP", k));
+  EXPECT_EQ(k.w, 512);
+  EXPECT_EQ(k.h, 512);
+}
+
+TEST(DefaultData, PicturesShownWithoutKeyHaveNoKeyColour)
+{
+  // Pictures drawn into the screen image skip key texels, so a key texel
+  // would show what was there before.
+  for (const char* l : LANGS) {
+    Bmp b;
+    ASSERT_TRUE(load_bmp(BMP + "intro/" + l + ".BMP", b));
+    int keys = 0;
+    for (const Px& p : b.px) keys += is_key(p);
+    EXPECT_EQ(keys, 0) << l;
+  }
+}
+
+TEST(DefaultData, InterfaceSheetBackgroundAndSprites)
+{
+  Bmp b;
+  ASSERT_TRUE(load_bmp(BMP + "general_interface.BMP", b));
+  // The background colour start-up samples: column 270 of row 370.
+  EXPECT_FALSE(is_key(b.at(270, 370)));
+  // Unused texels are the key; each sprite rectangle has something drawn.
+  EXPECT_TRUE(is_key(b.at(511, 511 - 140)));
+  struct Rect { const char* what; int s0, t0, s1, t1; };
+  const Rect sprites[] = {
+    {"screen frame", 0, 366, 128, 512}, {"dialog frame", 128, 366, 256, 512}, {"panel", 256, 384, 384, 512},
+    {"titled panel", 384, 384, 512, 512}, {"help box", 0, 238, 128, 366}, {"menu bar", 0, 494, 128, 512},
+    {"push button", 420, 291, 465, 313}, {"pressed button", 420, 314, 465, 336},
+    {"slider track", 327, 360, 372, 382}, {"field frame", 443, 336, 465, 382}, {"arrows", 419, 336, 441, 382},
+    {"close box", 396, 291, 418, 313}, {"pressed close box", 396, 314, 418, 336},
+    {"thumb", 465, 291, 487, 313}, {"lit thumb", 465, 314, 487, 336}, {"knob", 465, 337, 487, 359},
+    {"lit knob", 465, 360, 487, 382}, {"check box", 488, 337, 510, 359}, {"tick", 488, 360, 510, 382},
+    {"unlit lamp", 488, 291, 510, 313}, {"lamp 1", 487, 314, 495, 336}, {"lamp 2", 495, 314, 503, 336},
+    {"lamp 3", 503, 314, 511, 336}, {"cursor", 327, 337, 349, 359}, {"submenu arrow", 350, 337, 372, 359},
+    {"menu box", 396, 337, 418, 359}, {"menu tick", 396, 360, 418, 382}, {"dial", 81, 1, 176, 97},
+    {"file field", 181, 0, 510, 25}, {"name list", 181, 25, 485, 290}, {"scroll bar", 484, 27, 512, 288},
+  };
+  for (const Rect& r : sprites) {
+    int ink = 0;
+    for (int y = r.t0; y < r.t1; y++)
+      for (int x = r.s0; x < r.s1; x++) ink += !is_key(b.at(x, y));
+    EXPECT_GT(ink, 0) << r.what;
+  }
+  // The cursor's tip is the texel the quad puts at the mouse.
+  EXPECT_FALSE(is_key(b.at(334, 354)));
+  // Frame sprites repeat their middle tiles, so a tiled frame has no seams:
+  // the columns of a middle tile are all alike, and so are its rows.
+  for (int y = 366; y < 512; y++) EXPECT_TRUE(b.at(40, y).r == b.at(90, y).r && b.at(40, y).b == b.at(90, y).b) << y;
+  for (int x = 0; x < 128; x++) EXPECT_EQ(b.at(x, 400).g, b.at(x, 460).g) << x;
+}
+
+TEST(DefaultData, GlyphCellsOfEveryFont)
+{
+  Bmp ui, nearest, linear;
+  ASSERT_TRUE(load_bmp(BMP + "general_interface.BMP", ui));
+  ASSERT_TRUE(load_bmp(BMP + "panel_test_nearest.BMP", nearest));
+  ASSERT_TRUE(load_bmp(BMP + "panel_test_linear.BMP", linear));
+  check_cells(ui, "font 100", 0, 175, 6, 11, 21, 91);
+  check_cells(ui, "font 104", 134, 289, 6, 11, 21, 91);
+  check_cells(ui, "font 106", 265, 289, 6, 11, 21, 91);
+  check_cells(nearest, "font 107", 1, 450, 6, 11, 21, 91);
+  check_cells(nearest, "font 108", 1, 387, 6, 11, 21, 91);
+  check_cells(nearest, "font 109", 1, 324, 6, 11, 21, 91);
+  check_cells(nearest, "font 112", 1, 261, 6, 11, 21, 91);
+  check_cells(nearest, "font 110", 1, 178, 6, 11, 21, 15, {13});   // glyph 0 is the zero, 13 the blank
+  check_cells(nearest, "font 111", 1, 158, 6, 11, 21, 15, {13});
+  check_cells(nearest, "font 116", 1, 138, 6, 11, 21, 14, {});
+  check_cells(nearest, "font 119", 0, 0, 12, 22, 21, 91);
+  check_cells(linear, "font 117", 25.5, 148, 6, 11, 21, 11, {});
+  check_cells(linear, "font 118", 25.5, 130, 6, 11, 21, 11, {});
+}
+
+TEST(DefaultData, KoreanGlyphsCoverTheKoreanFiles)
+{
+  Bmp k;
+  ASSERT_TRUE(load_bmp(DATA + "Resources/menus/korean/menu_text.BMP", k));
+  int top = 0;
+  for (const char* p : PROGRAMS)
+    for (const char* dir : {"menus", "text"})
+      for (const std::string& l : lines(slurp(DATA + "Resources/" + dir + "/korean/" + p + ".txt"))) {
+        std::istringstream in(l);
+        std::string code;
+        int g;
+        in >> code;
+        while (in >> g) top = std::max(top, g);
+      }
+  ASSERT_GT(top, 100);
+  ASSERT_LT(top, 1000);
+  std::set<int> unused = {0};
+  for (int g = 39; g <= top; g += 40) unused.insert(g);
+  check_cells(k, "Korean", 0, 0, 13, 13, 40, top + 1, unused);
+}
+
+// ---------------------------------------------------------------------------
+// Land use
+// ---------------------------------------------------------------------------
+
+TEST(DefaultData, LandUseTableAndItsTextures)
+{
+  std::vector<std::string> l = lines(slurp(BMP + "terrain/land_use.txt"));
+  ASSERT_GE(l.size(), 87u);
+  EXPECT_EQ(l[0], "I");
+  EXPECT_EQ(l[1].substr(0, 9), "3 version");
+  std::vector<std::string> slots;
+  std::vector<bool> wet;
+  std::set<int> codes;
+  for (size_t i = 7; i < 87; i++) {
+    std::istringstream in(l[i]);
+    std::string word, name;
+    int code = -1;
+    in >> word >> code;
+    std::getline(in, name);
+    name.erase(0, name.find_first_not_of(' '));
+    ASSERT_TRUE(code >= 0 && code <= 96) << l[i];
+    EXPECT_TRUE(codes.insert(code).second) << "code " << code << " twice";
+    if (std::find(slots.begin(), slots.end(), name) != slots.end()) continue;
+    bool w = code == 14 || code == 15;
+    if (!slots.empty()) {
+      EXPECT_FALSE(w && !wet.back()) << "water after land: " << l[i];
+    }
+    slots.push_back(name);
+    wet.push_back(w);
+  }
+  EXPECT_LE(slots.size(), 49u);
+  std::set<uint64_t> looks;
+  for (size_t k = 0; k < slots.size(); k++) {
+    ASSERT_NE(slots[k].find("-90+90 -180+180"), std::string::npos) << slots[k];
+    if (wet[k]) continue;
+    std::string stem = BMP + "terrain/" + slots[k].substr(0, slots[k].find(':')) + "/" +
+                       slots[k].substr(slots[k].find(':') + 1) + "0_000";
+    Bmp t, m;
+    ASSERT_TRUE(load_bmp(stem + ".BMP", t));
+    EXPECT_TRUE(t.h <= 512 && pow2(t.h) && t.w % t.h == 0 && pow2(t.w / t.h) && t.w / t.h <= 64) << stem;
+    uint64_t sig = 0;
+    for (size_t i = 0; i < t.px.size(); i += 997) sig = sig * 131 + t.px[i].r * 7 + t.px[i].g * 3 + t.px[i].b;
+    EXPECT_TRUE(looks.insert(sig).second) << stem << " looks like another land use";
+    for (int c = 1; c <= 4; c++) {
+      ASSERT_TRUE(load_bmp(stem + "_C" + std::to_string(c) + ".BMP", m));
+      EXPECT_EQ(m.w, c == 4 ? 2 * m.h : m.h) << stem << " _C" << c;
+      EXPECT_TRUE(pow2(m.h) && m.h <= 512);
+      // Each mask runs from covered (white) to uncovered (black).
+      int white = 0, black = 0;
+      for (const Px& p : m.px) { white += p.r == 255; black += p.r == 0; }
+      EXPECT_GT(white, 0);
+      EXPECT_GT(black, 0);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Menus and texts
+// ---------------------------------------------------------------------------
+
+struct MenuFile { std::vector<int> parents; std::vector<std::vector<int>> codes; };
+
+// Reads a menu file by the menu reader's rules; reports what breaks them.
+::testing::AssertionResult parse_menus(const std::string& path, bool korean, MenuFile& m)
+{
+  std::vector<std::string> l = lines(slurp(path));
+  if (l.size() < 4 || l[0] != "I" || l[1] != "1 version") return ::testing::AssertionFailure() << path << ": header";
+  size_t i = 3;
+  while (i < l.size() && !l[i].empty()) {
+    size_t sp = l[i].find(' ');
+    if (sp == std::string::npos) return ::testing::AssertionFailure() << path << ": title line " << l[i];
+    m.parents.push_back(atoi(l[i].c_str()));
+    std::string title = l[i].substr(sp + 1);
+    size_t len = korean ? std::count(title.begin(), title.end(), ' ') + 1 : title.size();
+    if (len >= 40) return ::testing::AssertionFailure() << path << ": title too long " << title;
+    m.codes.emplace_back();
+    for (i++; i < l.size() && !l[i].empty(); i++) {
+      char* end = nullptr;
+      long code = strtol(l[i].c_str(), &end, 10);
+      if (end == l[i].c_str() || *end != ' ') return ::testing::AssertionFailure() << path << ": item " << l[i];
+      std::string text = end + 1;
+      size_t bytes = korean && text != "-" ? 2 * (std::count(text.begin(), text.end(), ' ') + 1) : text.size();
+      if (text.empty() || bytes >= 40) return ::testing::AssertionFailure() << path << ": item text " << l[i];
+      if (korean && text != "-" && text.find_first_not_of("0123456789 ") != std::string::npos)
+        return ::testing::AssertionFailure() << path << ": Korean item not glyph numbers: " << l[i];
+      m.codes.back().push_back((int)code);
+    }
+    i++;
+  }
+  if (m.codes.empty() || m.codes.size() > 420) return ::testing::AssertionFailure() << path << ": menu count";
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult parse_texts(const std::string& path, bool korean, std::map<int, std::string>& t)
+{
+  std::vector<std::string> l = lines(slurp(path));
+  if (l.size() < 3 || l[0] != "I" || l[1] != "1 version") return ::testing::AssertionFailure() << path << ": header";
+  for (size_t i = 2; i < l.size(); i++) {
+    char* end = nullptr;
+    long n = strtol(l[i].c_str(), &end, 10);
+    if (n < 0) {
+      if (i + 1 == l.size()) return ::testing::AssertionSuccess();
+      return ::testing::AssertionFailure() << path << ": lines after the end";
+    }
+    if (n >= 700 || *end != ' ' || t.count((int)n)) return ::testing::AssertionFailure() << path << ": entry " << l[i];
+    std::string text = end + 1;
+    if (text.size() > 498) return ::testing::AssertionFailure() << path << ": entry " << n << " too long";
+    if (korean && text.find_first_not_of("0123456789 ") != std::string::npos)
+      return ::testing::AssertionFailure() << path << ": Korean entry not glyph numbers: " << l[i];
+    for (unsigned char c : text)
+      if (c >= 128) return ::testing::AssertionFailure() << path << ": 8-bit character in entry " << n;
+    t[(int)n] = text;
+  }
+  return ::testing::AssertionFailure() << path << ": no end line";
+}
+
+TEST(DefaultData, MenusAndTextsParseAlikeInEveryLanguage)
+{
+  for (const char* p : PROGRAMS) {
+    MenuFile english;
+    std::map<int, std::string> english_texts;
+    for (int l = 0; l < 6; l++) {
+      std::string m = DATA + "Resources/menus/" + LANGS[l] + "/" + p + ".txt";
+      std::string t = DATA + "Resources/text/" + LANGS[l] + "/" + p + ".txt";
+      MenuFile menus;
+      std::map<int, std::string> texts;
+      ASSERT_TRUE(parse_menus(m, l == 5, menus));
+      ASSERT_TRUE(parse_texts(t, l == 5, texts));
+      if (l == 0) { english = menus; english_texts = texts; continue; }
+      // Translations carry the same menus, codes and entries as English.
+      EXPECT_EQ(menus.parents, english.parents) << m;
+      EXPECT_EQ(menus.codes, english.codes) << m;
+      EXPECT_EQ(texts.size(), english_texts.size()) << t;
+      for (const auto& [n, s] : english_texts) EXPECT_TRUE(texts.count(n)) << t << " lacks " << n;
+      if (l < 5) {
+        EXPECT_NE(texts[602] + texts[606], english_texts[602] + english_texts[606]) << t << " is not translated";
+      }
+    }
+  }
+}
+
+TEST(DefaultData, SimulatorMenusHoldTheCommandsAndTheScenerySubmenus)
+{
+  MenuFile m;
+  ASSERT_TRUE(parse_menus(DATA + "Resources/menus/english/Aerovant.txt", false, m));
+  std::set<int> codes;
+  for (const auto& menu : m.codes) codes.insert(menu.begin(), menu.end());
+  for (int c : {0, 1, 100, 102, 103, 105, 106, 108, 208, 214, 216, 217, 300, 301, 303, 304, 305, 306, 308, 309, 310,
+                311, 313, 316, 317, 321, 323, 324, 326, 327, 400, 402, 406, 407, 409, 411, 600, 623, 625, 626, 628, 629,
+                630, 631, 633, 635, 700, 704, 706, 707, 709, 710, 712, 713, 715, 716, 718, 719, 721, 722, 731, 732,
+                1400, 1405, 1500, 1505, 1600, 1605, 1607, 1610})
+    EXPECT_TRUE(codes.count(c)) << "menu command " << c;
+  EXPECT_FALSE(codes.count(1606));
+  // The scenery loader fills menus 5 and 8 to 13; they hang from items of
+  // menus that come before them.
+  ASSERT_GE(m.parents.size(), 14u);
+  for (int k : {5, 8, 9, 10, 11, 12, 13}) {
+    int p = m.parents[k] / 100, item = m.parents[k] % 100;
+    EXPECT_GT(m.parents[k], 0) << k;
+    ASSERT_LT(p, k);
+    EXPECT_LT(item, (int)m.codes[p].size()) << k;
+  }
+}
+
+TEST(DefaultData, TextEntriesTheFrameworkUsesAreFilled)
+{
+  for (int l = 0; l < 6; l++) {
+    std::map<int, std::string> t;
+    ASSERT_TRUE(parse_texts(DATA + "Resources/text/" + LANGS[l] + "/Aerovant.txt", l == 5, t));
+    for (int n = 350; n <= 376; n++) EXPECT_FALSE(t[n].empty()) << LANGS[l] << " " << n;
+    for (int n : {397, 398, 600, 601, 602, 605, 606}) EXPECT_FALSE(t[n].empty()) << LANGS[l] << " " << n;
+    for (int n = 620; n <= 676; n++) EXPECT_FALSE(t[n].empty()) << LANGS[l] << " " << n;
+    if (l == 0) {
+      EXPECT_EQ(t[620], "Propeller 1");
+      EXPECT_EQ(t[676], "Landing Gear 5");
+      EXPECT_EQ(t[602], "OK");
+    }
+  }
+  std::map<int, std::string> g;
+  ASSERT_TRUE(parse_texts(DATA + "Resources/text/german/Aerovant.txt", false, g));
+  EXPECT_EQ(g[350], "Flughaefen");   // umlauts spelt out for the 7-bit fonts
+}
+
+// ---------------------------------------------------------------------------
+// Determinism
+// ---------------------------------------------------------------------------
+
+TEST(DefaultData, GeneratorsRepeatByteForByte)
+{
+  std::vector<std::string> manifest = lines(slurp(DATA + "../tools/generators.txt"));
+  ASSERT_EQ(manifest.size(), 4u);
+  fs::path tmp = fs::temp_directory_path() / ("av_gen_" + std::to_string(getpid()));
+  int run = 0;
+  for (const std::string& line : manifest) {
+    std::vector<std::string> f;
+    std::stringstream in(line);
+    for (std::string x; std::getline(in, x, '\t');) f.push_back(x);
+    ASSERT_GE(f.size(), 3u);
+    fs::path out = tmp / std::to_string(run++);
+    fs::create_directories(out);
+    std::string cmd;
+    for (size_t i = 1; i < f.size(); i++) cmd += "'" + (f[i] == "@OUT@" ? out.string() : f[i]) + "' ";
+    ASSERT_EQ(system(cmd.c_str()), 0) << cmd;
+    int compared = 0;
+    for (const auto& e : fs::recursive_directory_iterator(out)) {
+      if (!e.is_regular_file()) continue;
+      std::string rel = fs::relative(e.path(), out).string();
+      std::string built = DATA + f[0] + "/" + rel;
+      EXPECT_TRUE(slurp(e.path().string()) == slurp(built)) << rel << " differs from the built tree";
+      compared++;
+    }
+    EXPECT_GT(compared, 0) << f[1];
+  }
+  fs::remove_all(tmp);
+}
