@@ -13,6 +13,7 @@
 #include "KL_GRAPH.h"
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
+#include "platform.h"
 
 void APPLICATION_update() {}
 void APPLICATION_handlekey(int, int) {}
@@ -737,13 +738,22 @@ TEST_F(Widgets, FileField)
   EXPECT_FLOAT_EQ(quads[0].x1, 73);
   EXPECT_FLOAT_EQ(quads[0].x2, 402);
   EXPECT_FLOAT_EQ(quads[0].s2, 510);
+  // The button opens the dialog at once; run unattended, the dialog takes
+  // itself as cancelled and the screen and the name stay as they were.
+  const int keep_frames = plat_opt.frames;
+  plat_opt.frames = 1;
+  snprintf(acf_path, KL_STR, "%s", ::testing::TempDir().c_str());
+  if (acf_path[strlen(acf_path) - 1] != '/') strcat(acf_path, "/");
   struct { float dx, dy; int want; } cases[] = {
       {-28, -8, 1}, {-6, 12, 1}, {-5, 0, 0}, {-29, 0, 0}, {-10, 13, 0},
   };
   for (auto& c : cases) {
     frame(100 + c.dx, 50 + c.dy, 1);
     EXPECT_EQ(BTN_select_file(100, 50, name, path, 3, "pick"), c.want) << c.dx;
+    EXPECT_EQ(mnw.top_win, 5);
+    EXPECT_STREQ(name, "Cessna.acf");
   }
+  plat_opt.frames = keep_frames;
   frame(80, 50);
   BTN_select_file(100, 50, name, path, 3, "pick");
   EXPECT_STREQ(mnw.help_message, "pick");
