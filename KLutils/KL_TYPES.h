@@ -317,6 +317,7 @@ extern miscstruct msc;
 
 #include "KL_TYPES_acft.h"
 #include "KL_TYPES_flit.h"
+#include "KL_TYPES_foil.h"
 #include "KL_TYPES_atm.h"
 
 // ---------------------------------------------------------------------------
