@@ -21,11 +21,6 @@
 unsigned char scratch_array[SCRATCH_BYTES];
 int shot = -1;
 
-// The start-up progress screen lives with the frame loop; until it is built
-// this stand-in shows nothing, and the real one takes its place at link time.
-void MACIBM_showinit(const char* message);
-__attribute__((weak)) void MACIBM_showinit(const char* message) { (void)message; }
-
 // The panel being composed is the user's aircraft's; a slot outside its
 // panel, or a size that is not a sensible scale, draws at the picture's size.
 static float instrument_scale(int n)

@@ -97,9 +97,11 @@ void OGL_setstate(int fog, int units, int lighting, int alpha_test, int blend, i
   switch_cap(GL_DEPTH_TEST, depth_test == DTEST_ON, dtest_on);
   ogl_gl.DepthMask(depth_write == DWRITE_ON ? GL_TRUE : GL_FALSE);
 
+  // Stored on every call, so num_texes is the true count even after texturing
+  // was off with a stale count (the texture-coordinate routines rely on it).
+  num_texes = units;
   if (units != cur_units) {
     int old_units = cur_units;
-    num_texes = units;
     if (units > 1 || old_units > 1) {
       for (int k = 1; k <= 4; k++) {
         if (units >= k) {
@@ -119,9 +121,21 @@ void OGL_setstate(int fog, int units, int lighting, int alpha_test, int blend, i
 void OGL_bindtex(int index, int unit)
 {
   if (!gPluginBinding) {
-    if (unit < 1 || unit > 4) fatal("Too many texture units requested!");
-    if (index < 0 || index >= TEX_INDEXES) fatal("Too many textures requested!");
-    else if (ram.vram[index] == 0) fatal("Trying to bind an un-inited tex!");
+    // The alert draws its own box; a bind refused while it does so is
+    // skipped, so a missing texture cannot raise the alert again inside it.
+    static int raising;
+    const char* fault = nullptr;
+    if (unit < 1 || unit > 4) fault = "Too many texture units requested!";
+    else if (index < 0 || index >= TEX_INDEXES) fault = "Too many textures requested!";
+    else if (ram.vram[index] == 0) fault = "Trying to bind an un-inited tex!";
+    if (fault) {
+      if (!raising) {
+        raising = 1;
+        fatal(fault);
+        raising = 0;
+      }
+      return;
+    }
   }
   // A plugin's own binding may name any unit; only units 1..4 have a cache slot.
   if (unit < 1 || unit > 4) return;

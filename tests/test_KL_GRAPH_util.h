@@ -48,18 +48,44 @@ inline std::string test_folder()
   return folder;
 }
 
+// Links every entry of `from` into `to`, except the one named `but`, which
+// becomes a real folder of `to` (so files written there stay in the test's
+// own folder).
+inline void link_folder(const std::string& from, const std::string& to, const char* but)
+{
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::create_directories(to, ec);
+  for (const auto& e : fs::directory_iterator(from, ec)) {
+    fs::path link = fs::path(to) / e.path().filename();
+    if (e.path().filename() == but) {
+      fs::create_directories(link, ec);
+    } else if (!fs::exists(fs::symlink_status(link))) {
+      fs::create_symlink(e.path(), link, ec);
+    }
+  }
+}
+
 class GLEnvironment : public ::testing::Environment {
  public:
   void SetUp() override
   {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     std::string dir = test_folder();
+    // The default data the build made, with a bitmaps folder of our own for
+    // the pictures the tests make.
+    link_folder(AV_DATA_DIR, dir, "Resources");
+    link_folder(std::string(AV_DATA_DIR) + "Resources", dir + "Resources", "bitmaps");
+    link_folder(std::string(AV_DATA_DIR) + "Resources/bitmaps", dir + "Resources/bitmaps", "");
     plat_make_folders(dir + "Resources/bitmaps");
     plat_make_folders(dir + "prefs");
     plat_opt.data_dir = dir;
     plat_opt.prefs_dir = dir + "prefs";
+    // Unattended: a fatal alert is logged and taken at once, never waited on.
+    plat_opt.frames = 1L << 40;
     MACIBM_init();
     MACIBM_startwind(0, "tests");
+    plot_init_lights = 0;   // no progress screen: it draws with the interface texture
   }
   void TearDown() override
   {
