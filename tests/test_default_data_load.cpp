@@ -37,6 +37,7 @@ class DataEnvironment : public ::testing::Environment {
     fs::create_directories(folder + "prefs");
     plat_opt.data_dir = folder;
     plat_opt.prefs_dir = folder + "prefs";
+    plat_opt.frames = 1L << 40;   // unattended: the first-start language chooser answers at once
     MACIBM_init();
   }
   void TearDown() override
@@ -54,8 +55,7 @@ struct Load { int mode, index, type; std::string name; int w, h; };
 
 TEST(DefaultDataLoad, EveryFrameworkBitmapLoads)
 {
-  mnw.tres = 4;          // full resolution, so the sizes are the files' own
-  plot_init_lights = 0;  // no progress screen: it would draw with the sheet being loaded
+  mnw.tres = 4;   // full resolution, so the sizes are the files' own
   std::vector<Load> loads = {
     {BMP_TEXTURE, 300, TEX_KEY, "general_interface", 512, 512},
     {BMP_TEXTURE, 302, TEX_KEY, "panel_test_nearest", 512, 512},
