@@ -7,3 +7,4 @@ inet_struct net;
 void net_listen() {}
 void net_interrupt(int) {}
 void net_close() {}
+void net_send(const char*, char, const char*, int, int) {}

@@ -6,9 +6,14 @@
 // framework reads.
 struct inet_struct {
   int use_ip[20];                 // destination channel switched on
+  int getting_rawjoy;             // the network supplies raw joystick data
+  int getting_astab;              // ... artificial-stability data
+  int getting_flightcon;          // ... flight-control data
 };
 extern inet_struct net;
 
 void net_listen();                // applies the frames that arrived this frame
 void net_interrupt(int event);    // 1 data arrived, 2 send completed
 void net_close();
+// Sends one frame with a 4-character label to a destination channel.
+void net_send(const char* label, char index, const char* payload, int length, int channel);

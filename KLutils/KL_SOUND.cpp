@@ -3,3 +3,5 @@
 
 // No sound device is opened yet, so there is nothing to release.
 void dispose_sound() {}
+void play_engine_wind_rain(int) {}
+void speakstring(const char*) {}

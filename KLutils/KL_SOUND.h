@@ -2,3 +2,5 @@
 #pragma once
 
 void dispose_sound();             // releases the voice and the sound device
+void play_engine_wind_rain(int flag);   // 0 stops every sound, 1 starts engines, wind and rain
+void speakstring(const char* text);     // shows the text and speaks it when a voice is on

@@ -9,6 +9,9 @@ menu_struct mnw;
 cons_struct con;
 settingstruct set;
 miscstruct msc;
+atcstruct atc;
+flightplanstruct fpl;
+unsigned char cockpit_array[COCKPIT_IMAGES][COCKPIT_BYTES];
 ram__struct ram;
 
 float lookup_sin[361], lookup_cos[361];

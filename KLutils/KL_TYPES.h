@@ -312,8 +312,37 @@ extern settingstruct set;
 struct miscstruct {
   float totl_time;                       // s, simulated time since the flight began
   char log_pilot[40];                    // the logbook's pilot file name (pilot preference file)
+  int loc_apt_wrl, loc_rwy_wrl;          // chosen start airport and runway index
+  int plt_apt_wrl;                       // airport of the profile map
+  int net_entry_field;                   // active text field of the network screen, -1 none
+  char show_text_disp, show_checklist;   // text display and checklist shown (menu ticks)
+  int ai_flys, ai_views;                 // the autopilot flies / the view follows it (menu ticks)
 };
 extern miscstruct msc;
+
+// ---------------------------------------------------------------------------
+// atcstruct (global atc), flightplanstruct (global fpl): so far only the
+// fields the framework reads.  Zeroed at start.
+// ---------------------------------------------------------------------------
+
+struct atcstruct {
+  int menu_up;                           // the controller's menu is showing
+  int vectors_in_progress;               // the controller is giving vectors
+  int plan_apt_wrl;                      // the filed destination airport
+};
+extern atcstruct atc;
+
+struct flightplanstruct {
+  int onfile, activated;                 // the plan is filed / flown
+  char arr_id_str[5];                    // arrival airport identifier
+};
+extern flightplanstruct fpl;
+
+// The nine prepared cockpit images, 1024 x 768 RGBA with row 0 at the bottom:
+// 0 the forward panel, 1 to 7 the other cockpit views, 8 the forward panel lit.
+// Built by the aircraft build-up; the screen builder copies them.
+enum { COCKPIT_IMAGES = 9, COCKPIT_BYTES = 1024 * 768 * 4 };
+extern unsigned char cockpit_array[COCKPIT_IMAGES][COCKPIT_BYTES];
 
 #include "KL_TYPES_acft.h"
 #include "KL_TYPES_flit.h"

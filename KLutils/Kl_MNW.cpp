@@ -11,6 +11,7 @@
 #include <time.h>
 
 #include "INLINE.h"
+#include "KL_BITMAP.h"
 #include "KL_BTN.h"
 #include "KL_FILE.h"
 #include "KL_GRAPH.h"
@@ -769,8 +770,22 @@ void MACIBM_init()
   p_glMultiTexCoord2fvARB = (ogl_multitexcoord2fv_fn)plat_gl_proc("glMultiTexCoord2fvARB");
   p_glActiveTextureARB = (ogl_activetexture_fn)plat_gl_proc("glActiveTextureARB");
 
+  // The interface texture; its background colour is sampled from the
+  // decoded image still in the scratch buffer.
+  int w = 0, h = 0;
+  OGL_texbmp(BMP_TEXTURE, 300, TEX_KEY, "general_interface", &w, &h);
+  r_back = scratch_array[758840];
+  g_back = scratch_array[758841];
+  b_back = scratch_array[758842];
+
   MACIBM_startwind(-1, "initial init");
   gdone = 0;
+
+  if (mnw.lang < 0) {   // no language chosen yet: ask over the intro screen
+    mnw.lang = 0;
+    MACIBM_alert(-1, "", "", "", "", 12);
+  }
+  MACIBM_setupforlang(0);
 
   if (MACIBM_program == PROG_AEROVANT && KL_host.AVPInitializePlugins)
     KL_host.AVPInitializePlugins(app_path);
@@ -798,60 +813,4 @@ void MACIBM_finishup()
     if (*f) fclose(*f);
     *f = nullptr;
   }
-}
-
-// ===========================================================================
-// Screens, menus, keys and alerts
-// ===========================================================================
-
-// Screen switching: the new screen's rectangle is the whole program area
-// until the screen builder gives each screen its own size.
-void MACIBM_startwind(int win, const char* reason)
-{
-  (void)reason;
-  con.zoom_act = con.zoom_req = 1.0f;
-  if (ogl_ready) OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
-  mnw.top_win = win;
-  mnw.win_x = 0;
-  mnw.win_y = 0;
-  mnw.win_dx = 1024;
-  mnw.win_dy = 768;
-  g_cs_input[0] = 0;
-}
-
-// Menus are read from the language's menu file; with none read there is
-// nothing to open or draw.
-void MACIBM_handleclick(int via_return) { (void)via_return; }
-void MACIBM_draw_menus() {}
-
-
-// Alerts are logged to "Error.out" and shown on stderr; a fatal one ends the
-// program through the finishing routine with exit status 1.
-void MACIBM_alert(int return_win, const char* line1, const char* line2, const char* line3,
-                  const char* line4, int kind)
-{
-  const char* lines[4] = {line1 ? line1 : "", line2 ? line2 : "", line3 ? line3 : "",
-                          line4 ? line4 : ""};
-  if (kind != 14 && xer) {
-    for (const char* l : lines) fprintf(xer, "%s\n", l);
-    fflush(xer);
-  }
-  plat_message_box(lines, 4);
-  if (kind == 16) {
-    MACIBM_finishup();
-    exit(1);
-  }
-  (void)return_win;
-}
-
-// ===========================================================================
-// File dialog (stand-in until the dialog is built)
-// ===========================================================================
-
-// No dialog yet: every request is answered as if cancelled, leaving the
-// caller's name and path as they were.
-int MACIBM_opensave(int mode, int kind, char* name, char* path)
-{
-  (void)mode, (void)kind, (void)name, (void)path;
-  return 0;
 }

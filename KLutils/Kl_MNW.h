@@ -41,6 +41,10 @@ struct KL_host_struct {
   int (*AVPCheckMenu)(int menu, int item, int* state);
   int (*AVPMenuItemEnabled)(int menu, int item);   // 1 = enabled
   void (*function_key)(int n);                     // F-keys on the main screen, 50..73
+  void (*load_plane)(int slot);                    // rebuilds an aircraft slot from its file
+  void (*load_region)(int force, const char* why); // loads the scenery around the aircraft
+  void (*init_flt_0)(int how, int what);           // restarts the user's flight
+  void (*start_command_string)(char* text, int form);   // the controller's call-sign phrase
 };
 extern KL_host_struct KL_host;
 
@@ -111,24 +115,60 @@ void MACIBM_init();
 void MACIBM_finishup();
 
 // ---------------------------------------------------------------------------
-// Screens, menus, keys, alerts
+// Keyboard
 // ---------------------------------------------------------------------------
 
 extern int return_hit;                   // Return was pressed this frame
 extern char g_cs_input[KL_STR];          // the shared text-entry buffer
 
-void MACIBM_startwind(int win, const char* reason);
-void MACIBM_handleclick(int via_return);
 void MACIBM_handlekey(unsigned vk);      // one key-down that no plugin took
 int MACIBM_key_char(unsigned vk, int shift);   // the character a key types
-void MACIBM_draw_menus();                // the menu bar and the open menu
+
+// ---------------------------------------------------------------------------
+// Menus
+// ---------------------------------------------------------------------------
+
+void MACIBM_read_menus(const char* file);     // replaces every menu
+void MACIBM_create_menu(int menu, int parent_code, const char* title);
+void MACIBM_append_menu(int menu, int item, int code, const char* text, int plain);
+void MACIBM_handleclick(int via_return);      // a mouse press (0) or Return (1)
+void MACIBM_draw_menus();                     // the menu bar and the open menu
+void MACIBM_menu_box(float* x1, float* y1, float* x2, float* y2);   // the open menu's box
+
+// ---------------------------------------------------------------------------
+// Screens, progress screen, language
+// ---------------------------------------------------------------------------
+
+extern int plot_init_lights;             // the progress screen may draw
+
+void MACIBM_startwind(int win, const char* reason);
+void MACIBM_update_back_texes();         // the twelve background tiles from the image
+void MACIBM_showinit(const char* message);
+int MACIBM_showinit_lamp();              // the lamp the next call lights
+const char* MACIBM_lang_folder();        // "english:" ... "korean:"
+void MACIBM_read_texts(const char* file);
+void MACIBM_setupforlang(int reload_plane);
+
+// ---------------------------------------------------------------------------
+// Alerts
+// ---------------------------------------------------------------------------
+
+// Kinds: 16 fatal, 15 message, 12 language chooser, 14 about box.
 void MACIBM_alert(int return_win, const char* line1, const char* line2, const char* line3,
                   const char* line4, int kind);
 
 // ---------------------------------------------------------------------------
-// File dialog (stand-in until the dialog is built)
+// File dialog
 // ---------------------------------------------------------------------------
+
+enum { DIALOG_ENTRIES = 1000 };
+extern char g_file[DIALOG_ENTRIES][40];        // entry names as shown
+extern char g_path[DIALOG_ENTRIES][KL_STR];    // full paths; a folder's ends in a separator
+extern char g_id[DIALOG_ENTRIES][5];           // "fold" or "file"
+extern char g_is_folder[DIALOG_ENTRIES];
 
 // mode 998 open, 999 save; kind names the folder and extension; name and
 // path are the caller's 500-byte buffers.  1 when a file was chosen.
 int MACIBM_opensave(int mode, int kind, char* name, char* path);
+int GetDirItems(int kind);                     // lists wrk_path into the tables
+int takeit(const char* name, int kind, int is_folder);

@@ -332,7 +332,8 @@ TEST_F(ProgramPrefs, FirstStartWritesTheDefaults)
   DemoRun r = run("");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("scale 1.0000 0.0000 0.0000"), std::string::npos) << r.out;
-  EXPECT_EQ(r.res, res_bytes(1024, 768, 16, 1, -1));
+  // The first-start language chooser, answered at once, leaves English.
+  EXPECT_EQ(r.res, res_bytes(1024, 768, 16, 1, 0));
 }
 
 TEST_F(ProgramPrefs, StoredModeIsUsedAndKept)
@@ -363,5 +364,6 @@ TEST_F(ProgramPrefs, GraphicsFailureResetsTheFile)
   r = run("");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("scale 1.0000 0.0000 0.0000"), std::string::npos) << r.out;
-  EXPECT_EQ(r.res, res_bytes(1024, 768, 16, 1, -1));
+  // The first-start language chooser, answered at once, leaves English.
+  EXPECT_EQ(r.res, res_bytes(1024, 768, 16, 1, 0));
 }

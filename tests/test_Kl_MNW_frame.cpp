@@ -12,6 +12,7 @@
 #include "KL_GRAPH.h"
 #include "KL_NET.h"
 #include "Kl_MNW.h"
+#include "test_support.h"
 
 static double fake_now;
 static int updates;
@@ -33,7 +34,10 @@ protected:
     memset(&con, 0, sizeof con);
     memset(&net, 0, sizeof net);
     mnw.menu_up = -1;
-    for (int i = 0; i < MENU_MAX; i++) mnw.menu_prnt[i] = -1;
+    for (int i = 0; i < MENU_MAX; i++) {   // free menu slots, as the menu reader leaves them
+      mnw.menu_prnt[i] = -1;
+      mnw.menux1[i] = mnw.menuy1[i] = mnw.menux2[i] = mnw.menuy2[i] = -9999;
+    }
     mnw.xres = 1024;
     mnw.yres = 768;
     MACIBM_set_scale();
@@ -49,9 +53,7 @@ protected:
     stages.clear();
     refuse_hook = -1;
     gdone = 0;
-    // The screen builder's twelve background tiles count as loaded, so the
-    // background pass may bind them.
-    for (int t = 311; t <= 322; t++) ram.vram[t] = 256 * 256 * 4;
+    book_all_textures();
   }
   void TearDown() override
   {

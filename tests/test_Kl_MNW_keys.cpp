@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Kl_MNW.h"
+#include "test_support.h"
 
 struct Key { int modifier, code; };
 static std::vector<Key> got;
@@ -29,6 +30,7 @@ protected:
     KL_host = KL_host_struct();
     KL_host.function_key = [](int n) { fkeys.push_back(n); };
     plat_inject_modifiers(0, 0);
+    book_all_textures();
   }
   void TearDown() override { plat_inject_modifiers(-1, -1); }
   static Key press(unsigned vk, int shift = 0, int control = 0)

@@ -10,6 +10,7 @@
 
 #include "KL_GRAPH.h"
 #include "Kl_MNW.h"
+#include "test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -42,9 +43,11 @@ void APPLICATION_handlemenu(int) {}
 TEST(Window, OpensCompatibilityContextAndDraws)
 {
   fs::path dir = fs::temp_directory_path() / ("kl_window_" + std::to_string(getpid()));
+  make_data_folder(dir);
   fs::create_directories(dir / "prefs");
   plat_opt.data_dir = dir.string();
   plat_opt.prefs_dir = (dir / "prefs").string();
+  plat_opt.frames = 1L << 40;   // unattended: the first-start language chooser answers itself
   MACIBM_init();
   ASSERT_EQ(ogl_ready, 1);
   ASSERT_EQ(mnw.top_win, -1);

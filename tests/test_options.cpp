@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform.h"
+#include "test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -52,7 +53,7 @@ protected:
     dir = fs::temp_directory_path() / ("kl_opt_" + std::to_string(getpid()) + "_" +
                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
-    fs::create_directories(dir / "data");
+    make_data_folder(dir / "data");
   }
   void TearDown() override { fs::remove_all(dir); }
   std::string folders() const

@@ -1,0 +1,81 @@
+// Kl_MNW_alert.cpp -- the alert: the one way every part of the system tells
+// the user something, as a modal screen once OpenGL is up.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "KL_BTN.h"
+#include "KL_GRAPH.h"
+#include "Kl_MNW.h"
+
+static void alert_frame(int kind, char lines[4][KL_STR], const char* label, int pass)
+{
+  OGL_plot_background();
+  BTN_frame2(3, 0, 0, mnw.win_dx, mnw.win_dy, mnw.wind_name);
+  if (kind != 12) {
+    static const float ys[4] = {180, 140, 100, 60};
+    for (int i = 0; i < 4; i++) OGL_string(0, 10, ys[i], lines[i], mnw.win_dx - 20, 106);
+    return;
+  }
+  static const char* const names[6] = {"|English", "|French",  "|German",
+                                       "|Italian", "|Spanish", "|Korean"};
+  for (int n = 0; n < 6; n++) BTN_is_int(mnw.win_dx / 2 - 25, 170.0f - 20 * n, &mnw.lang, n, names[n], "");
+  if (pass == 0) snprintf(mnw.wind_name, KL_STR, "%s", "Language:");
+  (void)label;
+}
+
+void MACIBM_alert(int return_win, const char* line1, const char* line2, const char* line3,
+                  const char* line4, int kind)
+{
+  char lines[4][KL_STR];
+  const char* given[4] = {line1, line2, line3, line4};
+  for (int i = 0; i < 4; i++) snprintf(lines[i], KL_STR, "%s", given[i] ? given[i] : "");
+  if (kind == 14) {
+    snprintf(lines[0], KL_STR, "%s", "Avsuite Version 6.70");
+    lines[1][0] = lines[2][0] = 0;
+  }
+  if (kind != 14 && xer) {
+    for (auto& l : lines) fprintf(xer, "%s\n", l);
+    fflush(xer);
+  }
+
+  // The alert draws with the interface texture; without it (early start-up,
+  // or an alert about that very texture) it falls back to the plain form,
+  // and an alert raised while another is drawing never recurses further.
+  static int depth;
+  const bool drawable = ogl_ready && ram.vram[300] != 0 && depth == 0;
+  depth++;
+  if (drawable && !plat_unattended()) {
+    const float keep_mx = mnw.mx, keep_my = mnw.my;
+    MACIBM_startwind(996, "from alert open");
+    const char* label = (kind == 12) ? "Accept" : mnw.text[602];
+    for (int pass = 0; mnw.top_win == 996 && !gdone; pass++) {
+      alert_frame(kind, lines, label, pass);
+      if (BTN_bool_action(mnw.win_dx / 2, 25, 0, 1, label) || return_hit) {
+        return_hit = 0;
+        if (kind == 16) break;
+        MACIBM_startwind(return_win, "from alert close");
+        mnw.mx = keep_mx;
+        mnw.my = keep_my;
+        break;
+      }
+      if (mnw.top_win == 996) MACIBM_event_proc();
+    }
+  } else {
+    // No window to draw in, or nobody to answer: the lines go where a person
+    // or a log will see them, and the alert is taken as acknowledged.
+    const char* out[4] = {lines[0], lines[1], lines[2], lines[3]};
+    plat_message_box(out, 4);
+    if (drawable && kind != 16 && mnw.top_win != return_win) {
+      MACIBM_startwind(996, "from alert open");
+      MACIBM_startwind(return_win, "from alert close");
+    }
+  }
+
+  depth--;
+  if (kind == 16) {
+    gdone = 1;
+    MACIBM_finishup();
+    exit(1);
+  }
+}

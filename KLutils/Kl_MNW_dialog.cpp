@@ -1,0 +1,202 @@
+// Kl_MNW_dialog.cpp -- the programs' own open and save dialogs (screens 998
+// and 999), drawn with the framework's widgets.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "INLINE.h"
+#include "KL_BTN.h"
+#include "KL_FILE.h"
+#include "KL_GRAPH.h"
+#include "KL_MATH_FUN.h"
+#include "Kl_MNW.h"
+
+char g_file[DIALOG_ENTRIES][40];
+char g_path[DIALOG_ENTRIES][KL_STR];
+char g_id[DIALOG_ENTRIES][5];
+char g_is_folder[DIALOG_ENTRIES];
+
+static bool is_separator(char c) { return c == ':' || c == '\\' || c == '/'; }
+
+// Extension each kind lists ("" all files, "/" folders only).
+static const char* kind_extension(int kind)
+{
+  static const char* const ext[19] = {"",    "AFL", "WPN", "ACF", "",    "",    "",
+                                      "FMS", "",    "TRA", "CAR", "SPA", "REG", "OBJ",
+                                      "BMP", "WAV", "BMP", "/",   "/"};
+  return (kind >= 0 && kind <= 18) ? ext[kind] : "";
+}
+
+int takeit(const char* name, int kind, int is_folder)
+{
+  if (name[0] == '.') return 0;
+  if (is_folder) return 1;
+  const char* ext = kind_extension(kind);
+  if (!strcmp(ext, "/")) return 0;
+  if (!ext[0]) return 1;
+  size_t n = strlen(name);
+  if (n < 3) return 0;
+  for (int i = 0; i < 3; i++) {
+    char c = name[n - 3 + i];
+    if (c >= 'a' && c <= 'z') c = (char)(c - 'a' + 'A');
+    if (c != ext[i]) return 0;
+  }
+  return 1;
+}
+
+int GetDirItems(int kind)
+{
+  size_t n = strlen(wrk_path);
+  if (n == 0 || !is_separator(wrk_path[n - 1]))
+    MACIBM_alert(0, "Working path does not appear to be a directory!",
+                 "This is not consistent with my labelling practices!",
+                 "I need to end all paths with the directory indicator!",
+                 "See the instrument-check in Airwright for example.", 16);
+  std::string folder = plat_native_path(wrk_path);
+  int count = 0;
+  // The platform lists by name, byte-wise, folders and files together.
+  for (const std::string& name : plat_list_folder(folder)) {
+    if (count >= DIALOG_ENTRIES) break;
+    bool is_folder = plat_is_folder(plat_resolve_case(folder) + name);
+    if (!takeit(name.c_str(), kind, is_folder)) continue;
+    std::string full = std::string(wrk_path) + name + (is_folder ? ":" : "");
+    if (full.size() >= KL_STR) continue;   // a path too long to hold cannot be opened
+    snprintf(g_file[count], LIST_NAME_LEN, "%s", name.c_str());
+    snprintf(g_path[count], KL_STR, "%s", full.c_str());
+    g_is_folder[count] = is_folder ? 1 : 0;
+    snprintf(g_id[count], LIST_KIND_LEN, "%s", is_folder ? "fold" : "file");
+    count++;
+  }
+  return count;
+}
+
+static const char* kind_folder(int kind)
+{
+  static std::string custom;
+  switch (kind) {
+    case 1: return afl_path;
+    case 2: return wpn_path;
+    case 3: return acf_path;
+    case 4: return sit_path;
+    case 5: return mov_path;
+    case 6: return log_path;
+    case 7: return fms_path;
+    case 8: return gam_path;
+    case 9: return tra_path;
+    case 10: return car_path;
+    case 11: return spa_path;
+    case 12: return reg_path;
+    case 13: custom = std::string(cus_path) + "custom objects:"; return custom.c_str();
+    case 14: custom = std::string(cus_path) + "custom terrain textures:"; return custom.c_str();
+    default: return nullptr;   // the current working folder
+  }
+}
+
+// A typed save name is a plain file name: it cannot name another folder.
+static bool plain_name(const char* s)
+{
+  if (!s[0] || !strcmp(s, ".") || !strcmp(s, "..")) return false;
+  for (const char* p = s; *p; p++)
+    if (is_separator(*p)) return false;
+  return true;
+}
+
+static void go_up(size_t limit)
+{
+  size_t n = strlen(wrk_path);
+  if (n < 2) return;
+  size_t i = n - 2;   // past the trailing separator
+  while (i > 0 && !is_separator(wrk_path[i])) i--;
+  if (i + 1 < limit) return;   // never above the kind's top folder
+  wrk_path[i + 1] = 0;
+}
+
+static void draw_trail()
+{
+  int k = 1;
+  const char* p = wrk_path;
+  while (*p) {
+    const char* e = p;
+    while (*e && !is_separator(*e)) e++;
+    if (e > p) {
+      std::string part(p, e - p);
+      OGL_string(0, 15.0f + 10 * k, 420.0f - 10 * k, part.c_str(), 300, 106);
+      k++;
+    }
+    p = *e ? e + 1 : e;
+  }
+}
+
+int MACIBM_opensave(int mode, int kind, char* name, char* path)
+{
+  const int back = mnw.top_win;
+  const char* start = kind_folder(kind);
+  size_t limit = strlen(app_path);
+  if (start) {
+    snprintf(wrk_path, KL_STR, "%s", start);
+    if (kind == 2 || (kind >= 4 && kind <= 14)) limit = strlen(wrk_path);
+  }
+  set_dir_chars(wrk_path);
+  if (start && (kind == 2 || (kind >= 4 && kind <= 14))) limit = strlen(wrk_path);
+
+  int count = GetDirItems(kind);
+  int selected = count / 2;
+  MACIBM_startwind(mode, "file dialog");
+  snprintf(g_cs_input, KL_STR, "%s", name);
+  if (plat_unattended()) {   // nobody to choose: taken as cancelled
+    MACIBM_startwind(back, "file dialog cancelled");
+    return 0;
+  }
+
+  while (mnw.top_win == mode && !gdone) {
+    OGL_plot_background();
+    BTN_frame2(3, 0, 0, mnw.win_dx, mnw.win_dy, mnw.wind_name);
+    count = GetDirItems(kind);
+    selected = intlim(selected, 0, count > 0 ? count - 1 : 0);
+    int no_search = -1;
+    int chosen = BTN_big_name_list(28, 168, g_file, g_id, &selected, 0, count - 1, mode, nullptr,
+                                   &no_search);
+    if (mode == 999) {
+      if (strlen(g_cs_input) > 30) g_cs_input[30] = 0;
+      std::string shown = std::string(g_cs_input) + "|";
+      OGL_string(0, 20, 17, shown.c_str(), 300, 106);
+    } else if (count > 0) {
+      OGL_string(0, 20, 17, g_file[selected], 300, 106);
+    }
+    draw_trail();
+
+    if (strlen(wrk_path) > limit + 2 && BTN_bool_action(163, 287, 0, 1, mnw.text[605])) {
+      go_up(limit);
+      count = GetDirItems(kind);
+      selected = count / 2;
+    }
+    if (BTN_bool_action(163, 52, 0, 1, mnw.text[606])) {
+      MACIBM_startwind(back, "file dialog cancelled");
+      return 0;
+    }
+    if (mode == 999 && return_hit) {
+      return_hit = 0;
+      if (plain_name(g_cs_input) && strlen(wrk_path) + strlen(g_cs_input) < KL_STR) {
+        std::string typed = g_cs_input;
+        snprintf(name, KL_STR, "%s", typed.c_str());
+        snprintf(path, KL_STR, "%s%s", wrk_path, typed.c_str());
+        MACIBM_startwind(back, "file dialog saved");
+        return 1;
+      }
+    } else if ((chosen || return_hit) && count > 0) {
+      return_hit = 0;
+      if (g_is_folder[selected]) {
+        snprintf(wrk_path, KL_STR, "%s", g_path[selected]);
+        count = GetDirItems(kind);
+        selected = count / 2;
+      } else if (mode == 998) {
+        get_name_with_path(name, g_path[selected]);
+        snprintf(path, KL_STR, "%s", g_path[selected]);
+        MACIBM_startwind(back, "file dialog opened");
+        return 1;
+      }
+    }
+    MACIBM_event_proc();
+  }
+  return 0;
+}

@@ -1,0 +1,418 @@
+// Kl_MNW_screens.cpp -- screen switching and background images, the start-up
+// progress screen, and the language set-up with its text table.
+#include <GL/gl.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "INLINE.h"
+#include "KL_BITMAP.h"
+#include "KL_BTN.h"
+#include "KL_DATAOUT.h"
+#include "KL_FILE.h"
+#include "KL_GRAPH.h"
+#include "KL_MATH_FUN.h"
+#include "KL_NET.h"
+#include "KL_SOUND.h"
+#include "Kl_MNW.h"
+
+int plot_init_lights;
+static int prevwin;
+
+static bool simulator() { return MACIBM_program == PROG_AEROVANT; }
+
+static void copy_text(char* dst, const char* src)
+{
+  snprintf(dst, KL_STR, "%s", src ? src : "");
+}
+
+// ===========================================================================
+// Screen table
+// ===========================================================================
+
+struct screen_row { int win, title, dx, dy; };
+
+// The simulator's screens; titles are entries of the language's text table.
+static const screen_row sim_screens[] = {
+  {2, 374, 1020, 750},  {3, 350, 787, 485},   {4, 351, 1024, 757},  {5, 352, 880, 755},
+  {6, 353, 840, 660},   {7, 354, 1000, 753},  {8, 355, 600, 760},   {9, 356, 462, 500},
+  {10, 357, 600, 280},  {11, 358, 250, 153},  {12, 359, 1002, 765}, {13, 360, 245, 303},
+  {14, 361, 700, 650},  {15, 398, 1020, 750}, {16, 362, 695, 153},  {17, 363, 420, 475},
+  {18, 364, 1010, 715}, {19, 365, 440, 756},  {20, 365, 1010, 756}, {21, 397, 1010, 756},
+  {22, 366, 620, 346},  {23, 367, 374, 451},  {24, 368, 1020, 765}, {25, 369, 1020, 761},
+  {26, 370, 1020, 760}, {27, 371, 835, 674},  {29, 372, 590, 515},  {30, 373, 700, 450},
+};
+
+// The framework's modal screens, in every program.
+static const screen_row modal_screens[] = {
+  {996, 600, 400, 220}, {997, 601, 300, 125}, {998, 601, 350, 457}, {999, 601, 353, 457},
+};
+
+// The aircraft editor's screens (the CAD-view sizes come with its settings).
+static const screen_row airwright_screens[] = {
+  {200, 350, 930, 737},  {201, 351, 1024, 768}, {203, 384, 1020, 750}, {204, 383, 1020, 750},
+  {206, 353, 768, 713},  {207, 354, 1024, 763}, {208, 352, 417, 277},  {217, 362, 633, 320},
+  {218, 363, 633, 320},  {232, 375, 682, 713},  {234, 376, 797, 738},  {235, 377, 1023, 763},
+  {237, 378, 1006, 613}, {300, 379, 984, 665},  {301, 379, 984, 592},  {303, 380, 1024, 763},
+  {304, 381, 864, 663},  {306, 382, 744, 763},  {600, 486, 1020, 765}, {601, 487, 500, 215},
+  {602, 488, 574, 315},  {603, 489, 1017, 616},
+};
+
+static bool find_row(const screen_row* rows, int n, int win, screen_row* out)
+{
+  for (int i = 0; i < n; i++)
+    if (rows[i].win == win) {
+      *out = rows[i];
+      return true;
+    }
+  return false;
+}
+
+static void set_title(int entry)
+{
+  if (entry >= 0 && entry < TEXT_MAX) copy_text(mnw.wind_name, mnw.text[entry]);
+}
+
+static void size_and_title(int win)
+{
+  mnw.win_dx = mnw.xres;
+  mnw.win_dy = mnw.yres;
+  mnw.wind_name[0] = 0;
+  screen_row r;
+  bool found = find_row(modal_screens, 4, win, &r);
+  if (!found && simulator()) {
+    found = find_row(sim_screens, sizeof sim_screens / sizeof sim_screens[0], win, &r);
+    if (found && win == 2 && mnw.planet == 1) r.title = 375;
+  }
+  if (!found && MACIBM_program == PROG_TERRASMITH && win == 1) {
+    r = {1, 350, 600, 312};
+    found = true;
+  }
+  if (!found && MACIBM_program == PROG_AIRWRIGHT) {
+    found = find_row(airwright_screens, sizeof airwright_screens / sizeof airwright_screens[0],
+                     win, &r);
+    if (!found && win >= 210 && win <= 216) r = {win, 355 + win - 210, 633, 617}, found = true;
+    if (!found && win >= 220 && win <= 230) r = {win, 364 + win - 220, 1017, 616}, found = true;
+    if (!found && win >= 700 && win <= 723) r = {win, 462 + win - 700, 505, 294}, found = true;
+  }
+  if (found) {
+    set_title(r.title);
+    mnw.win_dx = (float)r.dx;
+    mnw.win_dy = (float)r.dy;
+    return;
+  }
+  if (!simulator()) return;
+  if (win == 28) {
+    int a = msc.plt_apt_wrl;
+    if (a >= 0 && a < APT_WRL_CAP) {
+      char elev[32];
+      snprintf(elev, sizeof elev, "%d", (int)(apt_h[a] * con.mtrstoft));
+      std::string t = std::string(apt_name[a]) + " (" + apt_id[a] + ")" + " ELEV " + elev + " FT.";
+      copy_text(mnw.wind_name, t.c_str());
+    }
+    mnw.win_dx = (float)(int)fltlim(map_border_left + 450 + map_border_rigt, 0, 1024);
+    mnw.win_dy = (float)(int)fltlim(map_border_bott + 650 + map_border_top, 0, 768);
+  } else if (win == 1) {
+    set_title(376);
+    mnw.win_dx = (float)(int)fltlim((mnw.hix - mnw.lox) * con.mtrtopix + map_border_left +
+                                        map_border_rigt, 0, 1024);
+    mnw.win_dy = (float)(int)fltlim((mnw.hiz - mnw.loz) * con.mtrtopix + map_border_bott +
+                                        map_border_top, 0, 768);
+  }
+}
+
+// ===========================================================================
+// Closing actions of the simulator's screens
+// ===========================================================================
+
+// Puts the user's aircraft on the first runway of the chosen airport and
+// restarts the flight there.
+static void place_at_chosen_airport()
+{
+  int a = msc.loc_apt_wrl;
+  if (a < 0 || a > apt_wrl_max || a >= APT_WRL_CAP) return;   // nothing chosen
+  int r = apt_lo_ind[a];
+  if (r < 0 || r >= RWY_WRL_CAP) return;
+  msc.loc_rwy_wrl = r;
+  flt[0].lat = rwy_lat[r];
+  flt[0].lon = rwy_lon[r];
+  env.lat_sou = (float)intround(flt[0].lat - lat_secs_os[mnw.planet & 1]);
+  env.lon_wes = (float)intround(flt[0].lon - lon_secs_os[mnw.planet & 1]);
+  char text[KL_STR];
+  snprintf(text, sizeof text, "Apt Placement  %s", apt_id[a]);
+  for (int ch : {1, 2, 3, 4, 5, 9, 10})
+    if (net.use_ip[ch]) net_send("AVSU", 0, text, (int)strlen(text) + 1, ch);
+  if (KL_host.load_region) KL_host.load_region(1, "MACIBM_startwind, IP used");
+  if (KL_host.init_flt_0) KL_host.init_flt_0(208, 201);
+}
+
+static void closing_actions(int left, int win, const char* reason)
+{
+  if (win == 996) return;   // an alert leaves the screen underneath untouched
+  if (left == 4) set_dataoutput_params();
+
+  bool placement_channel = false;
+  for (int ch : {1, 2, 3, 4, 5, 9, 10}) placement_channel |= net.use_ip[ch] != 0;
+  bool select_airport = !strcmp(reason, "select airport");
+  if ((win == 0 || win == 1) &&
+      (left == 24 || ((left == 3 || left == 2) && select_airport) ||
+       (left == 5 && placement_channel)))
+    place_at_chosen_airport();
+
+  if (win == 0 && left == 2 && !strcmp(reason, "planet region")) {
+    if (KL_host.load_region) KL_host.load_region(1, "MACIBM_startwind, planet general area");
+    if (KL_host.init_flt_0) KL_host.init_flt_0(402, 0);
+  }
+
+  if (left == 29) {
+    char phrase[KL_STR] = "";
+    if (KL_host.start_command_string) KL_host.start_command_string(phrase, 1);
+    std::string said = phrase;
+    if (get_index_from_id(fpl.arr_id_str, 1, &atc.plan_apt_wrl)) {
+      atc.vectors_in_progress = 0;
+      if (fpl.activated) {
+        said += "flight plan amended as requested.";
+        speakstring(said.c_str());
+      } else {
+        fpl.onfile = 1;
+        fpl.activated = 0;
+      }
+    } else {
+      said += "I am unable to find an airport with that identifier. You will need to file to an "
+              "airport that I have in my computer.";
+      speakstring(said.c_str());
+    }
+  }
+
+  if (win == 5) msc.net_entry_field = -1;
+}
+
+// ===========================================================================
+// Screen switching
+// ===========================================================================
+
+void MACIBM_startwind(int win, const char* reason)
+{
+  if (!reason) reason = "";
+  plot_init_lights = 1;
+  con.zoom_act = con.zoom_req = 1.0f;
+  if (ogl_ready) OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
+
+  const int left = mnw.top_win;
+  // A paint of the screen already showing rebuilds it, but is no new visit:
+  // its closing actions (placing the aircraft, loading scenery ...) and its
+  // sounds are not run again.
+  const bool repaint = (win == left && !strcmp(reason, "from update event"));
+
+  if (simulator() && !repaint) {
+    if (net.use_ip[9]) {
+      if (left == 5 && win == 0) {
+        win = 1;
+        mnw.map_type = 327;
+      } else if (mnw.map_type == 327 && win == 0 && left != 0 && left != 1 && prevwin == 1) {
+        win = 1;
+      }
+    }
+    prevwin = left;
+    if (left == 0 && win != 0) play_engine_wind_rain(0);
+    if (left != 0 && win == 0) play_engine_wind_rain(1);
+    closing_actions(left, win, reason);
+  }
+
+  size_and_title(win);
+  g_cs_input[0] = 0;
+  mnw.menu_up = -1;
+  mnw.top_win = win;
+  mnw.win_x = (float)intlim(intround((1024 - mnw.win_dx) / 2), 0, 1 << 30);
+  mnw.win_y = (float)intlim(intround((768 - mnw.win_dy) / 2), 0, 1 << 30);
+  mnw.now_dragging = 0;
+  mnw.mouse_clicked = 0;
+  mnw.mouse_is_joy = 0;
+
+  // The full-screen background image for the new screen.
+  to_array = 1;
+  if (win != 0 || !simulator()) {
+    unsigned char px[4] = {(unsigned char)r_back, (unsigned char)g_back, (unsigned char)b_back, 255};
+    for (int i = 0; i < 1024 * 768; i++) memcpy(scratch_array + 4 * i, px, 4);
+  }
+  if (win == -1 && ogl_ready) {
+    static const char* const intro[6] = {"intro:english", "intro:french",  "intro:german",
+                                         "intro:italian", "intro:spanish", "intro:korean"};
+    int w = 0, h = 0;
+    OGL_texbmp(BMP_SCREEN, 0, TEX_RGB, intro[intlim(mnw.lang, 0, 5)], &w, &h);
+  }
+  to_array = 0;
+  MACIBM_update_back_texes();
+}
+
+// Cockpit image shown behind each cockpit view, -1 for views without one.
+static int cockpit_image_of_view(int view, int lit)
+{
+  switch (view) {
+    case 600: case 601: case 602: case 619: return lit ? 8 : 0;
+    case 605: return 1;
+    case 607: return 2;
+    case 609: return 3;
+    case 610: return 4;
+    case 608: return 5;
+    case 606: return 6;
+    case 604: return 7;
+    default: return -1;
+  }
+}
+
+void MACIBM_update_back_texes()
+{
+  const int image_bytes = 1024 * 768 * 4;
+  if (simulator() && mnw.top_win == 0) {
+    int lit = (set.cockpit_lite_on && set.view_bmp_avail[8]) ? 1 : 0;
+    int k = cockpit_image_of_view(con.view_type, lit);
+    if (k >= 0) memcpy(scratch_array, cockpit_array[k], image_bytes);
+  }
+  unsigned char* staging = scratch_array + image_bytes;
+  for (int j = 0; j < 3; j++)
+    for (int i = 0; i < 4; i++) {
+      for (int row = 0; row < 256; row++)
+        memcpy(staging + row * 256 * 4, scratch_array + ((256 * j + row) * 1024 + 256 * i) * 4,
+               256 * 4);
+      int index = 311 + 4 * j + i;
+      if (!ogl_ready) {
+        ram.vram[index] = 256 * 256 * 4;   // booked, uploaded once the context exists
+        continue;
+      }
+      OGL_load_tex("background texture", index, 0, GL_RGBA, 256, 256, staging);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+}
+
+// ===========================================================================
+// Start-up progress screen
+// ===========================================================================
+
+static struct {
+  int counter_active;       // the lit lamp
+  float prev_call_time;     // elapsed time of the previous call
+} progress;
+
+void MACIBM_showinit(const char* message)
+{
+  // Nothing can be drawn before the interface texture is in.
+  if (!plot_init_lights || !ogl_ready || !ram.vram[300]) return;
+  const int keep_to_array = to_array;
+  to_array = 0;
+  // Absolute program units: the box stays put whatever screen is current.
+  const float ox = mnw.win_x, oy = mnw.win_y;
+
+  if (mnw.top_win == -1) {
+    OGL_plot_background();
+  } else {
+    OGL_setstate(0, 0, 0, 0, 0, 0, 0);
+    OGL_setcolorRGBA(r_back / 255.0f, g_back / 255.0f, b_back / 255.0f, 1.0f, 1);
+    glBegin(GL_QUADS);
+    glVertex2f(-mnw.xoff, 0);
+    glVertex2f(-mnw.xoff, 768 + mnw.yoff);
+    glVertex2f(1024 + mnw.xoff, 768 + mnw.yoff);
+    glVertex2f(1024 + mnw.xoff, 0);
+    glEnd();
+  }
+  BTN_frame2(6, 8 - ox, 30 - oy, 310, 206, "");
+  OGL_string(85, 22 - ox, 215 - oy, "Avsuite Version 6.70", 280, 106);
+
+  if (fastfabs(mnw.elapsed_time - progress.prev_call_time) > 0.1f) progress.counter_active = 0;
+  progress.prev_call_time = mnw.elapsed_time;
+
+  for (int n = 0; n <= 100; n++) {
+    float x = 12.0f + 10.0f * n, y = 15.0f;
+    BTN_util_element(x - ox, y - oy, 499, 302, 0);
+    if (n != progress.counter_active && progress.counter_active <= 100) continue;
+    float t = n / 100.0f;
+    float c1, c2, a;
+    if (t < 0.5f) {
+      c1 = 491;
+      c2 = 499;
+      a = fltlim(1 - 2 * t, 0, 1);
+    } else {
+      c1 = 499;
+      c2 = 507;
+      a = fltlim(1 - 2 * (t - 0.5f), 0, 1);
+    }
+    const float t1 = 0.61328125f, t2 = 0.65625f;
+    for (int k = 0; k < 2; k++) {
+      float c = k ? c2 : c1, alpha = k ? 1 - a : a;
+      float s1 = (c - 4) / 512.0f, s2 = (c + 4) / 512.0f;
+      OGL_2dquad(300, 61, alpha, x - 4 - ox, y - 11 - oy, s1, t1, x - 4 - ox, y + 11 - oy, s1, t2,
+                 x + 4 - ox, y + 11 - oy, s2, t2, x + 4 - ox, y - 11 - oy, s2, t1, 1, 7, 8);
+    }
+  }
+  progress.counter_active++;
+
+  OGL_string(66, 22 - ox, 65 - oy, message, 280, 106);
+  OGL_sbuf();
+  to_array = keep_to_array;
+}
+
+int MACIBM_showinit_lamp() { return progress.counter_active; }
+
+// ===========================================================================
+// Language set-up and the text table
+// ===========================================================================
+
+static const char* program_text_file()
+{
+  switch (MACIBM_program) {
+    case PROG_AIRWRIGHT: return "Airwright.txt";
+    case PROG_TERRASMITH: return "Terrasmith.txt";
+    case PROG_WINGSHAPER: return "Wingshaper.txt";
+    case PROG_WXDESK: return "Wxdesk.txt";
+    default: return "Aerovant.txt";
+  }
+}
+
+void MACIBM_read_texts(const char* file)
+{
+  for (int i = 0; i < TEXT_MAX; i++) mnw.text[i][0] = 0;
+  char path[KL_STR];
+  snprintf(path, sizeof path, "%s%s%s", txt_path, MACIBM_lang_folder(), file);
+  if (!inf_open(path, 0, 1, 1)) {
+    MACIBM_alert(0, "Could not open text file!", path, "", "", 16);
+    return;
+  }
+  for (;;) {
+    int n = intscan(path);
+    if (n < 0) break;
+    if (n >= TEXT_MAX) {
+      MACIBM_alert(0, "Too many text strings!", "", "", path, 16);
+      break;
+    }
+    if (mnw.text[n][0]) {
+      MACIBM_alert(0, "Duplicate string readin!", "I already have:", mnw.text[n], path, 16);
+      break;
+    }
+    strscan(mnw.text[n], KL_STR);
+  }
+  inf_close();
+}
+
+void MACIBM_setupforlang(int reload_plane)
+{
+  if (simulator()) {
+    copy_text(set.def_apt_idst, "KSBD");
+    copy_text(set.def_pln_path, "Aircraft:Heavy Metal:B747-400 United:United-Air.acf");
+    copy_text(set.def_pln_file, "United-Air.acf");
+    if (reload_plane == 1) {
+      set.plane_name[0][0] = 0;
+      set.plane_path[0][0] = 0;
+      if (KL_host.load_plane) KL_host.load_plane(0);
+    }
+  }
+  if (mnw.lang == 5 && ogl_ready) {
+    std::string p = std::string(men_path) + "Korean:menu_text";
+    int w = 0, h = 0;
+    OGL_texbmp(BMP_TEXTURE, 301, TEX_KEY, p.c_str(), &w, &h);
+  }
+  MACIBM_read_menus(program_text_file());
+  MACIBM_read_texts(program_text_file());
+}
