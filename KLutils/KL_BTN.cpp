@@ -487,6 +487,7 @@ int BTN_textlist(float x, float y, int* value, const char* options, const char* 
   label0to12(label, left, right);
 
   // Split the options at every bar.
+  if (!options) options = "";
   if (str_len(options) >= KL_STR) overflow("BTN_text_list overflow!");
   static char opt[BTN_OPTIONS_MAX][KL_STR];
   int n = 0, len = 0, W = 0;

@@ -2,11 +2,78 @@
 // replaced by one whose every texel holds its own coordinates, so a pixel
 // read back names the texel that shows there.  Each check says which sprite
 // texel a person would see at that place of the screen.
-#include "test_KL_GRAPH_util.h"
+#include <GL/gl.h>
+#include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+#include "KL_BITMAP.h"
 #include "KL_BTN.h"
+#include "KL_GRAPH.h"
+#include "Kl_MNW.h"
+#include "platform.h"
+
+void APPLICATION_update() {}
+void APPLICATION_handlekey(int, int) {}
+void APPLICATION_handlemenu(int) {}
 
 namespace {
+
+// One window for the program: the built default data tree is the program
+// folder, the settings folder a temporary one.
+class WindowEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override
+  {
+    char tmpl[] = "/tmp/av_btn_XXXXXX";
+    const char* made = mkdtemp(tmpl);
+    ASSERT_NE(made, nullptr);
+    prefs_ = made;
+    plat_opt.data_dir = AV_DATA_DIR;
+    plat_opt.prefs_dir = prefs_;
+    // Unattended, as a scripted run: the first-start language question is
+    // answered at once.  No frame of the loop runs here, so the count never ends it.
+    plat_opt.frames = 1 << 30;
+    plat_opt.frames = 1L << 40;   // unattended: the first-start language chooser answers itself
+    MACIBM_init();
+    MACIBM_startwind(5, "widget pixels");
+  }
+  void TearDown() override
+  {
+    MACIBM_finishup();
+    std::filesystem::remove_all(prefs_);
+  }
+
+ private:
+  std::string prefs_;
+};
+
+::testing::Environment* const window_environment =
+    ::testing::AddGlobalTestEnvironment(new WindowEnvironment);
+
+struct rgb_px {
+  int r, g, b;
+};
+
+rgb_px read_px(int x, int y)
+{
+  unsigned char p[4] = {0, 0, 0, 0};
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+  return {p[0], p[1], p[2]};
+}
+
+void clear_frame()
+{
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  mnw.win_x = mnw.win_y = 0;
+  OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
+}
 
 // Texel (s, t): red = s mod 256, green = t mod 256, blue = 32 + 64 (s / 256)
 // + 128 (t / 256).
@@ -169,7 +236,7 @@ TEST_F(WidgetPixels, NameListPanelAndScrollBar)
 
 TEST_F(WidgetPixels, HoverBoxIsTranslucent)
 {
-  clear_frame(0, 0, 0);
+  clear_frame();
   BTN_frame2(6, 100, 100, 200, 100, "");
   // 0.9 of the texel over black: texel (5, 243) at (105, 105).
   rgb_px p = read_px(105, 105);
