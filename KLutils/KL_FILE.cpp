@@ -14,6 +14,7 @@
 
 #include "INLINE.h"
 #include "KL_MATH_FUN.h"
+#include "KL_NET.h"
 #include "Kl_MNW.h"
 #include "platform.h"
 
@@ -636,13 +637,261 @@ void strscan(char* buf, int len)
 // Preference files
 // ===========================================================================
 
-// The general field list of types 0, 4, 5 and 6 comes with the settings
-// files; until then nothing is moved, and a write is dropped (returns 0) so
-// that no complete file is ever replaced by a bare header.
+// ---- The general field list (types 0, 4, 5, 6)
+
+static int is_plain_file_name(const char* name);
+
+// Blocks of fields.  On reading, a value is stored only when `keep` is set
+// and all its bytes were there, so a short file changes nothing past its end.
+static void ints_io(int keep, int* v, int n, int kind)
+{
+  for (int i = 0; i < n; i++) xint_io(keep, &v[i], kind);
+}
+
+static void flts_io(int keep, float* v, int n, int kind)
+{
+  for (int i = 0; i < n; i++) xflt_io(keep, &v[i], kind);
+}
+
+// The state block: written from the live value, read into the custom start.
+static void state_ints(int* live, int* custom, int n, int kind)
+{
+  ints_io(1, kind == 8 ? live : custom, n, kind);
+}
+
+static void state_flts(float* live, float* custom, int n, int kind)
+{
+  flts_io(1, kind == 8 ? live : custom, n, kind);
+}
+
+// One trailing spare word: written as 0, passed over on reading.
+static void spare_word(int kind)
+{
+  int zero = 0;
+  xint_io(0, &zero, kind);
+}
+
+static int limit_int(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
+
+static float limit_flt(float v, float lo, float hi)
+{
+  if (!std::isfinite(v)) return lo;
+  return v < lo ? lo : v > hi ? hi : v;
+}
+
+static void move_state_block(int kind)
+{
+  flit_struct& f = flt[0];
+  state_ints(&set.mode_spd, &set.cus_mode_spd, 1, kind);
+  state_ints(&set.mode_hdg, &set.cus_mode_hdg, 1, kind);
+  state_ints(&set.mode_alt, &set.cus_mode_alt, 1, kind);
+  state_ints(&set.mode_back, &set.cus_mode_back, 1, kind);
+  state_ints(&set.mode_nav12, &set.cus_mode_nav12, 1, kind);
+  state_flts(&set.al_hold, &set.cus_al_hold, 1, kind);
+  state_flts(&set.vv_hold, &set.cus_vv_hold, 1, kind);
+  state_flts(&set.km_hold, &set.cus_km_hold, 1, kind);
+  state_flts(&f.lat, &set.cus_lat, 1, kind);
+  state_flts(&f.lon, &set.cus_lon, 1, kind);
+  state_flts(&f.y, &set.cus_alt, 1, kind);
+  state_flts(&f.psi, &set.cus_psi, 1, kind);
+  state_flts(&f.v, &set.cus_v, 1, kind);
+  state_ints(&set.battery, &set.cus_battery, 1, kind);
+  state_ints(&set.avionics, &set.cus_avionics, 1, kind);
+  state_ints(&set.gear_handle, &set.cus_gear_handle, 1, kind);
+  state_ints(&set.fuel_tank_sel, &set.cus_fuel_tank_sel, 1, kind);
+  state_flts(&f.flaprat, &set.cus_flap, 1, kind);
+  state_flts(&f.flaprqst, &set.cus_flaprqst, 1, kind);
+  state_flts(&f.elv_trim, &set.cus_elv_trim, 1, kind);
+  state_flts(&f.rud_trim, &set.cus_rud_trim, 1, kind);
+  state_flts(&f.ail_trim, &set.cus_ail_trim, 1, kind);
+  state_flts(f.m_fuel, set.cus_m_fuel, 3, kind);
+  state_flts(&f.m_jettison, &set.cus_m_jettison, 1, kind);
+  state_flts(&f.m_fixed, &set.cus_m_fixed, 1, kind);
+  state_ints(set.ignition, set.cus_ignition, 8, kind);
+  state_flts(f.ENGN_thro, set.cus_thro, 8, kind);
+  state_flts(f.ENGN_prop, set.cus_prop, 8, kind);
+  state_flts(f.POINT_pitch_deg, set.cus_proppitch, 8, kind);
+  state_flts(f.ENGN_mixt, set.cus_mixt, 8, kind);
+  state_flts(f.POINT_tacrad, set.cus_tac, 8, kind);
+  state_ints(f.fail_stat, set.cus_fail_stat, FAILURES, kind);
+  spare_word(kind);
+  state_flts(f.fail_tm_v, set.cus_fail_tm_v, FAILURES, kind);
+  spare_word(kind);
+}
+
+static void move_replay_ring(int kind)
+{
+  for (snap_struct& r : pat.snap) {
+    xflt_io(1, &r.net_time, kind);
+    xint_io(1, &r.latlonrefcode, kind);
+    xint_io(1, &r.int_sit, kind);
+    xint_io(1, &r.con_defs1, kind);
+    xint_io(1, &r.con_defs2, kind);
+    ints_io(1, r.con_defs3, 4, kind);
+    ints_io(1, r.gear_sit, 5, kind);
+    xint_io(1, &r.indications, kind);
+    ints_io(1, r.radio, 2, kind);
+    flts_io(1, r.pln_loc, 9, kind);
+    flts_io(1, r.boat_xz, 4, kind);
+    xint_io(1, &r.boat_psi, kind);
+    flts_io(1, r.thro_omega, 8, kind);
+    ints_io(1, r.fail_dv, 8, kind);
+  }
+}
+
+// The aircraft named by a situation or movie (which may come from another
+// machine) must lie inside the program folder: a plain file name and a path
+// relative to the folder without "..".  Otherwise the current aircraft stays.
+static void take_aircraft_names(int type, const char* name, const char* path)
+{
+  if (type != 0 && (!is_plain_file_name(name) || !name_stays_inside(path))) {
+    if (xer) {
+      fprintf(xer, "Ignored the aircraft \"%s\" of a situation: it lies outside the program folder.\n",
+              path);
+      fflush(xer);
+    }
+    return;
+  }
+  C_to_C(name, set.plane_name[0]);
+  C_to_C(path, set.plane_path[0]);
+}
+
 static int move_general_fields(int type, int kind)
 {
-  (void)type;
-  return (kind == 7) ? 1 : 0;
+  const int g = (type == 0);    // "general" fields are applied from the general file only
+
+  // 1, 2: the aircraft.  Read into scratch first: the names are checked whole.
+  if (kind == 8) {
+    xstr_io(1, set.plane_name[0], 8, KL_STR);
+    xstr_io(1, set.plane_path[0], 8, KL_STR);
+  } else {
+    char name[KL_STR] = {}, path[KL_STR] = {};
+    C_to_C(set.plane_name[0], name);
+    C_to_C(set.plane_path[0], path);
+    xstr_io(1, name, 7, KL_STR);
+    xstr_io(1, path, 7, KL_STR);
+    if (strcmp(name, set.plane_name[0]) || strcmp(path, set.plane_path[0]))
+      take_aircraft_names(type, name, path);
+  }
+  xstr_io(1, msc.apt_id_str, kind, 5);
+  xint_io(g, &msc.use_sys_time, kind);
+  // 5: the runway as its number within its airport.  The live index is not
+  // changed by writing; the readers rebuild it from the airport.
+  if (kind == 8) {
+    int rwy = msc.loc_rwy_wrl;
+    if (msc.loc_apt_wrl >= 0 && msc.loc_apt_wrl < APT_WRL_CAP && msc.loc_apt_wrl <= apt_wrl_max)
+      rwy -= apt_lo_ind[msc.loc_apt_wrl];
+    xint_io(1, &rwy, 8);
+  } else {
+    xint_io(1, &msc.loc_rwy_wrl, 7);
+  }
+  xint_io(1, &msc.backwards, kind);
+  xflt_io(1, &msc.zulu_time, kind);
+  xint_io(1, &msc.locl_date_jan1, kind);
+  xint_io(g, &msc.show_hotspots, kind);
+  xint_io(g, &atm.use_realwxr, kind);
+  xflt_io(1, &atm.sea_press_HG, kind);
+  xflt_io(1, &atm.temp_sea_C, kind);
+  xflt_io(1, &atm.rain, kind);
+  xflt_io(1, &atm.tstm, kind);
+  xflt_io(1, &atm.wind_tbl, kind);
+  xflt_io(1, &atm.burst_prob, kind);
+  xflt_io(1, &atm.vis_rep, kind);
+  ints_io(1, atm.cld_type, 2, kind);
+  flts_io(1, atm.tops_h_MSL, 2, kind);
+  flts_io(1, atm.base_h_MSL, 2, kind);
+  flts_io(1, atm.altwnd, 3, kind);
+  flts_io(1, atm.wnddir, 3, kind);
+  flts_io(1, atm.wndspd, 3, kind);
+  flts_io(1, atm.shrdir, 3, kind);
+  flts_io(1, atm.shrspd, 3, kind);
+  flts_io(1, atm.trblnc, 3, kind);
+  xflt_io(1, &atm.wave_amp, kind);
+  xflt_io(1, &atm.wave_length, kind);
+  xflt_io(1, &atm.wave_speed, kind);
+  xint_io(1, &atm.wave_dir, kind);
+  xint_io(1, &atm.meteorite_code, kind);
+  xint_io(1, &atm.rway_fric_code, kind);
+  xflt_io(1, &nav.sea_press_HG, kind);
+  xint_io(1, &set.km_is_mach, kind);
+  xflt_io(g, &set.skf_check, kind);
+  for (int* v : {&set.radio_chatter, &set.headset_on, &set.text_out, &set.warn_frame, &set.warn_oV,
+                 &set.warn_oG, &set.warn_oVfe, &set.warn_oVle, &set.warn_bb})
+    xint_io(g, v, kind);
+  for (int* v : {&set.drawtexlites, &set.drawgload, &set.aglevel, &set.agdist, &set.drawobs,
+                 &set.drawacf, &set.drawtlines, &set.drawfires, &set.drawrigs, &set.drawships,
+                 &set.drawvectors, &set.drawcars, &set.start_running})
+    xint_io(g, v, kind);
+  xflt_io(g, &set.net_dat_rate, kind);
+  xflt_io(g, &set.skf_maxvis, kind);
+  set.skf_maxvis = limit_flt(set.skf_maxvis, 5, 25);
+  ints_io(g, set.Binet, DATA_CHANNELS, kind);
+  ints_io(g, set.Bdisk, DATA_CHANNELS, kind);
+  ints_io(g, set.Bgraf, DATA_CHANNELS, kind);
+  ints_io(g, set.Breal, DATA_CHANNELS, kind);
+  ints_io(g, set.Psumm, 3, kind);
+  for (int* v : {&set.ottoset_spd, &set.ottoset_hdg, &set.ottoset_vvi, &set.ottoset_alt,
+                 &set.auto_coord_helos})
+    xint_io(g, v, kind);
+  xint_io(g, &mnw.track_net, kind);
+  xint_io(g, &set.reset_on_crash, kind);
+  xflt_io(g, &set.damp, kind);
+  ints_io(1, nav.Nfreq, 6, kind);
+  ints_io(1, nav.NfreqSTDBY, 6, kind);
+  ints_io(1, nav.Cfreq, 6, kind);
+  ints_io(1, nav.CfreqSTDBY, 6, kind);
+  flts_io(1, nav.OBS, 6, kind);
+  xflt_io(1, &nav.hd_sel, kind);
+  for (int* v : {&nav.transponder, &nav.gps_type, &nav.gps_use_index, &nav.gps_apt_index,
+                 &nav.gps_vor_index, &nav.gps_ndb_index, &nav.gps_fix_index})
+    xint_io(1, v, kind);
+  xint_io(1, &mnw.planet, kind);
+  xflt_io(g, &mnw.prd, kind);
+  xflt_io(g, &mnw.prd_max, kind);
+  flts_io(g, mnw.joy_null_rat, 3, kind);
+  flts_io(g, mnw.joy_sens_rat, 3, kind);
+  for (int* v : {&mnw.sercom, &mnw.eq_ped_nobrk, &mnw.eq_ped_wibrk, &mnw.eq_FLcollec,
+                 &mnw.eq_FLradios, &mnw.eq_FLthroquad, &mnw.eq_VRFseat, &mnw.eq_cirrusII_fun,
+                 &mnw.eq_cirrusII_app, &mnw.eq_pfc_pedals, &mnw.eq_pfc_cirrus2, &mnw.eq_goflight,
+                 &mnw.eq_rcjoy, &mnw.eq_eDimensional, &mnw.voice_on, &mnw.sound_on})
+    xint_io(g, v, kind);
+  for (int& v : mnw.joy_AXIS_use) {
+    xint_io(g, &v, kind);
+    v = limit_int(v, 0, 12);
+  }
+  for (int& v : mnw.joy_BUTN_use) {
+    xint_io(g, &v, kind);
+    v = limit_int(v, 0, 93);
+  }
+  ints_io(g, mnw.joy_rev_axis, JOY_AXES, kind);
+  flts_io(g, mnw.lo_raw_dat, JOY_AXES, kind);
+  flts_io(g, mnw.hi_raw_dat, JOY_AXES, kind);
+  xint_io(g, &mnw.start_qfl, kind);
+  xint_io(g, &mnw.tres, kind);
+  for (float* v : {&scn.FOV, &scn.FOV_offrat_lat, &scn.FOV_offrat_vrt, &scn.FOV_offdeg_lat,
+                   &scn.FOV_offdeg_vrt})
+    xflt_io(g, v, kind);
+  for (auto& a : net.str_ipad_them) xstr_io(g, a, kind, (int)sizeof a);
+  for (auto& p : net.str_port_them) xstr_io(g, p, kind, (int)sizeof p);
+  ints_io(g, net.use_ip, NET_CHANNELS, kind);
+  xflt_io(g, &rel.real_MTBF, kind);
+  xint_io(g, &con.metric_press, kind);
+  move_state_block(kind);
+  flts_io(g, &wxr[0][0], WXR_ROWS * WXR_COLS, kind);
+  xint_io(g, &set.start_ramp, kind);
+  xint_io(g, &set.warn_text, kind);
+  xint_io(g, &con.metric_temp, kind);
+
+  // Spare words: written as zero, never applied.
+  int spare_i[97] = {};
+  float spare_f[100] = {};
+  char spare_c[100] = {};
+  ints_io(0, spare_i, 97, kind);
+  flts_io(0, spare_f, 100, kind);
+  for (char& c : spare_c) xchr_io(0, &c, kind);
+
+  if (type == 5) move_replay_ring(kind);
+  return 1;
 }
 
 // Language and resolution: window size, colour depth, mode switch, language.
@@ -742,6 +991,6 @@ int handle_prefs(int type, int kind, char* path)
     if (ok) ok = ouf_close();
     else ouf.abandon();
   }
-  mnw.prd = fltlim(mnw.prd, 0.001f, 0.08f);
+  mnw.prd = limit_flt(mnw.prd, 0.001f, 0.08f);
   return ok;
 }

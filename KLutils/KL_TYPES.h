@@ -306,17 +306,58 @@ struct settingstruct {
 extern settingstruct set;
 
 // ---------------------------------------------------------------------------
-// miscstruct (global msc): so far only what the framework reads
+// miscstruct (global msc): clocks and dates, the pilot's logbook, the start
+// airport and runway, the traffic's airport, test and display switches, and
+// the text and checklist shown over the scene.  Zeroed at start, owned for
+// the whole run; the preference files restore the clock, date, start airport
+// and display choices, the logbook reader fills the logbook.
 // ---------------------------------------------------------------------------
 
+enum {
+  LOG_ENTRIES = 5000,       // logbook entries
+  CHECKLIST_LINES = 200,
+  TEXT_DISP_BYTES = 5000,
+};
+
 struct miscstruct {
-  float totl_time;                       // s, simulated time since the flight began
   char log_pilot[40];                    // the logbook's pilot file name (pilot preference file)
-  int loc_apt_wrl, loc_rwy_wrl;          // chosen start airport and runway index
+  int log_index;                         // current (last) logbook entry, -1 none
+  int log_date[LOG_ENTRIES];             // date of each entry
+  char log_tail[LOG_ENTRIES][7];         // tail number
+  char log_acft[LOG_ENTRIES][40];        // aircraft file name
+  char log_depa[LOG_ENTRIES][5];         // departure airport identifier
+  char log_dest[LOG_ENTRIES][5];         // destination airport identifier
+  int log_numb_land[LOG_ENTRIES];        // landings
+  float log_flit_time[LOG_ENTRIES];      // hours, flight time
+  float log_nigt_time[LOG_ENTRIES];      // hours at night
+  float log_inst_time[LOG_ENTRIES];      // hours in cloud
+  float log_xcnt_time[LOG_ENTRIES];      // hours cross-country
+  int timer_running;                     // the panel's elapsed timer runs
+  float totl_time;                       // s, simulated time since start-up
+  float init_time;                       // s, simulated time since the flight began
+  float timr_time;                       // s, the elapsed timer, within one hour
+  float locl_time;                       // s of the local day
+  float zulu_time;                       // s of the universal day
+  int locl_date_jan1;                    // day of the year, 0 = 1 January
+  int use_sys_time;                      // take the clock and date from the computer
+  char apt_id_str[5];                    // identifier of the chosen start airport
+  int backwards;                         // start facing the other way along the runway
+  int loc_apt_wrl;                       // current airport, world table index
+  int loc_apt_lcl;                       // the same airport among the region's airports
+  int loc_rwy_wrl;                       // start runway, world table index (files: number within the airport)
   int plt_apt_wrl;                       // airport of the profile map
+  int ai_apt_wrl_use, ai_rwy_wrl_use, ai_directn_use;   // the traffic's airport, runway, direction
+  float radio_busy_fac;                  // 0..1, how busy the radio is
   int net_entry_field;                   // active text field of the network screen, -1 none
-  char show_text_disp, show_checklist;   // text display and checklist shown (menu ticks)
-  int ai_flys, ai_views;                 // the autopilot flies / the view follows it (menu ticks)
+  int stab_ptch_test, stab_hdng_test;    // 2 requests a disturbance, 1 applied
+  int show_hotspots;                     // outline the panel's click regions
+  int ai_flys, ai_views;                 // the computer flies / chooses the views
+  float crash_damp_timeout;              // s of elapsed time until which crash motion is damped
+  char has_text_disp, show_text_disp;    // a text for display is loaded / shown
+  char buff_text_disp[TEXT_DISP_BYTES];  // that text
+  char has_checklist, show_checklist;    // a checklist is loaded / shown
+  char buff_checklist[CHECKLIST_LINES][150];   // its lines
+  int checklist_now, checklist_max;      // current line, number of lines (below 200)
 };
 extern miscstruct msc;
 
@@ -348,6 +389,10 @@ extern unsigned char cockpit_array[COCKPIT_IMAGES][COCKPIT_BYTES];
 #include "KL_TYPES_flit.h"
 #include "KL_TYPES_foil.h"
 #include "KL_TYPES_atm.h"
+#include "KL_TYPES_nav.h"
+#include "KL_TYPES_rel.h"
+#include "KL_TYPES_snap.h"
+#include "KL_TYPES_scn.h"
 
 // ---------------------------------------------------------------------------
 // ram__struct: counts of what the loaded region and textures use (global ram)

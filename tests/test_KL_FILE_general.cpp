@@ -1,0 +1,434 @@
+// The general preference file, situations and movies: byte layout, field-exact
+// round trips, read limits, what a situation read changes and leaves, short
+// files, the runway number and names that point outside the program folder.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "KL_FILE.h"
+#include "KL_NET.h"
+#include "Kl_MNW.h"
+
+void APPLICATION_update() {}
+void APPLICATION_handlekey(int, int) {}
+void APPLICATION_handlemenu(int) {}
+
+namespace fs = std::filesystem;
+
+// Bytes of each row of the general field list, in file order (rows 1..54).
+static const int row_bytes[54] = {
+    500, 500, 5, 4, 4, 4, 4, 4, 4, 4,            // 1-10
+    28, 8, 16, 72, 12, 12, 4, 4, 4, 36,          // 11-20
+    52, 8, 3200, 12, 20, 4, 4, 4, 96, 24,        // 21-30
+    4, 28, 4, 8, 24, 64, 60, 256, 60, 120,       // 31-40
+    8, 20, 320, 120, 80, 4, 4, 1404, 1971716, 8, // 41-50
+    4, 388, 400, 100,                            // 51-54
+};
+static const long header_bytes = 5;   // "i" and the version
+
+// File offset of the first byte of row `row` (1-based).
+static long row_at(int row)
+{
+  long at = header_bytes;
+  for (int r = 1; r < row; r++) at += row_bytes[r - 1];
+  return at;
+}
+
+static std::string slurp(const fs::path& p)
+{
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+static void spit(const fs::path& p, const std::string& bytes)
+{
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+
+// Copies of the records live in static storage: they are too big for the stack.
+template <class T> static T at_offset(const std::string& s, long off)
+{
+  T v;
+  memcpy(&v, s.data() + off, sizeof v);
+  return v;
+}
+
+template <class T> static void put_at(std::string& s, long off, T v) { memcpy(s.data() + off, &v, sizeof v); }
+
+// Deterministic noise over a whole record.
+static void noise(void* p, size_t n, unsigned seed)
+{
+  unsigned char* b = (unsigned char*)p;
+  unsigned x = seed * 2654435761u + 1;
+  for (size_t i = 0; i < n; i++) {
+    x = x * 1103515245u + 12345u;
+    b[i] = (unsigned char)(x >> 16);
+  }
+}
+
+// Every record the files touch, filled with noise; then the fields whose
+// reading is limited or cut are put in range so that a round trip must
+// give them back unchanged.
+static void scramble(unsigned seed)
+{
+  noise(&set, sizeof set, seed);
+  noise(&mnw, sizeof mnw, seed + 1);
+  noise(&msc, sizeof msc, seed + 2);
+  noise(&atm, sizeof atm, seed + 3);
+  noise(&nav, sizeof nav, seed + 4);
+  noise(&scn, sizeof scn, seed + 5);
+  noise(&net, sizeof net, seed + 6);
+  noise(&rel, sizeof rel, seed + 7);
+  noise(&con, sizeof con, seed + 8);
+  noise(&flt[0], sizeof flt[0], seed + 9);
+  noise(wxr, sizeof wxr, seed + 10);
+  noise(&pat, sizeof pat, seed + 11);
+  mnw.wind = nullptr;
+  auto text = [&](char* field, size_t cap, const std::string& t) {
+    memset(field, 0, cap);
+    snprintf(field, cap, "%s", t.c_str());
+  };
+  std::string s = std::to_string(seed);
+  text(set.plane_name[0], KL_STR, "Plane" + s + ".acf");
+  text(set.plane_path[0], KL_STR, "Aircraft:General Aviation:Plane" + s + ".acf");
+  text(msc.apt_id_str, 5, "K" + s.substr(0, 3));
+  for (int i = 0; i < 20; i++) {
+    text(net.str_ipad_them[i], 16, "10.0." + std::to_string(i) + "." + s.substr(0, 2));
+    text(net.str_port_them[i], 6, std::to_string(49000 + i));
+  }
+  set.skf_maxvis = 5 + (float)(seed % 20);
+  for (int& v : mnw.joy_AXIS_use) v = (int)(seed % 13);
+  for (int& v : mnw.joy_BUTN_use) v = (int)(seed % 94);
+  mnw.prd = 0.001f + 0.001f * (float)(seed % 70);
+  msc.loc_apt_wrl = -1;
+}
+
+class General : public ::testing::Test {
+ protected:
+  fs::path dir;
+  char path[KL_STR];
+  void SetUp() override
+  {
+    dir = fs::temp_directory_path() / ("kl_general_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    plat_opt.data_dir = dir.string();
+    plat_opt.prefs_dir = (dir / "settings").string();
+    snprintf(app_path, sizeof app_path, "%s", plat_program_folder().c_str());
+    if (xer) fclose(xer);
+    xer = fopen((dir / "Error.out").c_str(), "w");
+    inf_use = 0;
+    apt_wrl_max = -1;
+  }
+  void TearDown() override
+  {
+    if (xer) fclose(xer);
+    xer = nullptr;
+    fs::remove_all(dir);
+  }
+  char* at(const std::string& name)
+  {
+    std::string p = (dir / name).string();
+    for (char& c : p) if (c == '/') c = ':';
+    snprintf(path, sizeof path, "%s", p.c_str());
+    return path;
+  }
+  int save(int type, const std::string& name) { return handle_prefs(type, 8, at(name)); }
+  int load(int type, const std::string& name) { return handle_prefs(type, 7, at(name)); }
+};
+
+TEST(GeneralLayout, RowsAddUpToTheStateBlockAndGrid)
+{
+  // The state block is 75 words and two 138-word failure rows.
+  EXPECT_EQ(row_bytes[47], (75 + 2 * 138) * 4);
+  EXPECT_EQ(row_bytes[48], 769 * 641 * 4);
+  EXPECT_EQ(sizeof(snap_struct), 188u);
+}
+
+TEST_F(General, GeneralFileSizeFirstBytesAndRowPositions)
+{
+  scramble(7);
+  ASSERT_EQ(save(0, "gen.prf"), 1);
+  std::string f = slurp(dir / "gen.prf");
+  ASSERT_EQ((long)f.size(), row_at(55));
+  EXPECT_EQ((long)f.size(), 1979862);
+  EXPECT_EQ(f[0], 'i');
+  EXPECT_EQ(at_offset<int>(f, 1), 6510);
+  EXPECT_EQ(f.substr(5, strlen(set.plane_name[0])), set.plane_name[0]);
+  EXPECT_EQ(f.substr(row_at(2), strlen(set.plane_path[0])), set.plane_path[0]);
+  EXPECT_EQ(f.substr(row_at(3), 4), std::string(msc.apt_id_str, 4));
+  EXPECT_EQ(at_offset<float>(f, row_at(7)), msc.zulu_time);
+  EXPECT_EQ(at_offset<float>(f, row_at(17)), nav.sea_press_HG);
+  EXPECT_EQ(at_offset<int>(f, row_at(23) + 4 * 200), set.Bdisk[0]);
+  EXPECT_EQ(at_offset<int>(f, row_at(33)), mnw.planet);
+  EXPECT_EQ(f.substr(row_at(43), 16), std::string(net.str_ipad_them[0], 16));
+  EXPECT_EQ(at_offset<int>(f, row_at(48)), set.mode_spd);
+  // The failure rows end with a zero spare word each.
+  EXPECT_EQ(at_offset<int>(f, row_at(48) + 75 * 4), flt[0].fail_stat[0]);
+  EXPECT_EQ(at_offset<int>(f, row_at(48) + 75 * 4 + 137 * 4), 0);
+  EXPECT_EQ(at_offset<int>(f, row_at(49) - 4), 0);
+  EXPECT_EQ(memcmp(f.data() + row_at(49), &wxr[0][0], 4), 0);
+  EXPECT_EQ(memcmp(f.data() + row_at(49) + 4L * (641 + 1), &wxr[1][1], 4), 0);
+  EXPECT_EQ(at_offset<int>(f, row_at(51)), con.metric_temp);
+  for (long i = row_at(52); i < row_at(55); i++) ASSERT_EQ(f[i], 0) << "spare byte " << i;
+}
+
+// Written from state A, read into state B, written again: every applied
+// field comes back exact, so both files are the same outside the state block
+// (which is read into the custom start and written from the live state).
+TEST_F(General, GeneralRoundTripIsFieldExact)
+{
+  scramble(11);
+  // Live and custom start alike, so the state block compares too.
+  ASSERT_EQ(save(0, "a.prf"), 1);
+  static settingstruct a_set;
+  a_set = set;
+  static flit_struct a_flt;
+  a_flt = flt[0];
+  scramble(29);
+  ASSERT_EQ(load(0, "a.prf"), 1);
+  ASSERT_EQ(save(0, "b.prf"), 1);
+  std::string a = slurp(dir / "a.prf"), b = slurp(dir / "b.prf");
+  ASSERT_EQ(a.size(), b.size());
+  EXPECT_EQ(a.substr(0, row_at(48)), b.substr(0, row_at(48)));
+  EXPECT_EQ(a.substr(row_at(49)), b.substr(row_at(49)));
+  // The custom start holds what was live when A was saved.
+  EXPECT_EQ(set.cus_mode_spd, a_set.mode_spd);
+  EXPECT_EQ(memcmp(&set.cus_lat, &a_flt.lat, 4), 0);
+  EXPECT_EQ(memcmp(&set.cus_alt, &a_flt.y, 4), 0);
+  EXPECT_EQ(memcmp(set.cus_m_fuel, a_flt.m_fuel, 12), 0);
+  EXPECT_EQ(memcmp(set.cus_ignition, a_set.ignition, sizeof a_set.ignition), 0);
+  EXPECT_EQ(memcmp(set.cus_tac, a_flt.POINT_tacrad, 32), 0);
+  EXPECT_EQ(memcmp(set.cus_fail_stat, a_flt.fail_stat, sizeof a_flt.fail_stat), 0);
+  EXPECT_EQ(memcmp(set.cus_fail_tm_v, a_flt.fail_tm_v, sizeof a_flt.fail_tm_v), 0);
+}
+
+TEST_F(General, MovieIsASituationAndTheWholeReplayRing)
+{
+  scramble(5);
+  ASSERT_EQ(save(4, "s.sit"), 1);
+  ASSERT_EQ(save(5, "m.mov"), 1);
+  std::string sit = slurp(dir / "s.sit"), mov = slurp(dir / "m.mov");
+  ASSERT_EQ((long)mov.size(), (long)sit.size() + 9000L * 188);
+  EXPECT_EQ(mov.substr(0, sit.size()), sit);
+  // Each record as its 47 words, in its memory order.
+  EXPECT_EQ(memcmp(mov.data() + sit.size(), &pat.snap[0], 188), 0);
+  EXPECT_EQ(memcmp(mov.data() + sit.size() + 8999L * 188, &pat.snap[8999], 188), 0);
+  pathstruct* saved = new pathstruct(pat);
+  memset(&pat, 0, sizeof pat);
+  ASSERT_EQ(load(5, "m.mov"), 1);
+  EXPECT_EQ(memcmp(&pat, saved, sizeof pat), 0);
+  delete saved;
+}
+
+TEST_F(General, ReadLimits)
+{
+  scramble(3);
+  ASSERT_EQ(save(0, "g.prf"), 1);
+  std::string f = slurp(dir / "g.prf");
+  struct Case { float skf, prd; int axis, button; float want_skf, want_prd; int want_axis, want_button; };
+  const Case cases[] = {
+      {40, 0.5f, 20, 120, 25, 0.08f, 12, 93},
+      {2, 0.0001f, -3, -5, 5, 0.001f, 0, 0},
+      {12, 0.03f, 7, 50, 12, 0.03f, 7, 50},
+  };
+  for (const Case& c : cases) {
+    std::string g = f;
+    put_at(g, row_at(22) + 4, c.skf);
+    put_at(g, row_at(34), c.prd);
+    put_at(g, row_at(37) + 4 * 3, c.axis);
+    put_at(g, row_at(38) + 4 * 10, c.button);
+    spit(dir / "g2.prf", g);
+    ASSERT_EQ(load(0, "g2.prf"), 1);
+    EXPECT_EQ(set.skf_maxvis, c.want_skf);
+    EXPECT_FLOAT_EQ(mnw.prd, c.want_prd);
+    EXPECT_EQ(mnw.joy_AXIS_use[3], c.want_axis);
+    EXPECT_EQ(mnw.joy_BUTN_use[10], c.want_button);
+  }
+  // A missing file still leaves the frame period in range.
+  mnw.prd = 3;
+  EXPECT_EQ(load(0, "none.prf"), 0);
+  EXPECT_FLOAT_EQ(mnw.prd, 0.08f);
+}
+
+// A situation brings weather, radios, planet, start airport, time and the
+// custom start; display, joystick, network, data-output and rendering
+// settings, the weather grid and the live flight stay as they were.
+TEST_F(General, SituationReadChangesExactlyItsFields)
+{
+  scramble(41);
+  ASSERT_EQ(save(4, "s.sit"), 1);
+  static menu_struct a_mnw;
+  a_mnw = mnw;
+  static atmospherestruct a_atm;
+  a_atm = atm;
+  static navstruct a_nav;
+  a_nav = nav;
+  static miscstruct a_msc;
+  a_msc = msc;
+  static settingstruct a_set;
+  a_set = set;
+  static flit_struct a_flt;
+  a_flt = flt[0];
+  scramble(43);
+  static menu_struct b_mnw;
+  b_mnw = mnw;
+  static settingstruct b_set;
+  b_set = set;
+  static scenerystruct b_scn;
+  b_scn = scn;
+  static inet_struct b_net;
+  b_net = net;
+  static relstruct b_rel;
+  b_rel = rel;
+  static cons_struct b_con;
+  b_con = con;
+  static flit_struct b_flt;
+  b_flt = flt[0];
+  std::vector<float> b_wxr(&wxr[0][0], &wxr[0][0] + WXR_ROWS * WXR_COLS);
+  ASSERT_EQ(load(4, "s.sit"), 1);
+
+  // Brought by the situation.
+  EXPECT_STREQ(set.plane_name[0], a_set.plane_name[0]);
+  EXPECT_STREQ(set.plane_path[0], a_set.plane_path[0]);
+  EXPECT_STREQ(msc.apt_id_str, a_msc.apt_id_str);
+  EXPECT_EQ(msc.backwards, a_msc.backwards);
+  EXPECT_EQ(memcmp(&msc.zulu_time, &a_msc.zulu_time, 4), 0);
+  EXPECT_EQ(msc.locl_date_jan1, a_msc.locl_date_jan1);
+  EXPECT_EQ(memcmp(&atm.rain, &a_atm.rain, 4), 0);
+  EXPECT_EQ(memcmp(atm.wndspd, a_atm.wndspd, sizeof atm.wndspd), 0);
+  EXPECT_EQ(atm.rway_fric_code, a_atm.rway_fric_code);
+  EXPECT_EQ(memcmp(nav.Nfreq, a_nav.Nfreq, sizeof nav.Nfreq), 0);
+  EXPECT_EQ(nav.gps_fix_index, a_nav.gps_fix_index);
+  EXPECT_EQ(memcmp(&nav.sea_press_HG, &a_nav.sea_press_HG, 4), 0);
+  EXPECT_EQ(set.km_is_mach, a_set.km_is_mach);
+  EXPECT_EQ(mnw.planet, a_mnw.planet);
+  EXPECT_EQ(memcmp(set.cus_thro, a_flt.ENGN_thro, sizeof set.cus_thro), 0);
+
+  // Left alone.
+  EXPECT_NE(memcmp(&mnw.prd, &a_mnw.prd, 4), 0);
+  EXPECT_EQ(memcmp(&mnw.prd, &b_mnw.prd, 4), 0);
+  EXPECT_EQ(mnw.tres, b_mnw.tres);
+  EXPECT_EQ(mnw.start_qfl, b_mnw.start_qfl);
+  EXPECT_EQ(memcmp(mnw.joy_BUTN_use, b_mnw.joy_BUTN_use, sizeof mnw.joy_BUTN_use), 0);
+  EXPECT_EQ(memcmp(mnw.lo_raw_dat, b_mnw.lo_raw_dat, sizeof mnw.lo_raw_dat), 0);
+  EXPECT_EQ(mnw.sound_on, b_mnw.sound_on);
+  EXPECT_EQ(mnw.track_net, b_mnw.track_net);
+  EXPECT_EQ(memcmp(set.Binet, b_set.Binet, sizeof set.Binet), 0);
+  EXPECT_EQ(memcmp(&set.net_dat_rate, &b_set.net_dat_rate, 4), 0);
+  EXPECT_EQ(set.drawcars, b_set.drawcars);
+  EXPECT_EQ(set.start_ramp, b_set.start_ramp);
+  EXPECT_EQ(memcmp(&scn, &b_scn, sizeof scn), 0);
+  EXPECT_EQ(memcmp(&net, &b_net, sizeof net), 0);
+  EXPECT_EQ(memcmp(&rel, &b_rel, sizeof rel), 0);
+  EXPECT_EQ(memcmp(&con, &b_con, sizeof con), 0);
+  EXPECT_EQ(memcmp(&flt[0], &b_flt, sizeof flt[0]), 0);   // the live flight is untouched
+  EXPECT_EQ(memcmp(&wxr[0][0], b_wxr.data(), b_wxr.size() * 4), 0);
+}
+
+TEST_F(General, GeneralOnlyFieldsOfASituationArePassedOver)
+{
+  scramble(51);
+  ASSERT_EQ(save(4, "s.sit"), 1);
+  static miscstruct a_msc;
+  a_msc = msc;
+  static atmospherestruct a_atm;
+  a_atm = atm;
+  scramble(52);
+  static miscstruct b_msc;
+  b_msc = msc;
+  static atmospherestruct b_atm;
+  b_atm = atm;
+  ASSERT_NE(a_msc.use_sys_time, b_msc.use_sys_time);
+  ASSERT_EQ(load(4, "s.sit"), 1);
+  EXPECT_EQ(msc.use_sys_time, b_msc.use_sys_time);
+  EXPECT_EQ(msc.show_hotspots, b_msc.show_hotspots);
+  EXPECT_EQ(atm.use_realwxr, b_atm.use_realwxr);
+  EXPECT_EQ(memcmp(&atm.temp_sea_C, &a_atm.temp_sea_C, 4), 0);
+}
+
+// The file holds the runway's number within its airport; the live index
+// stays what it was.
+TEST_F(General, RunwayIsStoredWithinItsAirportAndLiveIndexKept)
+{
+  scramble(9);
+  apt_wrl_max = 3;
+  apt_lo_ind[2] = 1200;
+  msc.loc_apt_wrl = 2;
+  msc.loc_rwy_wrl = 1203;
+  ASSERT_EQ(save(4, "s.sit"), 1);
+  EXPECT_EQ(msc.loc_rwy_wrl, 1203);
+  std::string f = slurp(dir / "s.sit");
+  EXPECT_EQ(at_offset<int>(f, row_at(5)), 3);
+  msc.loc_rwy_wrl = 77;
+  ASSERT_EQ(load(4, "s.sit"), 1);
+  EXPECT_EQ(msc.loc_rwy_wrl, 3);   // the start-up rebuilds the index from the airport
+  apt_wrl_max = -1;
+}
+
+// A file cut short changes what it holds and nothing past its end.
+TEST_F(General, ShortFileChangesOnlyWhatItHolds)
+{
+  scramble(61);
+  ASSERT_EQ(save(0, "g.prf"), 1);
+  const int a_planet = mnw.planet;
+  std::string f = slurp(dir / "g.prf");
+  spit(dir / "cut.prf", f.substr(0, row_at(33) + 6));   // planet and half of prd
+  scramble(62);
+  static menu_struct b_mnw;
+  b_mnw = mnw;
+  static settingstruct b_set;
+  b_set = set;
+  ASSERT_EQ(load(0, "cut.prf"), 1);
+  EXPECT_EQ(mnw.planet, a_planet);
+  EXPECT_EQ(memcmp(&mnw.prd, &b_mnw.prd, 4), 0);
+  EXPECT_EQ(memcmp(mnw.joy_null_rat, b_mnw.joy_null_rat, sizeof mnw.joy_null_rat), 0);
+  EXPECT_EQ(set.start_ramp, b_set.start_ramp);
+  EXPECT_EQ(set.cus_mode_spd, b_set.cus_mode_spd);
+  // A header alone changes nothing at all.
+  spit(dir / "bare.prf", f.substr(0, 5));
+  static settingstruct c_set;
+  c_set = set;
+  ASSERT_EQ(load(0, "bare.prf"), 1);
+  EXPECT_EQ(memcmp(set.plane_name, c_set.plane_name, sizeof set.plane_name), 0);
+}
+
+// A situation may come from another machine: an aircraft outside the program
+// folder is refused and the current one stays.
+TEST_F(General, SituationAircraftOutsideTheFolderIsRefused)
+{
+  const char* bad[][2] = {
+      {"x.acf", "..:..:etc:x.acf"},
+      {"x.acf", ":etc:x.acf"},
+      {"..", "Aircraft:.."},
+      {"a:b.acf", "Aircraft:a:b.acf"},
+  };
+  for (auto& c : bad) {
+    scramble(71);
+    snprintf(set.plane_name[0], KL_STR, "%s", c[0]);
+    snprintf(set.plane_path[0], KL_STR, "%s", c[1]);
+    ASSERT_EQ(save(4, "s.sit"), 1);
+    scramble(72);
+    std::string name = set.plane_name[0], path_before = set.plane_path[0];
+    ASSERT_EQ(load(4, "s.sit"), 1);
+    EXPECT_EQ(name, set.plane_name[0]) << c[1];
+    EXPECT_EQ(path_before, set.plane_path[0]) << c[1];
+  }
+  fflush(xer);
+  EXPECT_NE(slurp(dir / "Error.out").find("outside the program folder"), std::string::npos);
+  // The general file is the user's own: full paths are kept.
+  scramble(73);
+  snprintf(set.plane_path[0], KL_STR, "%s", ":home:pilot:Aerovant:Aircraft:x.acf");
+  ASSERT_EQ(save(0, "g.prf"), 1);
+  scramble(74);
+  ASSERT_EQ(load(0, "g.prf"), 1);
+  EXPECT_STREQ(set.plane_path[0], ":home:pilot:Aerovant:Aircraft:x.acf");
+}
