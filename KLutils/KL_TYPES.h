@@ -406,3 +406,4 @@ struct ram__struct {
   int vram[TEX_INDEXES];                 // bytes, all mipmap levels of each texture; 0 never loaded
 };
 extern ram__struct ram;
+#include "KL_TYPES_wpn.h"

@@ -442,7 +442,8 @@ static_assert(offsetof(acft_struct, xchr_overflow) == 453980);
 #define ACF_FIELD(m)                                                                   \
   acf_field {                                                                          \
     #m, (int)offsetof(acft_struct, m), (int)sizeof(acft_struct::m),                    \
-        (int)sizeof(std::remove_all_extents_t<decltype(acft_struct::m)>)               \
+        (int)sizeof(std::remove_all_extents_t<decltype(acft_struct::m)>),              \
+        (int)std::is_floating_point_v<std::remove_all_extents_t<decltype(acft_struct::m)>> \
   }
 
 const acf_field acf_fields[] = {

@@ -797,6 +797,7 @@ struct acf_field {
   int offset;               // bytes from the start of the record
   int bytes;                // size of the whole field
   int elem;                 // size of one element: 4 (int32_t, float) or 1 (char)
+  int is_float;             // 1 when the elements are floats
 };
 extern const acf_field acf_fields[];
 extern const int acf_field_count;

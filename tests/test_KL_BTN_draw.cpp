@@ -15,6 +15,7 @@
 #include "KL_GRAPH.h"
 #include "Kl_MNW.h"
 #include "platform.h"
+#include "test_support.h"
 
 void APPLICATION_update() {}
 void APPLICATION_handlekey(int, int) {}
@@ -32,12 +33,13 @@ class WindowEnvironment : public ::testing::Environment {
     const char* made = mkdtemp(tmpl);
     ASSERT_NE(made, nullptr);
     prefs_ = made;
-    plat_opt.data_dir = AV_DATA_DIR;
+    // A program folder of its own, so its reports never mix with another run's.
+    make_data_folder(prefs_ + "/data");
+    plat_opt.data_dir = prefs_ + "/data";
     plat_opt.prefs_dir = prefs_;
     // Unattended, as a scripted run: the first-start language question is
     // answered at once.  No frame of the loop runs here, so the count never ends it.
-    plat_opt.frames = 1 << 30;
-    plat_opt.frames = 1L << 40;   // unattended: the first-start language chooser answers itself
+    plat_opt.frames = 1L << 40;
     MACIBM_init();
     MACIBM_startwind(5, "widget pixels");
   }

@@ -16,6 +16,7 @@
 
 #include "KL_FILE.h"
 #include "Kl_MNW.h"
+#include "test_support.h"
 
 void APPLICATION_update() {}
 void APPLICATION_handlekey(int, int) {}
@@ -307,8 +308,7 @@ class ProgramPrefs : public Prefs {
     fs::create_directories(data);
     fs::create_directories(prefs);
     std::error_code ec;
-    for (auto& e : fs::directory_iterator(AV_DATA_DIR, ec))
-      fs::create_symlink(e.path(), data / e.path().filename(), ec);
+    make_data_folder(data);
   }
   DemoRun run(const std::string& options, const std::string& env = "")
   {

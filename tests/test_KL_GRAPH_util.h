@@ -57,6 +57,9 @@ inline void link_folder(const std::string& from, const std::string& to, const ch
   std::error_code ec;
   fs::create_directories(to, ec);
   for (const auto& e : fs::directory_iterator(from, ec)) {
+    // Report files a run left in the built tree are never shared.
+    const std::string n = e.path().filename().string();
+    if (n == "Error.out" || n == "Aerovant.out" || n == "Data.out") continue;
     fs::path link = fs::path(to) / e.path().filename();
     if (e.path().filename() == but) {
       fs::create_directories(link, ec);

@@ -15,6 +15,9 @@ inline void make_data_folder(const std::filesystem::path& dir)
   namespace fs = std::filesystem;
   fs::create_directories(dir);
   for (const auto& e : fs::directory_iterator(AV_DATA_DIR)) {
+    // Folders only: report files a run left in the built tree ("Error.out" ...)
+    // must not be shared with the test's own run.
+    if (!e.is_directory()) continue;
     fs::path link = dir / e.path().filename();
     if (!fs::exists(fs::symlink_status(link))) fs::create_directory_symlink(e.path(), link);
   }

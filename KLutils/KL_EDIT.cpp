@@ -1,0 +1,200 @@
+// KL_EDIT.cpp -- the editors' small numeric, vector and query routines and
+// the help texts of the location fields.
+#include "KL_EDIT.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "INLINE.h"
+#include "KL_BITMAP.h"
+#include "KL_FILE.h"
+#include "KL_GRAPH.h"
+#include "KL_MATH_FUN.h"
+
+pln_set_struct pset;
+
+// ---------------------------------------------------------------------------
+// Numeric routines
+// ---------------------------------------------------------------------------
+
+int intrand(int lo, int hi)
+{
+  // 64-bit product: a wide range times 32767 would overflow an int.
+  return lo + (int)((int64_t)rand15() * ((int64_t)hi - lo + 1) / 32768);
+}
+
+float fltrand(float lo, float hi) { return lo + (float)rand15() * (hi - lo) / 32767.0f; }
+
+int intmax2(int a, int b) { return a > b ? a : b; }
+int intmin2(int a, int b) { return a < b ? a : b; }
+
+float fltmax4(float a, float b, float c, float d) { return fltmax2(fltmax2(a, b), fltmax2(c, d)); }
+float fltmin4(float a, float b, float c, float d) { return fltmin2(fltmin2(a, b), fltmin2(c, d)); }
+float fltmax5(float a, float b, float c, float d, float e) { return fltmax2(fltmax4(a, b, c, d), e); }
+
+float fast_abs(int i) { return i < 0 ? -(float)i : (float)i; }
+
+float sign(float x) { return x < 0 ? -1.0f : 1.0f; }
+
+float fltnear(float x, float step)
+{
+  if (step == 0) return x;   // no grid to round to
+  return (float)intround(x / step) * step;
+}
+
+int fltrange(float x, float lo, float hi) { return lo <= x && x <= hi; }
+
+int fltbox(float x, float y, float x1, float y1, float x2, float y2)
+{
+  return x1 <= x && x <= x2 && y1 <= y && y <= y2;
+}
+
+int intwrap(int i, int lo, int hi)
+{
+  if (i < lo) return i + (hi - lo + 1);
+  if (i > hi) return i - (hi - lo + 1);
+  return i;
+}
+
+float fallout(float x, float lo, float hi)
+{
+  if (x < lo || x > hi) return x;
+  return x < (lo + hi) * 0.5f ? lo : hi;
+}
+
+float closer_assymp(float value, float target, float frac) { return target * frac + (1 - frac) * value; }
+
+float interp(float x1, float y1, float x2, float y2, float x, int extrapolate)
+{
+  if (x1 == x2) return (y1 + y2) * 0.5f;
+  float y = y1 + (x - x1) * (y2 - y1) / (x2 - x1);
+  if (!extrapolate) y = fltlim(y, fltmin2(y1, y2), fltmax2(y1, y2));
+  return y;
+}
+
+float pythag(float a, float b) { return sqrtf(a * a + b * b); }
+
+// ---------------------------------------------------------------------------
+// Swaps and vectors
+// ---------------------------------------------------------------------------
+
+void chr_switch(char* a, char* b)
+{
+  char t = *a;
+  *a = *b;
+  *b = t;
+}
+
+void flt_switch(float* a, float* b)
+{
+  uint32_t wa, wb;   // as words, so a NaN pattern survives the swap unchanged
+  memcpy(&wa, a, 4);
+  memcpy(&wb, b, 4);
+  memcpy(a, &wb, 4);
+  memcpy(b, &wa, 4);
+}
+
+void str_switch(char* a, char* b)
+{
+  C_to_C(a, C_s);
+  C_to_C(b, a);
+  C_to_C(C_s, b);
+}
+
+void load_pln(float x, float y, float z, float* v)
+{
+  v[0] = x;
+  v[1] = y;
+  v[2] = z;
+}
+
+void find_normal_vects(const float* a, const float* b, float* n)
+{
+  double x = (double)a[1] * b[2] - (double)a[2] * b[1];
+  double y = (double)a[2] * b[0] - (double)a[0] * b[2];
+  double z = (double)a[0] * b[1] - (double)a[1] * b[0];
+  double len = sqrt(x * x + y * y + z * z);
+  if (!(len > 0)) {
+    load_pln(0, 1, 0, n);
+    return;
+  }
+  load_pln((float)(x / len), (float)(y / len), (float)(z / len), n);
+}
+
+int inside_cw_reg(float x1, float y1, float x2, float y2, float px, float py, float m)
+{
+  float dx = x2 - x1, dy = y2 - y1;
+  // Only the branches that divide by a nonzero difference evaluate these.
+  auto xl = [&]() { return x1 + (py - y1) * dx / dy; };
+  auto yl = [&]() { return y1 + (px - x1) * dy / dx; };
+  if (dx > 0) {
+    if (dx < dy) return px - m < xl();
+    if (dx >= -dy) return yl() < py + m;
+    return px + m > xl();
+  }
+  if (dx < 0) {
+    if (dy > -dx) return px - m < xl();
+    if (dy >= dx) return py - m < yl();
+    return px + m > xl();
+  }
+  if (dy > 0) return px - m < x1;
+  if (dy < 0) return px + m > x1;
+  return 0;
+}
+
+void BUF_point(int x, int y)
+{
+  if (x < 0 || x >= 1024 || y < 0 || y >= SCRATCH_BYTES / 4096) return;
+  unsigned char* px = scratch_array + (size_t)y * 4096 + (size_t)x * 4;
+  px[0] = current_rgb[0];
+  px[1] = current_rgb[1];
+  px[2] = current_rgb[2];
+  px[3] = 255;
+}
+
+// ---------------------------------------------------------------------------
+// Aircraft queries
+// ---------------------------------------------------------------------------
+
+static int rocket_kind(int t) { return t == 4 || t == 5 || t == 6; }
+
+int have_this_part(int p, int i, int kind)
+{
+  if (p < 0 || p >= ACFT_SLOTS || i < 0 || i >= ACF_PARTS) return 0;
+  const acft_struct& a = pln[p];
+  if (i >= ACF_ENGINES) return a.part_eq[i] != 0;
+  switch (kind) {
+    case 0: return i < a.num_engines;
+    case 1: return i < a.num_engines && !rocket_kind(a.en_type[i]);
+    case 2: return i < a.num_engines && (a.en_type[i] == 4 || a.en_type[i] == 5);
+    case 3: return i < a.num_thrustpoints;
+    case 4:
+      if (pln[0].ac_type == 1 || pln[0].ac_type == 2) return i < a.num_thrustpoints;
+      if (pln[0].ac_type == 0) return i < a.num_thrustpoints && !rocket_kind(a.en_type[i]);
+      return 0;
+    default: return 0;
+  }
+}
+
+int have_this_wepn(int p, int i)
+{
+  if (p < 0 || p >= ACFT_SLOTS || i < 8 || i > 31) return 0;
+  return wpn[p][i - 8].type != 0;
+}
+
+// ---------------------------------------------------------------------------
+// Help texts
+// ---------------------------------------------------------------------------
+
+static void location_help(const char* lead, const char* part)
+{
+  C_to_C(lead, C_s);
+  app_C(C_s, part ? part : "");
+  app_C(C_s, " is. The reference point may be any point on the aircraft, but you have to use the SAME "
+             "reference point for ALL the data you enter on the aircraft. The nose of the aircraft is a "
+             "typical reference point.");
+}
+
+void x_name(const char* part) { location_help("This is how far to the side of the reference point the ", part); }
+void y_name(const char* part) { location_help("This is how far above the reference point the ", part); }
+void z_name(const char* part) { location_help("This is how far behind the reference point the ", part); }
