@@ -119,6 +119,8 @@ static void airfoils(acft_struct& a)
   }
   if (mnw.cntr != 0) old_name_ready = 2;
 
+  // The airfoil reader looks beside the aircraft file it is told of.
+  C_to_C(pset.plane_path[0], set.plane_path[0]);
   for (int i = 0; i < ACF_WING_PARTS; i++) {
     if (!have_this_part(0, i, 4)) continue;
     for (int k = 0; k < 2; k++) {
