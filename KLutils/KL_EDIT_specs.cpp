@@ -123,17 +123,20 @@ static void airfoils(acft_struct& a)
   C_to_C(pset.plane_path[0], set.plane_path[0]);
   for (int i = 0; i < ACF_WING_PARTS; i++) {
     if (!have_this_part(0, i, 4)) continue;
-    for (int k = 0; k < 2; k++) {
-      const char* name = k == 0 ? a.Rafl0[i] : a.Tafl0[i];
-      if (strncmp(name, old_name[i][k], ACF_NAME_LEN) != 0) {
-        load_one(a.Rafl0[i], i, 0, 0);
-        load_one(a.Rafl1[i], i, 0, 1);
-        load_one(a.Tafl0[i], i, 1, 0);
-        load_one(a.Tafl1[i], i, 1, 1);
-      }
-      memcpy(old_name[i][k], name, ACF_NAME_LEN);
-      old_name[i][k][ACF_NAME_LEN] = 0;
+    // A changed root or tip name loads the part's airfoils once; both names
+    // are then remembered, so a part seen for the first time is not loaded
+    // a second time for its tip.
+    const int changed = strncmp(a.Rafl0[i], old_name[i][0], ACF_NAME_LEN) != 0 ||
+                        strncmp(a.Tafl0[i], old_name[i][1], ACF_NAME_LEN) != 0;
+    if (changed) {
+      load_one(a.Rafl0[i], i, 0, 0);
+      load_one(a.Rafl1[i], i, 0, 1);
+      load_one(a.Tafl0[i], i, 1, 0);
+      load_one(a.Tafl1[i], i, 1, 1);
     }
+    memcpy(old_name[i][0], a.Rafl0[i], ACF_NAME_LEN);
+    memcpy(old_name[i][1], a.Tafl0[i], ACF_NAME_LEN);
+    old_name[i][0][ACF_NAME_LEN] = old_name[i][1][ACF_NAME_LEN] = 0;
   }
 }
 
