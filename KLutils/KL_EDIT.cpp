@@ -10,6 +10,7 @@
 #include "KL_FILE.h"
 #include "KL_GRAPH.h"
 #include "KL_MATH_FUN.h"
+#include "platform.h"
 
 pln_set_struct pset;
 
@@ -150,6 +151,28 @@ void BUF_point(int x, int y)
   px[1] = current_rgb[1];
   px[2] = current_rgb[2];
   px[3] = 255;
+}
+
+// ---------------------------------------------------------------------------
+// Files
+// ---------------------------------------------------------------------------
+
+int FILE_open(const char* path, FILE** handle)
+{
+  if (!handle) return 0;
+  *handle = path ? plat_fopen_read(plat_native_path(path)) : nullptr;
+  return *handle != nullptr;
+}
+
+long FILE_readbytes(FILE* handle, long n, void* buf)
+{
+  if (!handle || !buf || n < 0) return 0;
+  return (long)fread(buf, 1, (size_t)n, handle) == n ? n : 0;
+}
+
+void FILE_close(FILE* handle)
+{
+  if (handle) fclose(handle);
 }
 
 // ---------------------------------------------------------------------------

@@ -102,6 +102,18 @@ int inside_cw_reg(float x1, float y1, float x2, float y2, float px, float py, fl
 void BUF_point(int x, int y);
 
 // ---------------------------------------------------------------------------
+// Files (binary reading; the minimal stream is xstream of KL_FILE)
+// ---------------------------------------------------------------------------
+
+#include <cstdio>
+// Opens path (':' or native, found case-blind) for binary reading into
+// *handle; 1 on success, 0 (and *handle null) on failure.
+int FILE_open(const char* path, FILE** handle);
+// n when the whole block of n bytes was read, else 0.
+long FILE_readbytes(FILE* handle, long n, void* buf);
+void FILE_close(FILE* handle);            // a null handle is ignored
+
+// ---------------------------------------------------------------------------
 // Aircraft queries and help texts
 // ---------------------------------------------------------------------------
 

@@ -228,3 +228,23 @@ TEST(EditBuffer, PointWritesCurrentColour)
   BUF_point(1024, 0);
   BUF_point(0, 1024);
 }
+
+TEST(EditFiles, BlockReads)
+{
+  std::string path = ::testing::TempDir() + "edit_file_blocks.bin";
+  FILE* w = fopen(path.c_str(), "wb");
+  ASSERT_NE(w, nullptr);
+  fwrite("0123456789", 1, 10, w);
+  fclose(w);
+  FILE* f = nullptr;
+  ASSERT_EQ(FILE_open(path.c_str(), &f), 1);
+  char buf[16] = {};
+  EXPECT_EQ(FILE_readbytes(f, 4, buf), 4);
+  EXPECT_EQ(memcmp(buf, "0123", 4), 0);
+  EXPECT_EQ(FILE_readbytes(f, 8, buf), 0);   // only six were left
+  FILE_close(f);
+  FILE_close(nullptr);
+  EXPECT_EQ(FILE_open((path + ".gone").c_str(), &f), 0);
+  EXPECT_EQ(f, nullptr);
+  remove(path.c_str());
+}
