@@ -222,7 +222,7 @@ void MACIBM_startwind(int win, const char* reason)
   }
 
   size_and_title(win);
-  g_cs_input[0] = 0;
+  if (!repaint) g_cs_input[0] = 0;   // a paint keeps what is being typed
   mnw.menu_up = -1;
   mnw.top_win = win;
   mnw.win_x = (float)intlim(intround((1024 - mnw.win_dx) / 2), 0, 1 << 30);

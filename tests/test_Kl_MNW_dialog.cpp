@@ -254,7 +254,13 @@ TEST_F(DialogScreen, SaveStartsWithTheCallersName)
   fs::create_directories(d);
   snprintf(log_path, KL_STR, "%s/", d.c_str());
   snprintf(name, KL_STR, "%s", "my log");
-  script[2] = [] { type({0x32}); };   // "2"
+  // A paint of the dialog (the window uncovered) keeps the text.
+  script[2] = [] {
+    plat_msg paint;
+    paint.type = PLAT_MSG_PAINT;
+    plat_post_message(paint);
+    type({0x32});   // "2"
+  };
   script[4] = [] { key(0x0d); };
   ASSERT_EQ(run_dialog(999, 6, name, path), 1);
   EXPECT_STREQ(name, "my log2");

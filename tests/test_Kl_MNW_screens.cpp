@@ -183,8 +183,10 @@ TEST_F(Screens, RepeatedPaintDoesNotRepeatClosingActions)
   EXPECT_EQ(calls[0].rfind("speak I am unable to find an airport", 0), 0u) << calls[0];
   EXPECT_EQ(msc.net_entry_field, -1);
   msc.net_entry_field = 2;
+  snprintf(g_cs_input, KL_STR, "%s", "half typed");
   MACIBM_startwind(5, "from update event");
   EXPECT_EQ(msc.net_entry_field, 2);
+  EXPECT_STREQ(g_cs_input, "half typed");   // a paint loses no typing
   // A paint of the flying screen switches no sounds.
   MACIBM_startwind(0, "test");
   calls.clear();
