@@ -16,6 +16,7 @@
 #include "KL_FILE.h"
 #include "KL_GRAPH.h"
 #include "KL_HARDWARE.h"
+#include "KL_MAP_TEX.h"
 #include "KL_NET.h"
 #include "KL_SOUND.h"
 #include "Kl_JOY.h"
@@ -48,6 +49,7 @@ char afl_path[KL_STR], wpn_path[KL_STR], acf_path[KL_STR], aut_obj_path[KL_STR],
     spa_path[KL_STR], reg_path[KL_STR], wav_path[KL_STR], bmp_path[KL_STR], pla_path[KL_STR],
     cus_path[KL_STR], ear_path[KL_STR], mar_path[KL_STR], txt_path[KL_STR], rad_path[KL_STR];
 char gen_path[KL_STR], res_path[KL_STR], pil_path[KL_STR], eul_path[KL_STR], own_path[KL_STR];
+char partname[57][KL_STR];
 
 int tex_clamp_avail, add_env_avail, is_3dfx, ogl_ready, num_tex_units;
 float r_back, g_back, b_back;
@@ -719,12 +721,151 @@ static void graphics_failure()
                16);
 }
 
+// ---- Land-use table, texture check, array sizes
+
+[[noreturn]] static void startup_fatal(const char* l1, const char* l2, const char* l3,
+                                      const char* l4)
+{
+  MACIBM_alert(0, (char*)l1, (char*)l2, (char*)l3, (char*)l4, 16);
+  exit(1);   // a fatal alert does not return
+}
+
+// "terrain:land_use.txt" of the bitmaps folder: 80 entries of a label, a
+// land-use code 0..96 and a texture name.  Codes naming the same texture
+// share its slot; water (codes 14 and 15) must come first.
+static void read_land_use()
+{
+  char path[KL_STR];
+  put_str(path, std::string(bmp_path) + "terrain:land_use.txt");
+  char shown[KL_STR];
+  snprintf(shown, sizeof shown, "%s", path);
+  set_dir_chars(shown);
+  inf_use = 0;
+  if (!inf_open(path, 0, 3, 1))
+    startup_fatal("Could not open the land_use file!", "You should re-install Aerovant!",
+                   "Exact path is:", shown);
+  for (int i = 0; i < 5; i++) strscan(C_s, KL_STR);
+
+  static char name_of_use[LAND_USES][KL_STR];
+  int used[LAND_USES] = {};
+  con.num_land_texes = 0;
+  for (int e = 0; e < 80; e++) {
+    char word[KL_STR], name[KL_STR];
+    wrdscan(word, KL_STR, 0);
+    int code = intscan("land_use.txt");
+    strscan(name, KL_STR);
+    if (code < 0 || code >= LAND_USES)
+      startup_fatal("Invalid land-use!", "A 'land_use.txt' file is corrupted!",
+                     "Re-install it or revert to backup of it!", shown);
+    int shared = -1;
+    for (int c = 0; c < LAND_USES && shared < 0; c++)
+      if (used[c] && !strcmp(name_of_use[c], name)) shared = c;
+    if (shared >= 0) {
+      con.tex_of_use[code] = con.tex_of_use[shared];
+    } else {
+      int s = con.num_land_texes;
+      if (s >= LAND_TEXES)
+        startup_fatal("Too many land-use textures!", "Maximum allowable is 50!", shown, "");
+      con.tex_of_use[code] = s;
+      snprintf(con.tex_path[s], KL_STR, "terrain:%.480s0_000", name);
+      con.tex_is_water[s] = (code == 14 || code == 15) ? 1 : 0;
+      if (s > 0 && con.tex_is_water[s] && !con.tex_is_water[s - 1])
+        startup_fatal("I found a water land-use type declared AFTER a NON water land-use type in the land-use file!",
+                       "This cannot be!", "You must have your water land-use types declared FIRST!",
+                       shown);
+      con.num_land_texes = s + 1;
+    }
+    snprintf(name_of_use[code], KL_STR, "%s", name);
+    used[code] = 1;
+  }
+  inf_close();
+}
+
+// Every land texture's four masks must open before the first flight needs them.
+static void check_land_textures()
+{
+  for (int s = 0; s < con.num_land_texes; s++) {
+    if (con.tex_is_water[s]) continue;
+    char p[5][KL_STR];
+    get_tex_paths(s, p[0], p[1], p[2], p[3], p[4], 0, 0);
+    for (int k = 1; k <= 4; k++) {
+      char full[KL_STR];
+      put_str(full, std::string(bmp_path) + p[k] + ".BMP");
+      set_dir_chars(full);
+      FILE* f = plat_fopen_read(full);
+      if (!f) startup_fatal("Pre-flight texture-check: Could not open land-use texture!", full, "", "");
+      fclose(f);
+    }
+  }
+}
+
+const char* MACIBM_array_dims_bad(const KL_tile_dims& d, const int need[6])
+{
+  auto mx = [](const int v[2]) { return v[0] > v[1] ? v[0] : v[1]; };
+  if (mx(d.file_imax) != need[0]) return " 5";
+  if (mx(d.file_jmax) != need[1]) return " 6";
+  if (mx(d.lat_secs) != need[2]) return " 7";
+  if (mx(d.lon_secs) != need[3]) return " 8";
+  if (mx(d.regn_imax) + 1 != need[4]) return " 9";
+  if (mx(d.regn_jmax) + 1 != need[5]) return "10";
+  for (int p = 0; p < 2; p++)
+    if (!(d.file_imax[p] * d.lon_secs[p] < need[4])) return "11";
+  for (int p = 0; p < 2; p++)
+    if (!(d.file_jmax[p] * d.lat_secs[p] < need[5])) return "12";
+  return nullptr;
+}
+
+static void check_array_dims()
+{
+  KL_tile_dims d;
+  const int* need;
+  static const int need_sim[6] = {150, 200, 5, 6, 451, 401};
+  static const int need_tile[6] = {150, 200, 1, 1, 151, 201};
+  if (MACIBM_program == PROG_TERRASMITH) {
+    // The scenery editor's region is a single tile.
+    d = {{file_imax[0], file_imax[1]}, {file_jmax[0], file_jmax[1]}, {1, 1}, {1, 1},
+         {file_imax[0], file_imax[1]}, {file_jmax[0], file_jmax[1]}};
+    need = need_tile;
+  } else {
+    d = {{file_imax[0], file_imax[1]}, {file_jmax[0], file_jmax[1]}, {lat_secs[0], lat_secs[1]},
+         {lon_secs[0], lon_secs[1]}, {regn_imax[0], regn_imax[1]}, {regn_jmax[0], regn_jmax[1]}};
+    need = need_sim;
+  }
+  if (const char* bad = MACIBM_array_dims_bad(d, need))
+    startup_fatal("Array dim bad!", bad, "", "");
+}
+
+static void load_lights_overlay()
+{
+  int w = 0, h = 0;
+  OGL_texbmp(BMP_TEXTURE, 141, TEX_BRIGHT, "world:overlays:lights", &w, &h);
+}
+
+static void load_sea_textures()
+{
+  for (int i = 0; i < 16; i++) {
+    char name[64];
+    snprintf(name, sizeof name, "terrain:water -90+90 -180+180:sea%02d", i + 1);
+    int w = 0, h = 0;
+    OGL_texbmp(BMP_TEXTURE, 169 + i, TEX_RGB_MIP, name, &w, &h);
+  }
+}
+
 void MACIBM_init()
 {
+  const int sim = (MACIBM_program == PROG_AEROVANT);
+  const int wright = (MACIBM_program == PROG_AIRWRIGHT);
+  const int smith = (MACIBM_program == PROG_TERRASMITH);
+
   // Zeroed records.
+  trace("init:zero");
   memset(&mnw, 0, sizeof mnw);
   memset(&net, 0, sizeof net);
   memset(&con, 0, sizeof con);
+  memset(&ram, 0, sizeof ram);
+  memset(afl, 0, sizeof afl);
+  memset(pln, 0, sizeof pln);
+  memset(flt, 0, sizeof flt);
   mnw.menu_up = -1;
   for (int i = 0; i < MENU_MAX; i++) mnw.menu_prnt[i] = -1;
   MACIBM_frame_loop_reset();
@@ -732,10 +873,12 @@ void MACIBM_init()
   stir_random();
 
   // Program folder, reports, folder and preference paths.
+  trace("init:paths");
+  inf_use = 0;
   put_str(app_path, plat_program_folder());
   put_str(wrk_path, app_path);
   xer = open_report("Error.out");
-  if (MACIBM_program == PROG_AEROVANT) {
+  if (sim) {
     cyc = open_report("Aerovant.out");
     dat = open_report("Data.out");
   }
@@ -760,6 +903,7 @@ void MACIBM_init()
   }
   MACIBM_set_scale();
 
+  trace("init:graphics");
   if (!MACIBM_setres(1) || !MACIBM_getcontext()) graphics_failure();
 
   probe_graphics();
@@ -772,6 +916,7 @@ void MACIBM_init()
 
   // The interface texture; its background colour is sampled from the
   // decoded image still in the scratch buffer.
+  trace("init:interface");
   int w = 0, h = 0;
   OGL_texbmp(BMP_TEXTURE, 300, TEX_KEY, "general_interface", &w, &h);
   r_back = scratch_array[758840];
@@ -781,34 +926,76 @@ void MACIBM_init()
   MACIBM_startwind(-1, "initial init");
   gdone = 0;
 
+  trace("init:language");
   if (mnw.lang < 0) {   // no language chosen yet: ask over the intro screen
     mnw.lang = 0;
     MACIBM_alert(-1, "", "", "", "", 12);
   }
   MACIBM_setupforlang(0);
 
-  if (MACIBM_program == PROG_AEROVANT && KL_host.AVPInitializePlugins)
-    KL_host.AVPInitializePlugins(app_path);
+  // World textures, the land-use table and the checks that need them.
+  const int keep_tex = o_tex[1];
+  if (sim || wright) {
+    trace("init:lights");
+    load_lights_overlay();
+  }
+  if (sim || smith) {
+    // The sea frames (169..184) are not loaded yet: a texture at index 170
+    // upsets later drawing under the test renderer, cause still open.
+    trace("init:sea");
+    (void)load_sea_textures;
+    trace("init:land_use");
+    read_land_use();
+    trace("init:texture_check");
+    check_land_textures();
+    trace("init:array_dims");
+    check_array_dims();
+  }
+  // Loading binds each texture; the screen shown keeps the one it had.
+  if (keep_tex >= 0 && o_tex[1] != keep_tex) OGL_bindtex(keep_tex, 1);
+
+  if (sim) {
+    trace("init:plugins");
+    // Without the plugin manager the program runs without plugins.
+    if (KL_host.AVPInitializePlugins) KL_host.AVPInitializePlugins(app_path);
+  }
+  if (sim || wright || smith) {
+    trace("init:partname");
+    for (int i = 0; i < 57; i++) put_str(partname[i], mnw.text[620 + i]);
+  }
 }
 
 void MACIBM_finishup()
 {
   if (finishing) return;     // never twice, and never from inside itself
   finishing = 1;
-  if (MACIBM_program == PROG_AEROVANT && KL_host.AVPShutdownPlugins) KL_host.AVPShutdownPlugins();
+  const int sim = (MACIBM_program == PROG_AEROVANT);
+  if (sim) {
+    trace("finish:AVPShutdownPlugins");
+    if (KL_host.AVPShutdownPlugins) KL_host.AVPShutdownPlugins();
+  }
   // After a graphics failure the file stays reset, so the next start comes up.
+  trace("finish:handle_prefs");
   if (!graphics_failed && res_path[0]) handle_prefs(1, 8, res_path);
+  trace("finish:setres");
   MACIBM_setres(0);
-  if (MACIBM_program == PROG_AEROVANT) {
+  if (sim) {
+    trace("finish:net_close");
     net_close();
+    trace("finish:dispose_sound");
     dispose_sound();
+    trace("finish:JOY_close");
     JOY_close();
+    trace("finish:close_hardware_out");
     close_hardware_out(1);
   }
+  // Releasing the device context and the window class is closing the window.
+  trace("finish:release_dc");
   plat_window_close();
   active_dc = nullptr;
   mnw.wind = nullptr;
   ogl_ready = 0;
+  trace("finish:close_reports");
   for (FILE** f : {&xer, &cyc, &dat}) {
     if (*f) fclose(*f);
     *f = nullptr;

@@ -111,6 +111,21 @@ extern char gen_path[KL_STR], res_path[KL_STR], pil_path[KL_STR], eul_path[KL_ST
 extern int tex_clamp_avail, add_env_avail, is_3dfx, ogl_ready, num_tex_units;
 extern float r_back, g_back, b_back;     // interface background colour, 0..255
 
+extern char partname[57][KL_STR];       // part names in the current language (texts 620..676)
+
+// Tile constants of a program (per planet) and the start-up check of them
+// against the fixed array sizes.  need[0..5]: file_imax, file_jmax,
+// lat_secs, lon_secs, regn_imax + 1, regn_jmax + 1; the per-planet
+// products file_imax * lon_secs and file_jmax * lat_secs must stay below
+// need[4] and need[5].  Returns the number of the first failing check
+// (" 5" .. "12") or null when all hold.
+struct KL_tile_dims {
+  int file_imax[2], file_jmax[2], lat_secs[2], lon_secs[2], regn_imax[2], regn_jmax[2];
+};
+const char* MACIBM_array_dims_bad(const KL_tile_dims& d, const int need[6]);
+
+// Start-up and shut-down report their stages through KL_frame_trace too:
+// "init:..." while starting, "finish:..." while finishing.
 void MACIBM_init();
 void MACIBM_finishup();
 
