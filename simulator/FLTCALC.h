@@ -36,3 +36,63 @@ void Fco_supersonic(float t, float M, float dcl, float dcd, float dcm, float* cl
 // the finite-wing angle correction; sets flt[0].stalled[p].
 void subsonic_co_lookup(float alpha, float* cl, float* cd, float* cm, int p, int r, int j, int e,
                         int k);
+
+// ---------------------------------------------------------------------------
+// Physics sub-step
+// ---------------------------------------------------------------------------
+
+// Advances the user's aircraft (slot 0) by one sub-step of mnw.prd seconds:
+// every force and moment in a fixed order, then accelerations and the
+// integration of the body rates and world velocity.
+void set_vel_flight();
+
+// Values of one sub-step that its stages share; filled by set_vel_flight
+// before the stages run.  Not kept between sub-steps.
+struct substep_struct {
+  float alpha_use, beta_use;  // predicted angle of attack and sideslip, degrees
+  float P_use, Q_use, R_use;  // predicted roll, pitch and yaw rates, rad/s
+  float dwn_sum[57];          // per-part downwash sums of the wing stage, degrees
+};
+extern substep_struct stp;
+
+// ---------------------------------------------------------------------------
+// Sub-step stages, in the order set_vel_flight calls them
+// ---------------------------------------------------------------------------
+
+void flt_blown_flaps();       // blown-flap engagement (wing stage module)
+void flt_engines();           // engines, then propellers and rotors
+void flt_rockets();           // manoeuvring rockets, take-off rockets, puffers
+void flt_lines();             // tow and winch lines, then the slung load
+void flt_wings();             // wing-type parts 8..35, downwash for the next sub-step
+void flt_bodies();            // bodies 36..51
+void flt_gear_drag();         // gear drag, fuselage speed brakes, chutes
+void flt_contact();           // steering, ground or water contact, on-ground flags
+void flt_wire_and_torque();   // arresting wire, single-propeller torque roll
+void flt_catapult();          // catapult pull on the gear group
+void flt_carried_and_buffet();// carried flight, tow buffet
+
+// ---------------------------------------------------------------------------
+// Surface effects
+// ---------------------------------------------------------------------------
+
+// Adds one control surface's increments to the four accumulators; kind 0
+// lift surface, 1 drag surface, 2 drag rudder.
+void set_con_eff(int part, int kind, float crat, float def, float* dA, float* dCL, float* dCD,
+                 float* dCM, const char* label);
+
+// ---------------------------------------------------------------------------
+// One-cycle dump and force reports (written to cyc while set.cycout is on)
+// ---------------------------------------------------------------------------
+
+void dump_header();           // after the rate prediction
+void dump_force_sums();       // grand totals after the mass step
+// the three world-axis groups (east, up, south each) and the mass and gravity
+void dump_world_groups(const float prop[3], const float gear[3], const float aero[3]);
+void dump_moments(int after); // moment totals before (0) or after (1) the mass terms
+// totals, masses and accelerations after the integration
+void dump_final(float f_east, float f_up, float f_south);
+void aeroforcerep();
+void propforcerep();
+void gearforcerep();
+// Stability-derivative test, run at the end of the sub-step when requested.
+void stability_test();
