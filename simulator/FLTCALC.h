@@ -79,6 +79,11 @@ void flt_carried_and_buffet();// carried flight, tow buffet
 // lift surface, 1 drag surface, 2 drag rudder.
 void set_con_eff(int part, int kind, float crat, float def, float* dA, float* dCL, float* dCD,
                  float* dCM, const char* label);
+// The increments of every surface element e of wing-type part n carries
+// (spoiler, speed brake, drag rudder, ailerons, elevator, rudder, then the
+// flap, floating free when its side's flap has failed), added to the four
+// accumulators.  Reads the element's current alpha_el for a floating flap.
+void wing_con_effects(int n, int e, float* dA, float* dCL, float* dCD, float* dCM);
 
 // ---------------------------------------------------------------------------
 // One-cycle dump and force reports (written to cyc while set.cycout is on)
