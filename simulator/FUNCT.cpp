@@ -1,21 +1,243 @@
 // FUNCT.cpp -- force accumulators and axis transforms.
+//
+// The accumulators are leaf functions run for every element, blade, strut
+// and float point of every sub-step: single precision, no allocation, no
+// checks beyond the part/element test of addFaero.  Callers pass slots
+// 0..7 and, for the rotations, an engine 0..7.
 #include "FUNCT.h"
 
-// Stand-ins until the accumulators are written.
-void addFaprop(int, float, float, float) {}
-void addFsprop(int, float, float, float) {}
-void addFnprop(int, float, float, float) {}
-void addFagear(int, float, float, float) {}
-void addFsgear(int, float, float, float) {}
-void addFngear(int, float, float, float) {}
-void addFaprop_MOMENT_ONLY(float, float, float, float*, float*) {}
-void addFsprop_MOMENT_ONLY(float, float, float, float*, float*) {}
-void addFnprop_MOMENT_ONLY(float, float, float, float*, float*) {}
-void addFaero(float, float, float, float, float, float, int, int) {}
-void BOMB_addFaero(float, float, float, float, float, float, float, float, float, float, float*,
-                   float*, float*, float*, float*, float*) {}
-void xfrm3d_vec(float, float, float, float*, float*, float*, int, int) {}
-void lcl_to_wrl(float, float, float, float*, float*, float*, int) {}
-void wrl_to_lcl(float, float, float, float*, float*, float*, int) {}
-void init_quaternion(float, float, float, float*) {}
-void update_quaternion(float, float, float, float*, float*, float*, float*) {}
+#include <cmath>
+
+#include "INLINE.h"
+#include "KL_TYPES.h"
+
+// ---------------------------------------------------------------------------
+// Body-axis accumulators
+// ---------------------------------------------------------------------------
+//
+// Moment signs: M is the moment about +x (nose up), N minus the moment about
+// +y (nose right), L minus the moment about +z (right wing down).  So an
+// aft force above the centre of gravity pitches the nose up, an aft force
+// on the right yaws the nose right, and so on.
+
+void addFaprop(int slot, float F, float xarm, float yarm)
+{
+  flit_struct& f = flt[slot];
+  f.faxil_prop += F;
+  f.M += F * yarm;
+  f.N += F * xarm;
+}
+
+void addFsprop(int slot, float F, float yarm, float zarm)
+{
+  flit_struct& f = flt[slot];
+  f.fside_prop += F;
+  f.L += F * yarm;
+  f.N -= F * zarm;
+}
+
+void addFnprop(int slot, float F, float xarm, float zarm)
+{
+  flit_struct& f = flt[slot];
+  f.fnrml_prop += F;
+  f.L -= F * xarm;
+  f.M -= F * zarm;
+}
+
+void addFagear(int slot, float F, float xarm, float yarm)
+{
+  flit_struct& f = flt[slot];
+  f.faxil_gear += F;
+  f.M += F * yarm;
+  f.N += F * xarm;
+}
+
+void addFsgear(int slot, float F, float yarm, float zarm)
+{
+  flit_struct& f = flt[slot];
+  f.fside_gear += F;
+  f.L += F * yarm;
+  f.N -= F * zarm;
+}
+
+void addFngear(int slot, float F, float xarm, float zarm)
+{
+  flit_struct& f = flt[slot];
+  f.fnrml_gear += F;
+  f.L -= F * xarm;
+  f.M -= F * zarm;
+}
+
+// The same moments into sums the caller keeps (a propeller's hub moments).
+// p and q receive the two moments in the order of the matching adder above.
+
+void addFaprop_MOMENT_ONLY(float F, float arm1, float arm2, float* p, float* q)
+{
+  *p += F * arm2;   // pitch from the y arm
+  *q += F * arm1;   // yaw from the x arm
+}
+
+void addFsprop_MOMENT_ONLY(float F, float arm1, float arm2, float* p, float* q)
+{
+  *p += F * arm1;   // roll from the y arm
+  *q -= F * arm2;   // yaw from the z arm
+}
+
+void addFnprop_MOMENT_ONLY(float F, float arm1, float arm2, float* p, float* q)
+{
+  *p -= F * arm1;   // roll from the x arm
+  *q -= F * arm2;   // pitch from the z arm
+}
+
+// ---------------------------------------------------------------------------
+// Flight-path accumulators
+// ---------------------------------------------------------------------------
+
+// Turns a flight-path force (a axial, b side, c normal) into body axes with
+// the given angle sines and cosines and adds its moments about the centre of
+// gravity.  This is the rotation the sub-step applies to the aerodynamic
+// sums at its end, so forces and moments agree.
+static inline void flight_path_moments(float sa, float ca, float sb, float cb, float a, float b,
+                                       float c, float x, float y, float z, float* L, float* M,
+                                       float* N)
+{
+  const float A1 = a * ca - c * sa;
+  const float Fy = a * sa + c * ca;
+  const float Fz = A1 * cb - b * sb;
+  const float Fx = A1 * sb + b * cb;
+  *L += y * Fx - x * Fy;
+  *M += y * Fz - z * Fy;
+  *N += x * Fz - z * Fx;
+}
+
+void addFaero(float axial, float side, float normal, float xarm, float yarm, float zarm, int part,
+              int element)
+{
+  flit_struct& f = flt[0];
+  if (part >= 0 && part < ACF_PARTS && element >= 0 && element < ACF_ELEMS) {
+    f.force_XYZ[part][element][0] = side;
+    f.force_XYZ[part][element][1] = normal;
+    f.force_XYZ[part][element][2] = axial;
+  }
+  f.faxil_aero += axial;
+  f.fside_aero += side;
+  f.fnrml_aero += normal;
+  flight_path_moments(f.sinalph, f.cosalph, f.sinbeta, f.cosbeta, axial, side, normal, xarm, yarm,
+                      zarm, &f.L, &f.M, &f.N);
+}
+
+void BOMB_addFaero(float sina, float cosa, float sinb, float cosb, float axial, float side,
+                   float normal, float xarm, float yarm, float zarm, float* axial_sum,
+                   float* side_sum, float* normal_sum, float* L, float* M, float* N)
+{
+  *axial_sum += axial;
+  *side_sum += side;
+  *normal_sum += normal;
+  flight_path_moments(sina, cosa, sinb, cosb, axial, side, normal, xarm, yarm, zarm, L, M, N);
+}
+
+// ---------------------------------------------------------------------------
+// Rotations
+// ---------------------------------------------------------------------------
+
+// Engine axes to body axes: the side cant turns the thrust line to the
+// right, then the vertical cant lifts it.
+void xfrm3d_vec(float x, float y, float z, float* ox, float* oy, float* oz, int slot, int engine)
+{
+  const flit_struct& f = flt[slot];
+  const float s = f.sidecant[engine] * con.degtorad;
+  const float v = f.vertcant[engine] * con.degtorad;
+  const float ss = sinf(s), cs = cosf(s), sv = sinf(v), cv = cosf(v);
+  const float zs = x * ss + z * cs;
+  *ox = x * cs - z * ss;
+  *oy = y * cv - zs * sv;
+  *oz = y * sv + zs * cv;
+}
+
+// Body axes to world axes with the slot's cached attitude: roll, then
+// pitch, then heading.
+void lcl_to_wrl(float x, float y, float z, float* X, float* Y, float* Z, int slot)
+{
+  const flit_struct& f = flt[slot];
+  const float x1 = x * f.cosphi + y * f.sinphi;
+  const float y1 = y * f.cosphi - x * f.sinphi;
+  const float y2 = y1 * f.costhe - z * f.sinthe;
+  const float z2 = y1 * f.sinthe + z * f.costhe;
+  *X = x1 * f.cospsi - z2 * f.sinpsi;
+  *Y = y2;
+  *Z = x1 * f.sinpsi + z2 * f.cospsi;
+}
+
+// World axes to body axes: the inverse steps in reverse order.
+void wrl_to_lcl(float X, float Y, float Z, float* x, float* y, float* z, int slot)
+{
+  const flit_struct& f = flt[slot];
+  const float x1 = X * f.cospsi + Z * f.sinpsi;
+  const float z1 = Z * f.cospsi - X * f.sinpsi;
+  const float y2 = z1 * f.sinthe + Y * f.costhe;
+  *z = z1 * f.costhe - Y * f.sinthe;
+  *x = x1 * f.cosphi - y2 * f.sinphi;
+  *y = x1 * f.sinphi + y2 * f.cosphi;
+}
+
+// ---------------------------------------------------------------------------
+// Attitude quaternion (scalar first)
+// ---------------------------------------------------------------------------
+
+void init_quaternion(float the, float psi, float phi, float q[4])
+{
+  const float ht = the * con.degtorad * 0.5f;
+  const float hp = psi * con.degtorad * 0.5f;
+  const float hr = phi * con.degtorad * 0.5f;
+  const float ct = cosf(ht), st = sinf(ht);
+  const float cp = cosf(hp), sp = sinf(hp);
+  const float cr = cosf(hr), sr = sinf(hr);
+  q[0] = cr * ct * cp + sr * st * sp;
+  q[1] = sr * ct * cp - cr * st * sp;
+  q[2] = sr * ct * sp + cr * st * cp;
+  q[3] = cr * ct * sp - sr * st * cp;
+}
+
+// One step of mnw.prd of the body rates (rad/s).  Each component's new value
+// is used at once by the lines after it, and the result is renormalised, so
+// the quaternion stays a rotation however long the run.
+void update_quaternion(float Prad, float Qrad, float Rrad, float* the, float* psi, float* phi,
+                       float q[4])
+{
+  const float h = 0.5f * mnw.prd;
+  q[0] += h * (-Prad * q[1] - Qrad * q[2] - Rrad * q[3]);
+  q[1] += h * (Prad * q[0] + Rrad * q[2] - Qrad * q[3]);
+  q[2] += h * (Qrad * q[0] - Rrad * q[1] + Prad * q[3]);
+  q[3] += h * (Rrad * q[0] + Qrad * q[1] - Prad * q[2]);
+
+  const float n2 = q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3];
+  if (n2 > 0 && std::isfinite(n2)) {
+    const float k = sqrtf(1.0f / n2);
+    for (int i = 0; i < 4; i++) q[i] *= k;
+  } else {
+    // A zeroed or broken quaternion (a slot never started) becomes level
+    // flight heading north rather than spreading NaN into the attitude.
+    q[0] = 1;
+    q[1] = q[2] = q[3] = 0;
+  }
+
+  float t = -asinf(fltlim(2 * (q[1] * q[3] - q[0] * q[2]), -1, 1)) * con.radtodeg;
+  if (t < -180) t += 360;
+  if (t > 180) t -= 360;
+
+  float p = atan2f(2 * (q[0] * q[3] + q[1] * q[2]),
+                   q[0] * q[0] + q[1] * q[1] - q[2] * q[2] - q[3] * q[3]) *
+            con.radtodeg;
+  if (p < 0) p += 360;
+  if (p > 360) p -= 360;
+
+  float r = atan2f(2 * (q[0] * q[1] + q[2] * q[3]),
+                   q[0] * q[0] - q[1] * q[1] - q[2] * q[2] + q[3] * q[3]) *
+            con.radtodeg;
+  if (r < -180) r += 360;
+  if (r > 180) r -= 360;
+
+  *the = t;
+  *psi = p;
+  *phi = r;
+}
