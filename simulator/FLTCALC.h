@@ -52,6 +52,10 @@ struct substep_struct {
   float alpha_use, beta_use;  // predicted angle of attack and sideslip, degrees
   float P_use, Q_use, R_use;  // predicted roll, pitch and yaw rates, rad/s
   float dwn_sum[57];          // per-part downwash sums of the wing stage, degrees
+  // The three force groups turned into world axes (east, up, south; N),
+  // filled after the mass step; the catapult stage adds its pull to gear_wrl
+  // before the totals are taken.
+  float prop_wrl[3], gear_wrl[3], aero_wrl[3];
 };
 extern substep_struct stp;
 
