@@ -39,12 +39,31 @@ void initpln_part(int s, int part);
 // Slat factors of parts 8..17.
 void initpln_slats(int s);
 
+// One coordinate (metres, aircraft axes from the centre-of-gravity
+// reference) of the point x elements out along part i of slot s: x = 0 the
+// root, els[i] the tip.  axis 'X', 'Y' or 'Z' (any other character gives Z).
+// Propellers (0..7) give the point in the disc plane relative to the hub.
+float get_el_base_loc(int s, int i, float x, char axis);
+// Oswald efficiency of a surface: aspect ratio, washout (degrees, root
+// minus tip incidence), mean sweep (degrees) and taper ratio (tip / root
+// chord), interpolated in the efficiency table and held to its ends.
+float ret_e(float AR, float washout, float sweep, float taper);
+
 // ---------------------------------------------------------------------------
 // Downwash set-up
 // ---------------------------------------------------------------------------
 
 // Downwash flags; for slot 0 also the report and the downwash strengths.
 void initpln_downwash(int s);
+// Interpolation in a 3 x 3 table: z_rc is the value at row r (y grid,
+// descending) and column c (x grid, ascending); extrapolates outside.
+float interp9(float x0, float x1, float x2, float y0, float y1, float y2, float z00, float z01,
+              float z02, float z10, float z11, float z12, float z20, float z21, float z22, float x,
+              float y);
+// Downwash, degrees per unit lift coefficient, that a surface of aspect
+// ratio ar and taper ratio tr causes v of its semi-spans above or below it
+// and l of its semi-spans behind it.
+float findspecwash(float v, float l, float ar, float tr);
 
 // ---------------------------------------------------------------------------
 // Propeller discs, bodies and inertia
@@ -55,6 +74,15 @@ void initpln_downwash(int s);
 void initpln_props(int s);
 // Bodies, the aircraft's moments of inertia and the engine masses.
 void initpln_bodies(int s);
+// Measures body i of slot s placed at (x0, y0, z0) (metres, from the
+// centre-of-gravity reference); weapon nonzero selects the weapon grid and
+// silences the report and the frontal-area check.  front becomes the larger
+// of itself and the body's frontal area; side, top, the area moments jx, jy,
+// jz (m^4) and the wetted area wet are added to; cx, cy, cz are set to the
+// surface centroid.
+void get_MI_S_body(int s, int i, int weapon, float x0, float y0, float z0, float* front,
+                   float* side, float* top, float* cx, float* cy, float* cz, float* jx, float* jy,
+                   float* jz, float* wet);
 
 // ---------------------------------------------------------------------------
 // Cockpit images, panel equipment and sounds (slot 0 only)
