@@ -103,5 +103,31 @@ void dump_final(float f_east, float f_up, float f_south);
 void aeroforcerep();
 void propforcerep();
 void gearforcerep();
-// Stability-derivative test, run at the end of the sub-step when requested.
+// Stability-derivative test, run at the end of the sub-step: does nothing
+// unless msc.stab_ptch_test or msc.stab_hdng_test is 1; then writes its text
+// to cyc (dump flag or not) and clears both flags.
 void stability_test();
+// The aircraft cycle calls this after every sub-step, once the attitude has
+// been advanced and before the air data are recomputed: a test request (flag
+// 2) becomes 1, the pitch (or heading) gains exactly one degree and the
+// attitude quaternion and Euler sines are rebuilt, so the next sub-step
+// measures the restoring moment.  Does nothing while no flag is 2.
+void stability_apply_offset();
+// Reference area (m^2) and mean chord (m) of the present wings 8..15, the
+// stabilisers left out; both 0 with no wing.
+void stability_reference(float* Sref, float* Cref);
+
+// Writers the dump blocks of every stage share (nothing while cyc is not
+// open).  A rule is 100 bullet bytes 0xA5 and a line end; a banner is three
+// bullets, the title and bullets up to 100 characters, then a line end; the
+// open forms put an empty line before.  Numbers are fixed-point with '.',
+// right-aligned in `width` characters (0: no padding).
+void cyc_rule();
+void cyc_open_rule();
+void cyc_banner(const char* title);
+void cyc_open_banner(const char* title);
+void cyc_text(const char* s);
+void cyc_num(double v, int width, int decimals);
+void cyc_int(int v, int width);
+// label, the value, then the unit text (which carries the line end)
+void cyc_val(const char* label, double v, int width, int decimals, const char* unit);
