@@ -59,6 +59,12 @@ struct substep_struct {
 };
 extern substep_struct stp;
 
+// 1 when the craft may not yaw this sub-step: held by the parking brake
+// while pre-rotating on the ground, or resting below 1 m/s on four skids
+// (gear parts 52..55 all of kind 1) that carry more than half its weight.
+// Reads the contact stage's results of the current sub-step.
+int yaw_hold_engaged();
+
 // ---------------------------------------------------------------------------
 // Sub-step stages, in the order set_vel_flight calls them
 // ---------------------------------------------------------------------------
