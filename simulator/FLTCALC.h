@@ -45,6 +45,10 @@ void subsonic_co_lookup(float alpha, float* cl, float* cd, float* cm, int p, int
 // every force and moment in a fixed order, then accelerations and the
 // integration of the body rates and world velocity.
 void set_vel_flight();
+// Forgets the angles and rates the rate prediction remembers from the last
+// sub-step, taking the current ones instead, so the first sub-step of a new
+// flight predicts no change.
+void set_vel_flight_restart();
 
 // Values of one sub-step that its stages share; filled by set_vel_flight
 // before the stages run.  Not kept between sub-steps.

@@ -20,6 +20,15 @@ substep_struct stp;
 // previous sub-step, for the rate prediction.
 static float o_A, o_B, o_P, o_Q, o_R;
 
+void set_vel_flight_restart()
+{
+  o_A = flt[0].Alph;
+  o_B = flt[0].Beta;
+  o_P = flt[0].Prad;
+  o_Q = flt[0].Qrad;
+  o_R = flt[0].Rrad;
+}
+
 // ---------------------------------------------------------------------------
 // Ground effect
 // ---------------------------------------------------------------------------
