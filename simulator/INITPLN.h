@@ -16,6 +16,21 @@
 // Rebuilds slot s (0..7) from its aircraft file.  Returns normally with the
 // slot fully built, or ends the program when the default aircraft is missing.
 void load_plane(int s);
+// 1 while slot s holds a built aircraft; 0 before its first load and after a
+// load of a slot other than 0 that found neither its aircraft nor the
+// default one (the slot is then empty and its names cleared).
+int load_plane_ok(int s);
+// Points the framework's host table at load_plane; the simulator's entry
+// calls it before MACIBM_init.
+void initpln_hook_host();
+// An aircraft named from outside the program (a network peer, a plugin) for
+// slot s: `path` is the file's path below the program folder (':' or '/'
+// separators), or a full path that already starts with the program folder.
+// Refused -- logged to "Error.out", the slot's names untouched, 0 -- when it
+// leads anywhere else: absolute elsewhere, a ".." or "." component, an empty
+// component, too long.  Otherwise plane_path[s] becomes the program folder
+// followed by it, plane_name[s] its last component, and 1 is returned.
+int initpln_outside_plane(int s, const char* path);
 
 // ---------------------------------------------------------------------------
 // Unit conversion and derived constants
@@ -27,6 +42,9 @@ void load_plane(int s);
 void initpln_convert(int s);
 // The estimated stall speed, once the wings are built.
 void initpln_stall_speed(int s);
+// The initial fuel, jettisonable load and payload of flt[s] from the
+// converted record.
+void initpln_initial_loading(int s);
 
 // ---------------------------------------------------------------------------
 // Element geometry, airfoils and finite-wing corrections
