@@ -940,10 +940,8 @@ void MACIBM_init()
     load_lights_overlay();
   }
   if (sim || smith) {
-    // The sea frames (169..184) are not loaded yet: a texture at index 170
-    // upsets later drawing under the test renderer, cause still open.
     trace("init:sea");
-    (void)load_sea_textures;
+    load_sea_textures();
     trace("init:land_use");
     read_land_use();
     trace("init:texture_check");

@@ -141,6 +141,7 @@ class Dome : public ::testing::Test {
   void SetUp() override
   {
     glClearColor(0, 0, 0, 1);
+    glDepthMask(GL_TRUE);   // a depth clear obeys the write mask
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     OGL_viewport(3, -1, -1, 1, 1, 0, 0, 1024, 768, 1, 100000, 1);
     con.cock_the = con.cock_psi = 0;
@@ -201,6 +202,7 @@ TEST_F(Dome, HorizonDipsWithTheEyeElevation)
   dome(1);
   EXPECT_GT(read_px(512, y).r, 30);
   // ... all sky from very high up, where the dip is limited to 30 degrees.
+  glDepthMask(GL_TRUE);   // a depth clear obeys the write mask
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   OGL_viewport(3, -1, -1, 1, 1, 0, 0, 1024, 768, 1, 100000, 1);
   con.view_ele = 1e8f;
@@ -300,6 +302,7 @@ class Lights : public ::testing::Test {
   void SetUp() override
   {
     glClearColor(0, 0, 0, 1);
+    glDepthMask(GL_TRUE);   // a depth clear obeys the write mask
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     OGL_viewport(3, -1, -1, 1, 1, 0, 0, 1024, 768, 1, 100000, 1);
     glFogf(GL_FOG_START, 1e6f);
@@ -386,6 +389,7 @@ TEST_F(Lights, SpriteSizeGrowsWithDistance)
 
   // The declared frame puts the light 1000 m away: 100^0.7 (25.1) times
   // the half size, 2.52 m at the 10 m it is drawn at: 128.9 pixels.
+  glDepthMask(GL_TRUE);   // a depth clear obeys the write mask
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   util_point_lite_setref(0, 0, -990, 0, 0, 0);
   util_point_lite_draw(0, 0, -10, 1, 1, 1, 1, 1, -1, 999, 0);
@@ -394,6 +398,7 @@ TEST_F(Lights, SpriteSizeGrowsWithDistance)
   EXPECT_TRUE(px_is(read_px(512 + 137, 384), 0, 0, 0));
 
   // Type 10 takes the dim picture.
+  glDepthMask(GL_TRUE);   // a depth clear obeys the write mask
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   util_point_lite_draw(0, 0, -10, 1, 1, 1, 1, 20, -1, 999, 10);
   int dim = (int)lroundf(255 * a * 90 / 255);
@@ -407,9 +412,11 @@ TEST_F(Lights, GroundGlowOnlyNearby)
   util_point_lite_draw(0, -3, -10, 0, 1, 0, 1, 5, -1, 999, 11);
   float a = flicker(999);
   EXPECT_TRUE(px_is(read_px(512, 179), 0, (int)lroundf(255 * a), 0, 3)) << "the glow 1 m below";
+  glDepthMask(GL_TRUE);   // a depth clear obeys the write mask
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   util_point_lite_draw(0, -3, -10, 0, 1, 0, 1, 5, -1, 999, 10);
   EXPECT_TRUE(px_is(read_px(512, 179), 0, 0, 0)) << "no glow for other types";
+  glDepthMask(GL_TRUE);   // a depth clear obeys the write mask
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   util_point_lite_setref(0, 0, -400, 0, 0, 0);   // about 410 m away
   util_point_lite_draw(0, -3, -10, 0, 1, 0, 1, 0.1f, -1, 999, 11);

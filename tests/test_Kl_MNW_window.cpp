@@ -22,6 +22,8 @@ static unsigned char centre[3], outside[3];
 void APPLICATION_update()
 {
   updates++;
+  // Untextured and unblended, whatever the start-up screens left switched on.
+  OGL_setstate(3, 0, 5, 7, 9, 11, 13);
   glDisable(GL_CULL_FACE);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
