@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "FLTCALC.h"
+#include "FUNCT.h"
 #include "KL_FILE.h"
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
@@ -497,4 +498,498 @@ TEST_F(Dump, OffsetAppliesOnceAndArmsTheMeasurement)
   EXPECT_EQ(msc.stab_hdng_test, 1);
   EXPECT_FLOAT_EQ(f.psi, 0.5f);   // across north, still 0..360
   EXPECT_FLOAT_EQ(f.the, 3.5f);
+}
+
+// ===========================================================================
+// The dump of a whole sub-step
+// ===========================================================================
+
+static void air_from_attitude();
+
+namespace {
+
+constexpr double kDeg = M_PI / 180;
+
+// printf-style number in the test's own (C) locale, to set beside the dump.
+std::string fx(double v, int w, int p)
+{
+  char b[64];
+  snprintf(b, sizeof b, "%*.*f", w, p, v);
+  return b;
+}
+
+// A straight, un-swept wing-type part of one element: chord c, length len,
+// dihedral dih, root at (0, 0, z); lift slope 0.1 per degree up to 15
+// degrees, then level; constant drag.
+void plain_part(int n, float c, float len, float dih, float z)
+{
+  acft_struct& a = pln[0];
+  a.part_eq[n] = 1;
+  a.els[n] = 1;
+  a.element_len[n] = len;
+  a.semilen_SEG[n] = a.semilen_JND[n] = len;
+  a.Croot[n] = a.Ctip[n] = c;
+  a.dihed1[n] = a.dihednow[n] = dih;
+  a.Zarm[n] = z;
+  a.AR[n] = 2 * len / c;
+  a.e[n] = 0.8f;
+  a.cl_D_cl0[n] = a.cm_D_cm0[n] = a.al_D_al0[n] = 1;
+  a.alpha_max[n] = 15;
+  a.s[n][0] = c * len;
+  a.mac[n][0] = c;
+  for (int r = 0; r < 2; r++) {
+    afl[0].mach_div[n][r][0] = 0.8f;
+    for (int j = 0; j < 2; j++)
+      for (int i = 0; i < AFL_SAMPLES; i++) {
+        // sample angle: whole degrees below -20 and above 20, tenths between
+        const double al = (i < 160) ? -180 + i : (i <= 560) ? -20 + (i - 160) * 0.1 : 20 + (i - 560);
+        afl[0].cl[n][r][j][i] = (float)(0.1 * (al < -15 ? -15 : al > 15 ? 15 : al));
+        afl[0].cd[n][r][j][i] = 0.01f;
+        afl[0].cm[n][r][j][i] = 0;
+      }
+  }
+  flt[0].Q_centroid_MULT[n][0] = 1;
+}
+
+// The fixture: 1000 kg, two wing halves at the centre of gravity, a
+// horizontal tail 5 m aft (tail_z), a fuselage, and optionally one gear
+// leg out, flying level north at 50 m/s, 1000 m up, pitched `the` degrees.
+void fixture(float the, float tail_z = 5, bool gear = true)
+{
+  memset(&pln[0], 0, sizeof pln[0]);
+  memset(&flt[0], 0, sizeof flt[0]);
+  memset(&afl[0], 0, sizeof afl[0]);
+  memset(&stp, 0, sizeof stp);
+  KL_init_constants();
+  msc.stab_ptch_test = msc.stab_hdng_test = 0;
+  msc.crash_damp_timeout = 0;
+  mnw.elapsed_time = 100;
+  mnw.cntr = 3125;
+  mnw.prd = 0.01f;
+  set.damp = 0;
+  set.drawgload = 0;
+  set.pre_rotating = 0;
+  set.chute_on = 0;
+  atm.rho = 1.225f; atm.crtsig = 1; atm.a = 340; atm.g = 9.8f;
+  env.local_y_cg = 0;
+
+  acft_struct& a = pln[0];
+  a.m_empty = 1000;
+  a.Jxx_unitmass = 1.0f; a.Jyy_unitmass = 1.5f; a.Jzz_unitmass = 0.8f;
+  a.h_eqlbm = 1.6f;
+  plain_part(8, 1.5f, 5, 5, 0);
+  plain_part(9, 1.5f, 5, 5, 0);
+  plain_part(16, 1.0f, 1.5f, 0, tail_z);
+  plain_part(17, 1.0f, 1.5f, 0, tail_z);
+  a.part_eq[36] = 1;
+  a.fuse_cd = 0.1f;
+  a.s[36][0] = 1; a.s[36][1] = 4; a.s[36][2] = 4;
+  if (gear) {
+    a.part_eq[52] = 1;
+    a.gear_deploy[52] = 1;
+    a.gear_leglen[52] = 1;
+    a.gear_tirrad[52] = 0.3f;
+    a.gear_ynodef[52] = -1.5f;
+  }
+  strcpy(partname[8], "Left Wing 1");
+  strcpy(partname[9], "Right Wing 1");
+  strcpy(partname[16], "Left Horizontal Stab");
+  strcpy(partname[17], "Right Horizontal Stab");
+  strcpy(partname[36], "Fuselage");
+
+  flit_struct& f = flt[0];
+  f.y = 1000;
+  f.the = the; f.psi = 0; f.phi = 0;
+  init_quaternion(f.the, f.psi, f.phi, f.q);
+  f.vz = -50;
+  f.CL_grndeffect[8] = 1;
+  air_from_attitude();
+  set_vel_flight_restart();
+}
+
+}  // namespace
+
+// What the aircraft cycle does after each sub-step: the attitude from the
+// rates, a pending stability offset, then the air data from the attitude
+// and the world velocity (still air).
+static void air_from_attitude()
+{
+  flit_struct& f = flt[0];
+  const float d = con.degtorad;
+  f.sinthe = sinf(f.the * d); f.costhe = cosf(f.the * d);
+  f.sinpsi = sinf(f.psi * d); f.cospsi = cosf(f.psi * d);
+  f.sinphi = sinf(f.phi * d); f.cosphi = cosf(f.phi * d);
+  float bx, by, bz;
+  wrl_to_lcl(f.vx, f.vy, f.vz, &bx, &by, &bz, 0);
+  f.vx_air_on_acf = 0.0f - bx; f.vy_air_on_acf = 0.0f - by; f.vz_air_on_acf = 0.0f - bz;
+  f.Alph = atan2f(f.vy_air_on_acf, f.vz_air_on_acf) * con.radtodeg;
+  f.Beta = atan2f(f.vx_air_on_acf, f.vz_air_on_acf) * con.radtodeg;
+  f.sinalph = sinf(f.Alph * d); f.cosalph = cosf(f.Alph * d);
+  f.sinbeta = sinf(f.Beta * d); f.cosbeta = cosf(f.Beta * d);
+  f.v = f.av = sqrtf(f.vx * f.vx + f.vy * f.vy + f.vz * f.vz);
+  f.machno = f.av / atm.a;
+  f.Qstatic = 0.5f * atm.rho * f.av * f.av;
+  f.v_ind = f.vz_air_on_acf * con.msctokts;
+}
+
+static void after_substep()
+{
+  flit_struct& f = flt[0];
+  update_quaternion(f.Prad, f.Qrad, f.Rrad, &f.the, &f.psi, &f.phi, f.q);
+  stability_apply_offset();
+  air_from_attitude();
+}
+
+// Two sub-steps of one frame as the aircraft cycle runs them; the dump
+// flag is cleared after the first.
+static void one_frame()
+{
+  for (int pass = 0; pass < 2; pass++) {
+    set_vel_flight();
+    after_substep();
+    set.cycout = 0;
+  }
+}
+
+// Walks the lines of a dump.
+struct Reader {
+  std::vector<std::string> ls;
+  size_t at = 0;
+  explicit Reader(const std::string& s) : ls(lines_of(s)) {}
+  bool done() const { return at >= ls.size(); }
+  const std::string& peek() const
+  {
+    static const std::string none = "<end of dump>";
+    return done() ? none : ls[at];
+  }
+  void line(const std::string& want)
+  {
+    EXPECT_EQ(peek(), want) << "line " << at;
+    at++;
+  }
+  // Skips to the line starting with prefix (and holding `also`); false
+  // when there is none.
+  bool seek(const std::string& prefix, const std::string& also = "")
+  {
+    while (!done() && (ls[at].compare(0, prefix.size(), prefix) != 0 ||
+                       ls[at].find(also) == std::string::npos))
+      at++;
+    return !done();
+  }
+  // One running force report: its framing and title.
+  void report(const char* title)
+  {
+    line(B(100));
+    line(B(3) + title + B(97 - (int)strlen(title)));
+    line(B(100));
+    EXPECT_EQ(peek().compare(0, 10, "   f_axil="), 0) << "line " << at;
+    at += 3;
+    line(B(100));
+    line("");
+  }
+  void banner(const char* title) { line(B(3) + title + B(97 - (int)strlen(title))); }
+};
+
+static const char* kAeroReport =
+    "RUNNING AERODYNAMIC FORCE AND TOTAL MOMENT TOTALS, FLIGHT-PATH AXIS SYSTEM";
+
+class SubStepDump : public ::testing::Test {
+ protected:
+  void SetUp() override { fixture(2); }
+  static std::string one_dumped_substep()
+  {
+    set.cycout = 1;
+    return capture([] { set_vel_flight(); });
+  }
+};
+
+TEST_F(SubStepDump, OneSubStepLineByLine)
+{
+  // The state the header reports is the one before the sub-step.
+  const flit_struct before = flt[0];
+  const std::string text = one_dumped_substep();
+  const flit_struct& f = flt[0];
+  Reader r(text);
+
+  // Header and air data.
+  r.line("");
+  r.line(B(100));
+  r.line(B(100));
+  r.line(B(3) + "AT TIME COUNTER   3125" + B(75));
+  r.line(B(100));
+  r.line(B(100));
+  r.line("h       =1000.00 meters.");
+  r.line("rho     = 1.2250 kg/cubic meter, density ratio= 1.0000.");
+  r.line("vx      =0.0000");
+  r.line("vy      =0.0000");
+  r.line("vz      =-50.0000");
+  r.line("vh      =0.0000");
+  r.line("mach-1  = 340.00 m/s");
+  r.line("airspeed=  50.00 m/s");
+  r.line("mach    = 0.1471.");
+  r.line("");
+  r.line("flight control ptch= 0.0000 ratio.");
+  r.line("flight control hdng= 0.0000 ratio.");
+  r.line("flight control roll= 0.0000 ratio.");
+  r.line("");
+  r.line("psi=   0.00 deg.");
+  r.line("the=   2.00 deg.");
+  r.line("phi=   0.00 deg.");
+  r.line("");
+  r.line("alpha=   2.00 deg.");
+  r.line("beta =   0.00 deg.");
+  r.line("");
+  r.line("P=   0.00 deg/second.");
+  r.line("Q=   0.00 deg/second.");
+  r.line("R=   0.00 deg/second.");
+  r.line("");
+  r.line("y-value of terrain under aircraft      =   0.00 m.");
+  r.line("resting height of aircraft above ground=   1.60 m.");
+  r.line("");
+  r.line("alpha_use (after prediction)=   2.00 deg.");
+  r.line("beta_use  (after prediction)=   0.00 deg.");
+  r.line("");
+  r.line("P_use (after prediction)=   0.00 deg/second.");
+  r.line("Q_use (after prediction)=   0.00 deg/second.");
+  r.line("R_use (after prediction)=   0.00 deg/second.");
+
+  // Every present wing-type part's element, in part order.
+  struct { int n; double x, z, dih; const char* side; } parts[] = {
+      {8, -2.5 * cos(5 * kDeg), 0, 5, "on left side"},
+      {9, 2.5 * cos(5 * kDeg), 0, 5, "on right side"},
+      {16, -0.75, 5, 0, "on left side"},
+      {17, 0.75, 5, 0, "on right side"},
+  };
+  for (auto& p : parts) {
+    SCOPED_TRACE(partname[p.n]);
+    const double y = 2.5 * sin(p.dih * kDeg) * (p.n < 16);
+    r.line("");
+    r.line(B(100));
+    // The element title keeps 74 bullets after the number whatever the
+    // part's name.
+    r.line(B(3) + partname[p.n] + " ELEMENT # 1" + B(74));
+    r.line(B(100));
+    r.line("   element x=" + fx(p.x, 7, 2) + " m, pos right from CG");
+    r.line("   element y=" + fx(y, 7, 2) + " m, pos up    from CG");
+    r.line("   element z=" + fx(p.z, 7, 2) + " m, pos aft   from CG");
+    ASSERT_TRUE(r.seek("   drag=", " N aft, lift="));
+    const double lift = f.nrml_force[p.n], drag = f.axil_force[p.n];
+    const double sd = (p.x < 0 ? -1 : 1) * sin(p.dih * kDeg), cd = cos(p.dih * kDeg);
+    EXPECT_GT(lift, 0);
+    r.line("   drag=" + fx(drag, 10, 2) + " N aft, lift=" + fx(lift, 10, 2) + " N on dihed=" +
+           fx(p.dih, 7, 2) + " deg (" + p.side + ") for right=" + fx(lift * sd, 10, 2) +
+           " N, up=" + fx(lift * cd, 10, 2) + " N.");
+    r.line("");
+    r.report(kAeroReport);
+  }
+
+  // The fuselage.
+  r.line("");
+  r.line("Fuselage:");
+  r.line("   air attacking aft from ahead            =" + fx(before.vz_air_on_acf, 7, 2) + " m/s.");
+  ASSERT_TRUE(r.seek("   body front   area"));
+  r.line("   body front   area                       =   1.00 square meters.");
+  r.line("   body side    area for side force        =   4.00 square meters.");
+  r.line("   body top     area for lift force        =   4.00 square meters.");
+  ASSERT_TRUE(r.seek("   body lift force"));
+  r.at++;
+  r.line("");
+  r.report(kAeroReport);
+
+  // The gear leg, then one report after the last gear.
+  r.line("Landing gear #0:");
+  ASSERT_TRUE(r.seek("   X/Y/Z  ="));
+  r.line("   X/Y/Z  =   0.00   -1.50    0.00 m.");
+  r.line("");
+  r.report(kAeroReport);
+
+  // Totals in aircraft and flight-path axes.
+  r.line("");
+  r.line(B(100));
+  r.banner("GRAND TOTALS AT END OF FORCE AND MOMENT BUILD-UP");
+  r.line(B(100));
+  r.line("");
+  r.banner("FINAL PROPULSIVE (ENGINE) FORCES, ALONG AIRCRAFT AXIS (pos forward/back/up)");
+  r.line("f_axial =      0.00 N.");
+  r.line("f_side  =      0.00 N.");
+  r.line("f_normal=      0.00 N.");
+  r.line("");
+  r.banner("FINAL GEAR FORCES, ALONG AIRCRAFT AXIS (pos forward/back/up)");
+  r.line("f_axial   =      0.00 N.");
+  r.line("f_side    =      0.00 N.");
+  r.line("f_vertical=      0.00 N.");
+  r.line("");
+  r.banner("FINAL AERODYNAMIC FORCES, ALONG FLIGHT PATH AXIS (pos forward/back/up)");
+  r.line("f_axial =" + fx(f.faxil_aero, 10, 2) + " N.");
+  r.line("f_side  =" + fx(f.fside_aero, 10, 2) + " N.");
+  r.line("f_normal=" + fx(f.fnrml_aero, 10, 2) + " N.");
+  EXPECT_GT(f.fnrml_aero, 0);
+
+  // The groups in world axes, then mass and gravity.
+  const struct { const char* t; const float* g; } groups[] = {
+      {"FINAL PROPULSIVE (ENGINE) FORCES, ALONG GLOBAL AXIS", stp.prop_wrl},
+      {"FINAL GEAR FORCES, ALONG GLOBAL AXIS", stp.gear_wrl},
+      {"FINAL AERODYNAMIC FORCES, ALONG GLOBAL AXIS", stp.aero_wrl},
+  };
+  for (auto& g : groups) {
+    r.line("");
+    r.banner(g.t);
+    r.line("f_east =" + fx(g.g[0], 10, 2) + " N.");
+    r.line("f_south=" + fx(g.g[2], 10, 2) + " N.");
+    r.line("f_up   =" + fx(g.g[1], 10, 2) + " N.");
+  }
+  r.line("");
+  r.banner("FORCE TO ACCELERATION");
+  r.line("aircraft mass is 1000.00 kg.");
+  r.line("local gravity is 9.80 m/s.");
+
+  // No off-centre mass here: the moments are the same before and after.
+  for (const char* when : {"BEFORE", "AFTER"}) {
+    r.line(B(100));
+    r.banner((std::string("MOMENT TOTALS, AIRCRAFT AXIS SYSTEM, ") + when +
+              " ASSYMETRIC FUEL/ENGINE MASS EFFECTS").c_str());
+    r.line(B(100));
+    r.line("   L=" + fx(f.L, 10, 2) + " N-m, pos right.");
+    r.line("   M=" + fx(f.M, 0, 2) + " N-m, pos up.");
+    r.line("   N=" + fx(f.N, 0, 2) + " N-m, pos right.");
+    r.line(B(100));
+    r.line("");
+  }
+
+  // Totals, masses and accelerations after the integration.
+  r.line("");
+  r.banner("FINAL TOTAL FORCES, ALONG GLOBAL AXIS");
+  const float* G[3] = {stp.prop_wrl, stp.gear_wrl, stp.aero_wrl};
+  r.line("f_east =" + fx(G[0][0] + G[1][0] + G[2][0], 10, 2) + " N.");
+  r.line("f_up   =" + fx(G[0][1] + G[1][1] + G[2][1], 10, 2) + " N.");
+  r.line("f_south=" + fx(G[0][2] + G[1][2] + G[2][2], 10, 2) + " N.");
+  r.line("");
+  r.banner("FINAL TOTAL TOTAL MOMENTS, ABOUT AIRCRAFT AXIS (pos right/up/right)");
+  r.line("L (roll) =" + fx(f.L, 10, 2) + " N-m.");
+  r.line("M (pitch)=" + fx(f.M, 10, 2) + " N-m.");
+  r.line("N (yaw)  =" + fx(f.N, 10, 2) + " N-m.");
+  r.line("");
+  r.banner("MASSES TO GET FROM FORCES TO ACCELERATIONS");
+  r.line("mass    =   1000.00 kg (ice accretion will change mass and MI if present! ice "
+         "accretion mass ratio is 0.00 now)");
+  r.line("roll  MI=    800.00 kg-m-m... M/mi=accel in RADIANS per sec.");
+  r.line("pitch MI=   1000.00 kg-m-m... M/mi=accel in RADIANS per sec.");
+  r.line("yaw   MI=   1500.00 kg-m-m... M/mi=accel in RADIANS per sec.");
+  r.line("");
+  r.banner("FINAL TOTAL LINEAR ACCELS, ALONG GLOBAL AXIS (pos north/east/up)");
+  r.line("a_x=" + fx(f.ax, 7, 2) + " m/ss.");
+  r.line("a_y=" + fx(f.ay, 7, 2) + " m/ss.");
+  r.line("a_z=" + fx(f.az, 7, 2) + " m/ss.");
+  r.line("");
+  r.banner("FINAL TOTAL ANGULAR ACCELS, ABOUT AIRCRAFT AXIS (pos right/up/right)");
+  r.line("Pdot (roll) =" + fx(f.Pdot, 7, 2) + " deg/ss.");
+  r.line("Qdot (pitch)=" + fx(f.Qdot, 7, 2) + " deg/ss.");
+  r.line("Rdot (yaw)  =" + fx(f.Rdot, 7, 2) + " deg/ss.");
+  r.line("");
+  r.banner("FINAL TOTAL LINEAR VELOCITIES, ALONG GLOBAL AXIS (pos north/east/up)");
+  r.line("v_x=" + fx(f.vx, 7, 2) + " m/s.");
+  r.line("v_y=" + fx(f.vy, 7, 2) + " m/s.");
+  r.line("v_z=" + fx(f.vz, 7, 2) + " m/s.");
+  r.line("");
+  EXPECT_TRUE(r.done()) << "more after the velocities: " << r.peek();
+  EXPECT_EQ(text.back(), '\n');
+}
+
+TEST_F(SubStepDump, BannersAndRulesOfTheBuildUpAreHundredCharacters)
+{
+  const std::string text = one_dumped_substep();
+  int framed = 0;
+  for (const std::string& l : lines_of(text)) {
+    if (l.empty() || (unsigned char)l[0] != 0xA5) continue;
+    if (l.find(" ELEMENT #") != std::string::npos) continue;   // titled by the part's name
+    EXPECT_EQ(l.size(), 100u) << l.substr(3, 60);
+    framed++;
+  }
+  EXPECT_GT(framed, 40);
+  EXPECT_EQ(text.find("\xC2\xA5"), std::string::npos);   // never the two-byte form
+}
+
+TEST_F(SubStepDump, FlagOffWritesNothingButTheStabilityText)
+{
+  set.cycout = 0;
+  EXPECT_EQ(capture([] { set_vel_flight(); }), "");
+  fixture(2);
+  msc.stab_ptch_test = 1;
+  const std::string text = capture([] { set_vel_flight(); });
+  const std::string opening = "\n" + RULE + "OK I have offset the pitch by exactly 1 degree up (at ";
+  EXPECT_EQ(text.compare(0, opening.size(), opening), 0) << text.substr(0, 200);
+  EXPECT_EQ(text.find("AT TIME COUNTER"), std::string::npos);
+  EXPECT_EQ(text.find("ELEMENT #"), std::string::npos);
+  EXPECT_EQ(text.find("RUNNING"), std::string::npos);
+  EXPECT_EQ(text.find("GRAND TOTALS"), std::string::npos);
+}
+
+TEST_F(SubStepDump, TwoSubStepsDumpOnlyTheFirst)
+{
+  set.cycout = 1;
+  const std::string both = capture([] { one_frame(); });
+  EXPECT_EQ(set.cycout, 0);
+  // The next frame writes nothing unless the flag is set again.
+  EXPECT_EQ(capture([] { one_frame(); }), "");
+
+  fixture(2);
+  EXPECT_EQ(both, one_dumped_substep());
+}
+
+// ===========================================================================
+// The stability test in flight
+// ===========================================================================
+
+// Asks for the pitch test from trimmed level flight (no moment), flies one
+// frame, and returns the text.
+static std::string pitch_test_frame(float tail_z)
+{
+  fixture(0, tail_z, false);
+  set.cycout = 0;
+  msc.stab_ptch_test = 2;
+  return capture([] { one_frame(); });
+}
+
+static double number_after(const std::string& text, const std::string& label)
+{
+  size_t p = text.find(label);
+  if (p == std::string::npos) return NAN;
+  return strtod(text.c_str() + p + label.size(), nullptr);
+}
+
+TEST(StabilityInFlight, TailAftGivesANegativePitchDerivative)
+{
+  const std::string text = pitch_test_frame(5);
+  EXPECT_EQ(msc.stab_ptch_test, 0);
+  EXPECT_EQ(msc.stab_hdng_test, 0);
+  EXPECT_NEAR(flt[0].the, 1.0, 0.05);   // pitched up by the one degree (and a little motion)
+
+  // The moment is the second sub-step's total, which nothing changes after.
+  const flit_struct& f = flt[0];
+  EXPECT_LT(f.M, 0);
+  EXPECT_NE(text.find("   M   =" + fx(f.M, 10, 2) + " N*m.     (moment when offset by 1 degree)\n"),
+            std::string::npos) << text;
+  // The two wing halves count, the tail does not.
+  EXPECT_NE(text.find("   Sref=     15.00 m*m."), std::string::npos);
+  EXPECT_NE(text.find("   Cref=      1.50 m."), std::string::npos);
+  const double Q = number_after(text, "   Q   =");
+  EXPECT_NEAR(Q, 0.5 * 1.225 * 50 * 50, 5);
+
+  const double Cm = number_after(text, "   M   =") / (15.0 * 1.5 * Q);
+  const double so = number_after(text, "so Cm  =");
+  const double per_deg = number_after(text, "our stability derivative is ");
+  const double per_rad = number_after(text, "/degree! (or ");
+  EXPECT_LT(per_deg, 0);
+  EXPECT_NEAR(so, Cm, 1e-5);
+  EXPECT_EQ(so, per_deg);
+  EXPECT_NEAR(per_rad, Cm * 57.29578, 1e-4);
+  EXPECT_NEAR(per_rad, per_deg * 57.29578, 57.29578 * 5e-6 + 5e-6);
+  // The block is the last thing the frame wrote.
+  EXPECT_EQ(text.substr(text.size() - 102), RULE + "\n");
+}
+
+TEST(StabilityInFlight, TailAheadGivesAPositiveOne)
+{
+  pitch_test_frame(-5);
+  EXPECT_GT(flt[0].M, 0);
 }
