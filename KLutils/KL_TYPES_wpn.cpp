@@ -3,6 +3,7 @@
 #include "KL_TYPES.h"
 
 wepn_struct wpn[ACFT_SLOTS][WPN_STATIONS];
+buro_struct bro[BRO_RING];
 
 // A member added, removed, resized or moved breaks the build here.
 static_assert(offsetof(wepn_struct, type) == 0);

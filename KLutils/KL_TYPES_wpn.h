@@ -104,3 +104,26 @@ struct wepn_struct {
 static_assert(sizeof(wepn_struct) == WPN_BYTES, "the record is the file image");
 
 extern wepn_struct wpn[ACFT_SLOTS][WPN_STATIONS];
+
+// bro (buro_struct[200])  the ring of live bullets and rockets of every
+//                         aircraft.  Cleared at program start; an entry is
+//                         taken at firing and freed (type 0) on impact; a
+//                         region change carries live entries into the new
+//                         local frame.  A memory record only.
+enum {
+  BRO_RING = 200,           // projectiles in flight at once
+};
+
+struct buro_struct {
+  int type;                                 // 0 free; else the firing station's kind: 3 bullet, 4 rocket
+  int i, j;                                 // terrain cell under the projectile, kept by the terrain query
+  float S;                                  // drag area, m^2
+  float mass;                               // kg
+  float burn_duration[WPN_MOTOR_PHASES];    // remaining time of motor phases 1-3, s
+  float burn_thrust[WPN_MOTOR_PHASES];      // thrust of phases 1-3, N
+  float ratx, raty, ratz;                   // unit thrust direction, world axes, fixed at launch
+  float vx, vy, vz;                         // velocity, world axes, m/s
+  float x, y, z;                            // position, world axes, m
+};
+
+extern buro_struct bro[BRO_RING];

@@ -866,6 +866,8 @@ void MACIBM_init()
   memset(afl, 0, sizeof afl);
   memset(pln, 0, sizeof pln);
   memset(flt, 0, sizeof flt);
+  memset(wpn, 0, sizeof wpn);
+  memset(bro, 0, sizeof bro);
   mnw.menu_up = -1;
   for (int i = 0; i < MENU_MAX; i++) mnw.menu_prnt[i] = -1;
   MACIBM_frame_loop_reset();

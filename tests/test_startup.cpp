@@ -188,6 +188,24 @@ TEST_F(Startup, LandUseChecksRaiseTheirAlerts)
     EXPECT_NE(r.err.find(c.alert), std::string::npos) << c.what << "\n" << r.err;
     EXPECT_NE(r.err.find("land_use.txt"), std::string::npos) << c.what;
   }
+
+  // 49 distinct textures, the most the table holds, start without an alert
+  // once each has its four masks.
+  fs::remove_all(dir);
+  fs::create_directories(prefs);
+  fs::path t = own_terrain();
+  fs::path forest = t / "forest -90+90 -180+180";
+  fs::path src = fs::read_symlink(forest);
+  fs::remove(forest);
+  link_all_but(src, forest, "");
+  for (int i = 2; i < 50; i++)
+    for (const char* k : {"", "_C1", "_C2", "_C3", "_C4"})
+      fs::create_symlink(src / ("forest_broadleaf0_000" + std::string(k) + ".BMP"),
+                         forest / ("t" + std::to_string(i) + "0_000" + k + ".BMP"));
+  spit(t / "land_use.txt", table(entries(50, -1, false)));
+  DemoRun r = run();
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err.find("land-use"), std::string::npos) << r.err;
 }
 
 TEST_F(Startup, MissingMaskFailsThePreFlightCheck)
@@ -271,6 +289,8 @@ TEST(StartupInProcess, StartLeavesTablesAndFinishRunsInOrder)
     stages.push_back(std::string("plugins-init ") + path);
   };
   KL_host.AVPShutdownPlugins = [] { stages.push_back("plugins-shutdown"); };
+  wpn[7][24].type = 3;   // left over from an earlier run: start-up clears it
+  bro[199].type = 4;
   MACIBM_init();
 
   EXPECT_GT(con.num_land_texes, 2);
@@ -279,7 +299,10 @@ TEST(StartupInProcess, StartLeavesTablesAndFinishRunsInOrder)
   EXPECT_EQ(con.tex_of_use[14], con.tex_of_use[15]);   // sea and lake share the water texture
   EXPECT_STREQ(con.tex_path[0], "terrain:water -90+90 -180+180:water0_000");
   EXPECT_NE(ram.vram[141], 0);
-  // The sea frames 169..184 are not loaded yet.
+  for (int i = 169; i <= 184; i++) EXPECT_NE(ram.vram[i], 0) << "sea frame " << i;
+  for (int s = 0; s < ACFT_SLOTS; s++)
+    for (int w = 0; w < WPN_STATIONS; w++) ASSERT_EQ(wpn[s][w].type, 0);
+  for (int b = 0; b < BRO_RING; b++) ASSERT_EQ(bro[b].type, 0);
   EXPECT_STREQ(partname[0], mnw.text[620]);
   EXPECT_STREQ(partname[56], mnw.text[676]);
 
