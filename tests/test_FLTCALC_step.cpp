@@ -1,12 +1,17 @@
 // The physics sub-step and the frame of two half-steps around it: free
 // fall, ground effect, rate prediction, mass, buoyancy, damping, yaw hold,
-// the brightness factor, guarded divisions, determinism and allocation.
+// the brightness factor, guarded divisions, determinism and allocation; a
+// complete aircraft loaded through the build-up cruising.
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <new>
+#include <string>
 
 #include "FLTCALC.h"
 #include "FUNCT.h"
@@ -17,6 +22,7 @@
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
 #include "flight_driver.h"
+#include "flight_fixture.h"
 #include "terrain_fakes.h"
 
 // The framework's callbacks (the frame loop is not run here).
@@ -30,17 +36,18 @@ void APPLICATION_handlemenu(int) {}
 // ---------------------------------------------------------------------------
 
 static long g_allocs = 0;
-void* operator new(std::size_t n)
+__attribute__((noinline)) void* operator new(std::size_t n)
 {
   g_allocs++;
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
 void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+// Kept out of line: the compiler must not pair an inlined new with free.
+__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete[](void* p) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -560,6 +567,80 @@ TEST_F(SubStep, AFrameAllocatesNothing)
   const long before = g_allocs;
   for (int n = 0; n < 50; n++) flight_driver::frame(0.02f);
   EXPECT_EQ(g_allocs, before);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// A complete aircraft
+// ---------------------------------------------------------------------------
+
+namespace {
+
+std::string to_colon(std::string p)
+{
+  for (char& c : p)
+    if (c == '/') c = ':';
+  return p;
+}
+
+TEST(FixtureTwin, CruisesTwoSecondsRepeatablyWithoutAllocating)
+{
+  namespace fs = std::filesystem;
+  KL_init_constants();
+  const std::string dir =
+      (fs::temp_directory_path() / ("flt_step_" + std::to_string(getpid()))).string() + "/";
+  fs::create_directories(dir);
+  snprintf(app_path, sizeof app_path, "%s", to_colon(AV_DATA_DIR).c_str());
+  snprintf(afl_path, sizeof afl_path, "%s", to_colon(std::string(AV_DATA_DIR) + "Airfoils/").c_str());
+  FILE* keep_cyc = cyc;
+  FILE* keep_xer = xer;
+  cyc = fopen((dir + "Aerovant.out").c_str(), "w");
+  xer = fopen((dir + "Error.out").c_str(), "w");
+  memset(flt, 0, sizeof flt);
+  ASSERT_TRUE(flight_fixture::build_and_load(dir));
+
+  atm.rho = 1.05f;
+  atm.crtsig = 0.86f;
+  atm.a = 335;
+  atm.g = con.g;
+  set.damp = 0;
+  mnw.elapsed_time = 100;
+  msc.crash_damp_timeout = 0;
+  terrain_fake::install_flat(0);
+  flight_driver::start(0.0, 1500.0, 0.0, 2, 90, 0, 70, 0, 0);
+  static flit_struct start, first;
+  start = flt[0];
+
+  const long before = g_allocs;
+  for (int n = 0; n < 100; n++) flight_driver::frame(0.02f);
+  EXPECT_EQ(g_allocs, before);
+  first = flt[0];
+
+  const flit_struct& f = flt[0];
+  const float weight = f.m_total * con.g;
+  EXPECT_GT(f.m_total, 1000.0f);
+  EXPECT_GT(f.fnrml_aero, 0.5f * weight);   // the wings carry it
+  EXPECT_LT(f.fnrml_aero, 1.5f * weight);
+  EXPECT_GT(f.faxil_aero, 0.0f);            // and drag holds it back
+  EXPECT_NEAR(f.y, 1500.0f, 50.0f);
+  EXPECT_NEAR(f.psi, 90.0f, 5.0f);
+  EXPECT_NEAR(f.phi, 0.0f, 5.0f);
+  for (float v : {f.vx, f.vy, f.vz, f.P, f.Q, f.R, f.L, f.M, f.N, f.the})
+    EXPECT_TRUE(std::isfinite(v));
+
+  // the same two seconds again, bit for bit
+  flt[0] = start;
+  set_vel_flight_restart();
+  for (int n = 0; n < 100; n++) flight_driver::frame(0.02f);
+  EXPECT_EQ(memcmp(&first, &flt[0], sizeof first), 0);
+
+  terrain_fake::remove();
+  fclose(cyc);
+  fclose(xer);
+  cyc = keep_cyc;
+  xer = keep_xer;
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,0 +1,158 @@
+// One frame of the user's aircraft: two half-steps of the physics sub-step
+// with the attitude, air data and position between them, for a complete
+// light twin (wings, tail, fuselage, nacelles, gear, two propeller engines)
+// and, when the data tree holds it, the default airliner.  The state is put
+// back to the same cruise every 64 frames (outside the timing) so every
+// measured frame flies the same kind of flight.  The counter allocs_per_frame
+// counts operator new calls inside the timed frames and must stay 0.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <new>
+#include <string>
+
+#include "../tests/flight_driver.h"
+#include "../tests/flight_fixture.h"
+#include "FLTCALC.h"
+#include "INITPLN.h"
+#include "KL_FILE.h"
+#include "KL_TYPES.h"
+#include "Kl_MNW.h"
+
+void APPLICATION_update() {}
+void APPLICATION_handlekey(int, int) {}
+void APPLICATION_handlemenu(int) {}
+
+static long g_allocs = 0;
+__attribute__((noinline)) void* operator new(std::size_t n)
+{
+  g_allocs++;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+// Kept out of line: the compiler must not pair an inlined new with free.
+__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete[](void* p) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string colon(std::string p)
+{
+  for (char& c : p)
+    if (c == '/') c = ':';
+  return p;
+}
+
+// A scratch folder with the report streams, and the framework's folders
+// pointed at the default data tree.
+std::string prepare()
+{
+  static std::string dir;
+  if (!dir.empty()) return dir;
+  dir = (fs::temp_directory_path() / ("bench_frame_" + std::to_string(getpid()))).string() + "/";
+  fs::create_directories(dir);
+  KL_init_constants();
+  snprintf(app_path, sizeof app_path, "%s", colon(AV_DATA_DIR).c_str());
+  snprintf(afl_path, sizeof afl_path, "%s", colon(std::string(AV_DATA_DIR) + "Airfoils/").c_str());
+  cyc = fopen((dir + "Aerovant.out").c_str(), "w");
+  xer = fopen((dir + "Error.out").c_str(), "w");
+  return dir;
+}
+
+// Cruise: 1500 m over flat ground, 70 m/s level heading east, engines at
+// three quarters, a light wind, standard air.
+void cruise_start()
+{
+  atm.rho = 1.05f;
+  atm.crtsig = 0.86f;
+  atm.a = 335;
+  atm.g = con.g;
+  atm.temp_sea_C = 15;
+  atm.wind_X = 2;
+  atm.wind_Z = -3;
+  env.local_y_cg = 0;
+  set.cycout = 0;
+  set.damp = 0;
+  mnw.elapsed_time = 100;
+  msc.crash_damp_timeout = 0;
+  for (int e = 0; e < ACF_ENGINES; e++) {
+    flt[0].ENGN_thro[e] = 0.75f;
+    flt[0].ENGN_prop[e] = 1;
+    flt[0].ENGN_mixt[e] = 1;
+    flt[0].ENGN_running[e] = 1;
+    flt[0].ENGN_propmode[e] = 1;
+  }
+  flt[0].FC_ptch = 0.05f;
+  flight_driver::start(0.0, 1500.0, 0.0, 2, 90, 0, 70, 0, 0);
+}
+
+void fly_frames(benchmark::State& state)
+{
+  static flit_struct start;
+  cruise_start();
+  flight_driver::frame(0.02f);   // settle the first-step prediction
+  start = flt[0];
+  long allocs = 0, frames = 0;
+  int n = 0;
+  for (auto _ : state) {
+    if (++n == 64) {
+      state.PauseTiming();
+      flt[0] = start;
+      set_vel_flight_restart();
+      n = 0;
+      state.ResumeTiming();
+    }
+    const long before = g_allocs;
+    flight_driver::frame(0.02f);
+    allocs += g_allocs - before;
+    frames++;
+    benchmark::DoNotOptimize(flt[0].vx);
+  }
+  state.counters["allocs_per_frame"] = frames ? (double)allocs / frames : 0.0;
+  if (allocs) state.SkipWithError("the frame allocated from the heap");
+}
+
+void BM_frame_fixture_twin(benchmark::State& state)
+{
+  const std::string dir = prepare();
+  if (!flight_fixture::build_and_load(dir)) {
+    state.SkipWithError("the fixture aircraft did not load");
+    return;
+  }
+  fly_frames(state);
+}
+BENCHMARK(BM_frame_fixture_twin)->Unit(benchmark::kMicrosecond)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_frame_default_airliner(benchmark::State& state)
+{
+  prepare();
+  const std::string path =
+      std::string(AV_DATA_DIR) + "Aircraft/Heavy Metal/B747-400 United/United-Air.acf";
+  if (!fs::exists(path)) {
+    state.SkipWithError("no default aircraft in the data tree");
+    return;
+  }
+  snprintf(set.plane_path[0], KL_STR, "%s", colon(path).c_str());
+  snprintf(set.plane_name[0], KL_STR, "%s", "United-Air.acf");
+  load_plane(0);
+  set.cycout = 0;
+  if (!load_plane_ok(0)) {
+    state.SkipWithError("the default aircraft did not load");
+    return;
+  }
+  fly_frames(state);
+}
+BENCHMARK(BM_frame_default_airliner)->Unit(benchmark::kMicrosecond)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
