@@ -113,9 +113,11 @@ static void plugin_override(int s)
 // slot 0 without the default cannot fly at all, which ends the program.
 static int read_with_fallback(int s)
 {
+  // Paths are shown as the reader converted them, the way the system writes
+  // them.
   char shown[KL_STR];
-  put_text(shown, set.plane_path[s]);
   if (read_acf_struct(s, set.plane_path[s])) return 1;
+  put_text(shown, set.plane_path[s]);
 
   if (s != 0)
     MACIBM_alert(mnw.top_win, "I could not find the following aircraft:", shown,
@@ -128,8 +130,8 @@ static int read_with_fallback(int s)
   else C_plus_C(app_path, set.def_pln_path, def);
   put_text(set.plane_path[s], def);
   put_text(set.plane_name[s], set.def_pln_file);
-  put_text(shown, def);
   if (def[0] && read_acf_struct(s, set.plane_path[s])) return 1;
+  put_text(shown, set.plane_path[s]);
 
   const char* l1 = "I could not find the plane requested, and I could also not find the following:";
   const char* l3 = "Be sure that default plane is in the 'Heavy Metal' folder in the 'Airplanes' folder.";
