@@ -7,7 +7,9 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -101,15 +103,45 @@ TEST_F(Dump, NothingHappensWithoutAReportFile)
   cyc = saved;
 }
 
+static const char* locale_dir = "";   // scratch locale folder, removed after use
+
+// Makes a locale with a decimal comma available: an installed one, or one
+// compiled into a scratch folder when the system has the locale sources.
+static bool comma_locale()
+{
+  for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "de_DE.utf8"})
+    if (setlocale(LC_NUMERIC, name)) return true;
+  static char dir[] = "/tmp/avdump_locXXXXXX";
+  if (!mkdtemp(dir)) return false;
+  locale_dir = dir;
+  const std::string cmd = std::string("localedef -i de_DE -f UTF-8 ") + dir +
+                          "/de_DE.UTF-8 >/dev/null 2>&1";
+  if (std::system(cmd.c_str()) != 0) return false;
+  setenv("LOCPATH", dir, 1);
+  return setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+}
+
 TEST_F(Dump, NumbersUseAPointWhateverTheLocale)
 {
   const char* old = setlocale(LC_NUMERIC, nullptr);
-  std::string keep = old ? old : "C";
-  if (!setlocale(LC_NUMERIC, "de_DE.UTF-8") && !setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
-    GTEST_SKIP() << "no locale with a decimal comma installed";
-  const std::string got = capture([] { cyc_val("v=", -3.14159, 10, 2, "|"); });
+  const std::string keep = old ? old : "C";
+  if (!comma_locale()) GTEST_SKIP() << "no locale with a decimal comma available";
+  char probe[16];
+  snprintf(probe, sizeof probe, "%.1f", 1.5);
+  const std::string got = capture([] {
+    cyc_val("v=", -3.14159, 10, 2, "|");
+    flt[0].fnrml_gear = 2.5f;
+    gearforcerep();
+  });
   setlocale(LC_NUMERIC, keep.c_str());
-  EXPECT_EQ(got, "v=     -3.14|");
+  EXPECT_STREQ(probe, "1,5");   // the locale really is in force
+  EXPECT_EQ(got.compare(0, 13, "v=     -3.14|"), 0) << got;
+  EXPECT_NE(got.find("   f_nrml=      2.50 N"), std::string::npos);
+  for (size_t k = 1; k + 1 < got.size(); k++)   // no decimal comma anywhere
+    EXPECT_FALSE(got[k] == ',' && isdigit((unsigned char)got[k - 1]) &&
+                 isdigit((unsigned char)got[k + 1]))
+        << got.substr(k - 1, 3);
+  if (locale_dir[0]) std::filesystem::remove_all(locale_dir);
 }
 
 TEST_F(Dump, ValueFields)
