@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,11 @@
 #include "FUNCT.h"
 #include "KL_FILE.h"
 #include "KL_TYPES.h"
+#include "INITPLN.h"
+#include "KL_BIG_FUN.h"
 #include "Kl_MNW.h"
 #include "flight_driver.h"
+#include "test_support.h"
 
 void APPLICATION_update() {}
 void APPLICATION_handlekey(int, int) {}
@@ -978,4 +982,75 @@ TEST(StabilityInFlight, TailAheadGivesAPositiveOne)
 {
   pitch_test_frame(-5);
   EXPECT_GT(flt[0].M, 0);
+}
+
+// ===========================================================================
+// The default aircraft's dump
+// ===========================================================================
+
+// The default airliner built from the data tree, flown level at 130 m/s:
+// the dump names every element of every present wing-type part, every
+// present body and every extended gear leg, in the build-up's order.
+TEST(DefaultAircraftDump, EveryPresentPartInOrder)
+{
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("fltdump_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  make_data_folder(dir);
+  KL_init_constants();
+  memset(pln, 0, sizeof pln);
+  memset(flt, 0, sizeof flt);
+  memset(&afl[0], 0, sizeof afl[0]);
+  memset(&set, 0, sizeof set);
+  msc.stab_ptch_test = msc.stab_hdng_test = 0;
+  msc.crash_damp_timeout = 0;
+  mnw.elapsed_time = 100;
+  snprintf(app_path, sizeof app_path, "%s/", dir.c_str());
+  snprintf(afl_path, sizeof afl_path, "%s/Airfoils/", dir.c_str());
+  snprintf(set.def_pln_path, KL_STR, "%s", "Aircraft:Heavy Metal:B747-400 United:United-Air.acf");
+  snprintf(set.def_pln_file, KL_STR, "%s", "United-Air.acf");
+  FILE* saved_xer = xer;
+  xer = tmpfile();
+  capture([] { load_plane(0); });   // its build-up report is not looked at here
+  ASSERT_EQ(load_plane_ok(0), 1);
+  for (int n = 0; n < ACF_PARTS; n++) snprintf(partname[n], KL_STR, "Part %d", n);
+
+  atm.rho = 1.0f; atm.crtsig = 0.82f; atm.a = 330; atm.g = 9.8f;
+  flight_driver::start(0, 2000, 0, 3, 90, 0, 130, 0, 0);
+  set.cycout = 1;
+  const std::string text = capture([] { set_vel_flight(); });
+  fclose(xer);
+  xer = saved_xer;
+  fs::remove_all(dir);
+
+  // What the stages must have written, in order.
+  std::vector<std::string> want;
+  for (int n = 8; n < ACF_WING_PARTS; n++)
+    if (have_this_part(0, n))
+      for (int e = 0; e < pln[0].els[n]; e++)
+        want.push_back(B(3) + partname[n] + " ELEMENT #" + fx(e + 1, 2, 0) + B(74));
+  for (int n = 36; n <= 51; n++)
+    if (have_this_part(0, n)) want.push_back(std::string(partname[n]) + ":");
+  for (int n = 52; n <= 56; n++)
+    if (have_this_part(0, n) && pln[0].gear_deploy[n] > 0.01f)
+      want.push_back("Landing gear #" + std::to_string(n - 52) + ":");
+  ASSERT_GT(want.size(), 20u);
+  EXPECT_EQ(text.find("nan"), std::string::npos);
+  EXPECT_EQ(text.find("inf"), std::string::npos);
+
+  std::vector<std::string> got;
+  for (const std::string& l : lines_of(text))
+    if (l.find(" ELEMENT #") != std::string::npos || (l.compare(0, 5, "Part ") == 0 && l.back() == ':') ||
+        l.compare(0, 14, "Landing gear #") == 0)
+      got.push_back(l);
+  EXPECT_EQ(got, want);
+
+  // The sums and accelerations close the dump.
+  const flit_struct& f = flt[0];
+  EXPECT_NE(text.find("f_normal=" + fx(f.fnrml_aero, 10, 2) + " N.\n\n"), std::string::npos);
+  EXPECT_GT(f.fnrml_aero, 0);
+  const std::string tail = "v_x=" + fx(f.vx, 7, 2) + " m/s.\nv_y=" + fx(f.vy, 7, 2) +
+                           " m/s.\nv_z=" + fx(f.vz, 7, 2) + " m/s.\n\n";
+  ASSERT_GE(text.size(), tail.size());
+  EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
 }
