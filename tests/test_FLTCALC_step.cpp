@@ -105,6 +105,9 @@ TEST_F(SubStep, FreeFallOverOneFrameFollowsTheHalfStepEquations)
   struct Case {
     float the, psi, phi, frame;
   } cases[] = {{0, 0, 0, 0.02f}, {30, 120, -45, 0.02f}, {-60, 359, 170, 0.05f}, {0, 0, 0, 0.001f}};
+  for (int s = 1; s < ACFT_SLOTS; s++) flt[s].L = flt[s].faxil_aero = flt[s].vy = 7.0f * s;
+  static flit_struct others[ACFT_SLOTS];
+  memcpy(others, flt, sizeof flt);
   for (const Case& c : cases) {
     flight_driver::start(100.0, 1000.0, -250.0, c.the, c.psi, c.phi, 0, 0, 0);
     flt[0].dist = 0;
@@ -133,6 +136,8 @@ TEST_F(SubStep, FreeFallOverOneFrameFollowsTheHalfStepEquations)
     EXPECT_FLOAT_EQ(f.x, (float)f.double_x);
     EXPECT_FLOAT_EQ(f.y, (float)f.double_y);
   }
+  // the sub-step works on the user's slot alone
+  EXPECT_EQ(memcmp(&others[1], &flt[1], sizeof(flit_struct) * (ACFT_SLOTS - 1)), 0);
 }
 
 TEST_F(SubStep, DumpFlagCoversTheFirstHalfStepOnly)
@@ -584,7 +589,7 @@ std::string to_colon(std::string p)
   return p;
 }
 
-TEST(FixtureTwin, CruisesTwoSecondsRepeatablyWithoutAllocating)
+TEST(FixtureTwin, CruisesRepeatablyWithoutAllocatingAndFeelsItsFuel)
 {
   namespace fs = std::filesystem;
   KL_init_constants();
@@ -634,6 +639,33 @@ TEST(FixtureTwin, CruisesTwoSecondsRepeatablyWithoutAllocating)
   set_vel_flight_restart();
   for (int n = 0; n < 100; n++) flight_driver::frame(0.02f);
   EXPECT_EQ(memcmp(&first, &flt[0], sizeof first), 0);
+
+  // Fuel in the left tank against the same fuel in the right: everything
+  // else equal, the wing load makes the fuelled side heavy.  From the
+  // settled cruise (the span loading of the first sub-step is not built).
+  auto step_with_fuel = [&](float left, float right) {
+    flt[0] = first;
+    flt[0].m_fuel[0] = left;
+    flt[0].m_fuel[1] = right;
+    flt[0].m_fuel[2] = 0;
+    set_vel_flight_restart();
+    mnw.prd = 0.01f;
+    set_vel_flight();
+    return flt[0];
+  };
+  static flit_struct left, right;
+  left = step_with_fuel(100, 0);
+  right = step_with_fuel(0, 100);
+  ASSERT_EQ(left.m_total, right.m_total);
+  ASSERT_GT(left.g_nrml, 0.3f);
+  const float* tl = pln[0].tank_xyz12[0];
+  const float* tr = pln[0].tank_xyz12[1];
+  ASSERT_LT(tl[0], 0.0f);
+  EXPECT_LT(left.L, right.L);   // left wing heavy: rolls left
+  EXPECT_NEAR(left.L - right.L, left.g_nrml * con.g * 100 * (tl[0] - tr[0]),
+              fabsf(left.L - right.L) * 1e-3f + 1e-2f);
+  EXPECT_NEAR(left.N - right.N, -left.g_axil * con.g * 100 * (tl[0] - tr[0]),
+              fabsf(left.N - right.N) * 1e-3f + 1e-2f);
 
   terrain_fake::remove();
   fclose(cyc);
