@@ -1,9 +1,17 @@
 // glue.cpp -- forwarding to the plugin manager.
 #include "glue.h"
 
-// No plugin manager is bound yet (the library loader is not written): no
-// plugin can claim a slot, so the caller's names stand.
-void AVPUpdatePlaneNameAndPath(int, char*, char*) {}
+// Bound by the plugin-manager loader (not written yet); null until then, so
+// every forwarding answers as without a manager.
+int (*avlmEventHook)(int, float, float, intptr_t, intptr_t) = nullptr;
+void (*avlmUpdatePlaneNameAndPath)(int, char*, char*) = nullptr;
 
-// No plugin manager is bound yet: nobody listens, answer as without one.
-int AVPEventHook(int, float, float, int, int) { return 1; }
+void AVPUpdatePlaneNameAndPath(int s, char* name, char* path)
+{
+  if (avlmUpdatePlaneNameAndPath) avlmUpdatePlaneNameAndPath(s, name, path);
+}
+
+int AVPEventHook(int event, float time, float value, int a, int b)
+{
+  return avlmEventHook ? avlmEventHook(event, time, value, a, b) : 1;
+}

@@ -4,6 +4,16 @@
 // if no plugin existed while no plugin manager is bound.
 #pragma once
 
+#include <cstdint>
+
+// ---------------------------------------------------------------------------
+// Entry points bound from the plugin manager; each stays null while the
+// manager is missing or lacks that export.
+// ---------------------------------------------------------------------------
+
+extern int (*avlmEventHook)(int event, float time, float value, intptr_t a, intptr_t b);
+extern void (*avlmUpdatePlaneNameAndPath)(int s, char* name, char* path);
+
 // ---------------------------------------------------------------------------
 // Aircraft bookkeeping
 // ---------------------------------------------------------------------------
