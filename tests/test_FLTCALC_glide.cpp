@@ -1,0 +1,399 @@
+// A glider built in the editor's record, written to an aircraft file, loaded
+// by the build-up and flown by the test driver in still air: it glides
+// (descends, keeps a flying speed, nothing turns NaN), and held elevator,
+// aileron and rudder inputs turn it the way the pilot asked.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "FLTCALC.h"
+#include "FUNCT.h"
+#include "INITPLN.h"
+#include "KL_EDIT.h"
+#include "KL_FILE.h"
+#include "KL_GRAPH.h"
+#include "KL_TYPES.h"
+#include "Kl_MNW.h"
+#include "flight_driver.h"
+#include "terrain_fakes.h"
+
+void APPLICATION_update() {}
+void APPLICATION_handlekey(int, int) {}
+void APPLICATION_handlemenu(int) {}
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string colon(std::string p)
+{
+  for (char& c : p)
+    if (c == '/') c = ':';
+  return p;
+}
+
+// Copies of the records one sub-step reads and writes, so the same instant
+// can be flown twice with different controls.
+struct Snapshot {
+  flit_struct f;
+  substep_struct s;
+  acft_struct a;
+};
+Snapshot snap;
+
+class Glider : public ::testing::Test {
+protected:
+  fs::path dir;
+  FILE* saved_cyc = nullptr;
+  FILE* saved_xer = nullptr;
+
+  void SetUp() override
+  {
+    KL_init_constants();
+    dir = fs::path(::testing::TempDir()) /
+          ("glide_" + std::to_string(getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    saved_cyc = cyc;
+    saved_xer = xer;
+    cyc = fopen((dir / "Aerovant.out").c_str(), "w");
+    xer = fopen((dir / "Error.out").c_str(), "w");
+    snprintf(app_path, sizeof app_path, "%s", colon(std::string(AV_DATA_DIR)).c_str());
+    snprintf(afl_path, sizeof afl_path, "%s", colon(std::string(AV_DATA_DIR) + "Airfoils/").c_str());
+    for (int i = 0; i < ACF_PARTS; i++) snprintf(partname[i], KL_STR, "part %d", i);
+
+    memset(pln, 0, sizeof pln);
+    memset(flt, 0, sizeof flt);
+    memset(&stp, 0, sizeof stp);
+    memset(&atm, 0, sizeof atm);
+    memset(&pset, 0, sizeof pset);
+    set.cycout = 0;
+    set.damp = 0;
+    set.drawgload = 0;
+    set.pre_rotating = 0;
+    set.incarriage = 0;
+    set.wired = 0;
+    set.chute_on = 0;
+    set.cat_waiting = set.cat_inprog = 0;
+    set.tow_waiting = set.tow_inprog = set.win_waiting = set.win_inprog = 0;
+    msc.stab_ptch_test = msc.stab_hdng_test = 0;
+    msc.crash_damp_timeout = 0;
+    msc.totl_time = msc.init_time = 0;
+    mnw.elapsed_time = 100;
+    mnw.prd = 0.02f;
+    mnw.cntr = 0;
+    rgb_gload = 1;
+    terrain_fake::install_flat(0);
+
+    build_glider_file();
+    memset(pln, 0, sizeof pln);
+    memset(flt, 0, sizeof flt);
+    snprintf(set.plane_path[0], KL_STR, "%s", colon((dir / "Glider.acf").string()).c_str());
+    snprintf(set.plane_name[0], KL_STR, "%s", "Glider.acf");
+    load_plane(0);
+
+    // Still standard air a thousand metres up.
+    atm.rho = 1.112f;
+    atm.crtsig = atm.rho / 1.225f;
+    atm.a = 336.4f;
+    atm.g = con.g;
+    atm.wind_X = atm.wind_Y = atm.wind_Z = 0;
+  }
+
+  void TearDown() override
+  {
+    terrain_fake::remove();
+    if (cyc) fclose(cyc);
+    if (xer) fclose(xer);
+    cyc = saved_cyc;
+    xer = saved_xer;
+    fs::remove_all(dir);
+  }
+
+  std::string file_text(const char* name)
+  {
+    fflush(cyc);
+    fflush(xer);
+    std::ifstream in(dir / name, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+
+  // A two-seat sailplane of 15 m span in the record's own units (feet,
+  // pounds): tapered wings with slight dihedral and ailerons outboard, a
+  // slim fuselage, a tailplane with elevators and a fin with a rudder.
+  void build_glider_file()
+  {
+    setup_base_acf();
+    acft_struct& a = pln[0];
+    a.ac_type = 0;
+    a.num_engines = 0;
+    a.m_empty = 700;
+    a.m_max = 900;
+    a.m_fuel_tot = 0;
+    a.fuse_cd = 0.1f;
+    a.cgY = 0;
+    a.cgZ = 9.5f;   // a little ahead of the wing's quarter chord
+    a.con_smooth = 2;
+    a.ail1_crat = 0.25f;
+    a.elev_crat = 0.35f;
+    a.rudd_crat = 0.35f;
+
+    auto surface = [&](int n, int els, float semilen, float croot, float ctip, float y, float z,
+                       float dihed, float inc) {
+      a.part_eq[n] = 1;
+      a.els[n] = els;
+      a.semilen_SEG[n] = semilen;
+      a.Croot[n] = croot;
+      a.Ctip[n] = ctip;
+      a.Xarm[n] = 0;
+      a.Yarm[n] = y;
+      a.Zarm[n] = z;
+      a.dihed1[n] = dihed;
+      a.sweep1[n] = 0;
+      for (int e = 0; e < els; e++) a.anginc[n][e] = inc;
+    };
+    for (int n = 8; n <= 9; n++) {
+      surface(n, 6, 24.6f, 4.2f, 2.0f, 1.0f, 10.0f, 3.0f, 1.0f);
+      for (int e = 3; e < 6; e++) a.ail1[n][e] = 1;
+    }
+    for (int n = 16; n <= 17; n++) {
+      surface(n, 4, 5.5f, 2.6f, 1.8f, 1.5f, 26.0f, 0.0f, 0.0f);
+      for (int e = 0; e < 4; e++) a.elev[n][e] = 1;
+    }
+    surface(18, 4, 4.5f, 3.5f, 2.2f, 1.5f, 25.0f, 90.0f, 0.0f);
+    for (int e = 0; e < 4; e++) a.rudd[18][e] = 1;
+
+    // Slim fuselage, 1.3 ft in radius and 22 ft long, nose 2 ft ahead of
+    // the reference.
+    a.part_eq[36] = 1;
+    a.Zarm[36] = -2;
+    for (int k = 0; k < 12; k++)
+      for (int j = 0; j < 18; j++) {
+        const float taper = (k == 0 || k == 11) ? 0.3f : 1.0f;
+        a.body_X[36][k][j] *= 0.65f * taper;
+        a.body_Y[36][k][j] *= 0.65f * taper;
+        a.body_Z[36][k][j] *= 2.0f;
+      }
+
+    snprintf(pset.plane_name[0], KL_STR, "%s", "Glider.acf");
+    snprintf(pset.plane_path[0], KL_STR, "%s", (dir / "Glider.acf").c_str());
+    ASSERT_EQ(write_acf(0), 1) << file_text("Error.out");
+  }
+
+  // Still air, wings level, heading north at `speed`.
+  static void launch(float speed) { flight_driver::start(0, 1000, 0, 0, 0, 0, 0, 0, -speed); }
+
+  static bool finite_state()
+  {
+    const flit_struct& f = flt[0];
+    for (float v : {f.vx, f.vy, f.vz, f.P, f.Q, f.R, f.the, f.psi, f.phi, f.L, f.M, f.N,
+                    f.faxil_aero, f.fnrml_aero, f.fside_aero, f.av})
+      if (!std::isfinite(v)) return false;
+    return std::isfinite(f.double_y);
+  }
+
+  static void save()
+  {
+    snap.f = flt[0];
+    snap.s = stp;
+    snap.a = pln[0];
+  }
+  static void restore()
+  {
+    flt[0] = snap.f;
+    stp = snap.s;
+    pln[0] = snap.a;
+  }
+
+  // The moments (L, M, N) one sub-step builds from the saved instant.
+  static void moments_of_one_step(float out[3])
+  {
+    restore();
+    set_vel_flight_restart();
+    mnw.prd = 0.01f;
+    set_vel_flight();
+    out[0] = flt[0].L;
+    out[1] = flt[0].M;
+    out[2] = flt[0].N;
+  }
+
+  // Control deflections for the three pilot inputs, as the control stage
+  // makes them from its travel limits: elevator up for nose up, the right
+  // aileron up and the left one down for a right roll, and for a right yaw
+  // a rudder deflection of -input x travel on a fin of positive dihedral.
+  static void controls(float ptch, float roll, float hdng)
+  {
+    flit_struct& f = flt[0];
+    f.FC_ptch = ptch;
+    f.FC_roll = roll;
+    f.FC_hdng = hdng;
+    f.elev_cont_def[16] = f.elev_cont_def[17] = ptch * 20;
+    f.lail1def = -roll * 15;
+    f.rail1def = roll * 15;
+    f.rudd_cont_def[18] = -hdng * 25;
+  }
+};
+
+TEST_F(Glider, BuildsIntoAFlyableAircraft)
+{
+  ASSERT_TRUE(load_plane_ok(0)) << file_text("Error.out");
+  const acft_struct& a = pln[0];
+  EXPECT_GT(a.m_empty, 300);
+  EXPECT_GT(a.Jxx_unitmass, 0);
+  EXPECT_GT(a.Jyy_unitmass, 0);
+  EXPECT_GT(a.Jzz_unitmass, 0);
+  EXPECT_GT(a.s[8][0], 0.5f);
+  EXPECT_GT(a.spec_wash[8], 0);
+  int washed = 0;
+  for (int e = 0; e < a.els[16]; e++) washed += a.in_downwash[16][8][e];
+  EXPECT_GT(washed, 0);
+}
+
+TEST_F(Glider, GlidesForAMinuteFromFiftyMetresASecond)
+{
+  ASSERT_TRUE(load_plane_ok(0));
+  launch(50);
+  const float y0 = flt[0].y;
+  float v_min = 1e9f, v_max = 0, alpha_max = -90, alpha_min = 90;
+  bool finite = true;
+  for (int i = 0; i < 3000 && finite; i++) {   // 60 s of 0.02 s frames
+    flight_driver::frame(0.02f);
+    finite = finite_state();
+    if (i >= 250) {   // after the first seconds of settling from the launch speed
+      v_min = fminf(v_min, flt[0].av);
+      v_max = fmaxf(v_max, flt[0].av);
+      alpha_min = fminf(alpha_min, flt[0].Alph);
+      alpha_max = fmaxf(alpha_max, flt[0].Alph);
+    }
+  }
+  ASSERT_TRUE(finite) << "t=" << msc.totl_time;
+  EXPECT_NEAR(msc.totl_time, 60, 0.01);
+  // A glider gives up height for its speed: hundreds of metres lost in a
+  // minute would be a dive, none at all a powered climb.
+  const float lost = y0 - flt[0].y;
+  EXPECT_GT(lost, 20) << "end speed " << flt[0].av;
+  EXPECT_LT(lost, 600);
+  // Flying speed throughout: above the stall, below a dive.
+  EXPECT_GT(v_min, 0.6f * pln[0].est_Vs) << "est_Vs " << pln[0].est_Vs;
+  EXPECT_GT(v_min, 15);
+  EXPECT_LT(v_max, 75);
+  EXPECT_GT(alpha_min, -10);
+  EXPECT_LT(alpha_max, 14);
+  // Still the right way up and heading roughly where it started.
+  EXPECT_LT(fabsf(flt[0].phi), 30);
+  EXPECT_LT(fabsf(flt[0].the), 30);
+  const float dpsi = fmodf(flt[0].psi + 540, 360) - 180;
+  EXPECT_LT(fabsf(dpsi), 30);
+}
+
+TEST_F(Glider, HeldControlsTurnItTheWayAsked)
+{
+  ASSERT_TRUE(load_plane_ok(0));
+  launch(40);
+  for (int i = 0; i < 250; i++) flight_driver::frame(0.02f);
+  ASSERT_TRUE(finite_state());
+  save();
+
+  float base[3], m[3];
+  controls(0, 0, 0);
+  save();
+  moments_of_one_step(base);
+
+  struct Case {
+    const char* what;
+    float ptch, roll, hdng;
+    int axis;   // 0 roll L, 1 pitch M, 2 yaw N
+  } cases[] = {
+      {"elevator up: nose up", 0.5f, 0, 0, 1},
+      {"elevator down: nose down", -0.5f, 0, 0, 1},
+      {"right aileron: right wing down", 0, 0.5f, 0, 0},
+      {"left aileron: left wing down", 0, -0.5f, 0, 0},
+      {"right rudder: nose right", 0, 0, 0.5f, 2},
+      {"left rudder: nose left", 0, 0, -0.5f, 2},
+  };
+  for (const Case& c : cases) {
+    restore();
+    controls(c.ptch, c.roll, c.hdng);
+    snap.f = flt[0];
+    moments_of_one_step(m);
+    const float input = c.ptch + c.roll + c.hdng;
+    const float change = m[c.axis] - base[c.axis];
+    EXPECT_GT(change * input, 0) << c.what << ": change " << change;
+    // Both elevators move together: no roll or yaw from them.
+    if (c.axis == 1) {
+      EXPECT_LT(fabsf(m[0] - base[0]), 0.01f * fabsf(change)) << c.what;
+      EXPECT_LT(fabsf(m[2] - base[2]), 0.01f * fabsf(change)) << c.what;
+    }
+  }
+
+  // Held for a second, each input turns the glider that way.
+  restore();
+  controls(0, 0, 0);
+  snap.f = flt[0];
+  struct Hold {
+    const char* what;
+    float ptch, roll, hdng;
+  } holds[] = {
+      {"pitch up", 0.5f, 0, 0},
+      {"roll right", 0, 0.5f, 0},
+      {"yaw right", 0, 0, 0.5f},
+  };
+  for (const Hold& h : holds) {
+    restore();
+    set_vel_flight_restart();
+    const float the0 = flt[0].the, phi0 = flt[0].phi, psi0 = flt[0].psi;
+    for (int i = 0; i < 50; i++) {
+      controls(h.ptch, h.roll, h.hdng);
+      flight_driver::frame(0.02f);
+    }
+    ASSERT_TRUE(finite_state()) << h.what;
+    const float dpsi = fmodf(flt[0].psi - psi0 + 540, 360) - 180;
+    if (h.ptch > 0) {
+      EXPECT_GT(flt[0].Q, 0.5f) << h.what;
+      EXPECT_GT(flt[0].the - the0, 1) << h.what;
+    }
+    if (h.roll > 0) {
+      EXPECT_GT(flt[0].P, 1) << h.what;
+      EXPECT_GT(flt[0].phi - phi0, 2) << h.what;
+    }
+    if (h.hdng > 0) {
+      EXPECT_GT(flt[0].R, 0.5f) << h.what;
+      EXPECT_GT(dpsi, 1) << h.what;
+    }
+  }
+}
+
+TEST_F(Glider, OneCycleDumpOfTheFirstSubStep)
+{
+  ASSERT_TRUE(load_plane_ok(0));
+  launch(50);
+  set.cycout = 1;   // as the build-up leaves it: the next sub-step is dumped
+  flight_driver::frame(0.02f);
+  EXPECT_EQ(set.cycout, 0);
+  const std::string text = file_text("Aerovant.out");
+  EXPECT_NE(text.find("part 8 ELEMENT # 1"), std::string::npos);
+  EXPECT_NE(text.find("part 18 ELEMENT # 4"), std::string::npos);
+  EXPECT_EQ(text.find("part 18 ELEMENT # 5"), std::string::npos);
+  EXPECT_NE(text.find("\npart 36:\n   air attacking aft from ahead            =  50.00 m/s.\n"),
+            std::string::npos);
+  EXPECT_NE(text.find(" deg (on left side) for right="), std::string::npos);
+  // One sub-step's worth: each element once.
+  size_t count = 0;
+  for (size_t at = text.find("part 9 ELEMENT # 6"); at != std::string::npos;
+       at = text.find("part 9 ELEMENT # 6", at + 1))
+    count++;
+  EXPECT_EQ(count, 1u);
+}
+
+}  // namespace
