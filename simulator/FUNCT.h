@@ -43,5 +43,8 @@ void xfrm3d_vec(float x, float y, float z, float* ox, float* oy, float* oz, int 
 void lcl_to_wrl(float x, float y, float z, float* X, float* Y, float* Z, int slot);
 void wrl_to_lcl(float X, float Y, float Z, float* x, float* y, float* z, int slot);
 void init_quaternion(float the, float psi, float phi, float q[4]);
+// Steps q by mnw.prd of the body rates (rad/s), renormalises it and reads
+// out pitch and roll (-180..180) and heading (0..360) in degrees.  A zero
+// or non-finite q (a slot never started) becomes level flight heading north.
 void update_quaternion(float Prad, float Qrad, float Rrad, float* the, float* psi, float* phi,
                        float q[4]);
