@@ -21,6 +21,7 @@
 #include "KL_EDIT.h"
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
+#include "glue/glue.h"
 #include "test_support.h"
 
 void APPLICATION_update() {}
@@ -415,6 +416,108 @@ TEST_F(PlaneLoad, APeersAircraftBelowTheProgramFolderLoads)
   EXPECT_EQ(std::string(set.plane_name[1]), "peer.acf");
   EXPECT_EQ(load_plane_ok(1), 1);
   EXPECT_EQ(pln[1].num_engines, 1);
+}
+
+// ---------------------------------------------------------------------------
+// A plugin manager that assigns aircraft and records events
+// ---------------------------------------------------------------------------
+
+std::string plugin_path[ACFT_SLOTS];   // what the fake manager assigns, "" nothing
+struct Event { int code; float time, value; intptr_t a, b; };
+std::vector<Event> events;
+
+void fake_update(int s, char* name, char* path)
+{
+  if (plugin_path[s].empty()) return;
+  snprintf(path, KL_STR, "%s", plugin_path[s].c_str());
+  snprintf(name, KL_STR, "%s", fs::path(plugin_path[s]).filename().c_str());
+}
+
+int fake_event(int code, float time, float value, intptr_t a, intptr_t b)
+{
+  events.push_back({code, time, value, a, b});
+  return 1;
+}
+
+class PlanePlugin : public PlaneLoad {
+ protected:
+  void SetUp() override
+  {
+    PlaneLoad::SetUp();
+    for (auto& p : plugin_path) p.clear();
+    events.clear();
+    avlmUpdatePlaneNameAndPath = fake_update;
+    avlmEventHook = fake_event;
+  }
+  void TearDown() override
+  {
+    avlmUpdatePlaneNameAndPath = nullptr;
+    avlmEventHook = nullptr;
+    PlaneLoad::TearDown();
+  }
+};
+
+TEST_F(PlanePlugin, APluginsAircraftReplacesTheCallersInAnotherSlot)
+{
+  const std::string mine = write_fixture("mine.acf", 0.5f, 0.5f, 0);
+  plugin_path[2] = default_path();
+  name_slot(2, mine, "mine.acf");
+  mnw.elapsed_time = 12.5f;
+  load_plane(2);
+  EXPECT_EQ(error_out(), "");
+  EXPECT_EQ(std::string(set.plane_path[2]), default_path());
+  EXPECT_EQ(std::string(set.plane_name[2]), kDefFile);
+  EXPECT_EQ(pln[2].num_engines, 4);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].code, 3);
+  EXPECT_EQ(events[0].time, 12.5f);
+  EXPECT_EQ(events[0].value, 0.0f);
+  EXPECT_EQ(events[0].a, 2);
+  EXPECT_EQ(events[0].b, 0);
+}
+
+TEST_F(PlanePlugin, TheUsersSlotIsNeverOverridden)
+{
+  const std::string mine = write_fixture("mine.acf", 0.5f, 0.5f, 0);
+  plugin_path[0] = default_path();
+  name_slot(0, mine, "mine.acf");
+  load_plane(0);
+  EXPECT_EQ(std::string(set.plane_path[0]), mine);
+  EXPECT_EQ(pln[0].num_engines, 1);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].a, 0);
+}
+
+TEST_F(PlanePlugin, APluginsPathOutsideTheProgramFolderIsRefused)
+{
+  const std::string mine = write_fixture("mine.acf", 0.5f, 0.5f, 0);
+  const fs::path outside = fs::temp_directory_path() / ("initpln_outside_" + std::to_string(getpid()) + ".acf");
+  fs::copy_file(mine, outside, fs::copy_options::overwrite_existing);
+  struct Case { std::string path; };
+  const Case cases[] = {{outside.string()}, {dir.string() + "/Aircraft/../../" + outside.filename().string()}};
+  for (const Case& c : cases) {
+    plugin_path[6] = c.path;
+    name_slot(6, mine, "mine.acf");
+    fclose(xer);
+    xer = fopen((dir / "Error.out").c_str(), "w");
+    load_plane(6);
+    EXPECT_EQ(std::string(set.plane_path[6]), mine) << c.path;
+    EXPECT_EQ(load_plane_ok(6), 1);
+    EXPECT_NE(error_out().find("Refused the aircraft"), std::string::npos) << c.path;
+  }
+  fs::remove(outside);
+}
+
+TEST_F(PlanePlugin, AnotherSlotIsAnnouncedButLeavesTheReportAlone)
+{
+  name_slot(5, "", "");
+  set.cycout = 0;
+  load_plane(5);   // falls back to the default, with its alert
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].code, 3);
+  EXPECT_EQ(events[0].a, 5);
+  EXPECT_EQ(report(), "");
+  EXPECT_EQ(set.cycout, 0);
 }
 
 }  // namespace
