@@ -786,7 +786,7 @@ void initpln_bodies(int s)
   rep(s, "   The radius of gyration in yaw is   %g meters when empty.\n\n", sqrt(fmax(jyy, 0.0)));
 
   // Engines: mass from power or thrust, moments from their positions.
-  bool bad_mp = false, electric = false;
+  bool bad_mp = false;
   double M = 0, Ix = 0, Iy = 0, Iz = 0;
   const int engines = intlim(a.num_engines, 0, ACF_ENGINES);
   for (int k = 0; k < engines; k++) {
@@ -795,12 +795,13 @@ void initpln_bodies(int s)
       case 0:
       case 1:
       case 3: {
-        double mp_ratio = 1;   // as unsupercharged when no manifold pressure is given
+        // Without a manifold pressure the engine weighs as an unsupercharged
+        // one.  A piston record that leaves it out is an old or unfinished
+        // design and is taken so quietly; an electric motor with power is
+        // told to the user, since its whole weight rests on this figure.
+        double mp_ratio = 1;
         if (a.mpmax > 0) mp_ratio = 29.92 / a.mpmax;
-        else {
-          bad_mp = true;
-          electric = electric || a.en_type[k] == 3;
-        }
+        else if (a.pmax != 0 && a.en_type[k] == 3) bad_mp = true;
         mass = a.pmax * con.watttohp * 1.75 * pow(mp_ratio, 1.5) * con.lbstokgs;
         break;
       }
@@ -819,8 +820,7 @@ void initpln_bodies(int s)
     Iz += (x * x + y * y) * mass;
   }
   if (bad_mp)
-    geo_alert(s, electric ? "Its manifold pressure at full power is zero, which the weight of its electric motor is figured from."
-                          : "Its manifold pressure at full power is zero, which the weight of its engines is figured from.");
+    geo_alert(s, "Its manifold pressure at full power is zero, which the weight of its electric motor is figured from.");
 
   // The airframe carries the empty mass less the engines' (at most half of
   // it); the engines add their own moments.

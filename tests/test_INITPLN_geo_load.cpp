@@ -13,7 +13,7 @@ void APPLICATION_handlemenu(int) {}
 
 using namespace geo_test;
 
-class Load : public GeoTest {
+class GeoLoad : public GeoTest {
  protected:
   void SetUp() override
   {
@@ -40,7 +40,7 @@ class Load : public GeoTest {
   }
 };
 
-TEST_F(Load, ReportRowsInOrder)
+TEST_F(GeoLoad, ReportRowsInOrder)
 {
   load([](acft_struct&) {});
   const std::string r = report();
@@ -104,11 +104,12 @@ TEST_F(Load, ReportRowsInOrder)
   EXPECT_GT(a.Jzz_unitmass, 1);
 }
 
-TEST_F(Load, BadMassFixtureAlertsAndStaysFinite)
+TEST_F(GeoLoad, BadMassFixtureAlertsAndStaysFinite)
 {
   load([](acft_struct& a) {
     a.m_empty = 0;
     a.mpmax = 0;
+    a.en_type[1] = 3;   // an electric motor beside a piston engine
   });
   const std::string e = errors();
   EXPECT_NE(e.find("This aircraft holds a value the flight model cannot divide by:\n"), std::string::npos) << e;

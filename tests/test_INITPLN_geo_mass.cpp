@@ -248,6 +248,8 @@ TEST_F(Bodies, EngineMasses)
       {4, 0, 10000, 29.92f, 1800},     {5, 0, 10000, 29.92f, 1800},
       {6, 0, 10000, 29.92f, 100},      {7, 0, 10000, 29.92f, 100},
       {8, 500, 10000, 29.92f, 0},
+      {3, 0, 0, 0, 0},                 // no power: no manifold pressure needed, no alert
+      {0, 200, 0, 0, 350},             // a piston without one: unsupercharged, quietly
   };
   for (const Case& k : cases) {
     memset(&pln[0], 0, sizeof pln[0]);
@@ -335,7 +337,6 @@ TEST_F(Bodies, BadMassesGiveAnAlertAndFiniteValues)
       {"zero empty weight", 0, 29.92f, 0, true, "Its empty weight is zero"},
       {"negative empty weight", -5, 29.92f, 0, true, "Its empty weight is zero"},
       {"electric motor without manifold pressure", 1000, 0, 3, true, "weight of its electric motor"},
-      {"piston without manifold pressure", 1000, 0, 0, true, "weight of its engines"},
       {"nothing to spread the weight over", 1000, 29.92f, 0, false, "no wetted area"},
   };
   for (const Case& k : cases) {
