@@ -31,11 +31,6 @@ static void dump_a5(int count)
   for (int i = 0; i < count; i++) fputc(0xA5, cyc);
 }
 
-static void dump_rule()
-{
-  dump_a5(100);
-  fputc('\n', cyc);
-}
 
 // ===========================================================================
 // Blown flaps
@@ -209,13 +204,12 @@ static void wing_element(int n, int e, double sgn, double gam, double sd, double
                          a.Zarm[n] + along * sin(a.sweepnow[n] * kDeg)};
   const double x = pos[0], y = pos[1], z = pos[2];
   if (dump) {
-    fputc('\n', cyc);
-    dump_rule();
+    cyc_open_rule();
     dump_a5(3);
     fprintf(cyc, "%s ELEMENT #%2d", partname[n], e + 1);
     dump_a5(74);
     fputc('\n', cyc);
-    dump_rule();
+    cyc_rule();
     fprintf(cyc, "   element x=%7.2f m, pos right from CG\n", x);
     fprintf(cyc, "   element y=%7.2f m, pos up    from CG\n", y);
     fprintf(cyc, "   element z=%7.2f m, pos aft   from CG\n", z);
