@@ -344,6 +344,31 @@ TEST_F(Geometry, FiniteWingFactors)
             std::string::npos) << r;
 }
 
+TEST_F(Geometry, ReynoldsPairsAndStallMean)
+{
+  // Four different airfoils: Reynolds numbers 3.0 and 6.0 millions at the
+  // root stay apart; two of 6.0 at the tip become 0 and 99.9.  The stall
+  // angle starts from the mean of the four.
+  part(8, 4, 4, 2, 2);
+  acft_struct& a = pln[0];
+  snprintf(a.Rafl0[8], ACF_NAME_LEN, "%s", "Clark-Y (good propeller).afl");      // 3.0, 15 deg
+  snprintf(a.Rafl1[8], ACF_NAME_LEN, "%s", "NACA 2412 (popular).afl");           // 6.0, 16 deg
+  snprintf(a.Tafl0[8], ACF_NAME_LEN, "%s", "NACA 0009 (symmetrical).afl");       // 6.0, 14 deg
+  snprintf(a.Tafl1[8], ACF_NAME_LEN, "%s", "NACA 64A010 (supersonic).afl");      // 6.0, 13 deg
+  initpln_part(0, 8);
+  EXPECT_FLOAT_EQ(afl[0].re_num[8][0][0], 3.0f);
+  EXPECT_FLOAT_EQ(afl[0].re_num[8][0][1], 6.0f);
+  EXPECT_FLOAT_EQ(afl[0].re_num[8][1][0], 0);
+  EXPECT_FLOAT_EQ(afl[0].re_num[8][1][1], 99.9f);
+  EXPECT_NEAR(a.alpha_max[8] * a.al_D_al0[8], 14.5f, 1e-4);
+  EXPECT_NE(report().find("   root lo Re: alphamax=15 deg, trat=0.117, Re=3 meg for Clark-Y (good propeller).afl.\n"
+                          "   root hi Re: alphamax=16 deg, trat=0.12, Re=6 meg for NACA 2412 (popular).afl.\n"
+                          "   tip  lo Re: alphamax=14 deg, trat=0.09, Re=0 meg for NACA 0009 (symmetrical).afl.\n"
+                          "   tip  hi Re: alphamax=13 deg, trat=0.1, Re=99.9 meg for NACA 64A010 (supersonic).afl.\n"),
+            std::string::npos)
+      << report();
+}
+
 TEST_F(Geometry, StallWarningOnlyOnWingOne)
 {
   struct Case {
