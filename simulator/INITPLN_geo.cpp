@@ -58,11 +58,12 @@ static double deg_cos(double a) { return cos(a * con.degtorad); }
 static double asin_deg(double r) { return asin(clampd(r, -1, 1)) * con.radtodeg; }
 
 // The build-up met a value it cannot divide by: tell the user which aircraft
-// and why, once per cause and load; the caller substitutes a finite value.
+// and why, once per cause and load, and go back to the screen the load came
+// from; the caller substitutes a finite value.
 static void geo_alert(int s, const char* cause)
 {
   const char* which = set.plane_path[s][0] ? set.plane_path[s] : set.plane_name[s];
-  MACIBM_alert(0, "This aircraft holds a value the flight model cannot divide by:", which, cause,
+  MACIBM_alert(mnw.top_win, "This aircraft holds a value the flight model cannot divide by:", which, cause,
                "I used a safe value instead, so the plane will not fly as designed until that is fixed in Airwright.",
                15);
 }
