@@ -448,6 +448,22 @@ void initpln_convert(int s)
   if (!slot_ok(s)) return;
   acft_struct& a = pln[s];
 
+  // A propeller engine without a gear ratio would give infinite propeller
+  // speeds; the conversion then drives the propeller straight from the
+  // engine, and the user is told which aircraft needs mending.
+  if (fastfabs(a.gear_rat) < 0.001f) {
+    const int engines = intlim(a.num_engines, 0, ACF_ENGINES);
+    for (int e = 0; e < engines; e++) {
+      if (a.en_type[e] < 0 || a.en_type[e] > 3) continue;
+      const char* which = set.plane_path[s][0] ? set.plane_path[s] : set.plane_name[s];
+      MACIBM_alert(mnw.top_win, "This aircraft holds a value the flight model cannot divide by:", which,
+                   "Its engine-to-propeller gear ratio is zero.",
+                   "I used a safe value instead, so the plane will not fly as designed until that is fixed in Airwright.",
+                   15);
+      break;
+    }
+  }
+
   thrust_points(a);
   convert_first_block(a);
   convert_parts(a);
@@ -515,6 +531,11 @@ void initpln_initial_loading(int s)
   if (a.m_displaced <= 0.5f * a.m_max) payload = (a.m_max - rest) * 0.5f;
   else payload = a.m_displaced - rest;   // buoyant: it carries what it displaces
   f.m_fixed = fltlim(payload, 0.0f, 9.9e9f);
+
+  // The span-loading multipliers lag one sub-step behind the wings; until
+  // the first wing stage has run, every part carries its plain loading.
+  for (int n = 0; n < ACF_PARTS; n++)
+    for (int b = 0; b < ACF_BLADE_POS; b++) f.Q_centroid_MULT[n][b] = 1.0f;
 }
 
 // ===========================================================================

@@ -368,3 +368,27 @@ TEST_F(Bodies, BadMassesGiveAnAlertAndFiniteValues)
     }
   }
 }
+
+// A propeller engine without a gear ratio is named in one alert and its
+// propeller speeds stay finite; a jet without one needs none.
+TEST_F(GeoTest, ZeroGearRatioAlertsForPropellerEnginesOnly)
+{
+  struct Case {
+    int en_type;
+    bool alert;
+  } cases[] = {{0, true}, {2, true}, {3, true}, {4, false}, {6, false}};
+  for (const Case& k : cases) {
+    close_streams();
+    open_streams();
+    memset(&pln[0], 0, sizeof pln[0]);
+    pln[0].num_engines = 2;
+    pln[0].en_type[0] = pln[0].en_type[1] = k.en_type;
+    pln[0].gear_rat = 0;
+    pln[0].RSC_redline_eng = 2700;
+    initpln_convert(0);
+    EXPECT_TRUE(std::isfinite(pln[0].RSC_redline_prp)) << k.en_type;
+    const std::string e = errors();
+    EXPECT_EQ(count_of(e, "Its engine-to-propeller gear ratio is zero."), k.alert ? 1u : 0u)
+        << k.en_type << ": " << e;
+  }
+}
