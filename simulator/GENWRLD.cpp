@@ -15,11 +15,12 @@ static int grid_index(float f)
   return (int)f;
 }
 
-// The cell under (x, z): the caller's guess held inside the grid, or, with
-// no guess, the position's share of the region's extent.
+// The cell under (x, z): the position's share of the region's extent, so a
+// caller that moved since its last query gets the cell it is in now.  With
+// no extent known yet, the caller's guess held inside the grid.
 static void locate_cell(float x, float z, int* i, int* j)
 {
-  if (*i == 0 && *j == 0 && mnw.hix > mnw.lox && mnw.hiz > mnw.loz) {
+  if (mnw.hix > mnw.lox && mnw.hiz > mnw.loz) {
     *i = grid_index((x - mnw.lox) / (mnw.hix - mnw.lox) * TERRAIN_CELLS);
     *j = grid_index((z - mnw.loz) / (mnw.hiz - mnw.loz) * TERRAIN_CELLS);
   }

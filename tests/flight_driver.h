@@ -4,9 +4,10 @@
 // of gravity, then two half-steps, each the physics sub-step followed by the
 // attitude, the air data and the double-precision position.
 //
-// Header only.  Left out of the cycle: the turn coordinator (needs the
-// electrical system), the network and replay drivers, and the line ends
-// placed after the two half-steps.
+// After the two half-steps: the stall warning and the ends of the tow,
+// winch and sling lines.  Header only.  Left out of the cycle: the network
+// and replay drivers.  The electrical system has no model yet, so the turn
+// coordinator counts it as working (only its own failure stops it).
 #pragma once
 
 #include <cmath>
@@ -68,6 +69,61 @@ inline void speeds()
   f.v_ind = fltlim(f.vz_air_on_acf, 0, 99999.9f) * sqrtf(atm.crtsig) * con.msctokts;
 }
 
+// The turn needle's two targets from the roll and yaw rates, followed with
+// a lag of about half a second; a failed instrument falls back to zero.
+inline void turn_coordinator()
+{
+  flit_struct& f = flt[0];
+  const float k = 2 * mnw.prd;
+  const bool working = f.fail_stat[4] != FAIL_FAILED;
+  const float roll = working ? fltlim(8.696f * (0.1f * f.P + 0.6333f * f.R), -55, 55) : 0.0f;
+  const float noroll = working ? fltlim(8.696f * 0.6333f * f.R, -55, 55) : 0.0f;
+  f.turnrate_roll = roll * k + (1 - k) * f.turnrate_roll;
+  f.turnrate_noroll = noroll * k + (1 - k) * f.turnrate_noroll;
+}
+
+// A point of slot s's body axes (m) in world coordinates.
+inline void body_point_in_world(int s, float bx, float by, float bz, float out[3])
+{
+  float wx, wy, wz;
+  lcl_to_wrl(bx, by, bz, &wx, &wy, &wz, s);
+  out[0] = (float)(flt[s].double_x + wx);
+  out[1] = (float)(flt[s].double_y + wy);
+  out[2] = (float)(flt[s].double_z + wz);
+}
+
+// Ends of the tow or winch line and of the sling line after the frame:
+// the hooks on the user's aircraft, the tow aircraft's tail (slot 1) or the
+// winch, and the load hanging below or moving with its own velocity.
+inline void line_ends()
+{
+  const acft_struct& a = pln[0];
+  const flit_struct& f = flt[0];
+  const bool towing = set.tow_waiting || set.tow_inprog;
+  if (towing || set.win_waiting || set.win_inprog) {
+    body_point_in_world(0, 0, towing ? a.tow_hook_Y : a.win_hook_Y,
+                        towing ? a.tow_hook_Z : a.win_hook_Z, env.tow_line[0]);
+    if (towing) {
+      const acft_struct& t = pln[1];
+      body_point_in_world(1, t.Xarm[36] + t.body_X[36][11][0], t.Yarm[36] + t.body_Y[36][11][0],
+                          t.Zarm[36] + t.body_Z[36][11][0], env.tow_line[1]);
+    } else {
+      for (int c = 0; c < 3; c++) env.tow_line[1][c] = set.winxyz[c];
+    }
+  }
+  if (a.jett_is_slung && f.m_jettison > 0.01f) {
+    body_point_in_world(0, a.jett_xyz[0], a.jett_xyz[1], a.jett_xyz[2], env.jet_line[0]);
+    for (int c = 0; c < 3; c++) env.jet_line[1][c] += env.jet_vel[c] * mnw.prd;
+  } else {
+    env.jet_line[1][0] = f.x;
+    env.jet_line[1][1] = f.y - f.jett_len;
+    env.jet_line[1][2] = f.z;
+    env.jet_vel[0] = f.vx;
+    env.jet_vel[1] = f.vy;
+    env.jet_vel[2] = f.vz;
+  }
+}
+
 // Places slot 0 at a position, attitude (degrees) and world velocity with
 // level rates, derives everything the first sub-step reads and makes the
 // rate prediction start from this state.
@@ -116,6 +172,7 @@ inline void frame(float frame_prd)
 
     speeds();
     f.dist += mnw.prd * f.v;
+    turn_coordinator();
     // slip ball from the load factors
     const float k = 0.5f * mnw.prd;
     const float slip = fltlim(4 * atan2f(f.g_side, f.g_nrml) * con.radtodeg, -15, 15);
@@ -143,6 +200,11 @@ inline void frame(float frame_prd)
     set.cycout = 0;   // a requested dump covers the first half-step only
   }
   mnw.prd = frame_prd;
+
+  const acft_struct& a = pln[0];
+  f.stallwarning =
+      (f.v_ind > 0.33f * a.est_Vs * con.msctokts && f.Alph > a.stall_warn_alpha) ? 1 : 0;
+  line_ends();
 }
 
 }  // namespace flight_driver

@@ -277,6 +277,12 @@ TEST(Terrain, FlatStandInIsDryGroundAtSeaLevel)
   find_local_y(0, 500, &svx, &svy, &svz, &i, &j, 0, "test");
   EXPECT_EQ(i, TERRAIN_CELLS / 2);
   EXPECT_EQ(j, TERRAIN_CELLS * 3 / 4);
+  // a caller that has moved on gets the cell it is in now, not its guess
+  i = 17;
+  j = 350;
+  find_local_y(-500, 0, &svx, &svy, &svz, &i, &j, 1, "test");
+  EXPECT_EQ(i, TERRAIN_CELLS / 4);
+  EXPECT_EQ(j, TERRAIN_CELLS / 2);
   i = j = 0;
   find_local_y(NAN, 1e30f, &svx, &svy, &svz, &i, &j, 0, "test");
   EXPECT_EQ(i, 0);
@@ -515,6 +521,236 @@ TEST_F(SubStep, BrightnessFactor)
   rgb_gload = 0.5f;
   sub_step(0.01f);
   EXPECT_FLOAT_EQ(rgb_gload, 1 * 0.01f + 0.99f * 0.5f);
+}
+
+// A fuselage at the centre of gravity meeting the air at 12 degrees angle
+// of attack and 5 of sideslip: drag, side force and lift give all three
+// load factors, and the body itself adds no moment.
+static void loaded_body(float top_area)
+{
+  acft_struct& a = pln[0];
+  a.part_eq[36] = 1;
+  a.fuse_cd = 0.1f;
+  a.s[36][0] = 2;
+  a.s[36][1] = 40;
+  a.s[36][2] = top_area;
+  atm.rho = 1.225f;
+  atm.a = 340;
+}
+static void air_at_angles(float V)
+{
+  // level heading north, sinking and drifting right: air from below and from the right
+  flit_struct& f = flt[0];
+  f.the = f.psi = f.phi = 0;
+  f.vy = -V * sinf(12 * con.degtorad);
+  f.vz = -V * cosf(12 * con.degtorad);
+  f.vx = -f.vz * tanf(5 * con.degtorad);
+}
+
+TEST_F(SubStep, OffCentreMassesFromTheLoadFactors)
+{
+  acft_struct& a = pln[0];
+  flit_struct& f = flt[0];
+  loaded_body(30);
+  a.num_thrustpoints = 2;
+  const float px = -3, py = 0.5f, pz = -1.5f;   // left, a little up, ahead
+  struct Case {
+    const char* what;
+    float tank;          // kg in tank 0 at (px, py, pz)
+    float engine;        // kg of engine 1 at the same point
+    int engine_failed;
+    float shift, roll, ptch;   // weight-shift mass and its stick ratios
+    float cg_aft;        // m, centre of gravity aft of the default
+    float sign;          // expected moments as the mass-at-a-point terms times this
+  } cases[] = {
+      {"nothing off centre", 0, 0, 0, 0, 0, 0, 0, 0},
+      {"fuel in a tank", 200, 0, 0, 0, 0, 0, 0, 1},
+      {"an engine that runs is part of the craft's own balance", 0, 200, 0, 0, 0, 0, 0, 0},
+      {"a failed engine's mass acts the other way", 0, 200, 1, 0, 0, 0, 0, -1},
+      {"fuel and a failed engine of the same mass cancel", 200, 200, 1, 0, 0, 0, 0, 0},
+      {"weight shift with the stick", 0, 0, 0, 50, 0.5f, -1, 0, 0},
+      {"centre of gravity aft of the default", 0, 0, 0, 0, 0, 0, 0.2f, 0},
+  };
+  for (const Case& c : cases) {
+    a.num_tanks = 1;
+    a.tank_xyz12[0][0] = px;
+    a.tank_xyz12[0][1] = py;
+    a.tank_xyz12[0][2] = pz;
+    f.m_fuel[0] = c.tank;
+    a.Xarm[1] = px;
+    a.Yarm[1] = py;
+    a.Zarm[1] = pz;
+    a.eng_mass[1] = c.engine;
+    f.fail_stat[51] = c.engine_failed ? FAIL_FAILED : 0;
+    a.mass_shift = c.shift;
+    a.mass_shift_dx = 0.4f;
+    a.mass_shift_dz = 0.3f;
+    f.FC_roll = c.roll;
+    f.FC_ptch = c.ptch;
+    f.cgz_ref_to_default = c.cg_aft;
+    air_at_angles(80);
+    sub_step(0.01f);
+
+    const float G = con.g, gn = f.g_nrml, ga = f.g_axil, gs = f.g_side;
+    ASSERT_GT(gn, 0.5f) << c.what;   // lift up, drag aft, side force: all three at work
+    ASSERT_GT(ga, 0.05f) << c.what;
+    ASSERT_GT(fabsf(gs), 0.05f) << c.what;
+    const float m = 200;   // the point mass of the tank and engine cases
+    float L = c.sign * m * G * (gn * px - gs * py);
+    float M = c.sign * m * G * (gn * pz - ga * py);
+    float N = c.sign * m * G * (gs * pz - ga * px);
+    const float sx = 0.4f * c.roll, sz = 0.3f * c.ptch;
+    L += c.shift * G * gn * sx;
+    M += c.shift * G * gn * sz;
+    N += c.shift * G * (gs * sz - ga * sx);
+    M += c.cg_aft * G * gn * f.m_total;
+    N += c.cg_aft * G * gs * f.m_total;
+    const float tol = 1e-4f * m * G * 3 + 1e-2f;
+    EXPECT_NEAR(f.L, L, tol) << c.what;
+    EXPECT_NEAR(f.M, M, tol) << c.what;
+    EXPECT_NEAR(f.N, N, tol) << c.what;
+  }
+  // Fuel on the left under a positive load rolls the left wing down; ahead,
+  // it pitches the nose down.
+  f.m_fuel[0] = 200;
+  f.fail_stat[51] = 0;
+  a.mass_shift = 0;
+  f.cgz_ref_to_default = 0;
+  air_at_angles(80);
+  sub_step(0.01f);
+  EXPECT_LT(f.L, 0);
+  EXPECT_LT(f.Pdot, 0);
+  EXPECT_LT(f.M, 0);
+}
+
+TEST_F(SubStep, BrightnessFadesAtHighLoadWithATimeConstantOfASecond)
+{
+  set.drawgload = 1;
+  loaded_body(1);
+  // the load factor of one square metre of top area, to size the body
+  air_at_angles(100);
+  sub_step(0.01f);
+  const float g_per_m2 = flt[0].g_nrml;
+  ASSERT_GT(g_per_m2, 0.01f);
+
+  struct Case {
+    const char* what;
+    float g;          // load factor held
+    float start;      // brightness before
+    float seconds;
+    float want, tol;
+  } cases[] = {
+      {"10 g: a second fades to 1/e", 10, 1, 1, expf(-1), 0.005f},
+      {"20 g: no darker a target than at 10 g", 20, 1, 1, expf(-1), 0.005f},
+      {"10 g held: almost black after five seconds", 10, 1, 5, expf(-5), 0.002f},
+      {"8.5 g: settles at half brightness", 8.5f, 1, 10, 0.5f, 0.002f},
+      {"7 g and below: full brightness comes back", 7, 0.2f, 10, 1, 0.001f},
+  };
+  for (const Case& c : cases) {
+    pln[0].s[36][2] = c.g / g_per_m2;
+    rgb_gload = c.start;
+    const int steps = (int)lroundf(c.seconds / 0.01f);
+    for (int i = 0; i < steps; i++) {
+      air_at_angles(100);   // the same flight every sub-step
+      sub_step(0.01f);
+    }
+    EXPECT_NEAR(flt[0].g_nrml, c.g, 1e-3f * c.g) << c.what;
+    EXPECT_NEAR(rgb_gload, c.want, c.tol) << c.what;
+  }
+}
+
+// After the two half-steps the frame sets the stall warning and places the
+// ends of the tow or winch line and of the sling line.
+TEST_F(SubStep, FrameEndsWithTheStallWarningAndTheLineEnds)
+{
+  acft_struct& a = pln[0];
+  flit_struct& f = flt[0];
+  atm.crtsig = 1;
+  atm.rho = 1.225f;
+  atm.a = 340;
+  a.est_Vs = 25;
+  a.stall_warn_alpha = 12;
+  struct Case {
+    const char* what;
+    float speed, alpha;
+    int warns;
+  } cases[] = {
+      {"fast and past the warning angle", 40, 14, 1},
+      {"below the warning angle", 40, 10, 0},
+      {"past the angle but too slow to matter", 5, 14, 0},
+  };
+  for (const Case& c : cases) {
+    const float s = sinf(c.alpha * con.degtorad), k = cosf(c.alpha * con.degtorad);
+    flight_driver::start(0, 500, 0, 0, 0, 0, 0, -c.speed * s, -c.speed * k);
+    flight_driver::frame(0.02f);
+    EXPECT_EQ(f.stallwarning, c.warns) << c.what;
+  }
+
+  // Winching: the hook under the nose to the winch.
+  a.win_hook_Y = -1;
+  a.win_hook_Z = -2;
+  set.winxyz[0] = 300;
+  set.winxyz[1] = 5;
+  set.winxyz[2] = -700;
+  set.win_inprog = 1;
+  flight_driver::start(10, 100, 20, 0, 90, 0, 30, 0, 0);   // heading east
+  flight_driver::frame(0.02f);
+  EXPECT_NEAR(env.tow_line[0][0], f.x + 2, 1e-3f);   // 2 m ahead is 2 m east
+  EXPECT_NEAR(env.tow_line[0][1], f.y - 1, 1e-3f);
+  EXPECT_NEAR(env.tow_line[0][2], f.z, 1e-3f);
+  EXPECT_EQ(env.tow_line[1][0], 300.0f);
+  EXPECT_EQ(env.tow_line[1][2], -700.0f);
+  set.win_inprog = 0;
+
+  // Towed: the far end is the tow plane's fuselage point 0 of section 11.
+  a.tow_hook_Y = 0;
+  a.tow_hook_Z = -3;
+  flt[1].double_x = 0;
+  flt[1].double_y = 110;
+  flt[1].double_z = -80;
+  flt[1].cospsi = flt[1].costhe = flt[1].cosphi = 1;   // slot 1 level, heading north
+  pln[1].Zarm[36] = -4;
+  pln[1].body_Z[36][11][0] = 9;
+  set.tow_inprog = 1;
+  flight_driver::start(0, 100, 0, 0, 0, 0, 0, 0, -30);
+  flight_driver::frame(0.02f);
+  EXPECT_NEAR(env.tow_line[0][2], f.z - 3, 1e-3f);
+  EXPECT_NEAR(env.tow_line[1][1], 110, 1e-3f);
+  EXPECT_NEAR(env.tow_line[1][2], -80 + 5, 1e-3f);
+  set.tow_inprog = 0;
+
+  // No slung load: its end hangs the line's length below the aircraft and
+  // takes its velocity; a slung one moves on with its own.
+  f.jett_len = 15;
+  flight_driver::frame(0.02f);
+  EXPECT_NEAR(env.jet_line[1][1], f.y - 15, 1e-3f);
+  EXPECT_EQ(env.jet_vel[2], f.vz);
+  a.jett_is_slung = 1;
+  f.m_jettison = 100;
+  a.jett_xyz[1] = -2;
+  const float end_z = env.jet_line[1][2], load_vz = env.jet_vel[2];
+  flight_driver::frame(0.02f);
+  EXPECT_NEAR(env.jet_line[0][1], f.y - 2, 1e-3f);
+  EXPECT_NEAR(env.jet_line[1][2], end_z + load_vz * 0.02f, 1e-4f);
+}
+
+TEST_F(SubStep, TurnNeedleFollowsTheRatesUnlessFailed)
+{
+  flit_struct& f = flt[0];
+  set.damp = 0;
+  flight_driver::start(0, 500, 0, 0, 0, 0, 0, 0, 0);
+  f.P = 10;
+  f.R = 3;
+  for (int i = 0; i < 250; i++) flight_driver::frame(0.02f);   // five seconds: settled
+  EXPECT_NEAR(f.turnrate_roll, 8.696f * (0.1f * 10 + 0.6333f * 3), 0.01f);
+  EXPECT_NEAR(f.turnrate_noroll, 8.696f * 0.6333f * 3, 0.01f);
+  f.R = 30;   // beyond the needle's stop
+  for (int i = 0; i < 250; i++) flight_driver::frame(0.02f);
+  EXPECT_NEAR(f.turnrate_noroll, 55, 0.01f);
+  f.fail_stat[4] = FAIL_FAILED;
+  for (int i = 0; i < 250; i++) flight_driver::frame(0.02f);
+  EXPECT_NEAR(f.turnrate_roll, 0, 0.01f);
+  EXPECT_NEAR(f.turnrate_noroll, 0, 0.01f);
 }
 
 // ---------------------------------------------------------------------------

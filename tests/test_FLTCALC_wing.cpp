@@ -260,6 +260,37 @@ TEST_F(WingStage, AileronShiftsTheElementAngle)
   EXPECT_NEAR(flt[0].alpha_el[9][7][0], -2.8717f, 2e-4);
 }
 
+// A failed flap floats with the element's own angle of attack, the part's
+// and the element's incidence changes included: with a lift table that is
+// the same at every angle, the floating flap alone makes the difference.
+TEST_F(WingStage, FailedFlapFloatsWithTheIncidenceChangedAngle)
+{
+  acft_struct& a = pln[0];
+  add_wing(8, 4);
+  constant_lift(8, 0.5f);
+  still_air_from_ahead(50);
+  a.flap_crat = 0.3f;
+  a.flap_cl = 0.8f;
+  a.flap_detents = 1;
+  a.flap_dn[1] = 30;
+  a.flap[8][1] = a.flap[8][2] = a.flap[8][3] = 1;
+  afl[0].t_rat[8][0][0] = 0.12f;
+  flt[0].flap_def[8] = 30;
+  flt[0].fail_stat[20] = FAIL_FAILED;
+  flt[0].foil_inc[8] = 4;    // the whole part turned 4 degrees up
+  flt[0].elem_inc[8][2] = 2; // element 2 two more
+  flt[0].elem_inc[8][3] = -4;// element 3 back to the flow
+  flt_wings();
+  const float clean = flt[0].force_XYZ[8][0][1];
+  ASSERT_GT(clean, 0);
+  EXPECT_NEAR(flt[0].alpha_el[8][1][0], 4, 1e-5);
+  EXPECT_NEAR(flt[0].force_XYZ[8][1][1] / clean, (0.5 - 4 * 0.06) / 0.5, 1e-5);
+  EXPECT_NEAR(flt[0].force_XYZ[8][2][1] / clean, (0.5 - 6 * 0.06) / 0.5, 1e-5);
+  EXPECT_NEAR(flt[0].force_XYZ[8][3][1] / clean, 1, 1e-5);   // at zero angle it floats level
+  // and its drag is the airfoil's thickness ratio on top of the clean element's
+  EXPECT_GT(flt[0].force_XYZ[8][3][2], flt[0].force_XYZ[8][0][2]);
+}
+
 // ---------------------------------------------------------------------------
 // Blown flaps
 // ---------------------------------------------------------------------------
