@@ -113,6 +113,13 @@ void dump_final(float f_east, float f_up, float f_south);
 void aeroforcerep();
 void propforcerep();
 void gearforcerep();
+// Blocks the propulsion and contact stages write with the dump on: rocket
+// engine n (thrust, exhaust speed, then the propulsive report), the line
+// closing a propulsion group ("After all props:\n" ...) with the report,
+// and the title block of body n's water-contact points.
+void dump_rocket_engine(int n);
+void dump_after_stage(const char* line);
+void dump_water_contact(int n);
 // Stability-derivative test, run at the end of the sub-step: does nothing
 // unless msc.stab_ptch_test or msc.stab_hdng_test is 1; then writes its text
 // to cyc (dump flag or not) and clears both flags.

@@ -281,6 +281,50 @@ void dump_final(float f_east, float f_up, float f_south)
 }
 
 // ===========================================================================
+// Blocks of the propulsion and water-contact stages
+// ===========================================================================
+
+// Rocket engine n after its thrust has been added: thrust and the exhaust
+// speed it implies, then the running propulsive totals.
+void dump_rocket_engine(int n)
+{
+  if (!cyc || n < 0 || n >= ACF_ENGINES) return;
+  const flit_struct& f = flt[0];
+  cyc_open_rule();
+  put_bullets(3);
+  fputs("ROCKET ENGINE #", cyc);
+  cyc_int(n + 1, 2);
+  put_bullets(80);
+  fputc('\n', cyc);
+  cyc_rule();
+  cyc_val("   Thrust=", f.POINT_thrust[n], 10, 2, " N.\n");
+  cyc_val("   Exhaust speed (based on thrust and fuel-flow)=", f.DVinc[n], 7, 2, " m/s.\n");
+  propforcerep();
+}
+
+// A propulsion group is done ("After all props:\n", "After JATO:\n" ...):
+// its line, then the running propulsive totals.
+void dump_after_stage(const char* line)
+{
+  if (!cyc) return;
+  cyc_text(line);
+  propforcerep();
+}
+
+// Title of body n's water-contact points.
+void dump_water_contact(int n)
+{
+  if (!cyc || n < 0 || n >= ACF_PARTS) return;
+  cyc_open_rule();
+  put_bullets(3);
+  fputs(partname[n], cyc);
+  fputs(" WATER-CONTACT", cyc);
+  put_bullets(72);
+  fputc('\n', cyc);
+  cyc_rule();
+}
+
+// ===========================================================================
 // Running force reports
 // ===========================================================================
 

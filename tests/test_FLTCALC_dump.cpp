@@ -218,6 +218,35 @@ TEST_F(Dump, ForceReportsShowTheirOwnSumsAndTheMoments)
 }
 
 // ---------------------------------------------------------------------------
+// Blocks of the propulsion and water-contact stages
+// ---------------------------------------------------------------------------
+
+TEST_F(Dump, RocketEngineGroupLinesAndWaterContactTitle)
+{
+  flit_struct& f = flt[0];
+  f.POINT_thrust[1] = 12345.678f;
+  f.DVinc[1] = 2500.5f;
+  f.faxil_prop = -12345.678f;
+  const std::string prop = capture([] { propforcerep(); });
+  EXPECT_EQ(capture([] { dump_rocket_engine(1); }),
+            "\n" + RULE + B(3) + "ROCKET ENGINE # 2" + B(80) + "\n" + RULE +
+                "   Thrust=  12345.68 N.\n"
+                "   Exhaust speed (based on thrust and fuel-flow)=2500.50 m/s.\n" +
+                prop);
+  EXPECT_EQ(capture([] { dump_rocket_engine(ACF_ENGINES); }), "");   // no such engine
+
+  for (const char* line : {"After all props:\n", "After manuevering rockets:\n", "After JATO:\n",
+                           "After puffers:\n"})
+    EXPECT_EQ(capture([&] { dump_after_stage(line); }), line + prop);
+
+  // The title keeps 72 bullets after the name, like the element titles.
+  strcpy(partname[36], "Fuselage");
+  EXPECT_EQ(capture([] { dump_water_contact(36); }),
+            "\n" + RULE + B(3) + "Fuselage WATER-CONTACT" + B(72) + "\n" + RULE);
+  EXPECT_EQ(capture([] { dump_water_contact(-1); }), "");
+}
+
+// ---------------------------------------------------------------------------
 // Sub-step blocks
 // ---------------------------------------------------------------------------
 
