@@ -772,6 +772,10 @@ TEST_F(SubStepDump, OneSubStepLineByLine)
   r.line("Q_use (after prediction)=   0.00 deg/second.");
   r.line("R_use (after prediction)=   0.00 deg/second.");
 
+  // The engine stage closes its propeller group, empty here.
+  r.line("After all props:");
+  r.report("RUNNING PROPULSIVE FORCE AND TOTAL MOMENT TOTALS, AIRCRAFT AXIS SYSTEM");
+
   // Every present wing-type part's element, in part order.
   struct { int n; double x, z, dih; const char* side; } parts[] = {
       {8, -2.5 * cos(5 * kDeg), 0, 5, "on left side"},
@@ -926,6 +930,14 @@ TEST_F(SubStepDump, BannersAndRulesOfTheBuildUpAreHundredCharacters)
   }
   EXPECT_GT(framed, 40);
   EXPECT_EQ(text.find("\xC2\xA5"), std::string::npos);   // never the two-byte form
+}
+
+TEST_F(SubStepDump, NoAirNoPropellerGroup)
+{
+  atm.rho = 0;   // the propellers are not flown without air
+  const std::string text = one_dumped_substep();
+  EXPECT_NE(text.find("R_use (after prediction)="), std::string::npos);
+  EXPECT_EQ(text.find("After all props:"), std::string::npos);
 }
 
 TEST_F(SubStepDump, FlagOffWritesNothingButTheStabilityText)
