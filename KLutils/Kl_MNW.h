@@ -106,7 +106,8 @@ extern char afl_path[KL_STR], wpn_path[KL_STR], acf_path[KL_STR], aut_obj_path[K
     spa_path[KL_STR], reg_path[KL_STR], wav_path[KL_STR], bmp_path[KL_STR], pla_path[KL_STR],
     cus_path[KL_STR], ear_path[KL_STR], mar_path[KL_STR], txt_path[KL_STR], rad_path[KL_STR];
 extern char gen_path[KL_STR], res_path[KL_STR], pil_path[KL_STR], eul_path[KL_STR],
-    own_path[KL_STR];                    // own_path: a companion's own preference file
+    own_path[KL_STR];                    // own_path: a companion's own preference file,
+                                         // which is also its gen_path
 
 extern int tex_clamp_avail, add_env_avail, is_3dfx, ogl_ready, num_tex_units;
 extern float r_back, g_back, b_back;     // interface background colour, 0..255
@@ -123,6 +124,15 @@ struct KL_tile_dims {
   int file_imax[2], file_jmax[2], lat_secs[2], lon_secs[2], regn_imax[2], regn_jmax[2];
 };
 const char* MACIBM_array_dims_bad(const KL_tile_dims& d, const int need[6]);
+
+// 1 when `name` is one of the blank-separated words of the extension
+// string `all` (the first and the last word included).
+int MACIBM_has_extension(const char* all, const char* name);
+
+// The land-use table "terrain:land_use.txt" of bmp_path into con
+// (num_land_texes, tex_of_use, tex_path, tex_is_water); every fault in it
+// is a fatal alert.  Start-up calls it in the simulator and the scenery editor.
+void MACIBM_read_land_use();
 
 // Start-up and shut-down report their stages through KL_frame_trace too:
 // "init:..." while starting, "finish:..." while finishing.
