@@ -13,7 +13,9 @@
 #include <unistd.h>
 
 #include "INLINE.h"
+#include "KL_EDIT.h"
 #include "KL_MATH_FUN.h"
+#include "KL_TYPES_editors.h"
 #include "KL_NET.h"
 #include "Kl_MNW.h"
 #include "platform.h"
@@ -654,14 +656,16 @@ static void flts_io(int keep, float* v, int n, int kind)
 }
 
 // The state block: written from the live value, read into the custom start.
+static int state_keep = 1;   // 0 while the briefing program passes the block over
+
 static void state_ints(int* live, int* custom, int n, int kind)
 {
-  ints_io(1, kind == 8 ? live : custom, n, kind);
+  ints_io(state_keep, kind == 8 ? live : custom, n, kind);
 }
 
 static void state_flts(float* live, float* custom, int n, int kind)
 {
-  flts_io(1, kind == 8 ? live : custom, n, kind);
+  flts_io(state_keep, kind == 8 ? live : custom, n, kind);
 }
 
 // One trailing spare word: written as 0, passed over on reading.
@@ -679,8 +683,9 @@ static float limit_flt(float v, float lo, float hi)
   return v < lo ? lo : v > hi ? hi : v;
 }
 
-static void move_state_block(int kind)
+static void move_state_block(int keep, int kind)
 {
+  state_keep = keep;
   flit_struct& f = flt[0];
   state_ints(&set.mode_spd, &set.cus_mode_spd, 1, kind);
   state_ints(&set.mode_hdg, &set.cus_mode_hdg, 1, kind);
@@ -717,6 +722,7 @@ static void move_state_block(int kind)
   spare_word(kind);
   state_flts(f.fail_tm_v, set.cus_fail_tm_v, FAILURES, kind);
   spare_word(kind);
+  state_keep = 1;
 }
 
 static void move_replay_ring(int kind)
@@ -756,9 +762,13 @@ static void take_aircraft_names(int type, const char* name, const char* path)
   C_to_C(path, set.plane_path[0]);
 }
 
-static int move_general_fields(int type, int kind)
+// The briefing program reads the simulator's general file but keeps only the
+// aircraft, the start airport, the time of day and the weather (`brief`);
+// everything else is passed over.
+static int move_general_fields(int type, int kind, int brief)
 {
-  const int g = (type == 0);    // "general" fields are applied from the general file only
+  const int g = (type == 0) && !brief;   // "general" fields: from the general file only
+  const int a = !brief;                  // "always" fields the briefing passes over
 
   // 1, 2: the aircraft.  Read into scratch first: the names are checked whole.
   if (kind == 8) {
@@ -783,11 +793,11 @@ static int move_general_fields(int type, int kind)
       rwy -= apt_lo_ind[msc.loc_apt_wrl];
     xint_io(1, &rwy, 8);
   } else {
-    xint_io(1, &msc.loc_rwy_wrl, 7);
+    xint_io(a, &msc.loc_rwy_wrl, 7);
   }
-  xint_io(1, &msc.backwards, kind);
+  xint_io(a, &msc.backwards, kind);
   xflt_io(1, &msc.zulu_time, kind);
-  xint_io(1, &msc.locl_date_jan1, kind);
+  xint_io(a, &msc.locl_date_jan1, kind);
   xint_io(g, &msc.show_hotspots, kind);
   xint_io(g, &atm.use_realwxr, kind);
   xflt_io(1, &atm.sea_press_HG, kind);
@@ -812,8 +822,8 @@ static int move_general_fields(int type, int kind)
   xint_io(1, &atm.wave_dir, kind);
   xint_io(1, &atm.meteorite_code, kind);
   xint_io(1, &atm.rway_fric_code, kind);
-  xflt_io(1, &nav.sea_press_HG, kind);
-  xint_io(1, &set.km_is_mach, kind);
+  xflt_io(a, &nav.sea_press_HG, kind);
+  xint_io(a, &set.km_is_mach, kind);
   xflt_io(g, &set.skf_check, kind);
   for (int* v : {&set.radio_chatter, &set.headset_on, &set.text_out, &set.warn_frame, &set.warn_oV,
                  &set.warn_oG, &set.warn_oVfe, &set.warn_oVle, &set.warn_bb})
@@ -836,16 +846,16 @@ static int move_general_fields(int type, int kind)
   xint_io(g, &mnw.track_net, kind);
   xint_io(g, &set.reset_on_crash, kind);
   xflt_io(g, &set.damp, kind);
-  ints_io(1, nav.Nfreq, 6, kind);
-  ints_io(1, nav.NfreqSTDBY, 6, kind);
-  ints_io(1, nav.Cfreq, 6, kind);
-  ints_io(1, nav.CfreqSTDBY, 6, kind);
-  flts_io(1, nav.OBS, 6, kind);
-  xflt_io(1, &nav.hd_sel, kind);
+  ints_io(a, nav.Nfreq, 6, kind);
+  ints_io(a, nav.NfreqSTDBY, 6, kind);
+  ints_io(a, nav.Cfreq, 6, kind);
+  ints_io(a, nav.CfreqSTDBY, 6, kind);
+  flts_io(a, nav.OBS, 6, kind);
+  xflt_io(a, &nav.hd_sel, kind);
   for (int* v : {&nav.transponder, &nav.gps_type, &nav.gps_use_index, &nav.gps_apt_index,
                  &nav.gps_vor_index, &nav.gps_ndb_index, &nav.gps_fix_index})
-    xint_io(1, v, kind);
-  xint_io(1, &mnw.planet, kind);
+    xint_io(a, v, kind);
+  xint_io(a, &mnw.planet, kind);
   xflt_io(g, &mnw.prd, kind);
   xflt_io(g, &mnw.prd_max, kind);
   flts_io(g, mnw.joy_null_rat, 3, kind);
@@ -876,7 +886,7 @@ static int move_general_fields(int type, int kind)
   ints_io(g, net.use_ip, NET_CHANNELS, kind);
   xflt_io(g, &rel.real_MTBF, kind);
   xint_io(g, &con.metric_press, kind);
-  move_state_block(kind);
+  move_state_block(a, kind);
   flts_io(g, &wxr[0][0], WXR_ROWS * WXR_COLS, kind);
   xint_io(g, &set.start_ramp, kind);
   xint_io(g, &set.warn_text, kind);
@@ -944,12 +954,83 @@ static void read_pilot_name()
   C_to_C(name, msc.log_pilot);
 }
 
+// Raw bytes of a record image.  On reading, the record is changed only when
+// all its bytes were there.
+static void bytes_io(void* record, size_t n, int kind)
+{
+  if (kind == 8) {
+    ouf.write((const char*)record, (std::streamsize)n);
+    return;
+  }
+  static char scratch[PSET_BYTES];
+  static_assert(sizeof scratch >= FSET_BYTES);
+  if (n > sizeof scratch) return;
+  if (inf[inf_slot()].read(scratch, (long)n) == (long)n) memcpy(record, scratch, n);
+}
+
+// The companion programs' own general files.
+static void move_companion_fields(int kind)
+{
+  switch (MACIBM_program) {
+    case PROG_AIRWRIGHT:
+      bytes_io(&pset, sizeof pset, kind);
+      xflt_io(1, &mnw.prd, kind);
+      break;
+    case PROG_TERRASMITH:
+      xint_io(1, &mnw.planet, kind);
+      xflt_io(1, &mnw.prd, kind);
+      xint_io(1, &wset.edit_mode, kind);
+      xflt_io(1, &wset.map_lat_file, kind);
+      xflt_io(1, &wset.map_lon_file, kind);
+      for (int32_t* v : {&wset.units, &wset.show_apt_nav, &wset.polynum, &wset.texname,
+                         &wset.map_mode, &wset.map_tex_app, &wset.apt_index})
+        xint_io(1, v, kind);
+      xint_io(1, &mnw.tres, kind);
+      xint_io(1, &mnw.search_type, kind);
+      break;
+    case PROG_WINGSHAPER:
+      bytes_io(&fset, sizeof fset, kind);
+      xflt_io(1, &mnw.prd, kind);
+      break;
+    default:
+      break;
+  }
+}
+
+// Version of the general file of the running program.
+static int general_version()
+{
+  switch (MACIBM_program) {
+    case PROG_AIRWRIGHT: return 640;
+    case PROG_TERRASMITH: return 64;
+    case PROG_WINGSHAPER: return 641;
+    default: return 6510;   // the simulator, and the briefing program reading its file
+  }
+}
+
 int handle_prefs(int type, int kind, char* path)
 {
   if (type < 0 || type > 6 || (kind != 7 && kind != 8)) fatal("Bad pref arg!");
-  const int version = (type == 1) ? 3 : (type == 3 || type == 6) ? 1 : 6510;
-  const int use = (type == 0 || type == 1 || type == 4 || type == 5) ? 20 : 0;
+  const int sim = (MACIBM_program == PROG_AEROVANT);
+  const int brief = (MACIBM_program == PROG_WXDESK);
+  const int editor = !sim && !brief;
+  const int version = (type == 1) ? 3 : (type == 3 || type == 6) ? 1 : general_version();
+  // Situations and movies are binary in the simulator only.
+  const int use = (type == 0 || type == 1 || (sim && (type == 4 || type == 5))) ? 20 : 0;
   const int general = (type == 0 || type == 4 || type == 5 || type == 6);
+
+  // The general file the briefing program reads is the simulator's own: a
+  // briefing never writes it, so the pilot's settings are not replaced by
+  // the few the briefing holds.
+  if (brief && general && kind == 8) {
+    if (xer) {
+      fprintf(xer, "The briefing program does not write \"%s\"; it belongs to the simulator.\n",
+              path);
+      fflush(xer);
+    }
+    mnw.prd = limit_flt(mnw.prd, 0.001f, 0.08f);
+    return 0;
+  }
 
   int ok;
   if (kind == 7) {
@@ -970,6 +1051,11 @@ int handle_prefs(int type, int kind, char* path)
     mnw.xres_req = mnw.xres;
     mnw.yres_req = mnw.yres;
     mnw.cres_req = mnw.cres;
+    // The editors always run at 1024 x 768; the file keeps the user's choice.
+    if (editor) {
+      mnw.xres = 1024;
+      mnw.yres = 768;
+    }
   }
   if (type == 2) {
     if (kind == 7) {
@@ -983,7 +1069,10 @@ int handle_prefs(int type, int kind, char* path)
       ouf << name << '\n';
     }
   }
-  if (general && ok && !move_general_fields(type, kind)) ok = 0;
+  if (general && ok) {
+    if (editor) move_companion_fields(kind);
+    else if (!move_general_fields(type, kind, brief)) ok = 0;
+  }
 
   if (kind == 7) {
     inf_close();

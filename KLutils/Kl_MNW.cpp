@@ -594,6 +594,8 @@ static void set_pref_paths()
     default: own = nullptr; break;
   }
   put_str(own_path, own ? prefs + own : std::string());
+  // A companion's general file is its own; the simulator's stays untouched.
+  if (own) put_str(gen_path, prefs + own);
 }
 
 // Stirs the generator so that runs do not repeat one sequence; a
@@ -612,16 +614,16 @@ static void stir_random()
   for (long i = 0, n = ts.tv_nsec % 997; i < n; i++) rand15();
 }
 
-static bool has_extension(const char* all, const char* name)
+int MACIBM_has_extension(const char* all, const char* name)
 {
   // Whole words only, anywhere in the string, the last word included.
   size_t n = strlen(name);
   for (const char* p = all; (p = strstr(p, name)) != nullptr; p += n) {
     bool start_ok = (p == all || p[-1] == ' ');
     bool end_ok = (p[n] == 0 || p[n] == ' ');
-    if (start_ok && end_ok) return true;
+    if (start_ok && end_ok) return 1;
   }
-  return false;
+  return 0;
 }
 
 static void probe_graphics()
@@ -642,12 +644,12 @@ static void probe_graphics()
   int major = 0, minor = 0;
   sscanf(version, "%d.%d", &major, &minor);
   int found_opengl_12 = (major > 1 || (major == 1 && minor >= 2)) ? 1 : 0;
-  int found_clamp_SGI = (has_extension(ext, "GL_SGI_texture_edge_clamp") ||
-                         has_extension(ext, "GL_SGIS_texture_edge_clamp")) ? 1 : 0;
-  int found_clamp_ARB = has_extension(ext, "GL_ARB_texture_edge_clamp") ? 1 : 0;
-  int found_mul_tex = has_extension(ext, "GL_ARB_multitexture") ? 1 : 0;
-  int found_env_add = (has_extension(ext, "GL_ARB_texture_env_add") ||
-                       has_extension(ext, "GL_EXT_texture_env_add")) ? 1 : 0;
+  int found_clamp_SGI = (MACIBM_has_extension(ext, "GL_SGI_texture_edge_clamp") ||
+                         MACIBM_has_extension(ext, "GL_SGIS_texture_edge_clamp")) ? 1 : 0;
+  int found_clamp_ARB = MACIBM_has_extension(ext, "GL_ARB_texture_edge_clamp") ? 1 : 0;
+  int found_mul_tex = MACIBM_has_extension(ext, "GL_ARB_multitexture") ? 1 : 0;
+  int found_env_add = (MACIBM_has_extension(ext, "GL_ARB_texture_env_add") ||
+                       MACIBM_has_extension(ext, "GL_EXT_texture_env_add")) ? 1 : 0;
   tex_clamp_avail = (found_opengl_12 || found_clamp_SGI || found_clamp_ARB) ? 1 : 0;
   add_env_avail = (found_mul_tex && found_env_add) ? 1 : 0;
   GLint units = 0;
@@ -733,7 +735,7 @@ static void graphics_failure()
 // "terrain:land_use.txt" of the bitmaps folder: 80 entries of a label, a
 // land-use code 0..96 and a texture name.  Codes naming the same texture
 // share its slot; water (codes 14 and 15) must come first.
-static void read_land_use()
+void MACIBM_read_land_use()
 {
   char path[KL_STR];
   put_str(path, std::string(bmp_path) + "terrain:land_use.txt");
@@ -746,10 +748,13 @@ static void read_land_use()
                    "Exact path is:", shown);
   for (int i = 0; i < 5; i++) strscan(C_s, KL_STR);
 
-  static char name_of_use[LAND_USES][KL_STR];
-  int used[LAND_USES] = {};
+  // Each entry remembers its name and slot: a later entry naming the same
+  // texture shares that slot, even when its code appeared again since.
+  enum { ENTRIES = 80 };
+  static char entry_name[ENTRIES][KL_STR];
+  int entry_slot[ENTRIES] = {};
   con.num_land_texes = 0;
-  for (int e = 0; e < 80; e++) {
+  for (int e = 0; e < ENTRIES; e++) {
     char word[KL_STR], name[KL_STR];
     wrdscan(word, KL_STR, 0);
     int code = intscan("land_use.txt");
@@ -758,10 +763,10 @@ static void read_land_use()
       startup_fatal("Invalid land-use!", "A 'land_use.txt' file is corrupted!",
                      "Re-install it or revert to backup of it!", shown);
     int shared = -1;
-    for (int c = 0; c < LAND_USES && shared < 0; c++)
-      if (used[c] && !strcmp(name_of_use[c], name)) shared = c;
+    for (int k = 0; k < e && shared < 0; k++)
+      if (!strcmp(entry_name[k], name)) shared = entry_slot[k];
     if (shared >= 0) {
-      con.tex_of_use[code] = con.tex_of_use[shared];
+      con.tex_of_use[code] = shared;
     } else {
       int s = con.num_land_texes;
       if (s >= LAND_TEXES)
@@ -775,8 +780,8 @@ static void read_land_use()
                        shown);
       con.num_land_texes = s + 1;
     }
-    snprintf(name_of_use[code], KL_STR, "%s", name);
-    used[code] = 1;
+    snprintf(entry_name[e], KL_STR, "%s", name);
+    entry_slot[e] = con.tex_of_use[code];
   }
   inf_close();
 }
@@ -945,7 +950,7 @@ void MACIBM_init()
     trace("init:sea");
     load_sea_textures();
     trace("init:land_use");
-    read_land_use();
+    MACIBM_read_land_use();
     trace("init:texture_check");
     check_land_textures();
     trace("init:array_dims");

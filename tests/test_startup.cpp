@@ -241,6 +241,50 @@ TEST_F(Startup, NoDisplayExitsOneAndTheNextStartComesUp)
   EXPECT_EQ(r.res, res_bytes(1024, 768, 16, 1, 0));
 }
 
+// A later entry naming an earlier entry's texture shares that entry's slot,
+// even when the earlier entry's code has since been given another texture.
+TEST(LandUseTable, SharingFollowsTheEntryNotTheCode)
+{
+  fs::path d = fs::temp_directory_path() / ("kl_land_use_" + std::to_string(getpid()));
+  fs::remove_all(d);
+  fs::create_directories(d / "terrain");
+  std::string t = "I\n3 version\n1\n2\n3\n4\n5\n"
+                  "sea 15 water -90+90 -180+180:water\n"
+                  "a 20 forest:A\n"
+                  "b 20 forest:B\n"
+                  "c 21 forest:A\r\n";   // any line end
+  for (int i = 0; i < 76; i++) t += "d " + std::to_string(22 + i % 70) + " forest:B\n";
+  spit(d / "terrain" / "land_use.txt", t);
+  snprintf(bmp_path, sizeof bmp_path, "%s/", d.c_str());
+  memset(&con, 0, sizeof con);
+  inf_use = 1;
+  MACIBM_read_land_use();
+  EXPECT_EQ(con.num_land_texes, 3);
+  EXPECT_EQ(con.tex_of_use[15], 0);
+  EXPECT_EQ(con.tex_of_use[20], 2);
+  EXPECT_EQ(con.tex_of_use[21], 1);
+  EXPECT_EQ(con.tex_of_use[91], 2);
+  EXPECT_STREQ(con.tex_path[1], "terrain:forest:A0_000");
+  EXPECT_EQ(con.tex_is_water[0], 1);
+  EXPECT_EQ(con.tex_is_water[1], 0);
+  fs::remove_all(d);
+}
+
+TEST(GraphicsProbe, ExtensionsAreWholeWordsAnywhere)
+{
+  const char* all = "GL_ARB_multitexture GL_EXT_texture_env_add_x GL_SGIS_texture_edge_clamp";
+  struct Case { const char* name; int found; };
+  const Case cases[] = {
+      {"GL_ARB_multitexture", 1},           // first word
+      {"GL_SGIS_texture_edge_clamp", 1},    // last word, no blank after it
+      {"GL_EXT_texture_env_add", 0},        // only the start of a longer name
+      {"GL_SGI_texture_edge_clamp", 0},     // not the same name
+      {"multitexture", 0},                  // only the end of a name
+  };
+  for (const Case& c : cases) EXPECT_EQ(MACIBM_has_extension(all, c.name), c.found) << c.name;
+  EXPECT_EQ(MACIBM_has_extension("", "GL_ARB_multitexture"), 0);
+}
+
 TEST(ArrayDims, EachCheckHasItsNumber)
 {
   const int sim[6] = {150, 200, 5, 6, 451, 401};

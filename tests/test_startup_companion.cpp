@@ -49,6 +49,7 @@ TEST(CompanionStartup, SceneryEditorStartsAndFinishesItsOwnWay)
   for (int i = 169; i <= 184; i++) EXPECT_NE(ram.vram[i], 0) << "sea frame " << i;
   EXPECT_GT(con.num_land_texes, 2);
   EXPECT_STREQ(own_path, (fs::path(plat_opt.prefs_dir) / "Avsuite 6 Terrasmith.prf").c_str());
+  EXPECT_STREQ(gen_path, own_path) << "the editor's general file is its own";
   EXPECT_EQ(cyc, nullptr) << "only the simulator writes the flight-model report";
   EXPECT_TRUE(fs::exists(d / "data" / "Error.out"));
   EXPECT_FALSE(fs::exists(d / "data" / "Aerovant.out"));
