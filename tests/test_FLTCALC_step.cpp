@@ -734,6 +734,40 @@ TEST_F(SubStep, FrameEndsWithTheStallWarningAndTheLineEnds)
   EXPECT_NEAR(env.jet_line[1][2], end_z + load_vz * 0.02f, 1e-4f);
 }
 
+TEST_F(SubStep, CarriedCraftRidesWithSlotOne)
+{
+  flit_struct& f = flt[0];
+  flit_struct& c = flt[1];   // the carrier aircraft, heading east and level
+  c.the = 0;
+  c.psi = 90;
+  c.phi = 0;
+  c.sinpsi = 1;
+  c.costhe = c.cosphi = 1;
+  c.double_x = 1000;
+  c.double_y = 3000;
+  c.double_z = -200;
+  set.incarriage = 1;
+  flight_driver::start(0, 100, 0, 10, 0, 20, 0, -5, 0);
+  flight_driver::frame(0.02f);
+  EXPECT_NEAR(f.psi, 90, 1e-3f);   // its attitude is the carrier's
+  EXPECT_NEAR(f.the, 0, 1e-3f);
+  EXPECT_NEAR(f.phi, 0, 1e-3f);
+  // 5.5 m right (south), 0.5 m below and 4 m ahead (east) of its reference
+  EXPECT_NEAR(f.double_x, 1004, 1e-4);
+  EXPECT_NEAR(f.double_y, 2999.5, 1e-4);
+  EXPECT_NEAR(f.double_z, -194.5, 1e-4);
+  EXPECT_EQ(f.x, (float)f.double_x);
+  set.incarriage = 0;
+
+  // Flying backwards the airspeed indicator reads nothing.
+  atm.crtsig = 1;
+  flight_driver::start(0, 100, 0, 0, 0, 0, 0, 0, 30);
+  flight_driver::frame(0.02f);
+  EXPECT_LT(f.vz_air_on_acf, 0);
+  EXPECT_EQ(f.v_ind, 0.0f);
+  EXPECT_GT(f.av, 29.0f);
+}
+
 TEST_F(SubStep, TurnNeedleFollowsTheRatesUnlessFailed)
 {
   flit_struct& f = flt[0];
