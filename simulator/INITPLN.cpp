@@ -208,8 +208,10 @@ static void thrust_points(acft_struct& a)
   if (a.ac_type == 0) a.tail_or_main_omegarat = 1.0f;
 
   const int n = a.num_thrustpoints;
-  // No thrust point at all is not "all vertical": there is nothing to link.
-  int all_vertical = n > 0, any_kind5 = 0, no_jet = 1;
+  // "Every thrust point canted up" holds for an aircraft without any, so an
+  // engineless glider counts as linked; with no propeller to drive, the link
+  // has nothing to act on.
+  int all_vertical = 1, any_kind5 = 0, no_jet = 1;
   for (int i = 0; i < n; i++) {
     if (a.vertcant[i] < 45.0f) all_vertical = 0;
     if (a.prop_type[i] == 5) any_kind5 = 1;
@@ -253,12 +255,13 @@ static void convert_first_block(acft_struct& a)
   times(a.face_rocket, con.sftosmtr);
 
   // A gear ratio of zero would make every propeller speed infinite; such a
-  // record drives its propeller straight from the engine.
-  const float ratio = fastfabs(a.gear_rat) < 0.001f ? 1.0f : a.gear_rat;
-  a.RSC_idlespeed_prp = a.RSC_idlespeed_eng / ratio;
-  a.RSC_redline_prp = a.RSC_redline_eng / ratio;
-  a.RSC_mingreen_prp = a.RSC_mingreen_eng / ratio;
-  a.RSC_maxgreen_prp = a.RSC_maxgreen_eng / ratio;
+  // record drives its propeller straight from the engine, and the record
+  // says so, so that the speeds, the torques and the shaft model agree.
+  if (fastfabs(a.gear_rat) < 0.001f) a.gear_rat = 1.0f;
+  a.RSC_idlespeed_prp = a.RSC_idlespeed_eng / a.gear_rat;
+  a.RSC_redline_prp = a.RSC_redline_eng / a.gear_rat;
+  a.RSC_mingreen_prp = a.RSC_mingreen_eng / a.gear_rat;
+  a.RSC_maxgreen_prp = a.RSC_maxgreen_eng / a.gear_rat;
   // Without a speed limit (gliders, jets without one) there is no torque.
   a.trq_max_eng = a.RSC_redline_eng > 0.001f ? a.pmax / a.RSC_redline_eng : 0.0f;
   a.trq_max_prp = a.trq_max_eng * a.gear_rat;
@@ -454,7 +457,8 @@ void initpln_convert(int s)
   if (fastfabs(a.gear_rat) < 0.001f) {
     const int engines = intlim(a.num_engines, 0, ACF_ENGINES);
     for (int e = 0; e < engines; e++) {
-      if (a.en_type[e] < 0 || a.en_type[e] > 3) continue;
+      // Jets and rockets (kinds 4 to 6) drive no propeller.
+      if (a.en_type[e] == 4 || a.en_type[e] == 5 || a.en_type[e] == 6) continue;
       const char* which = set.plane_path[s][0] ? set.plane_path[s] : set.plane_name[s];
       MACIBM_alert(mnw.top_win, "This aircraft holds a value the flight model cannot divide by:", which,
                    "Its engine-to-propeller gear ratio is zero.",

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "INITPLN.h"
 #include "KL_TYPES.h"
+#include "Kl_MNW.h"
 
 void APPLICATION_update() {}
 void APPLICATION_handlekey(int, int) {}
@@ -97,7 +99,8 @@ TEST_F(PlaneConvert, LinkedPropellers)
       {"vectoring twin", 2, 0, -1, -1, 1, 1},
       {"vectoring single piston", 1, 0, -1, -1, 1, 0},
       {"vectoring single jet", 1, 0, 0, -1, 1, 0},
-      {"no engine at all", 0, 0, -1, -1, 0, 0},
+      {"no engine: every (no) thrust point counts as canted up", 0, 0, -1, -1, 0, 1},
+      {"no engine, but a jet entry beyond the count", 0, 0, 0, -1, 0, 1},
   };
   for (const Case& c : cases) {
     memset(pln, 0, sizeof pln);
@@ -289,6 +292,40 @@ TEST_F(PlaneConvert, EnginesAndFuelFlow)
   EXPECT_FLOAT_EQ(a().des_rpm_prp[0], 2400 * con.rpmtorsc);
   EXPECT_FLOAT_EQ(a().spooltime_prop, 0.001f);
   EXPECT_FLOAT_EQ(a().feathered_pitch, 80);
+}
+
+TEST_F(PlaneConvert, WithoutAGearRatioThePropellerTurnsWithItsEngine)
+{
+  // Propeller-driving kinds are named in one alert; jets and rockets need no
+  // ratio.  Either way the record ends with ratio 1, so the propeller speeds
+  // and torques agree with the engine's.
+  struct Case { int kind; int alert; };
+  const Case cases[] = {{1, 1}, {3, 1}, {7, 1}, {8, 1}, {4, 0}, {5, 0}, {6, 0}};
+  for (const Case& c : cases) {
+    memset(pln, 0, sizeof pln);
+    FILE* log = tmpfile();
+    ASSERT_NE(log, nullptr);
+    xer = log;
+    a().num_engines = 1;
+    a().en_type[0] = c.kind;
+    a().pmax = 150;
+    a().RSC_redline_eng = 2400;
+    a().RSC_idlespeed_eng = 700;
+    initpln_convert(S);
+    xer = nullptr;
+    rewind(log);
+    char text[4000] = {};
+    const size_t got = fread(text, 1, sizeof text - 1, log);
+    text[got] = 0;
+    fclose(log);
+    EXPECT_EQ(strstr(text, "Its engine-to-propeller gear ratio is zero.") != nullptr, c.alert == 1)
+        << c.kind << ": " << text;
+    EXPECT_EQ(a().gear_rat, 1.0f) << c.kind;
+    EXPECT_FLOAT_EQ(a().RSC_redline_prp, 2400 * con.rpmtorsc) << c.kind;
+    EXPECT_FLOAT_EQ(a().RSC_idlespeed_prp, 700 * con.rpmtorsc) << c.kind;
+    EXPECT_FLOAT_EQ(a().trq_max_prp, a().trq_max_eng) << c.kind;
+    EXPECT_GT(a().trq_max_prp, 0) << c.kind;
+  }
 }
 
 TEST_F(PlaneConvert, AGliderHasNoTorqueAndNoNaN)
