@@ -64,3 +64,56 @@ TEST(CompanionStartup, SceneryEditorStartsAndFinishesItsOwnWay)
   KL_frame_trace = nullptr;
   fs::remove_all(d);
 }
+
+// The other companions, each started and finished in a child of its own:
+// the aircraft editor loads the lights overlay and fills the part names, the
+// airfoil editor and the briefing program load no world textures; each has
+// its own general file (the briefing program reads the simulator's).
+static void start_and_finish(int program, const std::vector<std::string>& want_init,
+                             const char* gen_name)
+{
+  fs::path d = fs::temp_directory_path() /
+               ("kl_startup_prog" + std::to_string(program) + "_" + std::to_string(getpid()));
+  fs::remove_all(d);
+  make_data_folder(d / "data");
+  fs::create_directories(d / "prefs");
+  plat_opt.data_dir = (d / "data").string();
+  plat_opt.prefs_dir = (d / "prefs").string();
+  plat_opt.frames = 1L << 40;   // unattended
+  MACIBM_program = program;
+  KL_frame_trace = [](const char* s) {
+    if (!strncmp(s, "init:", 5) || !strncmp(s, "finish:", 7)) stages.push_back(s);
+  };
+  MACIBM_init();
+  int bad = 0;
+  if (stages != want_init) bad = 3;
+  if (gen_path != (fs::path(plat_opt.prefs_dir) / gen_name).string()) bad = 4;
+  if ((ram.vram[141] != 0) != (program == PROG_AIRWRIGHT)) bad = 5;
+  if (ram.vram[169] != 0 || con.num_land_texes != 0) bad = 6;
+  if (cyc || fs::exists(d / "data" / "Data.out")) bad = 7;
+  stages.clear();
+  MACIBM_finishup();
+  const std::vector<std::string> want_finish = {"finish:handle_prefs", "finish:setres",
+                                                "finish:release_dc", "finish:close_reports"};
+  if (stages != want_finish) bad = 8;
+  if (!fs::exists(d / "prefs" / "Avsuite 6 Language & Res.prf")) bad = 9;
+  fs::remove_all(d);
+  for (const std::string& s : stages) fprintf(stderr, "%s\n", s.c_str());
+  exit(bad);
+}
+
+TEST(CompanionStartup, EachCompanionLoadsOnlyItsOwn)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::vector<std::string> base = {"init:zero", "init:paths", "init:graphics",
+                                         "init:interface", "init:language"};
+  std::vector<std::string> wright = base;
+  wright.push_back("init:lights");
+  wright.push_back("init:partname");
+  EXPECT_EXIT(start_and_finish(PROG_AIRWRIGHT, wright, "Avsuite 6 Airwright.prf"),
+              ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(start_and_finish(PROG_WINGSHAPER, base, "Avsuite 6 Wingshaper.prf"),
+              ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(start_and_finish(PROG_WXDESK, base, "Avsuite 6 Aerovant.prf"),
+              ::testing::ExitedWithCode(0), "");
+}
