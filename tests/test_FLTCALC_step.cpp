@@ -623,6 +623,39 @@ TEST_F(SubStep, OffCentreMassesFromTheLoadFactors)
   EXPECT_LT(f.M, 0);
 }
 
+TEST_F(SubStep, FailedEngineLeavesEveryStageWithItsDiscPylonsAndNacelle)
+{
+  acft_struct& a = pln[0];
+  flit_struct& f = flt[0];
+  atm.rho = 1.225f;
+  atm.a = 340;
+  a.num_thrustpoints = 1;
+  a.en_type[0] = 0;
+  a.vertcant[0] = 90;       // a lifting rotor disc, on the ground
+  a.semilen_JND[0] = 3;
+  for (int n : {20, 28}) {  // its two pylons
+    a.part_eq[n] = 1;
+    a.els[n] = 1;
+    a.element_len[n] = 1;
+  }
+  a.part_eq[37] = 1;        // its nacelle
+  a.s[37][0] = 1;
+  a.fuse_cd = 0.1f;
+  for (int failed = 0; failed < 2; failed++) {
+    f.fail_stat[50] = failed ? FAIL_FAILED : 0;
+    f.v_el[20][0][0] = f.v_el[28][0][0] = -1;   // left alone by a stage that skips the part
+    f.y = 0;
+    f.vx = f.vy = 0;
+    f.vz = -50;
+    sub_step(0.01f);
+    const char* what = failed ? "failed" : "running";
+    EXPECT_EQ(f.CL_grndeffect[0], failed ? 1.0f : 1.5f) << what;
+    EXPECT_EQ(f.v_el[20][0][0] > 0, !failed) << what;
+    EXPECT_EQ(f.v_el[28][0][0] > 0, !failed) << what;
+    EXPECT_EQ(f.faxil_aero > 0, !failed) << what;   // the nacelle's drag
+  }
+}
+
 TEST_F(SubStep, BrightnessFadesAtHighLoadWithATimeConstantOfASecond)
 {
   set.drawgload = 1;
