@@ -149,6 +149,9 @@ void strscan(char* buf, int len);            // the rest of the line (binary: le
 // type 0 general, 1 language and resolution, 2 pilot, 3 first-start marker,
 // 4 situation, 5 movie, 6 text general list; kind 7 reads, 8 writes.
 // Returns 1 when the file was opened (read) or written whole, else 0.
+// The general field list is the running program's own: the editors store
+// their settings records (versions 640, 64, 641) and always run at
+// 1024 x 768; the briefing program only reads the simulator's file.
 int handle_prefs(int type, int kind, char* path);
 
 // ---------------------------------------------------------------------------
