@@ -831,7 +831,7 @@ void initpln_bodies(int s)
     a.Jyy_unitmass = (float)(((a.m_empty - Mc) * a.Jyy_unitmass + Iy) / a.m_empty);
     a.Jzz_unitmass = (float)(((a.m_empty - Mc) * a.Jzz_unitmass + Iz) / a.m_empty);
   } else {
-    geo_alert(s, "Its empty weight is zero, so its moments of inertia cannot include the engines.");
+    geo_alert(s, "Its empty weight is zero or less, so its moments of inertia cannot include the engines.");
   }
   rep(s, "After considering the weight and location of the engines:\n");
   rep(s, "   The radius of gyration in roll is  %g meters.\n", sqrt(fmax(a.Jzz_unitmass, 0.0f)));

@@ -121,6 +121,21 @@ TEST_F(Geometry, ReportOfOnePart)
   EXPECT_FLOAT_EQ(pln[3].AR[8], pln[0].AR[8]);
 }
 
+TEST_F(Geometry, WingTiltAtLoadTurnsThePoints)
+{
+  // A right wing loaded while the flight state tilts it 60 degrees for roll:
+  // the element arms are measured on the tilted wing, its span figures are
+  // not changed by the turn.
+  part(9, 4, 4, 2, 1);
+  flt[0].wing_tilt_roll = 60;
+  initpln_part(0, 9);
+  const std::string r = report();
+  EXPECT_NE(r.find("   Element #1: S=1.875 sqr mtrs, MAC=1.87778 mtrs, radial arm=0.25 mtrs, incidence=0 deg.\n"),
+            std::string::npos) << r;
+  EXPECT_NE(r.find("   Element #4: S=1.125 sqr mtrs, MAC=1.12963 mtrs, radial arm=1.75 mtrs,"), std::string::npos) << r;
+  EXPECT_NEAR(pln[0].AR[9], 2 * 4 / 1.5, 1e-4);
+}
+
 TEST_F(Geometry, JoiningPanelsTipToRoot)
 {
   // Inner panel 3 m, outer panel 2 m from the inner tip; a three-panel wing

@@ -335,7 +335,7 @@ TEST_F(Bodies, BadMassesGiveAnAlertAndFiniteValues)
     const char* cause;
   } cases[] = {
       {"zero empty weight", 0, 29.92f, 0, true, "Its empty weight is zero"},
-      {"negative empty weight", -5, 29.92f, 0, true, "Its empty weight is zero"},
+      {"negative empty weight", -5, 29.92f, 0, true, "Its empty weight is zero or less"},
       {"electric motor without manifold pressure", 1000, 0, 3, true, "weight of its electric motor"},
       {"nothing to spread the weight over", 1000, 29.92f, 0, false, "no wetted area"},
   };

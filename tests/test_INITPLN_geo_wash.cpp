@@ -109,6 +109,22 @@ TEST_F(Wash, WideTailOnlyWithinTheWingSpan)
   for (int e = 0; e < 4; e++) EXPECT_EQ(pln[0].in_downwash[16][8][e], want[e]) << e;
 }
 
+TEST_F(Wash, WingTiltAtLoadNarrowsTheWake)
+{
+  // Wings of 4 m tilted 60 degrees reach 2 m out; the tail elements whose
+  // middles lie at 2.5 and 3.5 m are then outside their wake.
+  pair(8, 4, 4, 2, 1, 0, 0);
+  pair(16, 4, 4, 1, 0.5f, 0.5f, 5);
+  for (int i : {8, 9, 16, 17}) pln[0].AR[i] = 7.5f;
+  flt[0].wing_tilt_roll = 60;
+  initpln_downwash(0);
+  const int want[4] = {1, 1, 0, 0};
+  for (int e = 0; e < 4; e++) {
+    EXPECT_EQ(pln[0].in_downwash[16][8][e], want[e]) << e;
+    EXPECT_EQ(pln[0].in_downwash[17][9][e], want[e]) << e;
+  }
+}
+
 TEST_F(Wash, FlagsAreOnlySetAndFinsTakeNoPart)
 {
   wing_and_tail(2);
