@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -314,6 +315,10 @@ TEST_F(PlaneLoad, TheDefaultAircraftBuildsIntoAFlyableRecord)
   EXPECT_GT(flt[0].m_fuel[2], 0);
   const char* bad = nullptr;
   EXPECT_EQ(acf_all_finite(&a, &bad), 1) << (bad ? bad : "");
+  // Nor does the build-up report print a number that is not one.
+  const std::string r = report();
+  const std::regex not_a_number("(^|[^A-Za-z])(nan|inf)([^A-Za-z]|$)", std::regex::icase);
+  EXPECT_FALSE(std::regex_search(r, not_a_number)) << r;
 }
 
 TEST_F(PlaneLoad, AnAircraftTheEditorSavedLoadsWithItsTanksAndLoad)
