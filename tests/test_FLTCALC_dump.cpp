@@ -707,6 +707,45 @@ struct Reader {
     line("");
   }
   void banner(const char* title) { line(B(3) + title + B(97 - (int)strlen(title))); }
+  // A line whose numbers are not known to the test: tmpl holds the exact
+  // text with {w.p} where a number printed w wide with p decimals stands.
+  void shape(const std::string& tmpl)
+  {
+    EXPECT_TRUE(shaped(peek(), tmpl)) << "line " << at << ": " << peek() << "\n  want " << tmpl;
+    at++;
+  }
+  static bool shaped(const std::string& l, const std::string& tmpl)
+  {
+    size_t i = 0, t = 0;
+    while (t < tmpl.size()) {
+      if (tmpl[t] != '{') {
+        if (i >= l.size() || l[i] != tmpl[t]) return false;
+        i++, t++;
+        continue;
+      }
+      const size_t close = tmpl.find('}', t);
+      int w = 0, p = 0;
+      if (close == std::string::npos || sscanf(tmpl.c_str() + t, "{%d.%d}", &w, &p) != 2) return false;
+      t = close + 1;
+      // spaces, a sign, digits, the point and exactly p digits; padded to w
+      const size_t start = i;
+      while (i < l.size() && l[i] == ' ') i++;
+      const bool padded = i > start;
+      if (i < l.size() && l[i] == '-') i++;
+      size_t digits = 0;
+      while (i < l.size() && isdigit((unsigned char)l[i])) i++, digits++;
+      if (digits == 0) return false;
+      if (p > 0) {
+        if (i >= l.size() || l[i] != '.') return false;
+        i++;
+        for (int k = 0; k < p; k++, i++)
+          if (i >= l.size() || !isdigit((unsigned char)l[i])) return false;
+      }
+      const size_t len = i - start;
+      if (padded ? len != (size_t)w : len < (size_t)w) return false;
+    }
+    return i == l.size();
+  }
 };
 
 static const char* kAeroReport =
@@ -795,8 +834,19 @@ TEST_F(SubStepDump, OneSubStepLineByLine)
     r.line("   element x=" + fx(p.x, 7, 2) + " m, pos right from CG");
     r.line("   element y=" + fx(y, 7, 2) + " m, pos up    from CG");
     r.line("   element z=" + fx(p.z, 7, 2) + " m, pos aft   from CG");
-    ASSERT_TRUE(r.seek("   drag=", " N aft, lift="));
+    // The coefficient step's lines for the element.
     const double lift = f.nrml_force[p.n], drag = f.axil_force[p.n];
+    const std::string S = fx(pln[0].s[p.n][0], 7, 2), V = fx(f.v_el[p.n][0][0], 7, 2);
+    const std::string rho = fx(atm.rho, 7, 4);
+    r.shape("   FINAL LOCAL-VELOCITY COEFFICIENTS: cl={10.5}, cd={10.5}, cm={10.5}.");
+    r.line("   force=coeff*S*V*V*rho/2.0");
+    r.shape("   lift={10.5}* " + S + "* sqr(" + V + ") * " + rho + " / 2          =" +
+            fx(lift, 10, 2) + " N.");
+    r.shape("   drag={10.5}* " + S + "* sqr(" + V + ") * " + rho + " / 2          =" +
+            fx(drag, 10, 2) + " N.");
+    r.shape("   momt={10.5}* " + S + "* sqr(" + V + ") * " + rho + " / 2 * " +
+            fx(pln[0].mac[p.n][0], 7, 2) + "={10.2} N-m.");
+    r.line("");
     const double sd = (p.x < 0 ? -1 : 1) * sin(p.dih * kDeg), cd = cos(p.dih * kDeg);
     EXPECT_GT(lift, 0);
     r.line("   drag=" + fx(drag, 10, 2) + " N aft, lift=" + fx(lift, 10, 2) + " N on dihed=" +
@@ -810,18 +860,45 @@ TEST_F(SubStepDump, OneSubStepLineByLine)
   r.line("");
   r.line("Fuselage:");
   r.line("   air attacking aft from ahead            =" + fx(before.vz_air_on_acf, 7, 2) + " m/s.");
-  ASSERT_TRUE(r.seek("   body front   area"));
+  r.line("   air attacking up from below             =" + fx(before.vy_air_on_acf, 7, 2) + " m/s.");
+  r.line("   air attacking to the right              =" + fx(before.vx_air_on_acf, 7, 2) + " m/s.");
+  r.line("");
+  r.line("   post-prowash (if any) air aft from ahead=" + fx(before.vz_air_on_acf, 7, 2) + " m/s.");
+  r.line("   post-prowash (if any) air up from below =" + fx(before.vy_air_on_acf, 7, 2) + " m/s.");
+  r.line("   post-prowash (if any) air to the  right =" + fx(before.vx_air_on_acf, 7, 2) + " m/s.");
+  r.line("");
+  r.line("   resultant total speed of air on body    =  50.00 m/s.");
+  r.shape("   angle of attack of body                 ={7.2} deg.");
+  r.shape("   sideslip        of body                 ={7.2} deg.");
+  r.shape("   total angle of body from streamlined    ={7.2} deg.");
+  r.line("   body mach number                        =" + fx(50.0 / 340, 7, 4) + " mach.");
+  r.line("");
   r.line("   body front   area                       =   1.00 square meters.");
   r.line("   body side    area for side force        =   4.00 square meters.");
   r.line("   body top     area for lift force        =   4.00 square meters.");
-  ASSERT_TRUE(r.seek("   body lift force"));
-  r.at++;
+  r.shape("   body exposed area for drag force        ={7.2} square meters.");
+  r.line("");
+  r.shape("   body cd                                 ={10.5}.");
+  r.shape("   body side     CL (positive right)       ={10.5}.");
+  r.shape("   body vertical CL (positive up)          ={10.5}.");
+  r.line("");
+  r.shape("   body drag force                         ={10.2} N.");
+  r.shape("   body side force                         ={10.2} N.");
+  r.shape("   body lift force                         ={10.2} N.");
   r.line("");
   r.report(kAeroReport);
 
   // The gear leg, then one report after the last gear.
   r.line("Landing gear #0:");
-  ASSERT_TRUE(r.seek("   X/Y/Z  ="));
+  r.line("   STRUT area exposed (including actuating struts if retract)=   0.15 square meters.");
+  r.line("   TIRES area exposed (tire may be largely hidden by fairing)=   0.13 square meters.");
+  r.line("   DOORS area exposed (all gear doors, 0 for fixed-gear)     =   0.00 square meters.");
+  r.line("   STRUT Cd                                                  =   0.05000.");
+  r.line("   TIRES Cd                                                  =   0.25000.");
+  r.line("   DOORS Cd                                                  =   0.00000.");
+  r.shape("   drag of exposed STRUT                                     ={10.2} N.");
+  r.shape("   drag of exposed TIRES                                     ={10.2} N.");
+  r.line("   drag of exposed DOORS                                     =      0.00 N.");
   r.line("   X/Y/Z  =   0.00   -1.50    0.00 m.");
   r.line("");
   r.report(kAeroReport);
