@@ -7,6 +7,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <locale.h>
 
 #include "INITPLN.h"
 #include "INLINE.h"
@@ -25,14 +26,18 @@ static bool valid_slot(int s) { return s >= 0 && s < ACFT_SLOTS; }
 static int els_of(int s, int i) { return intlim(pln[s].els[i], 0, ACF_ELEMS); }
 
 // One report line for the user's aircraft; other slots build silently.
-// Numbers use the general format, which the C locale writes with '.'.
+// Numbers use the general format with a '.' point whatever locale a library
+// or plugin may have set: the line is written under the C numeric rules.
 static void rep(int s, const char* fmt, ...)
 {
   if (s != 0 || !cyc) return;
+  static const locale_t c_numeric = newlocale(LC_NUMERIC_MASK, "C", (locale_t)0);
+  const locale_t old = c_numeric ? uselocale(c_numeric) : (locale_t)0;
   va_list ap;
   va_start(ap, fmt);
   vfprintf(cyc, fmt, ap);
   va_end(ap);
+  if (old) uselocale(old);
 }
 
 static const char* name_of(int i) { return partname[i]; }

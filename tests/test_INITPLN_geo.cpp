@@ -3,6 +3,10 @@
 // of the aircraft build-up, with their report lines.
 #include "test_INITPLN_geo_util.h"
 
+#include <cctype>
+#include <clocale>
+#include <cstdlib>
+
 void APPLICATION_update() {}
 void APPLICATION_handlekey(int, int) {}
 void APPLICATION_handlemenu(int) {}
@@ -119,6 +123,37 @@ TEST_F(Geometry, ReportOfOnePart)
   initpln_part(3, 8);
   EXPECT_EQ(report().size(), before);
   EXPECT_FLOAT_EQ(pln[3].AR[8], pln[0].AR[8]);
+}
+
+// Puts a locale with a decimal comma in force for LC_NUMERIC: an installed
+// one, or one compiled into `scratch` from the system's locale sources.
+static bool comma_numeric_locale(const fs::path& scratch)
+{
+  for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "de_DE.utf8"})
+    if (setlocale(LC_NUMERIC, name)) return true;
+  fs::create_directories(scratch);
+  const std::string cmd = "localedef -i de_DE -f UTF-8 '" + scratch.string() + "/de_DE.UTF-8' >/dev/null 2>&1";
+  if (std::system(cmd.c_str()) != 0) return false;
+  setenv("LOCPATH", scratch.c_str(), 1);
+  return setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+}
+
+TEST_F(Geometry, ReportNumbersKeepTheirPointUnderACommaLocale)
+{
+  part(8, 4, 4, 2, 1);
+  const bool comma = comma_numeric_locale(dir / "locale");
+  char probe[16];
+  snprintf(probe, sizeof probe, "%.1f", 1.5);
+  if (comma) initpln_part(0, 8);
+  setlocale(LC_NUMERIC, "C");
+  unsetenv("LOCPATH");
+  if (!comma) GTEST_SKIP() << "no locale with a decimal comma available";
+  EXPECT_STREQ(probe, "1,5");   // the locale really was in force
+  const std::string r = report();
+  EXPECT_NE(r.find("   Element #1: S=1.875 sqr mtrs, MAC=1.87778 mtrs, radial arm=-0.5 mtrs,"), std::string::npos) << r;
+  for (size_t k = 1; k + 1 < r.size(); k++)
+    EXPECT_FALSE(r[k] == ',' && isdigit((unsigned char)r[k - 1]) && isdigit((unsigned char)r[k + 1]))
+        << r.substr(k - 1, 3);
 }
 
 TEST_F(Geometry, WingTiltAtLoadTurnsThePoints)
