@@ -647,6 +647,9 @@ TEST_F(SubStep, FailedEngineLeavesEveryStageWithItsDiscPylonsAndNacelle)
     f.y = 0;
     f.vx = f.vy = 0;
     f.vz = -50;
+    flight_driver::attitude_and_air_angles();
+    flight_driver::speeds();
+    set_vel_flight_restart();
     sub_step(0.01f);
     const char* what = failed ? "failed" : "running";
     EXPECT_EQ(f.CL_grndeffect[0], failed ? 1.0f : 1.5f) << what;
