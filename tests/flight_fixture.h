@@ -93,6 +93,7 @@ inline void build()
   a.RSC_maxgreen_eng = 2700;
   a.RSC_redline_eng = 2700;
   a.gear_rat = 1;
+  a.rotor_mi_rat = 1;   // aluminium blades
   for (int e = 0; e < 2; e++) {
     a.en_type[e] = 0;
     a.prop_type[e] = 1;
