@@ -5,6 +5,7 @@
 // fixed global records and the few statics below; nothing is allocated and
 // nothing is reported (the dump writes only while set.cycout is on).
 #include <cmath>
+#include <locale.h>
 
 #include "FLTCALC.h"
 #include "FUNCT.h"
@@ -126,7 +127,7 @@ int yaw_hold_engaged()
 // The sub-step
 // ---------------------------------------------------------------------------
 
-void set_vel_flight()
+static void sub_step()
 {
   acft_struct& a = pln[0];
   flit_struct& f = flt[0];
@@ -290,4 +291,20 @@ void set_vel_flight()
   // 29.
   if (set.cycout) dump_final(F_e, F_u, F_s);
   if (msc.stab_ptch_test == 1 || msc.stab_hdng_test == 1) stability_test();
+}
+
+void set_vel_flight()
+{
+  // The dump and the stability text are read by people and by tools that
+  // expect '.' in numbers: while either writes, the stages print under the C
+  // numeric locale, whatever a library or plugin has set for the program.
+  const bool writes = set.cycout || msc.stab_ptch_test == 1 || msc.stab_hdng_test == 1;
+  if (!writes) {
+    sub_step();
+    return;
+  }
+  static const locale_t c_numeric = newlocale(LC_NUMERIC_MASK, "C", (locale_t)0);
+  const locale_t old = c_numeric ? uselocale(c_numeric) : (locale_t)0;
+  sub_step();
+  if (old) uselocale(old);
 }

@@ -1009,6 +1009,26 @@ TEST_F(SubStepDump, BannersAndRulesOfTheBuildUpAreHundredCharacters)
   EXPECT_EQ(text.find("\xC2\xA5"), std::string::npos);   // never the two-byte form
 }
 
+// Every stage's lines, not only the shared writers', keep the point when the
+// program runs under a decimal-comma locale.
+TEST_F(SubStepDump, WholeDumpKeepsThePointUnderACommaLocale)
+{
+  const char* old = setlocale(LC_NUMERIC, nullptr);
+  const std::string keep = old ? old : "C";
+  if (!comma_locale()) GTEST_SKIP() << "no locale with a decimal comma available";
+  const std::string text = one_dumped_substep();
+  char probe[16];
+  snprintf(probe, sizeof probe, "%.1f", 1.5);
+  setlocale(LC_NUMERIC, keep.c_str());
+  EXPECT_STREQ(probe, "1,5");   // the locale was in force around the sub-step
+  EXPECT_NE(text.find("ELEMENT #"), std::string::npos);
+  for (size_t k = 1; k + 1 < text.size(); k++)
+    ASSERT_FALSE(text[k] == ',' && isdigit((unsigned char)text[k - 1]) &&
+                 isdigit((unsigned char)text[k + 1]))
+        << text.substr(k > 40 ? k - 40 : 0, 80);
+  if (locale_dir[0]) std::filesystem::remove_all(locale_dir);
+}
+
 TEST_F(SubStepDump, NoAirNoPropellerGroup)
 {
   atm.rho = 0;   // the propellers are not flown without air
