@@ -94,7 +94,7 @@ static void scramble(unsigned seed)
   mnw.wind = nullptr;
   auto text = [&](char* field, size_t cap, const std::string& t) {
     memset(field, 0, cap);
-    snprintf(field, cap, "%s", t.c_str());
+    t.copy(field, cap - 1);   // cut to the field, always terminated
   };
   std::string s = std::to_string(seed);
   text(set.plane_name[0], KL_STR, "Plane" + s + ".acf");
