@@ -12,9 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <new>
 #include <string>
 
+#include "../tests/alloc_counter.h"
 #include "../tests/flight_driver.h"
 #include "../tests/flight_fixture.h"
 #include "FLTCALC.h"
@@ -26,20 +26,6 @@
 void APPLICATION_update() {}
 void APPLICATION_handlekey(int, int) {}
 void APPLICATION_handlemenu(int) {}
-
-static long g_allocs = 0;
-__attribute__((noinline)) void* operator new(std::size_t n)
-{
-  g_allocs++;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-// Kept out of line: the compiler must not pair an inlined new with free.
-__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete[](void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -80,10 +66,7 @@ void cruise_start()
   atm.wind_X = 2;
   atm.wind_Z = -3;
   env.local_y_cg = 0;
-  set.cycout = 0;
-  set.damp = 0;
-  mnw.elapsed_time = 100;
-  msc.crash_damp_timeout = 0;
+  flight_driver::quiet_world();
   for (int e = 0; e < ACF_ENGINES; e++) {
     flt[0].ENGN_thro[e] = 0.75f;
     flt[0].ENGN_prop[e] = 1;

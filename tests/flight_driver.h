@@ -17,6 +17,7 @@
 #include "GENWRLD.h"
 #include "INLINE.h"
 #include "KL_FILE.h"
+#include "KL_GRAPH.h"
 #include "KL_TYPES.h"
 
 namespace flight_driver {
@@ -122,6 +123,29 @@ inline void line_ends()
     env.jet_vel[1] = f.vy;
     env.jet_vel[2] = f.vz;
   }
+}
+
+// Settings and clocks of a plain flight: no dump, damping, load dimming,
+// pre-rotation, carriage, wire, catapult, tow, winch, chute or stability
+// test, and a frame clock well past the crash damping.
+inline void quiet_world()
+{
+  set.cycout = 0;
+  set.damp = 0;
+  set.drawgload = 0;
+  set.pre_rotating = 0;
+  set.incarriage = 0;
+  set.wired = 0;
+  set.chute_on = 0;
+  set.cat_waiting = set.cat_inprog = 0;
+  set.tow_waiting = set.tow_inprog = set.win_waiting = set.win_inprog = 0;
+  msc.stab_ptch_test = msc.stab_hdng_test = 0;
+  msc.crash_damp_timeout = 0;
+  msc.totl_time = msc.init_time = 0;
+  mnw.elapsed_time = 100;
+  mnw.prd = 0.02f;
+  mnw.cntr = 0;
+  rgb_gload = 1;
 }
 
 // Places slot 0 at a position, attitude (degrees) and world velocity with

@@ -625,15 +625,9 @@ void fixture(float the, float tail_z = 5, bool gear = true)
   memset(&afl[0], 0, sizeof afl[0]);
   memset(&stp, 0, sizeof stp);
   KL_init_constants();
-  msc.stab_ptch_test = msc.stab_hdng_test = 0;
-  msc.crash_damp_timeout = 0;
-  mnw.elapsed_time = 100;
+  flight_driver::quiet_world();
   mnw.cntr = 3125;
   mnw.prd = 0.01f;
-  set.damp = 0;
-  set.drawgload = 0;
-  set.pre_rotating = 0;
-  set.chute_on = 0;
   atm.rho = 1.225f; atm.crtsig = 1; atm.a = 340; atm.g = 9.8f;
   env.local_y_cg = 0;
 

@@ -76,22 +76,7 @@ protected:
     memset(&stp, 0, sizeof stp);
     memset(&atm, 0, sizeof atm);
     memset(&pset, 0, sizeof pset);
-    set.cycout = 0;
-    set.damp = 0;
-    set.drawgload = 0;
-    set.pre_rotating = 0;
-    set.incarriage = 0;
-    set.wired = 0;
-    set.chute_on = 0;
-    set.cat_waiting = set.cat_inprog = 0;
-    set.tow_waiting = set.tow_inprog = set.win_waiting = set.win_inprog = 0;
-    msc.stab_ptch_test = msc.stab_hdng_test = 0;
-    msc.crash_damp_timeout = 0;
-    msc.totl_time = msc.init_time = 0;
-    mnw.elapsed_time = 100;
-    mnw.prd = 0.02f;
-    mnw.cntr = 0;
-    rgb_gload = 1;
+    flight_driver::quiet_world();
     terrain_fake::install_flat(0);
 
     build_glider_file();

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <new>
 #include <string>
 
 #include "FLTCALC.h"
@@ -21,6 +20,7 @@
 #include "KL_GRAPH.h"
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
+#include "alloc_counter.h"
 #include "flight_driver.h"
 #include "flight_fixture.h"
 #include "terrain_fakes.h"
@@ -29,25 +29,6 @@
 void APPLICATION_update() {}
 void APPLICATION_handlekey(int, int) {}
 void APPLICATION_handlemenu(int) {}
-
-// ---------------------------------------------------------------------------
-// Allocation counter: every operator new of the program passes here, so a
-// window of code can be shown to allocate nothing.
-// ---------------------------------------------------------------------------
-
-static long g_allocs = 0;
-__attribute__((noinline)) void* operator new(std::size_t n)
-{
-  g_allocs++;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-// Kept out of line: the compiler must not pair an inlined new with free.
-__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete[](void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -61,20 +42,7 @@ protected:
     memset(&atm, 0, sizeof atm);
     memset(&env, 0, sizeof env);
     memset(&stp, 0, sizeof stp);
-    set.cycout = 0;
-    set.damp = 0;
-    set.drawgload = 0;
-    set.pre_rotating = 0;
-    set.incarriage = 0;
-    set.wired = 0;
-    set.cat_waiting = set.cat_inprog = 0;
-    set.tow_waiting = set.tow_inprog = set.win_waiting = set.win_inprog = 0;
-    msc.stab_ptch_test = msc.stab_hdng_test = 0;
-    msc.crash_damp_timeout = 0;
-    msc.totl_time = msc.init_time = 0;
-    mnw.elapsed_time = 100;
-    mnw.prd = 0.02f;
-    rgb_gload = 1;
+    flight_driver::quiet_world();
     terrain_fake::install_flat(0);
 
     // A bare craft: mass and inertia, no parts.

@@ -19,19 +19,12 @@
 #include "KL_BIG_FUN.h"
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
+#include "test_support.h"
 
 
 namespace geo_test {
 
 namespace fs = std::filesystem;
-
-inline std::string slurp(const fs::path& p)
-{
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
 
 inline std::string colon(std::string p)
 {

@@ -36,14 +36,6 @@ namespace {
 const char* const kDefPath = "Aircraft:Heavy Metal:B747-400 United:United-Air.acf";
 const char* const kDefFile = "United-Air.acf";
 
-std::string slurp(const fs::path& p)
-{
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
 std::string native(const std::string& colon_path)
 {
   std::string s = colon_path;

@@ -11,25 +11,13 @@
 
 #include "KL_FILE.h"
 #include "Kl_MNW.h"
+#include "test_support.h"
 
 void APPLICATION_update() {}
 void APPLICATION_handlekey(int, int) {}
 void APPLICATION_handlemenu(int) {}
 
 namespace fs = std::filesystem;
-
-static std::string slurp(const fs::path& p)
-{
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
-
-static void spit(const fs::path& p, const std::string& bytes)
-{
-  std::ofstream(p, std::ios::binary) << bytes;
-}
 
 // A program folder with "Error.out" open in it, and path buffers the openers
 // may convert in place.

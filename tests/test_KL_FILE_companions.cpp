@@ -15,42 +15,13 @@
 #include "KL_FILE.h"
 #include "KL_TYPES_editors.h"
 #include "Kl_MNW.h"
+#include "test_support.h"
 
 void APPLICATION_update() {}
 void APPLICATION_handlekey(int, int) {}
 void APPLICATION_handlemenu(int) {}
 
 namespace fs = std::filesystem;
-
-static std::string slurp(const fs::path& p)
-{
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
-
-static void spit(const fs::path& p, const std::string& bytes)
-{
-  std::ofstream(p, std::ios::binary) << bytes;
-}
-
-template <class T> static T at_offset(const std::string& s, long off)
-{
-  T v;
-  memcpy(&v, s.data() + off, sizeof v);
-  return v;
-}
-
-static void noise(void* p, size_t n, unsigned seed)
-{
-  unsigned char* b = (unsigned char*)p;
-  unsigned x = seed * 2654435761u + 1;
-  for (size_t i = 0; i < n; i++) {
-    x = x * 1103515245u + 12345u;
-    b[i] = (unsigned char)(x >> 16);
-  }
-}
 
 class Companion : public ::testing::Test {
  protected:

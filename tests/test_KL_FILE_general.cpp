@@ -14,6 +14,7 @@
 #include "KL_FILE.h"
 #include "KL_NET.h"
 #include "Kl_MNW.h"
+#include "test_support.h"
 
 void APPLICATION_update() {}
 void APPLICATION_handlekey(int, int) {}
@@ -40,39 +41,7 @@ static long row_at(int row)
   return at;
 }
 
-static std::string slurp(const fs::path& p)
-{
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
-
-static void spit(const fs::path& p, const std::string& bytes)
-{
-  std::ofstream(p, std::ios::binary) << bytes;
-}
-
-// Copies of the records live in static storage: they are too big for the stack.
-template <class T> static T at_offset(const std::string& s, long off)
-{
-  T v;
-  memcpy(&v, s.data() + off, sizeof v);
-  return v;
-}
-
 template <class T> static void put_at(std::string& s, long off, T v) { memcpy(s.data() + off, &v, sizeof v); }
-
-// Deterministic noise over a whole record.
-static void noise(void* p, size_t n, unsigned seed)
-{
-  unsigned char* b = (unsigned char*)p;
-  unsigned x = seed * 2654435761u + 1;
-  for (size_t i = 0; i < n; i++) {
-    x = x * 1103515245u + 12345u;
-    b[i] = (unsigned char)(x >> 16);
-  }
-}
 
 // Every record the files touch, filled with noise; then the fields whose
 // reading is limited or cut are put in range so that a round trip must
@@ -189,6 +158,7 @@ TEST_F(General, GeneralRoundTripIsFieldExact)
   scramble(11);
   // Live and custom start alike, so the state block compares too.
   ASSERT_EQ(save(0, "a.prf"), 1);
+  // Copies of the records live in static storage: they are too big for the stack.
   static settingstruct a_set;
   a_set = set;
   static flit_struct a_flt;

@@ -24,19 +24,6 @@ void APPLICATION_handlemenu(int) {}
 
 namespace fs = std::filesystem;
 
-static std::string slurp(const fs::path& p)
-{
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
-
-static void spit(const fs::path& p, const std::string& bytes)
-{
-  std::ofstream(p, std::ios::binary) << bytes;
-}
-
 // The language-and-resolution file's bytes for the given values.
 static std::string res_bytes(float x, float y, float c, int setres, int lang, int version = 3)
 {

@@ -15,26 +15,13 @@
 #include "KL_FILE.h"
 #include "KL_FOILS.h"
 #include "Kl_MNW.h"
+#include "test_support.h"
 
 void APPLICATION_update() {}
 void APPLICATION_handlekey(int, int) {}
 void APPLICATION_handlemenu(int) {}
 
 namespace fs = std::filesystem;
-
-static std::string slurp(const fs::path& p)
-{
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
-
-static void spit(const fs::path& p, const std::string& bytes)
-{
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << bytes;
-}
 
 static std::vector<std::string> lines_of(const std::string& text)
 {

@@ -24,14 +24,6 @@ void APPLICATION_update() {}
 void APPLICATION_handlekey(int, int) {}
 void APPLICATION_handlemenu(int) {}
 
-static std::string slurp(const fs::path& p)
-{
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
 // ---------------------------------------------------------------------------
 // Without a window (these run first, before any window opens)
 // ---------------------------------------------------------------------------

@@ -20,6 +20,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "test_support.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -28,14 +30,6 @@ const std::string DATA = AV_DATA_DIR;
 const std::string BMP = DATA + "Resources/bitmaps/";
 const char* const LANGS[6] = {"english", "french", "german", "italian", "spanish", "korean"};
 const char* const PROGRAMS[5] = {"Aerovant", "Airwright", "Terrasmith", "Wingshaper", "Wxdesk"};
-
-std::string slurp(const std::string& path)
-{
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 uint32_t le(const std::string& s, size_t at, int n)
 {

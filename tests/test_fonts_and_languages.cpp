@@ -28,14 +28,6 @@ void APPLICATION_update() {}
 void APPLICATION_handlekey(int, int) {}
 void APPLICATION_handlemenu(int) {}
 
-static std::string slurp(const fs::path& p)
-{
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
 // ---------------------------------------------------------------------------
 // The text table (headless; these run before the window opens)
 // ---------------------------------------------------------------------------

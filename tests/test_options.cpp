@@ -21,14 +21,6 @@ struct DemoRun {
   std::string out, err;
 };
 
-static std::string slurp(const fs::path& p)
-{
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
 // Runs the demo with `args`; `env` is put in front of the command.
 static DemoRun run_demo(const std::string& args, const std::string& env = "")
 {

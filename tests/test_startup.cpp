@@ -23,19 +23,6 @@ void APPLICATION_handlemenu(int) {}
 
 namespace fs = std::filesystem;
 
-static std::string slurp(const fs::path& p)
-{
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
-
-static void spit(const fs::path& p, const std::string& bytes)
-{
-  std::ofstream(p, std::ios::binary) << bytes;
-}
-
 // Links every entry of `from` into the new folder `to` except `except`.
 static void link_all_but(const fs::path& from, const fs::path& to, const std::string& except)
 {

@@ -2,7 +2,11 @@
 // default data the build made.
 #pragma once
 
+#include <cstddef>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "KL_TYPES.h"
@@ -29,4 +33,39 @@ inline void book_all_textures()
 {
   for (int i = 0; i < TEX_INDEXES; i++)
     if (!ram.vram[i]) ram.vram[i] = 1;
+}
+
+// The whole of a file as bytes, or "" when it cannot be read.
+inline std::string slurp(const std::filesystem::path& p)
+{
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+// Writes `bytes` as the whole of a file, making its folder first.
+inline void spit(const std::filesystem::path& p, const std::string& bytes)
+{
+  if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+
+// A value of type T read from the bytes of a file at `off`.
+template <class T> inline T at_offset(const std::string& s, long off)
+{
+  T v;
+  memcpy(&v, s.data() + off, sizeof v);
+  return v;
+}
+
+// Deterministic noise over a whole record, the same for the same seed.
+inline void noise(void* p, size_t n, unsigned seed)
+{
+  unsigned char* b = (unsigned char*)p;
+  unsigned x = seed * 2654435761u + 1;
+  for (size_t i = 0; i < n; i++) {
+    x = x * 1103515245u + 12345u;
+    b[i] = (unsigned char)(x >> 16);
+  }
 }
