@@ -41,3 +41,11 @@ float set_thro_prop(float lever, int engine, int apply);
 // W for types 0..2, thrust in N for the others), with its idle floor and
 // the afterburner's extra burn.
 float fuelburn_kgpersec(float power_or_thrust, int engine);
+
+// ---------------------------------------------------------------------------
+// Propellers, rotors and their shafts
+// ---------------------------------------------------------------------------
+
+// Every propeller and rotor of the user's aircraft for one sub-step: engine
+// power, shaft speeds and the blade-element forces.
+void do_all_props();
