@@ -609,8 +609,18 @@ void OGL_make_bmp(char* name, int w, int h)
   if (!ok || rename(tmp.c_str(), target.c_str()) != 0) remove(tmp.c_str());
 }
 
-void OGL_screenshot()
+// The screenshot command may come from a menu or a key, which are handled
+// before the frame is drawn, while the back buffer still holds whatever the
+// last swap left there.  So the command only asks; the frame loop saves the
+// frame it has just drawn, before it swaps (OGL_save_asked_screenshot).
+static bool shot_asked;
+
+void OGL_screenshot() { shot_asked = true; }
+
+void OGL_save_asked_screenshot()
 {
+  if (!shot_asked) return;
+  shot_asked = false;
   shot++;
   char name[KL_STR];
   std::string n = std::string(app_path) + "screenshot_" + std::to_string(shot);
@@ -619,6 +629,7 @@ void OGL_screenshot()
   // The lower-left 1024 x 768 pixels, or the whole of a smaller window.
   int w = intlim((int)mnw.xres, 1, 1024), h = intlim((int)mnw.yres, 1, 768);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
   glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, scratch_array);
   OGL_make_bmp(name, w, h);
 }

@@ -13,7 +13,7 @@
 
 enum { SCRATCH_BYTES = 4194304 };          // 1024 x 1024 texels of 4 bytes
 extern unsigned char scratch_array[SCRATCH_BYTES];
-extern int shot;                           // last screenshot number, -1 before the first
+extern int shot;                           // last screenshot number saved, -1 before the first
 
 // ---------------------------------------------------------------------------
 // Bitmap reading and texture upload
@@ -53,4 +53,9 @@ void OGL_filter_tex(int index, int type, int* w, int* h, int bytes, int row_texe
 // Writes scratch_array (rows of w texels of r, g, b) as name + ".BMP"; the
 // name buffer (KL_STR bytes) is extended in place.
 void OGL_make_bmp(char* name, int w, int h);
+// The screenshot command: the next frame drawn is saved as the next numbered
+// "screenshot_N.BMP" of the program folder, read just before its swap.
 void OGL_screenshot();
+// Called by the frame loop between drawing and the swap: saves the frame
+// when a screenshot was asked for since the last one.
+void OGL_save_asked_screenshot();

@@ -527,6 +527,7 @@ void MACIBM_event_proc()
 
   // 15. Present.
   trace("present");
+  OGL_save_asked_screenshot();
   OGL_sbuf();
   loop.presented++;
   if (plat_opt.frames > 0 && loop.presented >= plat_opt.frames && !gdone) MACIBM_quit_command();

@@ -127,6 +127,13 @@ static void draw_trail()
   }
 }
 
+// The group box that holds the dialog's list, name and buttons: 8 units in
+// from the window's sides and bottom, up to the title row.
+static void draw_inner_frame()
+{
+  BTN_frame2(2, 8, 16, mnw.win_dx - 24, mnw.win_dy - 72, "");
+}
+
 int MACIBM_opensave(int mode, int kind, char* name, char* path)
 {
   const int back = mnw.top_win;
@@ -151,6 +158,7 @@ int MACIBM_opensave(int mode, int kind, char* name, char* path)
   while (mnw.top_win == mode && !gdone) {
     OGL_plot_background();
     BTN_frame2(3, 0, 0, mnw.win_dx, mnw.win_dy, mnw.wind_name);
+    draw_inner_frame();
     count = GetDirItems(kind);
     selected = intlim(selected, 0, count > 0 ? count - 1 : 0);
     int no_search = -1;

@@ -113,12 +113,15 @@ static void layout_menu(int menu, int korean_item)
       y2 = py1;
       x1 = px1;
       x2 = x1 + W;
-      if (y2 < floor_y) {   // a new column, level with the first item
-        x1 += W;
-        x2 += W;
-        y1 = x0_y1;
-        y2 = x0_y2;
-      }
+    }
+    // Too near the bottom of the screen: a new column, level with the first
+    // item.  The first item itself obeys this too (a submenu hanging from a
+    // low item starts one column to the right).
+    if (y2 < floor_y) {
+      x1 += W;
+      x2 += W;
+      y1 = x0_y1;
+      y2 = x0_y2;
     }
     mnw.itemx1[menu][j] = x1;
     mnw.itemx2[menu][j] = x2;
@@ -193,7 +196,7 @@ void MACIBM_read_menus(const char* file)
   strscan(line, KL_STR);   // the line after the header is skipped
   for (int m = 0;; m++) {
     strscan(line, KL_STR);
-    if (!line[0] || inf_at_end()) break;
+    if (!line[0]) break;   // a last title without a line end still makes its menu
     if (m >= MENU_MAX) {
       MACIBM_alert(0, "Too many menus!", "", "", path, 16);
       break;
@@ -243,6 +246,13 @@ static bool in_item(int m, int j)
 {
   return mnw.mx >= mnw.itemx1[m][j] && mnw.mx <= mnw.itemx2[m][j] &&
          mnw.my >= mnw.itemy1[m][j] && mnw.my <= mnw.itemy2[m][j] - 1;
+}
+
+// Choosing takes the item's whole rectangle (hovering leaves out its top row).
+static bool in_item_rect(int m, int j)
+{
+  return mnw.mx >= mnw.itemx1[m][j] && mnw.mx <= mnw.itemx2[m][j] &&
+         mnw.my >= mnw.itemy1[m][j] && mnw.my <= mnw.itemy2[m][j];
 }
 
 static bool in_title(int m)
@@ -395,7 +405,7 @@ void MACIBM_handleclick(int via_return)
     const int m = mnw.menu_up;
     if (m >= 0 && m < MENU_MAX) {
       for (int j = 0; j < ITEM_MAX; j++) {
-        if (!shown_item(m, j) || !in_item(m, j)) continue;
+        if (!shown_item(m, j) || !in_item_rect(m, j)) continue;
         const int code = mnw.item_code[m][j];
         if (companion() || AVPHandleMenu(code)) APPLICATION_handlemenu(code);
         mnw.menu_up = -1;

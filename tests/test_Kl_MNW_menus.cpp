@@ -1,12 +1,14 @@
 // The menu bar: reading a menu file, the layout of titles and items (column
 // width, dividers, hidden items, column wrap, submenus), the length alert,
-// and the clicks that open, switch, close and choose.
+// the clicks that open, switch, close and choose, the plugin hooks, what the
+// companion programs do differently and when mouse-flying is turned off.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "KL_NET.h"
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
 #include "test_support.h"
@@ -210,4 +212,148 @@ TEST_F(Menus, ReturnOnAProgramScreenGoesBackToFlight)
   MACIBM_startwind(10, "test");
   click_at(300, 100);
   EXPECT_EQ(mnw.top_win, 10);
+}
+
+TEST_F(Menus, LastTitleWithoutALineEndStillMakesItsMenu)
+{
+  snprintf(men_path, KL_STR, "%s/menus_last_title/Resources/menus/", AV_TEST_FIXTURES);
+  MACIBM_read_menus("Test.txt");
+  EXPECT_STREQ(mnw.menu_name[0], "File");
+  EXPECT_STREQ(mnw.item_name[0][0], "Open file");
+  EXPECT_STREQ(mnw.menu_name[1], "Help");
+  EXPECT_EQ(mnw.menu_prnt[1], -1);
+  EXPECT_FLOAT_EQ(mnw.menux1[1], 52);   // "File" 12..40, then 12 units
+  EXPECT_FLOAT_EQ(mnw.menux2[1], 80);
+  EXPECT_EQ(mnw.item_name[1][0][0], 0) << "a menu without items";
+  EXPECT_EQ(mnw.menu_name[2][0], 0);
+}
+
+TEST_F(Menus, FirstItemOfALowSubmenuWrapsLikeTheOthers)
+{
+  // Menu 25 (it wraps only under 15) runs down to item 61 at 6..18; menu 8
+  // (it wraps under 45) hangs from that item, so its first row is already
+  // too low and moves one column (its own width) right, level with itself.
+  MACIBM_create_menu(25, 0, "Deep");
+  for (int i = 0; i < 62; i++) MACIBM_append_menu(25, i, 2000 + i, "Item", 0);
+  ASSERT_FLOAT_EQ(mnw.itemy1[25][61], 6);
+  ASSERT_FLOAT_EQ(mnw.itemy2[25][61], 18);
+  const float x = mnw.itemx1[25][61];
+  MACIBM_create_menu(8, 25 * 100 + 61, "Low");
+  MACIBM_append_menu(8, 0, 3000, "Low one", 0);
+  MACIBM_append_menu(8, 1, 3001, "Low two", 0);
+  const float W = 7 * 7 + 35;
+  expect_item(8, 0, x + W, 6, x + 2 * W, 18);
+  expect_item(8, 1, x + 2 * W, 6, x + 3 * W, 18);
+  // A submenu hanging from a row high enough stays on it.
+  MACIBM_create_menu(9, 25 * 100 + 10, "High");
+  MACIBM_append_menu(9, 0, 3100, "High one", 0);
+  expect_item(9, 0, x, mnw.itemy1[25][10], x + 8 * 7 + 35, mnw.itemy2[25][10]);
+}
+
+TEST_F(Menus, AnItemIsChosenOverItsWholeRectangle)
+{
+  // "Save all files" spans 724..736; its top row (736 down to 735) is not
+  // hovered but a click there still chooses it.
+  const float ys[] = {724.0f, 735.5f, 736.0f};
+  for (float y : ys) {
+    chosen.clear();
+    click_at(20, 760);
+    click_at(50, y);
+    ASSERT_EQ(chosen.size(), 1u) << y;
+    EXPECT_EQ(chosen[0], 101) << y;
+  }
+}
+
+static int plugin_codes_taken;
+static int plugin_handle(int code)
+{
+  if (code == 101) {
+    plugin_codes_taken++;
+    return 0;   // a plugin's own item
+  }
+  return 1;
+}
+static int none_enabled(int, int) { return 0; }
+
+TEST_F(Menus, PluginItemsStayWithThePluginAndDisabledItemsAreStillChosen)
+{
+  plugin_codes_taken = 0;
+  KL_host.AVPHandleMenu = plugin_handle;
+  KL_host.AVPMenuItemEnabled = none_enabled;
+  click_at(20, 760);
+  mnw.mouse_clicked = 1;
+  click_at(50, 730);   // "Save all files", code 101: the plugin's
+  EXPECT_EQ(plugin_codes_taken, 1);
+  EXPECT_TRUE(chosen.empty());
+  EXPECT_EQ(mnw.menu_up, -1);
+  EXPECT_EQ(mnw.mouse_clicked, 0) << "the click is used up";
+  click_at(20, 760);
+  click_at(50, 716);   // "Quit", code 102, disabled but not the plugin's
+  ASSERT_EQ(chosen.size(), 1u);
+  EXPECT_EQ(chosen[0], 102);
+}
+
+TEST_F(Menus, CompanionProgramsSendEveryItemToTheProgram)
+{
+  plugin_codes_taken = 0;
+  KL_host.AVPHandleMenu = plugin_handle;
+  MACIBM_program = PROG_AIRWRIGHT;
+  click_at(20, 760);
+  click_at(50, 730);
+  ASSERT_EQ(chosen.size(), 1u);
+  EXPECT_EQ(chosen[0], 101);
+  EXPECT_EQ(plugin_codes_taken, 0);
+  // No mouse-flying toggle.
+  pln[0].HUD_cntrx = 512;
+  pln[0].HUD_cntry = 384;
+  click_at(512, 384);
+  EXPECT_EQ(mnw.mouse_is_joy, 0);
+  // No length alert for a title: it is cut to its slot, laid out at its length.
+  const std::string long_title(45, 'T');
+  MACIBM_create_menu(6, 0, long_title.c_str());
+  EXPECT_EQ(strlen(mnw.menu_name[6]), 39u);
+  EXPECT_FLOAT_EQ(mnw.menux2[6] - mnw.menux1[6], 45 * 7);
+  // The item alerts stay.
+  EXPECT_EXIT(MACIBM_append_menu(0, 6, 1, long_title.c_str(), 0), ::testing::ExitedWithCode(1),
+              "Menu name too long in append_menu!");
+  EXPECT_EXIT(MACIBM_append_menu(0, 100, 1, "x", 0), ::testing::ExitedWithCode(1),
+              "Item index out of range in append_menu!");
+}
+
+TEST_F(Menus, AJoystickOrAnyFlyingSourceTurnsMouseFlyingOff)
+{
+  pln[0].HUD_cntrx = 512;
+  pln[0].HUD_cntry = 384;
+  struct Case { const char* what; int* flag; };
+  const Case cases[] = {
+    {"joystick", &mnw.has_joy},
+    {"console, function keys", &mnw.eq_cirrusII_fun},
+    {"console, approach", &mnw.eq_cirrusII_app},
+    {"channel 6", &net.use_ip[6]},
+    {"channel 9", &net.use_ip[9]},
+    {"network joystick", &net.getting_rawjoy},
+    {"network stability", &net.getting_astab},
+    {"network flight controls", &net.getting_flightcon},
+  };
+  for (const Case& c : cases) {
+    memset(&net, 0, sizeof net);
+    mnw.has_joy = mnw.eq_cirrusII_fun = mnw.eq_cirrusII_app = 0;
+    *c.flag = 1;
+    mnw.mouse_is_joy = 0;
+    click_at(512, 384);   // the toggle on the head-up display...
+    EXPECT_EQ(mnw.mouse_is_joy, 0) << c.what;
+    mnw.mouse_is_joy = 1;
+    click_at(100, 100);   // ...and any click elsewhere turn it off
+    EXPECT_EQ(mnw.mouse_is_joy, 0) << c.what;
+  }
+  // Channel 5 is no flying source; the toggle works and stays on.
+  memset(&net, 0, sizeof net);
+  mnw.has_joy = mnw.eq_cirrusII_fun = mnw.eq_cirrusII_app = 0;
+  net.use_ip[5] = 1;
+  mnw.mouse_is_joy = 0;
+  click_at(512, 384);
+  EXPECT_EQ(mnw.mouse_is_joy, 1);
+  click_at(100, 100);
+  EXPECT_EQ(mnw.mouse_is_joy, 1);
+  memset(&net, 0, sizeof net);
 }
