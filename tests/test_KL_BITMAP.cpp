@@ -1,6 +1,8 @@
 // BMP reading and writing, textures and their rules, screenshots.
 #include "test_KL_GRAPH_util.h"
 
+#include <array>
+
 static const rgb_px MAGENTA = {255, 0, 255};
 
 static rgb_px pattern(int r, int c) { return {10 * c + 1, 20 * r + 2, 7}; }
@@ -165,13 +167,42 @@ TEST_F(Bitmaps, MissingTextureGivesTheCheckerboard)
 }
 
 // ===========================================================================
-// Fatal bitmap errors: each ends the program with its alert in "Error.out"
+// Fatal bitmap errors: each ends the program with its own alert
 // ===========================================================================
 
-static void expect_logged(const std::vector<std::string>& lines)
+// A regular expression that matches `s` literally.
+static std::string literally(const std::string& s)
 {
-  std::string log = error_out();
-  for (auto& l : lines) EXPECT_NE(log.find(l + "\n"), std::string::npos) << "Error.out lacks: " << l;
+  std::string out;
+  for (char c : s) {
+    if (strchr(".[]()*+?{}|^$\\", c)) out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+using alert_lines = std::array<std::string, 4>;
+
+// Runs `what` in a child process, which must end with exit status 1 through
+// exactly this alert: its lines, in order and nothing between them, are what
+// the child showed last on stderr and the last four lines of its "Error.out".
+// Each child starts its own "Error.out", so no case can pass on the lines
+// another case logged.
+static void expect_alert(const std::function<void()>& what, const alert_lines& lines,
+                         const std::string& label)
+{
+  std::string shown;
+  for (const std::string& l : lines)
+    if (!l.empty()) shown += literally(l) + "\n";
+  shown += "\a$";
+  EXPECT_EXIT(what(), ::testing::ExitedWithCode(1), shown) << label;
+  std::string logged;
+  for (const std::string& l : lines) logged += l + "\n";
+  const std::string log = error_out();
+  const bool ends = log.size() >= logged.size() &&
+                    log.compare(log.size() - logged.size(), logged.size(), logged) == 0;
+  EXPECT_TRUE(ends) << label << ": \"Error.out\" does not end with\n" << logged << "but with\n"
+                    << log.substr(log.size() > 600 ? log.size() - 600 : 0);
 }
 
 static std::string bmp_file(const char* name) { return std::string(bmp_path) + name + ".BMP"; }
@@ -179,39 +210,36 @@ static std::string bmp_file(const char* name) { return std::string(bmp_path) + n
 TEST(BitmapAlerts, MissingFilesInTheStrictModes)
 {
   int w, h;
-  EXPECT_EXIT(OGL_texbmp(BMP_SCREEN, 0, TEX_RGB, "absent", &w, &h), ::testing::ExitedWithCode(1),
-              "Can't open bitmap!");
-  expect_logged({"Can't open bitmap!", bmp_file("absent")});
-  EXPECT_EXIT(OGL_texbmp(BMP_PANEL_DEFAULT, 0, TEX_KEY, "absent panel", &w, &h),
-              ::testing::ExitedWithCode(1), "Can't open panel!");
-  expect_logged({"Can't open panel!", bmp_file("absent panel")});
+  expect_alert([&] { OGL_texbmp(BMP_SCREEN, 0, TEX_RGB, "absent", &w, &h); },
+               {"Can't open bitmap!", bmp_file("absent"), "", ""}, "screen image");
+  expect_alert([&] { OGL_texbmp(BMP_PANEL_DEFAULT, 0, TEX_KEY, "absent panel", &w, &h); },
+               {"Can't open panel!", bmp_file("absent panel"), "", ""}, "default panel");
 }
 
 TEST(BitmapAlerts, BadHeaders)
 {
-  struct { const char* name; bmp_spec spec; std::vector<std::string> lines; } cases[] = {
-    {"notbmp", {4, 4, 24, 0, "XX", 0}, {"Trying to read a texture bitmap that is not a bitmap"}},
-    {"wide", {1025, 1, 24, 0, "BM", 0}, {"Bitmap too wide! (max is 1024)"}},
-    {"tall", {1, 1025, 24, 0, "BM", 0}, {"Bitmap too tall! (max is 1024)"}},
-    {"deep", {4, 4, 32, 0, "BM", 0}, {"Wrong bitmap color depth for texture!", "We need 24-bit color."}},
-    {"shallow", {4, 4, 8, 0, "BM", 0}, {"Wrong bitmap color depth for texture!"}},
-    {"packed", {4, 4, 24, 1, "BM", 0}, {"Bitmap is compressed!"}},
+  const std::string zero_dim =
+      "OGL_mini_me: Trying to create a texture either less than 1 or greater than 1024 in dimension!";
+  const std::string zero_why =
+      "ZERO-dim textures are invalid for OpenGL, and textures greater than 1024 are invalid for Aerovant!";
+  struct { const char* name; bmp_spec spec; alert_lines lines; } cases[] = {
+    {"notbmp", {4, 4, 24, 0, "XX", 0}, {"Trying to read a texture bitmap that is not a bitmap", "", ""}},
+    {"wide", {1025, 1, 24, 0, "BM", 0}, {"Bitmap too wide! (max is 1024)", "", ""}},
+    {"tall", {1, 1025, 24, 0, "BM", 0}, {"Bitmap too tall! (max is 1024)", "", ""}},
+    {"deep", {4, 4, 32, 0, "BM", 0}, {"Wrong bitmap color depth for texture!", "We need 24-bit color.", ""}},
+    {"shallow", {4, 4, 8, 0, "BM", 0}, {"Wrong bitmap color depth for texture!", "We need 24-bit color.", ""}},
+    {"packed", {4, 4, 24, 1, "BM", 0}, {"Bitmap is compressed!", "", ""}},
     {"shortpix", {4, 4, 24, 0, "BM", 5}, {"File-scanning error!", "grf_inf.fail", "file:"}},
-    {"shorthead", {4, 4, 24, 0, "BM", 52}, {"File-scanning error!", "grf_inf.fail"}},
-    {"empty", {0, 4, 24, 0, "BM", 0},
-     {"OGL_mini_me: Trying to create a texture either less than 1 or greater than 1024 in dimension!",
-      "I cannot do this!"}},
-    {"topdown", {4, -4, 24, 0, "BM", 0}, {"OGL_mini_me: Trying to create a texture either less than 1 or greater than 1024 in dimension!"}},
+    {"shorthead", {4, 4, 24, 0, "BM", 52}, {"File-scanning error!", "grf_inf.fail", "file:"}},
+    {"empty", {0, 4, 24, 0, "BM", 0}, {zero_dim, "I cannot do this!", zero_why}},
+    {"topdown", {4, -4, 24, 0, "BM", 0}, {zero_dim, "I cannot do this!", zero_why}},
   };
   for (auto& c : cases) write_bitmap(c.name, c.spec, pattern);
   for (auto& c : cases) {
+    alert_lines lines = c.lines;
+    lines[3] = bmp_file(c.name);   // the path is always the last line
     int w, h;
-    EXPECT_EXIT(OGL_texbmp(BMP_TEXTURE, 104, TEX_RGB, c.name, &w, &h), ::testing::ExitedWithCode(1),
-                "")
-        << c.name;
-    std::vector<std::string> lines = c.lines;
-    lines.push_back(bmp_file(c.name));
-    expect_logged(lines);
+    expect_alert([&] { OGL_texbmp(BMP_TEXTURE, 104, TEX_RGB, c.name, &w, &h); }, lines, c.name);
   }
 }
 
@@ -222,63 +250,71 @@ TEST(BitmapAlerts, SizeRules)
   panel.h = 768;
   write_bitmap("old panel", panel, pattern);
   int w, h;
-  EXPECT_EXIT(OGL_texbmp(BMP_PANEL_CUSTOM, 0, TEX_KEY, "old panel", &w, &h),
-              ::testing::ExitedWithCode(1), "Custom cockpit bitmap is not 1024 x 750 pixels!");
-  expect_logged({"Custom cockpit bitmap is not 1024 x 750 pixels! The cockpit bitmap must be 1024 x 750 pixels, with 32 or 24 bit RGB color.",
-                 "You are probably trying to use a custom cockpit from an older version of Aerovant that is not the right size.",
-                 "Throw this obsolete panel away.", bmp_file("old panel")});
+  expect_alert([&] { OGL_texbmp(BMP_PANEL_CUSTOM, 0, TEX_KEY, "old panel", &w, &h); },
+               {"Custom cockpit bitmap is not 1024 x 750 pixels! The cockpit bitmap must be 1024 x 750 pixels, with 32 or 24 bit RGB color.",
+                "You are probably trying to use a custom cockpit from an older version of Aerovant that is not the right size.",
+                "Throw this obsolete panel away.", bmp_file("old panel")},
+               "old panel");
 
   bmp_spec odd;
   odd.w = 64;
   odd.h = 48;
   write_bitmap("odd terrain", odd, pattern);
-  EXPECT_EXIT(OGL_texbmp(BMP_TEXTURE, 20, TEX_RGB_MIP, "odd terrain", &w, &h),
-              ::testing::ExitedWithCode(1), "Wrong size terrain texture!");
-  expect_logged({"Wrong size terrain texture!",
-                 "Texture must be power of 2 high, and some integer multipe (including 1) of that wide. 1024 is the maximum dimension in either direction.",
-                 bmp_file("odd terrain")});
+  expect_alert([&] { OGL_texbmp(BMP_TEXTURE, 20, TEX_RGB_MIP, "odd terrain", &w, &h); },
+               {"Wrong size terrain texture!",
+                "Texture must be power of 2 high, and some integer multipe (including 1) of that wide. 1024 is the maximum dimension in either direction.",
+                bmp_file("odd terrain"), ""},
+               "odd terrain");
   bmp_spec high;
   high.w = 8;
   high.h = 1024;
   write_bitmap("high terrain", high, pattern);
-  EXPECT_EXIT(OGL_texbmp(BMP_TEXTURE, 4001, TEX_RGB_MIP, "high terrain", &w, &h),
-              ::testing::ExitedWithCode(1), "Wrong size terrain texture!");
-  expect_logged({"Texture must be at most 512 texels high, and 256, 512, or 1024 texels wide!"});
+  expect_alert([&] { OGL_texbmp(BMP_TEXTURE, 4001, TEX_RGB_MIP, "high terrain", &w, &h); },
+               {"Wrong size terrain texture!",
+                "Texture must be at most 512 texels high, and 256, 512, or 1024 texels wide!",
+                bmp_file("high terrain"), ""},
+               "high terrain");
 
   bmp_spec small;
   write_bitmap("small", small, pattern);
-  EXPECT_EXIT(OGL_texbmp(BMP_TEXTURE, 100, -110, "small", &w, &h), ::testing::ExitedWithCode(1),
-              "Bad filter type!");
-  expect_logged({"Bad filter type!", "small"});
-  EXPECT_EXIT(OGL_texbmp(BMP_TEXTURE, 100, TEX_INSTRUMENT, "small", &w, &h),
-              ::testing::ExitedWithCode(1), "Bad filter type!");
+  expect_alert([&] { OGL_texbmp(BMP_TEXTURE, 100, -110, "small", &w, &h); },
+               {"Bad filter type!", "", "", "small"}, "type -110");
+  expect_alert([&] { OGL_texbmp(BMP_TEXTURE, 100, TEX_INSTRUMENT, "small", &w, &h); },
+               {"Bad filter type!", "", "", "small"}, "an instrument as a texture");
   // An instrument placed past the end of the screen image.
+  snprintf(set.plane_path[0], sizeof set.plane_path[0], "%s", "Aircraft:Test:Test.acf");
   int far = (100 + 5000) * 10000 + (1030 + 5000);
-  EXPECT_EXIT(OGL_texbmp(BMP_SCREEN, far, TEX_INSTRUMENT, "small", &w, &h),
-              ::testing::ExitedWithCode(1), "OGL_texbmp data out of bounds!");
-  expect_logged({"OGL_texbmp data out of bounds!", bmp_file("small"),
-                 "This may be a custom cockpit with an instrument too far off the edge... fix the panel in Airwright!"});
+  expect_alert([&] { OGL_texbmp(BMP_SCREEN, far, TEX_INSTRUMENT, "small", &w, &h); },
+               {"OGL_texbmp data out of bounds!", bmp_file("small"),
+                "This may be a custom cockpit with an instrument too far off the edge... fix the panel in Airwright!",
+                "Aircraft:Test:Test.acf"},
+               "instrument off the edge");
+  set.plane_path[0][0] = 0;
 }
 
 TEST(BitmapAlerts, UploadChecks)
 {
-  EXPECT_EXIT(OGL_load_tex("wide one", 100, 0, GL_RGB, 96, 64, scratch_array),
-              ::testing::ExitedWithCode(1), "not a power of 2");
-  expect_logged({"OGL_load_tex: Trying to read a texture that is not a power of 2!", "wide one"});
-  EXPECT_EXIT(OGL_load_tex("low", -1, 0, GL_RGB, 4, 4, scratch_array),
-              ::testing::ExitedWithCode(1), "too low");
-  expect_logged({"OGL_load_tex: Trying to bind too low  a texture index!", "low"});
-  EXPECT_EXIT(OGL_load_tex("high", 4894, 0, GL_RGB, 4, 4, scratch_array),
-              ::testing::ExitedWithCode(1), "too high");
-  expect_logged({"OGL_load_tex: Trying to bind too high a texture index!", "high"});
-  EXPECT_EXIT(OGL_load_tex("huge", 100, 0, GL_RGB, 2048, 4, scratch_array),
-              ::testing::ExitedWithCode(1), "greater than 1024");
-  expect_logged({"OGL_load_tex: Trying to create a texture either less than 1 or greater than 1024 in dimension!",
-                 "I cannot do this!",
-                 "ZERO-dim textures are invalid for OpenGL, and textures greater than 1024 are invalid for Aerovant!",
-                 "huge"});
-  EXPECT_EXIT(OGL_mini_me("none", 100, TEX_RGB_MIP, GL_RGB, 0, 4, scratch_array),
-              ::testing::ExitedWithCode(1), "OGL_mini_me: Trying to create");
+  const std::string why =
+      "ZERO-dim textures are invalid for OpenGL, and textures greater than 1024 are invalid for Aerovant!";
+  expect_alert([] { OGL_load_tex("wide one", 100, 0, GL_RGB, 96, 64, scratch_array); },
+               {"OGL_load_tex: Trying to read a texture that is not a power of 2!", "wide one", "", ""},
+               "96 x 64");
+  expect_alert([] { OGL_load_tex("low", -1, 0, GL_RGB, 4, 4, scratch_array); },
+               {"OGL_load_tex: Trying to bind too low  a texture index!", "low", "", ""}, "index -1");
+  expect_alert([] { OGL_load_tex("high", 4894, 0, GL_RGB, 4, 4, scratch_array); },
+               {"OGL_load_tex: Trying to bind too high a texture index!", "high", "", ""},
+               "index 4894");
+  expect_alert([] { OGL_load_tex("huge", 100, 0, GL_RGB, 2048, 4, scratch_array); },
+               {"OGL_load_tex: Trying to create a texture either less than 1 or greater than 1024 in dimension!",
+                "I cannot do this!", why, "huge"},
+               "2048 wide");
+  expect_alert([] { OGL_mini_me("none", 100, TEX_RGB_MIP, GL_RGB, 0, 4, scratch_array); },
+               {"OGL_mini_me: Trying to create a texture either less than 1 or greater than 1024 in dimension!",
+                "I cannot do this!", why, "none"},
+               "mipmaps of nothing");
+  expect_alert([] { OGL_mini_me("too high", 4894, TEX_RGB_MIP, GL_RGB, 4, 4, scratch_array); },
+               {"OGL_mini_me: Trying to bind too high a texture index!", "too high", "", ""},
+               "mipmaps of index 4894");
 }
 
 // ===========================================================================
@@ -530,7 +566,11 @@ TEST(BitmapFiles, ScreenshotsAreNumberedAndEqualTheFrame)
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, 1024, 768, GL_RGB, GL_UNSIGNED_BYTE, frame.data());
 
+  // The command only asks; the frame loop saves just before its swap.
   OGL_screenshot();
+  EXPECT_EQ(shot, -1);
+  EXPECT_TRUE(read_file(test_folder() + "screenshot_0.BMP").empty());
+  OGL_save_asked_screenshot();
   std::string f = read_file(test_folder() + "screenshot_0.BMP");
   ASSERT_EQ(f.size(), 54u + 768u * 3072u);
   EXPECT_EQ(f.substr(0, 2), "BM");
@@ -547,6 +587,97 @@ TEST(BitmapFiles, ScreenshotsAreNumberedAndEqualTheFrame)
   EXPECT_EQ((unsigned char)f[54 + 150 * 3072 + 200 * 3 + 2], 255) << "red rectangle";
 
   OGL_screenshot();
+  OGL_save_asked_screenshot();
   EXPECT_EQ(shot, 1);
   EXPECT_EQ(read_file(test_folder() + "screenshot_1.BMP").size(), f.size());
+  OGL_save_asked_screenshot();   // nothing asked: nothing saved
+  EXPECT_EQ(shot, 1);
+  EXPECT_TRUE(read_file(test_folder() + "screenshot_2.BMP").empty());
+}
+
+// The frames of the loop below: each paints the whole window in a colour of
+// its own with a bar at a place of its own, so no two frames look alike.
+static int frames_drawn;
+static std::vector<unsigned char> last_presented;   // the frame as it stood before its swap
+
+static void paint_and_keep(const char* stage)
+{
+  if (!strcmp(stage, "APPLICATION_update")) {
+    frames_drawn++;
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.1f * frames_drawn, 0.5f, 1.0f - 0.1f * frames_drawn, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    OGL_fillrect(7, 1.0f, 50.0f * frames_drawn, 100, 40, 300);
+  } else if (!strcmp(stage, "present")) {
+    last_presented.assign((size_t)1024 * 768 * 3, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 1024, 768, GL_RGB, GL_UNSIGNED_BYTE, last_presented.data());
+  }
+}
+
+static int screenshot_item(int code)
+{
+  if (code != 100) return 1;
+  OGL_screenshot();
+  return 0;   // the item is handled here
+}
+
+static void post_click(float x, float y)
+{
+  plat_msg m;
+  m.x = (int)(x * mnw.xy_scale + mnw.xoff);
+  m.y = (int)(mnw.yres - y * mnw.xy_scale);
+  m.type = PLAT_MSG_MOUSEMOVE;
+  plat_post_message(m);
+  m.type = PLAT_MSG_LBUTTONDOWN;
+  plat_post_message(m);
+  m.type = PLAT_MSG_LBUTTONUP;
+  plat_post_message(m);
+}
+
+TEST(BitmapFiles, ScreenshotFromAMenuBetweenFramesHoldsTheFrameDrawnNext)
+{
+  // A menu "File" whose first item, "Open file" (code 100), asks for a
+  // screenshot.  It is chosen at the start of a frame, before that frame is
+  // drawn: what is saved must be that frame, exactly as it was presented.
+  snprintf(men_path, KL_STR, "%s/menus_program/Resources/menus/", AV_TEST_FIXTURES);
+  MACIBM_read_menus("Test.txt");
+  MACIBM_startwind(0, "screenshot from a menu");
+  KL_host.AVPHandleMenu = screenshot_item;
+  KL_frame_trace = paint_and_keep;
+  frames_drawn = 0;
+  const int first = shot + 1;
+  plat_msg paint;
+  paint.type = PLAT_MSG_PAINT;
+  plat_post_message(paint);
+  MACIBM_event_proc();
+  post_click(20, 760);   // opens "File"
+  MACIBM_event_proc();
+  ASSERT_EQ(mnw.menu_up, 0);
+  const std::vector<unsigned char> before = last_presented;
+  post_click(50, 744);   // "Open file"
+  MACIBM_event_proc();
+  KL_frame_trace = nullptr;
+  KL_host.AVPHandleMenu = nullptr;
+  ASSERT_EQ(frames_drawn, 3);
+  EXPECT_EQ(mnw.menu_up, -1);
+  ASSERT_EQ(shot, first);
+  ASSERT_NE(before, last_presented) << "the frames must differ for the test to tell them apart";
+
+  const std::string f = read_file(test_folder() + "screenshot_" + std::to_string(first) + ".BMP");
+  ASSERT_EQ(f.size(), 54u + 768u * 3072u);
+  size_t mismatches = 0;
+  for (int r = 0; r < 768; r++)
+    for (int c = 0; c < 1024; c++) {
+      const unsigned char* want = last_presented.data() + ((size_t)r * 1024 + c) * 3;
+      const unsigned char* got = (const unsigned char*)f.data() + 54 + (size_t)r * 3072 + (size_t)c * 3;
+      if (got[0] != want[2] || got[1] != want[1] || got[2] != want[0]) mismatches++;
+    }
+  EXPECT_EQ(mismatches, 0u);
+  // Frame 3's bar (x 150..190) is in the picture, frame 2's (100..140) is not.
+  const unsigned char* bar3 = (const unsigned char*)f.data() + 54 + 200 * 3072 + 170 * 3;
+  const unsigned char* bar2 = (const unsigned char*)f.data() + 54 + 200 * 3072 + 120 * 3;
+  EXPECT_EQ(bar3[2], 255);
+  EXPECT_EQ(bar3[1], 0);
+  EXPECT_NE(bar2[1], 0);
 }

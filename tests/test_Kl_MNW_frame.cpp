@@ -193,9 +193,10 @@ TEST_F(FrameLoop, SettingsScreenTimeIsNotMeasured)
   for (int n = 0; n < 30; n++) frame(0.02);
   EXPECT_NEAR(mnw.prd, prd, 0.0015f);
 
+  const float before_modal = mnw.prd;
   mnw.top_win = 996;   // a modal screen leaves it alone too
   for (int n = 0; n < 30; n++) frame(3.0);
-  EXPECT_EQ(mnw.prd, mnw.prd);
+  EXPECT_EQ(mnw.prd, before_modal);
   EXPECT_NEAR(mnw.prd, prd, 0.0015f);
 }
 
