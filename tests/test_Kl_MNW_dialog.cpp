@@ -1,11 +1,13 @@
 // The file dialog: which entries a kind lists and in what order, and the open
 // and save screens driven by keys and clicks posted from the frame trace:
 // the middle entry selected, folders down and up (never above a kind's own
-// folder), and the limits on a typed save name.
+// folder), the limits on a typed save name and on the entries listed, and
+// what the dialog draws, read back from the window.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -15,8 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "INLINE.h"
+#include "KL_GRAPH.h"
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
+#include "coded_interface.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;
@@ -103,6 +108,25 @@ TEST(DialogListing, LongNamesAreCutForShowingButKeptInThePath)
   ASSERT_EQ(GetDirItems(3), 1);
   EXPECT_EQ(strlen(g_file[0]), 39u);
   EXPECT_EQ(std::string(g_path[0]), std::string(wrk_path) + name);
+}
+
+TEST(DialogListing, AFolderOfMoreEntriesThanTheTablesHoldListsTheFirstThousand)
+{
+  const fs::path d = scratch() / "crowded";
+  fs::remove_all(d);
+  fs::create_directories(d);
+  char n[32];
+  for (int i = 0; i < 1003; i++) {
+    snprintf(n, sizeof n, "f%04d.acf", i);
+    std::ofstream(d / n) << "x";
+  }
+  std::ofstream(d / "a.txt") << "x";   // not taken, so it holds no slot
+  snprintf(wrk_path, KL_STR, "%s/", d.c_str());
+  ASSERT_EQ(GetDirItems(3), DIALOG_ENTRIES);
+  EXPECT_STREQ(g_file[0], "f0000.acf");
+  EXPECT_STREQ(g_file[DIALOG_ENTRIES - 1], "f0999.acf");
+  EXPECT_EQ(std::string(g_path[DIALOG_ENTRIES - 1]), std::string(wrk_path) + "f0999.acf");
+  fs::remove_all(d);
 }
 
 TEST(DialogListing, WorkingPathMustBeAFolder)
@@ -305,4 +329,116 @@ TEST_F(DialogScreen, CancelReturnsNothing)
   EXPECT_EQ(run_dialog(998, 6, name, path), 0);
   EXPECT_EQ(mnw.top_win, 10);
   EXPECT_LT(dialog_frames, 5);
+}
+
+// ---------------------------------------------------------------------------
+// What the dialog draws (read in the frame after, before that frame's swap)
+// ---------------------------------------------------------------------------
+
+// The texel of glyph c (small letters and '|') of font 106: cells 6 x 11,
+// 21 a row, from texel (265, 289).
+static texel glyph_106(char c)
+{
+  int g = (c == '|') ? 79 : 12 + 2 * (c - 'a');
+  return {265 + g % 21 * 6, 289 + g / 21 * 11};
+}
+
+static texel screen_texel(float x, float y)
+{
+  return coded_texel_at((int)(mnw.win_x + x), (int)(mnw.win_y + y));
+}
+
+TEST_F(DialogScreen, DrawsItsBoxListTrailAndUpButton)
+{
+  const fs::path d = scratch() / "drawn";
+  fs::remove_all(d);
+  for (const char* f : {"a.wpn", "z.wpn", "sub/x.wpn"}) touch(d / f);
+  snprintf(wpn_path, KL_STR, "%s/", d.c_str());
+  static std::vector<std::string> failures;
+  failures.clear();
+  auto check = [](bool ok, const std::string& what) {
+    if (!ok) failures.push_back(what);
+  };
+  // The up button's left cap: the bar is 6 n + 21 units wide (made even),
+  // centred at 163, 22 high around 287.
+  static float up_x0;
+  const float n = (float)strlen(mnw.text[605]);
+  up_x0 = 163 - 2.0f * (float)intround((6 * n + 21) / 2) / 2;
+  static const texel UP_CAP = {422, 292};
+
+  // Colours first, with a white interface: every glyph a block of its colour.
+  load_interface_stand_in(false);
+  script[2] = [=] {
+    // The list: the selected row ("sub", a folder) at 168, the rows before
+    // and after it 10 units above and below, each name from x 36.
+    auto colour_at = [](float x, float y, int index) {
+      unsigned char p[4];
+      glReadPixels((int)(mnw.win_x + x), (int)(mnw.win_y + y), 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+      return abs(p[0] - (int)lroundf(col_rgb[index][0] * 255)) <= 2 &&
+             abs(p[1] - (int)lroundf(col_rgb[index][1] * 255)) <= 2 &&
+             abs(p[2] - (int)lroundf(col_rgb[index][2] * 255)) <= 2;
+    };
+    check(colour_at(37, 164, 85), "the selected folder's name at 28 + 8, 168 - 3");
+    check(colour_at(37, 176, 66), "the file before it, 10 units higher");
+    check(colour_at(37, 154, 66), "the file after it, 10 units lower");
+    check(!colour_at(37, 186, 66) && !colour_at(37, 186, 85), "no entry before the first");
+    load_interface_stand_in(true);
+  };
+  script[3] = [=] {
+    check(screen_texel(20, 30) == texel{128 + 12, 366 + 22}, "the inner box's corner at 8, 8");
+    check(screen_texel(20, 15) == glyph_106('s'), "the selected name \"sub\" from 20, 17");
+    // The trail: the k-th folder of the path at 15 + 10 k, 420 - 10 k.
+    std::vector<std::string> parts;
+    std::string part;
+    for (const char* p = wrk_path; *p; p++) {
+      if (*p == '/' || *p == ':' || *p == '\\') {
+        if (!part.empty()) parts.push_back(part);
+        part.clear();
+      } else {
+        part += *p;
+      }
+    }
+    for (size_t k = 1; k <= parts.size(); k++) {
+      const char c = parts[k - 1][0];
+      if (c < 'a' || c > 'z') continue;
+      check(screen_texel(15 + 10.0f * k, 420 - 10.0f * k - 2) == glyph_106(c),
+            "trail line " + std::to_string(k) + " (" + parts[k - 1] + ")");
+    }
+    const float k = (float)parts.size() + 1;
+    check(screen_texel(15 + 10 * k, 420 - 10 * k - 2).s < 265, "no line after the last folder");
+    check(!(screen_texel(up_x0 + 2, 277) == UP_CAP), "no up button in the kind's own folder");
+    key(0x0d);   // into "sub"
+  };
+  script[5] = [=] {
+    check(screen_texel(up_x0 + 2, 277) == UP_CAP, "the up button below a folder");
+    int depth = 0;
+    for (const char* p = wrk_path; *p; p++)
+      if ((*p == '/' || *p == ':' || *p == '\\') && p[1]) depth++;
+    check(screen_texel(15 + 10.0f * depth, 420 - 10.0f * depth - 2) == glyph_106('s'),
+          "the trail's last line is \"sub\"");
+    click(163, 52);   // Cancel
+  };
+  EXPECT_EQ(run_dialog(998, 2, name, path), 0);
+  for (const std::string& f : failures) ADD_FAILURE() << f;
+  EXPECT_GE(dialog_frames, 5);
+}
+
+TEST_F(DialogScreen, SaveShowsTheTypedNameCutToThirtyWithACaret)
+{
+  const fs::path d = scratch() / "logs4";
+  fs::remove_all(d);
+  fs::create_directories(d);
+  snprintf(log_path, KL_STR, "%s/", d.c_str());
+  load_interface_stand_in(true);
+  static std::vector<std::string> failures;
+  failures.clear();
+  script[2] = [] { type(std::vector<unsigned>(40, 0x41)); };
+  script[3] = [] {
+    if (!(screen_texel(20 + 6 * 29, 15) == glyph_106('a'))) failures.push_back("the 30th 'a'");
+    if (!(screen_texel(20 + 6 * 30, 15) == glyph_106('|'))) failures.push_back("the caret after it");
+    if (screen_texel(20 + 6 * 31, 15) == glyph_106('a')) failures.push_back("nothing after the caret");
+    click(163, 52);
+  };
+  EXPECT_EQ(run_dialog(999, 6, name, path), 0);
+  for (const std::string& f : failures) ADD_FAILURE() << f;
 }
