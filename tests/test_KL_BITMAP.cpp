@@ -1,4 +1,5 @@
-// BMP reading and writing, textures and their rules, screenshots.
+// BMP reading and writing, textures and their index rules, the fatal
+// bitmap alerts, screenshots.
 #include "test_KL_GRAPH_util.h"
 
 #include <array>
@@ -449,6 +450,117 @@ TEST_F(Bitmaps, FeatheredEdges)
   OGL_texbmp(BMP_TEXTURE, 113, TEX_KEY, "half", &w, &h);
   v = tex_pixels(113, 0, &tw, &th);
   EXPECT_EQ(texel(v, 16, 8, 8)[3], 255) << "other indexes are not feathered";
+}
+
+// ===========================================================================
+// Index rules: wrap mode, filtering, small uploads, edge bleeding
+// ===========================================================================
+
+static GLint tex_param(int index, GLenum pname)
+{
+  OGL_bindtex(index, 1);
+  glBindTexture(GL_TEXTURE_2D, (unsigned int)index);
+  GLint v = 0;
+  glGetTexParameteriv(GL_TEXTURE_2D, pname, &v);
+  return v;
+}
+
+TEST_F(Bitmaps, WrapModeFollowsTheIndex)
+{
+  const GLint clamp = tex_clamp_avail ? GL_CLAMP_TO_EDGE : GL_CLAMP;
+  // Both sides of every edge of the repeating ranges.
+  const struct { int index; bool repeats; } cases[] = {
+    {0, true},    {48, true},   {49, false},  {53, false},  {54, true},   {197, true},
+    {198, false}, {199, true},  {206, true},  {207, false}, {218, false}, {219, true},
+    {229, true},  {230, false}, {234, false}, {235, true},  {236, false}, {308, false},
+    {309, true},  {310, false}, {349, false}, {350, true},  {999, true},  {1000, false},
+    {4893, false},
+  };
+  memset(scratch_array, 90, 4 * 4 * 3);
+  for (const auto& c : cases) {
+    OGL_load_tex("wrap", c.index, 0, GL_RGB, 4, 4, scratch_array);
+    const GLint want = c.repeats ? GL_REPEAT : clamp;
+    EXPECT_EQ(tex_param(c.index, GL_TEXTURE_WRAP_S), want) << c.index;
+    EXPECT_EQ(tex_param(c.index, GL_TEXTURE_WRAP_T), want) << c.index;
+  }
+}
+
+TEST_F(Bitmaps, FilteringFollowsTheIndexAndMipmaps)
+{
+  mnw.tres = 4;
+  bmp_spec s;
+  s.w = s.h = 8;
+  write_bitmap("filtered", s, pattern);
+  const struct { int index, type; GLint min, mag; } cases[] = {
+    {300, TEX_RGB, GL_NEAREST, GL_NEAREST},
+    {302, TEX_KEY, GL_NEAREST, GL_NEAREST},
+    {303, TEX_RGB, GL_NEAREST, GL_NEAREST},
+    {301, TEX_RGB, GL_LINEAR, GL_LINEAR},
+    {304, TEX_RGB, GL_LINEAR, GL_LINEAR},
+    {120, TEX_BRIGHT, GL_LINEAR, GL_LINEAR},
+    // Mipmapped, the nearest ones too are trilinear.
+    {302, TEX_RGB_MIP, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR},
+    {120, TEX_KEY_MIP, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR},
+  };
+  for (const auto& c : cases) {
+    int w, h;
+    ASSERT_EQ(OGL_texbmp(BMP_TEXTURE, c.index, c.type, "filtered", &w, &h), 1);
+    EXPECT_EQ(tex_param(c.index, GL_TEXTURE_MIN_FILTER), c.min) << c.index << " type " << c.type;
+    EXPECT_EQ(tex_param(c.index, GL_TEXTURE_MAG_FILTER), c.mag) << c.index << " type " << c.type;
+  }
+  // The interface texture back as start-up loads it.
+  int w, h;
+  EXPECT_EQ(OGL_texbmp(BMP_TEXTURE, 300, TEX_KEY, "general_interface", &w, &h), 1);
+}
+
+TEST_F(Bitmaps, PanelTexturesAreUploadedAsFourByFourAtLowResolution)
+{
+  // A 16 x 16 image; a small upload takes its first 16 texels as 4 rows of 4.
+  for (int i = 0; i < 16 * 16; i++) {
+    scratch_array[3 * i] = (unsigned char)i;
+    scratch_array[3 * i + 1] = 7;
+    scratch_array[3 * i + 2] = 9;
+  }
+  const struct { int index, tres, size; } cases[] = {
+    {303, 1, 4},  {303, 2, 16}, {305, 0, 4},  {305, 2, 16}, {307, 2, 4},
+    {307, 3, 16}, {308, 2, 4},  {308, 3, 16}, {304, 0, 16}, {306, 0, 16},
+  };
+  for (const auto& c : cases) {
+    mnw.tres = c.tres;
+    OGL_load_tex("panel", c.index, 0, GL_RGB, 16, 16, scratch_array);
+    int tw, th;
+    auto v = tex_pixels(c.index, 0, &tw, &th);
+    EXPECT_EQ(tw, c.size) << c.index << " at tres " << c.tres;
+    EXPECT_EQ(th, c.size) << c.index << " at tres " << c.tres;
+    EXPECT_EQ(ram.vram[c.index], c.size * c.size * 3) << c.index << " at tres " << c.tres;
+    if (tw == 4) {
+      EXPECT_TRUE(texel_is(texel(v, 4, 1, 2), 6, 7, 9)) << c.index;
+    }
+  }
+}
+
+TEST_F(Bitmaps, EdgeBleedingExceptForItsExceptions)
+{
+  mnw.tres = 4;
+  bmp_spec s;
+  s.w = s.h = 4;
+  // Column 0 magenta; texels (0, 1) and (1, 1) are 30, 60, 90 and 30, 70, 90.
+  write_bitmap("bleed", s, [](int r, int c) {
+    return c == 0 ? MAGENTA : rgb_px{30 * c, 60 + 10 * r, 90};
+  });
+  const struct { int index; bool bleeds; } cases[] = {
+    {125, true}, {126, false}, {127, true}, {250, true}, {251, false}, {301, false}, {302, true},
+  };
+  for (const auto& c : cases) {
+    int w, h, tw, th;
+    ASSERT_EQ(OGL_texbmp(BMP_TEXTURE, c.index, TEX_KEY, "bleed", &w, &h), 1);
+    auto v = tex_pixels(c.index, 0, &tw, &th);
+    ASSERT_EQ(tw, 4) << c.index;
+    if (c.bleeds)
+      EXPECT_TRUE(texel_is(texel(v, 4, 0, 0), 30, 65, 90, 0)) << c.index;
+    else
+      EXPECT_TRUE(texel_is(texel(v, 4, 0, 0), 128, 128, 128, 0)) << c.index;
+  }
 }
 
 // ===========================================================================
