@@ -43,3 +43,6 @@ int have_this_part(int s, int i);
 // of the centre line, down to -0.01, counts as right).  Out-of-range s
 // or i give +1.
 float lat_sign(int s, int i);
+
+// The line codecs of the world database files.
+#include "KL_BIG_FUN_world.h"

@@ -1,6 +1,6 @@
 // KL_FILE.cpp -- the data-file layer: opening with the common header, the
 // value scanners, single-field record access, preference files, and the
-// world database tables the data files fill.
+// environment record.
 #include "KL_FILE.h"
 
 #include <bit>
@@ -28,24 +28,11 @@ int inf_use;
 int inf_is_bin[2];
 int inf_rev_bin[2];
 char inf_eln[2] = {'\n', '\n'};
+char inf_path[2][KL_STR];
 xofstream ouf;
 char C_s[KL_STR];
 char copyright_apt[1000], copyright_nav[1000];
 
-char apt_id[APT_WRL_CAP][5];
-char apt_name[APT_WRL_CAP][40];
-float apt_h[APT_WRL_CAP];
-int apt_lo_ind[APT_WRL_CAP];
-int apt_wrl_max = -1;
-float rwy_lat[RWY_WRL_CAP], rwy_lon[RWY_WRL_CAP];
-char rwy_numstr[RWY_WRL_CAP][4];
-int nav_type[NAV_WRL_CAP];
-char nav_id[NAV_WRL_CAP][5];
-float nav_lat[NAV_WRL_CAP], nav_lon[NAV_WRL_CAP];
-int nav_wrl_max = -1;
-char fix_name[FIX_WRL_CAP][6];
-float fix_lat[FIX_WRL_CAP], fix_lon[FIX_WRL_CAP];
-int fix_wrl_max = -1;
 environmentstruct env;
 
 int inf_slot() { return (inf_use == 1) ? 1 : 0; }
@@ -325,11 +312,29 @@ static float read_float_value(xifstream& s, int slot)
   return v;
 }
 
+// A text number kept to double precision (the packed feet pairs need it);
+// a binary file carries 4-byte floats only.
+static double read_double_value(xifstream& s, int slot)
+{
+  if (inf_is_bin[slot]) return read_float_value(s, slot);
+  char tok[80];
+  if (!take_number_text(s, tok, sizeof tok, 1)) return 0;
+  const char* p = tok + (tok[0] == '+');
+  double v = 0;
+  auto r = std::from_chars(p, tok + strlen(tok), v);
+  if (r.ec != std::errc()) {
+    s.fail_ = 1;
+    return 0;
+  }
+  return v;
+}
+
 int inf_open(char* path, int use, int version, int alert)
 {
   if (inf_use != 0 && inf_use != 1) fatal("Bad file-use index!");
   set_dir_chars(path);
   const int slot = inf_use;
+  snprintf(inf_path[slot], KL_STR, "%s", path);   // for alerts that name the file
   xifstream& s = inf[slot];
   s.clear();
   s.close();
@@ -557,6 +562,33 @@ float fltscan(const char* name)
   float v = read_float_value(inf[inf_slot()], inf_slot());
   scancheck(name);
   return v;
+}
+
+int intscan_quiet(int* value)
+{
+  xifstream& s = inf[inf_slot()];
+  int v = read_int_value(s, inf_slot());
+  if (s.fail()) return 0;
+  *value = v;
+  return 1;
+}
+
+int fltscan_quiet(float* value)
+{
+  xifstream& s = inf[inf_slot()];
+  float v = read_float_value(s, inf_slot());
+  if (s.fail()) return 0;
+  *value = v;
+  return 1;
+}
+
+int dblscan_quiet(double* value)
+{
+  xifstream& s = inf[inf_slot()];
+  double v = read_double_value(s, inf_slot());
+  if (s.fail()) return 0;
+  *value = v;
+  return 1;
 }
 
 char chrscan(const char* name)

@@ -1,6 +1,6 @@
 // KL_FILE.h -- the data-file layer: opening with the common header, the
 // value scanners, single-field record access, preference files, and the
-// world database tables the data files fill.
+// environment record.
 //
 // Every data file begins with a byte-order letter: "I" (text) or "i"
 // (binary) from a little-endian writer, "A" / "a" from a big-endian one.  A
@@ -82,6 +82,7 @@ extern int inf_is_bin[2];    // per slot: opened as a binary file
 // once keep their own; the names below read the current slot's.
 extern int inf_rev_bin[2];   // per slot: written big-endian, scanners reverse 4-byte values
 extern char inf_eln[2];      // per slot: line-end character from the header
+extern char inf_path[2][KL_STR];   // per slot: the native path last given to inf_open
 int inf_slot();              // inf_use as an index (0 when it is not 0 or 1)
 #define rev_inf_bin (inf_rev_bin[inf_slot()])
 #define x_eln (inf_eln[inf_slot()])
@@ -142,6 +143,15 @@ int rln(const char* name);                   // skips to the next line
 char* wrdscan(char* buf, int len, int fixed);   // a word, or a fixed-width field
 void strscan(char* buf, int len);            // the rest of the line (binary: len raw bytes)
 
+// The number reads without the check, for readers that raise their own alert
+// or must leave a record untouched when one of its fields fails: 1 and the
+// value, or 0 with the value untouched and the stream failed (a stream that
+// had failed before gives 0 too).  dblscan_quiet keeps a text number to
+// double precision; from a binary file it reads a 4-byte float.
+int intscan_quiet(int* value);
+int fltscan_quiet(float* value);
+int dblscan_quiet(double* value);
+
 // ---------------------------------------------------------------------------
 // Preference files
 // ---------------------------------------------------------------------------
@@ -155,31 +165,9 @@ void strscan(char* buf, int len);            // the rest of the line (binary: le
 int handle_prefs(int type, int kind, char* path);
 
 // ---------------------------------------------------------------------------
-// World database tables and the environment record.  Filled by the database
-// readers and the region load; zero (counters -1, empty) until then.
+// The environment record.  (The world database tables the data files fill
+// are in KL_TYPES_world.h.)
 // ---------------------------------------------------------------------------
-
-enum {
-  APT_WRL_CAP = 22000,      // airports
-  RWY_WRL_CAP = 180000,     // runway records
-  NAV_WRL_CAP = 28000,      // navigation aids
-  FIX_WRL_CAP = 80000,      // fixes
-};
-
-extern char apt_id[APT_WRL_CAP][5];       // up to 4 characters; empty = slot emptied
-extern char apt_name[APT_WRL_CAP][40];
-extern float apt_h[APT_WRL_CAP];          // m, elevation
-extern int apt_lo_ind[APT_WRL_CAP];       // first runway record of the airport
-extern int apt_wrl_max;                   // last airport in use, -1 none
-extern float rwy_lat[RWY_WRL_CAP], rwy_lon[RWY_WRL_CAP];   // degrees, pavement centre
-extern char rwy_numstr[RWY_WRL_CAP][4];   // "09L"; 'x' first = no number (taxiway)
-extern int nav_type[NAV_WRL_CAP];
-extern char nav_id[NAV_WRL_CAP][5];
-extern float nav_lat[NAV_WRL_CAP], nav_lon[NAV_WRL_CAP];   // degrees
-extern int nav_wrl_max;                   // last aid in use
-extern char fix_name[FIX_WRL_CAP][6];
-extern float fix_lat[FIX_WRL_CAP], fix_lon[FIX_WRL_CAP];   // degrees
-extern int fix_wrl_max;                   // last fix in use, -1 none
 
 // environmentstruct (global env): the scenery region's reference tile, the
 // surface under the user's aircraft, the ships and the tow and blast lines.

@@ -299,6 +299,26 @@ TEST_F(Files, NumbersThatDoNotParseAreScanErrors)
   EXPECT_FLOAT_EQ(fltscan("n"), 7.0f);
 }
 
+TEST_F(Files, QuietNumberReadsLeaveTheValueOnFailure)
+{
+  open_text("I\n1500.0301 -7 2.5 x 4\n");
+  double d = 0;
+  int i = 0;
+  float f = 0;
+  EXPECT_EQ(dblscan_quiet(&d), 1);
+  EXPECT_EQ(d, 1500.0301);                 // kept beyond a float's digits
+  EXPECT_EQ(intscan_quiet(&i), 1);
+  EXPECT_EQ(i, -7);
+  EXPECT_EQ(fltscan_quiet(&f), 1);
+  EXPECT_FLOAT_EQ(f, 2.5f);
+  i = 11;
+  EXPECT_EQ(intscan_quiet(&i), 0);         // "x": no alert, no value
+  EXPECT_EQ(i, 11);
+  EXPECT_EQ(intscan_quiet(&i), 0);         // the stream stays failed
+  EXPECT_EQ(i, 11);
+  EXPECT_EQ(error_out(), "");
+}
+
 TEST_F(Files, LineSkipOnTheLastLine)
 {
   open_text("I\nno line end");
