@@ -374,6 +374,36 @@ TEST_F(FloatTwin, SetOnTheWaterSettlesAtItsWaterline)
   EXPECT_LT(sqrtf(f.vx * f.vx + f.vz * f.vz), 0.01f);
 }
 
+TEST_F(FloatTwin, DumpTitlesEachBodyOnTheWater)
+{
+  // Over water each present body opens its block of water points in the
+  // dump; no wheel or wing tip touches the ground there.
+  const float ft = 0.3048f;
+  flight_driver::start(0, kLake - 0.1 - float_fixture::kBottom * ft, 0, 0, 0, 0, 0, 0, 0);
+  FILE* saved = cyc;
+  cyc = tmpfile();
+  set.cycout = 1;
+  flight_driver::frame(0.02f);
+  fflush(cyc);
+  rewind(cyc);
+  std::string text;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, cyc)) > 0) text.append(buf, n);
+  fclose(cyc);
+  cyc = saved;
+  int bodies = 0;
+  for (int p = 36; p <= 51; p++) {
+    if (!have_this_part(0, p)) continue;
+    bodies++;
+    const std::string title = std::string(partname[p]) + " WATER-CONTACT" + std::string(72, '\xA5');
+    EXPECT_NE(text.find(title), std::string::npos) << p;
+  }
+  EXPECT_GE(bodies, 3);   // fuselage and the two floats at least
+  EXPECT_EQ(text.find("GROUND-CONTACT"), std::string::npos);
+  EXPECT_EQ(flt[0].onground_all, 1);
+}
+
 TEST_F(FloatTwin, SplashSoundsAtMostEveryOneAndAHalfSeconds)
 {
   const float ft = 0.3048f;

@@ -21,6 +21,7 @@
 #include "KL_FILE.h"
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
+#include "alloc_counter.h"
 #include "flight_driver.h"
 #include "flight_fixture.h"
 #include "terrain_fakes.h"
@@ -37,6 +38,31 @@ constexpr float kMaxMass = 2000;    // kg: force limit 10 g of it
 constexpr double kDeg = 3.14159265358979323846 / 180;
 
 float force_limit() { return con.g * kMaxMass * 10; }
+
+// Runs fn with cyc pointed at a scratch file and returns what it wrote.
+template <class Fn>
+std::string capture_cyc(Fn fn)
+{
+  FILE* saved = cyc;
+  cyc = tmpfile();
+  fn();
+  fflush(cyc);
+  rewind(cyc);
+  std::string out;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, cyc)) > 0) out.append(buf, n);
+  fclose(cyc);
+  cyc = saved;
+  return out;
+}
+
+size_t count_of(const std::string& text, const std::string& what)
+{
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
+  return n;
+}
 
 void clear_sums()
 {
@@ -731,6 +757,7 @@ TEST_F(TwinOnGround, DroppedFromOneMetreComesToRestAtItsRestingHeight)
   flight_driver::start(-30.0, ground + a.h_eqlbm + 1.0, 45.0, a.the_eqlbm, 30, 0, 0, 0, 0);
   float lowest = 99;
   int touched = 0;
+  const long allocs = g_allocs;
   for (int n = 0; n < 500; n++) {
     frame();
     ASSERT_TRUE(all_finite()) << "frame " << n;
@@ -738,6 +765,7 @@ TEST_F(TwinOnGround, DroppedFromOneMetreComesToRestAtItsRestingHeight)
     touched |= flt[0].onground_any;
   }
   const flit_struct& f = flt[0];
+  EXPECT_EQ(g_allocs, allocs);   // landing allocates nothing
   EXPECT_TRUE(touched);
   EXPECT_EQ(f.onground_all, 1);
   EXPECT_GT(lowest, 0.3f * a.h_eqlbm);   // it lands on its wheels, not its belly
@@ -752,6 +780,18 @@ TEST_F(TwinOnGround, DroppedFromOneMetreComesToRestAtItsRestingHeight)
   // at rest the ground holds up exactly the weight
   EXPECT_NEAR(strut_loads(), f.m_total * con.g, 0.005f * f.m_total * con.g);
   for (int n = 52; n <= 54; n++) EXPECT_GT(f.nrml_force[n], 0.05f * f.m_total * con.g) << n;
+
+  // A dump of the resting aircraft's sub-step: one contact block for each
+  // wheel (wing tips and bodies are clear), each with its running report.
+  const std::string text = capture_cyc([] {
+    set.cycout = 1;
+    frame();
+  });
+  EXPECT_EQ(count_of(text, "GROUND-CONTACT ON "), 3u);
+  EXPECT_GE(count_of(text, "RUNNING GEAR FORCE AND TOTAL MOMENT TOTALS"), 3u);
+  for (int n = 52; n <= 54; n++)
+    EXPECT_NE(text.find(std::string("GROUND-CONTACT ON ") + partname[n] + ":"), std::string::npos);
+  EXPECT_EQ(set.cycout, 0);
 }
 
 TEST_F(TwinOnGround, HoldsOnAFivePercentSlopeWithTheBrakesSet)
