@@ -365,6 +365,46 @@ TEST_F(ContactPoint, FrictionGainHalvesWhenTheSlipFlipsAndGrowsWhileItHolds)
   }
 }
 
+TEST_F(ContactPoint, BurstTyreThumpsOncePerWheelTurn)
+{
+  // A burst tyre of radius 0.5 m rolling at pi m/s turns once a second, 50
+  // calls of 0.02 s.  Its rim lifts the point by (0.8 - 0.4 g) r flat with
+  // g = 0.45 + 0.2 (cos w + sin w + sin 2w + cos 2w) of the wheel angle w,
+  // which runs from 0.0314 (w near 280 degrees) to 0.9984 (near 27): a
+  // rise of 0.4007 to 0.7874 r flat.  So the load repeats every 50 calls,
+  // stays within k (d - rise) for those rises and swings by nearly all of
+  // it.  At rest the wheel does not turn and every call thumps alike.
+  const float arm[3] = {1.4f, -1.0f, 0.7f};
+  const float r = 0.5f, flat = 0.3f, k = 100000;
+  auto load = [&](float speed) {
+    flt[0].vz = -speed;   // heading north
+    place(arm, 0.2f);
+    clear_sums();
+    float defl, steer = 0, tyre = speed;
+    const flit_struct& f = flt[0];
+    handle_contact_point(0, 54, 0, f.x, f.vx, arm[0], 0, f.y, f.vy, arm[1], 0, &defl, f.z, f.vz,
+                         arm[2], 0, k, 0, 0.5f, 0.02f, &steer, flat, r, &tyre);
+    return f.nrml_force[54];
+  };
+  const float still = load(0);
+  for (int n = 0; n < 5; n++) EXPECT_EQ(load(0), still);
+  const float top = k * (0.2f - 0.4007f * r * flat), bottom = k * (0.2f - 0.7874f * r * flat);
+  EXPECT_LT(still, top + 1);
+  EXPECT_GT(still, bottom - 1);
+
+  const float pi = 3.14159265f;
+  float turn[50], lo = 1e9f, hi = 0;
+  for (int n = 0; n < 50; n++) {
+    turn[n] = load(pi);
+    lo = fminf(lo, turn[n]);
+    hi = fmaxf(hi, turn[n]);
+  }
+  for (int n = 0; n < 50; n++) EXPECT_NEAR(load(pi), turn[n], 2.0f) << n;
+  EXPECT_LT(hi, top + 1);
+  EXPECT_GT(lo, bottom - 1);
+  EXPECT_GT(hi - lo, 0.97f * (top - bottom));   // 50 samples catch both ends of the swing
+}
+
 TEST_F(ContactPoint, DumpWritesTheContactBlockOnlyWhenAsked)
 {
   namespace fs = std::filesystem;
