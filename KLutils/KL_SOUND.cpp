@@ -5,3 +5,5 @@
 void dispose_sound() {}
 void play_engine_wind_rain(int) {}
 void speakstring(const char*) {}
+// Stand-in until the sound buffers are loaded and played: silent.
+void play_buffer(int, int, float, float) {}

@@ -148,3 +148,37 @@ void cyc_num(double v, int width, int decimals);
 void cyc_int(int v, int width);
 // label, the value, then the unit text (which carries the line end)
 void cyc_val(const char* label, double v, int width, int decimals, const char* unit);
+
+// ---------------------------------------------------------------------------
+// Ground and water contact (contact stage and its two contact models)
+// ---------------------------------------------------------------------------
+
+// The ground's force on one point of slot `slot`'s aircraft, added to the
+// slot's gear sums and moments; part 0..56 (gear 52..56).  For each world
+// axis: the centre of gravity's position and velocity, the point's body-axis
+// arm and an extra body-axis velocity of the point.  k, c: spring (N/m) and
+// damper (N s/m); mu_side, mu_axial: side and fore-and-aft friction
+// coefficients.  *steer is the steering angle (degrees; above 90 asks for a
+// free-castering wheel and receives its castering angle); flat is the burst
+// tyre's thump amplitude (0: sound tyre); *tyre_speed the tyre's forward
+// speed over the surface, read and rewritten (m/s).  Writes the strut
+// deflection to *deflection and the normal force to nrml_force[part].
+// Returns 1 when the point touches (or is held down on a catapult), 0 when
+// it is clear of the surface, leaving every sum as it was.
+int handle_contact_point(int slot, int part, int unused, float x, float vx, float arm_x,
+                         float extra_vx, float y, float vy, float arm_y, float extra_vy,
+                         float* deflection, float z, float vz, float arm_z, float extra_vz,
+                         float k, float c, float mu_side, float mu_axial, float* steer,
+                         float flat, float tyre_radius, float* tyre_speed);
+
+// The water's force on the patch of body `part` (36..51) around point j of
+// station i, whose centre is at body-axis arm (x, y, z) of the user's
+// aircraft: buoyancy, damping, planing, skin friction, side force and, for
+// floats and a hull without working floats, the water rudder.  Added to
+// slot 0's gear sums.  Returns 1 when the point is under the water surface
+// (waves included), 0 when it is above it, adding nothing.
+int handle_float_point(int part, int i, int j, float x, float y, float z);
+
+// Elapsed time (mnw.elapsed_time, s) of the last splash sound the contact
+// stage played; the splash repeats at most every 1.5 s.
+extern float time_last_play;

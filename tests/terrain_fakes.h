@@ -55,3 +55,14 @@ inline void install_deck() { terrain_override = {deck, all_water}; }
 inline void remove() { terrain_override = {nullptr, nullptr}; }
 
 }  // namespace terrain_fake
+
+namespace terrain_fake {
+
+// Open water everywhere at height h (a lake or calm sea without ships).
+inline void install_lake(float h)
+{
+  flat_h = h;
+  terrain_override = {flat, all_water};
+}
+
+}  // namespace terrain_fake

@@ -459,14 +459,23 @@ TEST_F(SubStep, YawHoldCases)
     EXPECT_EQ(yaw_hold_engaged(), c.held) << c.what;
   }
 
-  // Through the sub-step the hold stops a turning craft at once.
+  // Through the sub-step the hold stops a turning craft at once.  The
+  // contact stage decides whether it is on the ground: one wheel under the
+  // centre of gravity, 1 cm into the flat ground.
   for (int g = 52; g <= 55; g++) a.gear_type[g] = 0;
+  a.part_eq[52] = 1;
+  a.gear_type[52] = 2;
+  a.gear_ynodef[52] = -1;
+  a.gear_tirrad[52] = 0.2f;
+  a.gearcon[52] = 100000;
+  a.m_max = 1000;
+  f.y = 1.19f;
   set.pre_rotating = 1;
-  f.onground_all = 1;
   f.parkbrake = 1;
   f.R = 20;
   f.Rrad = 20 * con.degtorad;
   sub_step(0.01f);
+  EXPECT_EQ(f.onground_all, 1);
   EXPECT_EQ(f.R, 0.0f);
   EXPECT_EQ(f.Rrad, 0.0f);
   EXPECT_EQ(f.Rdot, 0.0f);
