@@ -431,6 +431,41 @@ TEST_F(Jet, DegenerateRecordsStayFinite)
   EXPECT_LT(top, 100.5f);
 }
 
+// The world cycle feeds each jet's own thrust to the engine controls' fuel
+// flow; what the jet writes (thrust, sign in reverse, density ratio for the
+// idle floor, the afterburner flag) must give the flow the controls promise.
+TEST_F(Jet, FuelFlowFromTheJetsOwnOutputs)
+{
+  const float sfc = 1.8e-5f;   // kg/s per N
+  struct {
+    const char* what;
+    int running, burning, mode;
+    float thro, n1, crtsig;
+    double flow;
+  } cases[] = {
+      {"full dry thrust", 1, 0, PROPMODE_NORMAL, 1.25f, 100, 1, kTmax * sfc},
+      {"afterburner: its share at twice the rate", 1, 1, PROPMODE_NORMAL, 1.25f, 100, 0.5f,
+       0.5 * (kTmax + kBurner) * sfc * (kTmax + 2.0 * kBurner) / (kTmax + kBurner)},
+      {"reverse burns for its work", 1, 0, PROPMODE_REVERSE, 0.7f, 100, 1, 0.5 * kTmax * sfc},
+      {"stopped: the idle floor at the engine's density", 0, 0, PROPMODE_NORMAL, 0, 0, 0.6f,
+       kTmax * sfc * 0.05 * 0.6},
+  };
+  for (auto& c : cases) {
+    SetUp();
+    pln[0].SFC[E] = sfc;
+    atm.crtsig = c.crtsig;
+    atm.rho = 1.225f * c.crtsig;
+    flit_struct& f = flt[0];
+    f.ENGN_running[E] = c.running;
+    f.ENGN_burning[E] = c.burning;
+    f.ENGN_propmode[E] = c.mode;
+    f.ENGN_thro[E] = c.thro;
+    f.ENGN_N1_[E] = c.n1;
+    do_a_jet(E);
+    EXPECT_NEAR(fuelburn_kgpersec(f.POINT_thrust[E], E), c.flow, 1e-5 * c.flow) << c.what;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Dump
 // ---------------------------------------------------------------------------
