@@ -1,4 +1,4 @@
-// cyc_capture.h -- runs a piece of the flight model with the report stream
+// cyc_capture.h -- runs flight-model code with the report stream
 // cyc pointed at a scratch file and hands back what it wrote, split into
 // lines when asked.  Header only.
 #pragma once

@@ -90,7 +90,7 @@ inline void build()
   a.flap_cd = 0.05f;
   a.flap_cm = -0.07f;
 
-  // Take-off rockets: 700 lb each side's worth for 12 s, 8 degrees up.
+  // Take-off rockets: 1400 lb in all for 12 s, 8 degrees up, under the wing root.
   a.jato_thrust = 1400;
   a.jato_theta = 8;
   a.jato_dur = 12;

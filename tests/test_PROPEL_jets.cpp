@@ -155,7 +155,7 @@ TEST_F(Jet, SpoolRateFollowsSpoolTime)
 // Thrust
 // ---------------------------------------------------------------------------
 
-TEST_F(Jet, FullThrottleThrustAtRestBySpeciesAndHeight)
+TEST_F(Jet, FullThrottleThrustAtRestByKindAndHeight)
 {
   struct {
     const char* what;
@@ -229,7 +229,7 @@ TEST_F(Jet, MachAndIntakeEffectsOnTheDensityRatio)
 TEST_F(Jet, PartSpeedCoreCarriesTheIntakeDrag)
 {
   // At 80 %: core = D + (T_dry - D) * 0.8^2.4 with D = -0.3 * face * q.
-  // Half a sub-step of nothing: prd 0 keeps N1 where it is.
+  // A sub-step of no length keeps N1 where it is.
   mnw.prd = 0;
   flit_struct& f = flt[0];
   f.ENGN_thro[E] = 0.8f;
