@@ -82,6 +82,7 @@ void flt_bodies();            // bodies 36..51
 void flt_gear_drag();         // gear drag, fuselage speed brakes, chutes
 void flt_contact();           // steering, ground or water contact, on-ground flags
 void flt_wire_and_torque();   // arresting wire, single-propeller torque roll
+void flt_torque_roll();       // the torque-roll half of flt_wire_and_torque (engine module)
 void flt_catapult();          // catapult pull on the gear group
 void flt_carried_and_buffet();// carried flight, tow buffet
 

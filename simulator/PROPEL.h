@@ -49,3 +49,20 @@ float fuelburn_kgpersec(float power_or_thrust, int engine);
 // Every propeller and rotor of the user's aircraft for one sub-step: engine
 // power, shaft speeds and the blade-element forces.
 void do_all_props();
+
+// ---------------------------------------------------------------------------
+// Jet engines and rockets
+// ---------------------------------------------------------------------------
+
+// One sub-step of jet engine `engine` (kinds 4 and 5): spools N1 toward the
+// throttle's demand, finds the density ratio the intake delivers, builds the
+// thrust (core, intake drag, afterburner, blown-flap bleed, lift-fan share,
+// reverser), fills the engine's indications and its jet's velocity increase,
+// adds its share to lift_fan_total_power and adds the thrust along the
+// engine's cants to the propulsive sums.  With set.cycout on it writes the
+// engine's dump block.
+void do_a_jet(int engine);
+// Thrust of rocket engine `engine`, N: 0 while it does not run, else the
+// throttle times the thrust for the air density (sea level, design height,
+// vacuum, linear in density between them) times the mixture's power factor.
+float get_rocket_thrust(int engine);
