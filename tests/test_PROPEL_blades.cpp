@@ -558,6 +558,30 @@ TEST_F(Blades, FixedDiscGyroscopicCouples)
   }
 }
 
+// In forward flight the advancing blade lifts more; a disc with cyclic
+// answers a quarter turn later, at the front, so it tilts back whichever
+// way it turns, and no faster than it can precess: M / (H omega).
+TEST_F(Blades, ForwardFlightTiltsTheDiscBackAtItsPrecessionRate)
+{
+  for (float dir : {1.0f, -1.0f}) {
+    memset(&flt[0], 0, sizeof flt[0]);
+    flt[0].y = 500;
+    main_rotor(Disc());
+    pln[0].prop_dir[0] = dir;
+    mnw.prd = 0.05f;   // a long step: the precession limit holds the rate
+    flt[0].vz_air_on_acf = 20;
+    flt[0].vy_air_on_acf = -2;
+    const std::string text = dump_of(0);
+    const double Mp = dumped(text, "   pitch-moment of prop on aircraft, as seen looking along axis of prop from behind: ");
+    const double My = dumped(text, "   yaw  -moment of prop on aircraft, as seen looking along axis of prop from behind: ");
+    EXPECT_GT(Mp, 50.0) << dir;
+    EXPECT_LT(fabs(My), 0.2 * Mp) << dir;
+    EXPECT_NEAR(flt[0].Q_rotor_rad[0], Mp / (240.0 * 40), 2e-3 * Mp / (240.0 * 40) + 1e-6) << dir;
+    EXPECT_NEAR(flt[0].cyclic_elev_disc_tilt[0], flt[0].Q_rotor_rad[0] / kDeg * 0.05, 1e-5) << dir;
+    EXPECT_GT(flt[0].cyclic_elev_disc_tilt[0], 0.0f) << dir;
+  }
+}
+
 // A disc with cyclic whose tilt stands beyond its stop passes the moment
 // that pushes it further straight to the airframe, and none that pulls it
 // back; the tilt ends at the stop.  The hub at the centre of gravity puts no
