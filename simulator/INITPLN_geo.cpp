@@ -608,6 +608,7 @@ void initpln_props(int s)
   if (!valid_slot(s)) return;
   acft_struct& a = pln[s];
   const int points = intlim(a.num_thrustpoints, 0, ACF_ENGINES);
+  bool told_ratio = false, told_inertia = false;
   for (int p = 0; p < points; p++) {
     if (!have_this_part(s, p)) continue;
     const int n = els_of(s, p);
@@ -627,7 +628,17 @@ void initpln_props(int s)
     // designer's mass ratio.
     const double planform = a.semilen_SEG[p] * (a.Ctip[p] + a.Croot[p]) * 0.5;
     const double thick = (afl[s].t_rat[p][0][0] * a.Croot[p] + afl[s].t_rat[p][1][0] * a.Ctip[p]) * 0.5;
-    a.prop_mass[p] = (float)(planform * thick * 0.67 * a.num_blades[p] * a.rotor_mi_rat * 2700);
+    // Blades without mass would leave the rotor nothing to spin up or to
+    // hold its disc against tilting; a new design has a mass ratio of 0
+    // until the designer enters one, so such blades count as aluminium.
+    double ratio = a.rotor_mi_rat;
+    if (!(ratio > 0) && planform * thick > 0) {
+      if (!told_ratio)
+        geo_alert(s, "Its blade mass ratio is zero or less, so its propeller or rotor blades would have no mass or inertia.");
+      told_ratio = true;
+      ratio = 1;
+    }
+    a.prop_mass[p] = (float)(planform * thick * 0.67 * a.num_blades[p] * ratio * 2700);
     const double gyr = 0.7071 * a.semilen_SEG[p];
     a.miprop_rpm[p] = (float)(a.prop_mass[p] * gyr * gyr);
     rep(s, "Before any tip weights, the %s weighs %g kg, and the MI is %g kg*m*m.\n", name_of(p),
@@ -643,6 +654,14 @@ void initpln_props(int s)
       a.miprop_rpm[p] = (float)(a.miprop_rpm[p] + a.tip_weight * a.num_blades[p] * at * at);
       rep(s, "The mass of %s            tip weights is %g kg total (all blades) centered at location %g m.\n",
           name_of(p), a.tip_weight * a.num_blades[p], at);
+    }
+    // Blades of no size and no tip weights: the least inertia the flight
+    // model still divides by.
+    if (!(a.miprop_rpm[p] > 0)) {
+      if (!told_inertia)
+        geo_alert(s, "Its propeller or rotor blades have no size, so they would have no moment of inertia.");
+      told_inertia = true;
+      a.miprop_rpm[p] = 0.01f;
     }
     rep(s, "The SEMI-SPAN  of the blades is %g m, and the moment of inertia in rotation about the HUB             (for RPM change)   is %g kg*m*m.\n\n\n",
         a.semilen_SEG[p], a.miprop_rpm[p]);

@@ -66,3 +66,20 @@ void do_a_jet(int engine);
 // throttle times the thrust for the air density (sea level, design height,
 // vacuum, linear in density between them) times the mixture's power factor.
 float get_rocket_thrust(int engine);
+
+// ---------------------------------------------------------------------------
+// Blade elements
+// ---------------------------------------------------------------------------
+
+// One sub-step of propeller, rotor or lift fan p (0..7) of the user's
+// aircraft by blade elements, at the shaft speed (POINT_tacrad) and blade
+// pitch (POINT_pitch_deg) the flight record holds.  Adds the blade forces to
+// the propulsive sums and their moments to L, M, N; writes the disc's
+// thrust, drag torque, induced flow of the disc and of each ring, cyclic
+// commands, tilt and tilt rates, coning, efficiency and the swirl of the
+// wash, and the element state (v_el, alpha_el, del_dir).  A blade point
+// below the ground (not over open water) seizes the engine: failure 42 + p
+// (42 and 43 on a helicopter) and both speeds of p become 0.  Writes its
+// dump block while set.cycout is on.  Expects atm.rho > 0; p outside 0..7
+// is ignored.
+void aprop(int p);

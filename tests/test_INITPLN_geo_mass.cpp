@@ -100,6 +100,49 @@ TEST_F(Props, SweptBladeAndAbsentThrustPoint)
   EXPECT_FLOAT_EQ(pln[0].ringarea[1][0], 7);
 }
 
+// Blades the designer gave no mass ratio (a new design's 0, or less) are
+// named in one alert and weighed as aluminium; blades of no size get the
+// least inertia and their own alert; good blades say nothing.
+TEST_F(Props, BladesWithoutMassOrInertiaAreNamed)
+{
+  struct Case {
+    const char* what;
+    float ratio, chord, tip_weight;
+    const char* cause;   // nullptr: no alert
+    float mass, inertia; // of each propeller after the build-up
+  } cases[] = {
+      {"aluminium", 1, 0.2f, 0, nullptr, 7.81488f, 3.16497f},
+      {"no ratio", 0, 0.2f, 0, "Its blade mass ratio is zero or less", 7.81488f, 3.16497f},
+      {"negative ratio", -1, 0.2f, 0, "Its blade mass ratio is zero or less", 7.81488f, 3.16497f},
+      {"no size", 1, 0, 0, "have no size", 0, 0.01f},
+      {"no size, tip weights", 1, 0, 2, nullptr, 0, 2 * 2 * 0.765f * 0.765f},
+  };
+  for (const Case& k : cases) {
+    close_streams();
+    open_streams();
+    memset(&pln[0], 0, sizeof pln[0]);
+    pln[0].ac_type = 0;
+    pln[0].num_thrustpoints = 2;
+    pln[0].en_type[0] = pln[0].en_type[1] = 3;
+    pln[0].rotor_mi_rat = k.ratio;
+    pln[0].tip_weight = k.tip_weight;
+    for (int p = 0; p < 2; p++) prop(p, 3, 0.9f, k.chord, k.chord / 2);
+    initpln_props(0);
+    const std::string e = errors();
+    for (int p = 0; p < 2; p++) {
+      EXPECT_NEAR(pln[0].prop_mass[p], k.mass, 1e-3) << k.what;
+      EXPECT_NEAR(pln[0].miprop_rpm[p], k.inertia, 1e-4) << k.what;
+    }
+    if (k.cause) {
+      EXPECT_EQ(count_of(e, "cannot divide by"), 1u) << k.what << ": " << e;   // once for both
+      EXPECT_NE(e.find(k.cause), std::string::npos) << k.what << ": " << e;
+      EXPECT_NE(e.find(set.plane_path[0]), std::string::npos) << k.what;
+    } else {
+      EXPECT_EQ(e, "") << k.what;
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Bodies
 // ---------------------------------------------------------------------------

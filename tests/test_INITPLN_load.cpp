@@ -115,6 +115,7 @@ class PlaneLoad : public ::testing::Test {
     a.RSC_maxgreen_eng = 2700;
     a.des_rpm_prp[0] = 2500;
     a.des_kts_acf[0] = 110;
+    a.rotor_mi_rat = 1;   // aluminium blades: a new design's 0 is named at load
     a.semilen_SEG[0] = 3;
     a.Croot[0] = 0.6f;
     a.Ctip[0] = 0.3f;
