@@ -23,9 +23,10 @@ constexpr int kWingEls = 6;
 constexpr float kWingSemilenFt = 24.6f, kWingRootFt = 4.2f, kWingTipFt = 2.0f;
 constexpr float kWingIncidence = 1.0f;
 
-// Builds the glider in pln[0] and writes it to `path` (a native path).
-// Returns write_acf's result: 1 when the file was written.
-inline int build_and_write(const std::string& path)
+// Builds the glider in pln[0] and writes it to `path` (a native path),
+// its wing rigged at `incidence` degrees.  Returns write_acf's result: 1
+// when the file was written.
+inline int build_and_write(const std::string& path, float incidence = kWingIncidence)
 {
   setup_base_acf();
   acft_struct& a = pln[0];
@@ -57,8 +58,7 @@ inline int build_and_write(const std::string& path)
     for (int e = 0; e < els; e++) a.anginc[n][e] = inc;
   };
   for (int n = 8; n <= 9; n++) {
-    surface(n, kWingEls, kWingSemilenFt, kWingRootFt, kWingTipFt, 1.0f, 10.0f, 3.0f,
-            kWingIncidence);
+    surface(n, kWingEls, kWingSemilenFt, kWingRootFt, kWingTipFt, 1.0f, 10.0f, 3.0f, incidence);
     for (int e = 3; e < 6; e++) a.ail1[n][e] = 1;
   }
   for (int n = 16; n <= 17; n++) {

@@ -88,9 +88,9 @@ protected:
     atm.a = 336.4f;
     atm.g = con.g;
   }
-  bool load_glider()
+  bool load_glider(float incidence = glider_fixture::kWingIncidence)
   {
-    if (glider_fixture::build_and_write((dir / "Glider.acf").string()) != 1) return false;
+    if (glider_fixture::build_and_write((dir / "Glider.acf").string(), incidence) != 1) return false;
     memset(pln, 0, sizeof pln);
     memset(flt, 0, sizeof flt);
     snprintf(set.plane_path[0], KL_STR, "%s", colon((dir / "Glider.acf").string()).c_str());
@@ -447,6 +447,58 @@ TEST_F(Modes, TwinModesDecayOrAreStatedWithTheirEstimates)
   ASSERT_TRUE(load_twin());
   settle(70);
   check_modes("light twin", {37.8, 74.5, 2.80, 2.56, 0.124, -129});
+}
+
+// ---------------------------------------------------------------------------
+// Stall warning of the test driver's aircraft cycle
+// ---------------------------------------------------------------------------
+
+// The angle of attack of the aircraft (degrees) at which the first element
+// of the left wing reaches its greatest lift coefficient, and the one at
+// which the driver's stall warning first sounds, sweeping up in steps of a
+// fifth of a degree at 1.4 times the estimated stall speed.
+void stall_and_warning(double* stall, double* warn)
+{
+  const acft_struct& a = pln[0];
+  const double V = 1.4 * a.est_Vs;
+  double best[ACF_ELEMS], at[ACF_ELEMS];
+  for (int e = 0; e < ACF_ELEMS; e++) best[e] = -1e9, at[e] = 99;
+  *warn = 99;
+  for (double alpha = 2; alpha < 30; alpha += 0.2) {
+    const double s = sin(alpha * kDeg), c = cos(alpha * kDeg);
+    flight_driver::start(0, 3000, 0, 0, 0, 0, 0, (float)(-V * s), (float)(-V * c));
+    flight_driver::frame(0.02f);
+    if (flt[0].stallwarning && *warn > 90) *warn = alpha;
+    for (int e = 0; e < a.els[8]; e++) {
+      const double v = flt[0].v_el[8][e][0];
+      const double lift = flt[0].force_XYZ[8][e][1] / cos(a.dihednow[8] * kDeg);
+      const double cl = lift / (0.5 * atm.rho * v * v * a.s[8][e]);
+      if (cl > best[e]) best[e] = cl, at[e] = alpha;
+    }
+  }
+  *stall = 99;
+  for (int e = 0; e < a.els[8]; e++) *stall = fmin(*stall, at[e]);
+}
+
+// The warning sounds at or before the angle at which the wing's first
+// element gives its greatest lift, and not so early that it would sound in
+// ordinary flight, however the wing is rigged: the glider's wing at 1 and
+// at 6 degrees of incidence, the twin's at none.
+TEST_F(Modes, DriverStallWarningSoundsAtOrBeforeTheWingsMaximumLift)
+{
+  struct Craft {
+    const char* name;
+    bool twin;
+    float incidence;
+  } crafts[] = {{"glider", false, 1}, {"glider rigged at 6 degrees", false, 6}, {"light twin", true, 0}};
+  for (const Craft& c : crafts) {
+    ASSERT_TRUE(c.twin ? load_twin() : load_glider(c.incidence)) << c.name;
+    double stall, warn;
+    stall_and_warning(&stall, &warn);
+    printf("%s: greatest lift at alpha %.1f, warning from %.1f\n", c.name, stall, warn);
+    EXPECT_LE(warn, stall) << c.name;
+    EXPECT_GE(warn, stall - 6) << c.name;
+  }
 }
 
 }  // namespace
