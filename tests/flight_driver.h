@@ -16,6 +16,7 @@
 #include "FUNCT.h"
 #include "GENWRLD.h"
 #include "INLINE.h"
+#include "KL_BIG_FUN.h"
 #include "KL_FILE.h"
 #include "KL_GRAPH.h"
 #include "KL_TYPES.h"
