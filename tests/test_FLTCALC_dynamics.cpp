@@ -312,11 +312,12 @@ ModeFigures fly_modes(const Trim& trim)
     if (flt[0].P < 7.5) m.roll_half = (i + (before - 7.5) / (before - flt[0].P)) * dt;
   }
 
-  // Spiral: the bank the roll kick leaves, from 15 to 45 s after it.
+  // Spiral: the bank the roll kick leaves, from 15 to 45 s after it (the
+  // roll has halved within a fraction of a second).
   double phi15 = 0;
   for (int i = 0; i < 2250; i++) {
     flight_driver::frame((float)dt);
-    if (i == 750 - 250) phi15 = flt[0].phi;
+    if (i == 749) phi15 = flt[0].phi;
   }
   const double rate = log(fabs(flt[0].phi) / fabs(phi15)) / 30;
   m.spiral_double = log(2.0) / rate;
@@ -419,7 +420,7 @@ void check_modes(const char* name, const Expect& want)
   // fuselage, the side force and the span loading's shift under a yaw rate
   // (which takes about a seventh off the roll from yaw rate): the time
   // agrees within a factor of four only (the glider halves its bank in
-  // 45 s where 153 s are estimated; the twin in 129 s where 59 s are).
+  // 52 s where 153 s are estimated; the twin in 148 s where 59 s are).
   EXPECT_LT(m.spiral_double, 0) << name;
   EXPECT_LT(e.spiral_double, 0) << name;
   EXPECT_GT(m.spiral_double / e.spiral_double, 0.25) << name;
@@ -439,14 +440,14 @@ TEST_F(Modes, GliderModesDecayOrAreStatedWithTheirEstimates)
 {
   ASSERT_TRUE(load_glider());
   settle(45);
-  check_modes("glider", {26.5, 47, 2.37, 0.98, 0.044, -45});
+  check_modes("glider", {26.5, 47, 2.37, 0.98, 0.044, -52});
 }
 
 TEST_F(Modes, TwinModesDecayOrAreStatedWithTheirEstimates)
 {
   ASSERT_TRUE(load_twin());
   settle(70);
-  check_modes("light twin", {37.8, 74.5, 2.80, 2.56, 0.124, -129});
+  check_modes("light twin", {37.8, 74.5, 2.80, 2.56, 0.124, -148});
 }
 
 // ---------------------------------------------------------------------------
