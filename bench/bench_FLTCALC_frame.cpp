@@ -4,11 +4,15 @@
 // and, when the data tree holds it, the default airliner.  The state is put
 // back to the same cruise every 64 frames (outside the timing) so every
 // measured frame flies the same kind of flight.  The counter allocs_per_frame
-// counts operator new calls inside the timed frames and must stay 0.
+// counts operator new calls inside the timed frames and must stay 0; a block
+// whose last frame has drifted far from the cruise it started from (lost its
+// speed, stalled, rolled over) fails the run, since its time would be that
+// of some other flight.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -78,6 +82,21 @@ void cruise_start()
   flight_driver::start(0.0, 1500.0, 0.0, 2, 90, 0, 70, 0, 0);
 }
 
+// Why the state at the end of a block is not the cruise of its start, or
+// nullptr while it still is: within 64 frames (1.3 s) the speed may change
+// by a few metres a second and the attitude by a few degrees, no more.
+const char* drift_from(const flit_struct& start)
+{
+  const flit_struct& f = flt[0];
+  for (float v : {f.vx, f.vy, f.vz, f.P, f.Q, f.R, f.the, f.phi, f.Alph, f.av})
+    if (!std::isfinite(v)) return "the state turned NaN within a timed block";
+  if (fabsf(f.av - start.av) > 0.15f * start.av)
+    return "the airspeed at the end of a timed block is far from the cruise it started at";
+  if (fabsf(f.Alph - start.Alph) > 8 || fabsf(f.the - start.the) > 15 || fabsf(f.phi - start.phi) > 15)
+    return "the attitude at the end of a timed block is far from the cruise it started at";
+  return nullptr;
+}
+
 void fly_frames(benchmark::State& state)
 {
   static flit_struct start;
@@ -86,9 +105,11 @@ void fly_frames(benchmark::State& state)
   start = flt[0];
   long allocs = 0, frames = 0;
   int n = 0;
+  const char* drift = nullptr;
   for (auto _ : state) {
     if (++n == 64) {
       state.PauseTiming();
+      if (!drift) drift = drift_from(start);
       flt[0] = start;
       set_vel_flight_restart();
       n = 0;
@@ -98,10 +119,18 @@ void fly_frames(benchmark::State& state)
     flight_driver::frame(0.02f);
     allocs += g_allocs - before;
     frames++;
-    benchmark::DoNotOptimize(flt[0].vx);
+    // Read the result, never write it back: the frame's state lives in the
+    // global record, and a read-write barrier on one of its fields may store
+    // a value the compiler held from before the frame.
+    const float vx = flt[0].vx;
+    benchmark::DoNotOptimize(vx);
+    benchmark::ClobberMemory();
   }
+  if (!drift) drift = drift_from(start);
   state.counters["allocs_per_frame"] = frames ? (double)allocs / frames : 0.0;
+  state.counters["end_airspeed"] = flt[0].av;
   if (allocs) state.SkipWithError("the frame allocated from the heap");
+  else if (drift) state.SkipWithError(drift);
 }
 
 void BM_frame_fixture_twin(benchmark::State& state)

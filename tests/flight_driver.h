@@ -4,8 +4,8 @@
 // of gravity, then two half-steps, each the physics sub-step followed by the
 // attitude, the air data and the double-precision position.
 //
-// After the two half-steps: the stall warning and the ends of the tow,
-// winch and sling lines.  Header only.  Left out of the cycle: the network
+// After the two half-steps: the stall warning (from wing 1's element angles)
+// and the ends of the tow, winch and sling lines.  Header only.  Left out of the cycle: the network
 // and replay drivers.  The electrical system has no model yet, so the turn
 // coordinator counts it as working (only its own failure stops it).
 #pragma once
@@ -16,6 +16,7 @@
 #include "FUNCT.h"
 #include "GENWRLD.h"
 #include "INLINE.h"
+#include "KL_BIG_FUN.h"
 #include "KL_FILE.h"
 #include "KL_GRAPH.h"
 #include "KL_TYPES.h"
@@ -125,6 +126,24 @@ inline void line_ends()
   }
 }
 
+// The angle the stall warning compares with its warning angle.  That angle
+// is set from wing 1's stall angle, which is an angle of the wing's own
+// elements (incidence, dihedral, downwash and control shifts included), so
+// the warning looks at the largest angle among wing 1's elements of the
+// last half-step rather than at the aircraft's angle of attack; a wing
+// rigged at a few degrees of incidence would otherwise stall before it
+// warns.  Without a wing 1 the aircraft's angle of attack is all there is.
+inline float wing_angle_for_stall_warning()
+{
+  const acft_struct& a = pln[0];
+  const flit_struct& f = flt[0];
+  const int els = intlim(a.els[8], 0, ACF_ELEMS);
+  if (!have_this_part(0, 8) || els < 1) return f.Alph;
+  float most = f.alpha_el[8][0][0];
+  for (int e = 1; e < els; e++) most = fmaxf(most, f.alpha_el[8][e][0]);
+  return most;
+}
+
 // Settings and clocks of a plain flight: no dump, damping, load dimming,
 // pre-rotation, carriage, wire, catapult, tow, winch, chute or stability
 // test, and a frame clock well past the crash damping.
@@ -227,7 +246,9 @@ inline void frame(float frame_prd)
 
   const acft_struct& a = pln[0];
   f.stallwarning =
-      (f.v_ind > 0.33f * a.est_Vs * con.msctokts && f.Alph > a.stall_warn_alpha) ? 1 : 0;
+      (f.v_ind > 0.33f * a.est_Vs * con.msctokts && wing_angle_for_stall_warning() > a.stall_warn_alpha)
+          ? 1
+          : 0;
   line_ends();
 }
 

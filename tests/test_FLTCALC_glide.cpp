@@ -16,6 +16,7 @@
 
 #include "FLTCALC.h"
 #include "FUNCT.h"
+#include "KL_BIG_FUN.h"
 #include "INITPLN.h"
 #include "KL_EDIT.h"
 #include "KL_FILE.h"
@@ -23,6 +24,7 @@
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
 #include "flight_driver.h"
+#include "glider_fixture.h"
 #include "terrain_fakes.h"
 
 void APPLICATION_update() {}
@@ -114,66 +116,12 @@ protected:
     return ss.str();
   }
 
-  // A two-seat sailplane of 15 m span in the record's own units (feet,
-  // pounds): tapered wings with slight dihedral and ailerons outboard, a
-  // slim fuselage, a tailplane with elevators and a fin with a rudder.
+  // The sailplane of the shared glider fixture, written into this test's
+  // folder.
   void build_glider_file()
   {
-    setup_base_acf();
-    acft_struct& a = pln[0];
-    a.ac_type = 0;
-    a.num_engines = 0;
-    a.m_empty = 700;
-    a.m_max = 900;
-    a.m_fuel_tot = 0;
-    a.fuse_cd = 0.1f;
-    a.cgY = 0;
-    a.cgZ = 9.5f;   // a little ahead of the wing's quarter chord
-    a.con_smooth = 2;
-    a.ail1_crat = 0.25f;
-    a.elev_crat = 0.35f;
-    a.rudd_crat = 0.35f;
-
-    auto surface = [&](int n, int els, float semilen, float croot, float ctip, float y, float z,
-                       float dihed, float inc) {
-      a.part_eq[n] = 1;
-      a.els[n] = els;
-      a.semilen_SEG[n] = semilen;
-      a.Croot[n] = croot;
-      a.Ctip[n] = ctip;
-      a.Xarm[n] = 0;
-      a.Yarm[n] = y;
-      a.Zarm[n] = z;
-      a.dihed1[n] = dihed;
-      a.sweep1[n] = 0;
-      for (int e = 0; e < els; e++) a.anginc[n][e] = inc;
-    };
-    for (int n = 8; n <= 9; n++) {
-      surface(n, 6, 24.6f, 4.2f, 2.0f, 1.0f, 10.0f, 3.0f, 1.0f);
-      for (int e = 3; e < 6; e++) a.ail1[n][e] = 1;
-    }
-    for (int n = 16; n <= 17; n++) {
-      surface(n, 4, 5.5f, 2.6f, 1.8f, 1.5f, 26.0f, 0.0f, 0.0f);
-      for (int e = 0; e < 4; e++) a.elev[n][e] = 1;
-    }
-    surface(18, 4, 4.5f, 3.5f, 2.2f, 1.5f, 25.0f, 90.0f, 0.0f);
-    for (int e = 0; e < 4; e++) a.rudd[18][e] = 1;
-
-    // Slim fuselage, 1.3 ft in radius and 22 ft long, nose 2 ft ahead of
-    // the reference.
-    a.part_eq[36] = 1;
-    a.Zarm[36] = -2;
-    for (int k = 0; k < 12; k++)
-      for (int j = 0; j < 18; j++) {
-        const float taper = (k == 0 || k == 11) ? 0.3f : 1.0f;
-        a.body_X[36][k][j] *= 0.65f * taper;
-        a.body_Y[36][k][j] *= 0.65f * taper;
-        a.body_Z[36][k][j] *= 2.0f;
-      }
-
-    snprintf(pset.plane_name[0], KL_STR, "%s", "Glider.acf");
-    snprintf(pset.plane_path[0], KL_STR, "%s", (dir / "Glider.acf").c_str());
-    ASSERT_EQ(write_acf(0), 1) << file_text("Error.out");
+    ASSERT_EQ(glider_fixture::build_and_write((dir / "Glider.acf").string()), 1)
+        << file_text("Error.out");
   }
 
   // Still air, wings level, heading north at `speed`.
@@ -280,6 +228,67 @@ TEST_F(Glider, GlidesForAMinuteFromFiftyMetresASecond)
   EXPECT_LT(fabsf(flt[0].the), 30);
   const float dpsi = fmodf(flt[0].psi + 540, 360) - 180;
   EXPECT_LT(fabsf(dpsi), 30);
+}
+
+// The glide ratio of the settled glide against the ratio the sections'
+// drag polars and the wing's span efficiency give at that speed: the wing
+// carries the weight at a lift coefficient W / (q S); each wing element's
+// section has the profile drag its table gives at the section lift that
+// makes that (before the finite-wing reduction of the lift); the wing adds
+// the induced drag CL^2 / (pi e A); tailplane and fin their drag at no
+// lift; the fuselage its drag coefficient on its frontal area.
+TEST_F(Glider, GlideRatioFollowsTheSectionPolarsAndSpanEfficiency)
+{
+  ASSERT_TRUE(load_plane_ok(0));
+  // High enough to glide for eight minutes over the flat ground.
+  flight_driver::start(0, 9000, 0, 0, 0, 0, 0, 0, -45);
+  for (int i = 0; i < 21000; i++) flight_driver::frame(0.02f);   // seven minutes: settled
+  ASSERT_TRUE(finite_state());
+  const double x0 = flt[0].double_z, y0 = flt[0].double_y;
+  for (int i = 0; i < 1500; i++) flight_driver::frame(0.02f);
+  const double measured = fabs(flt[0].double_z - x0) / (y0 - flt[0].double_y);
+
+  const acft_struct& a = pln[0];
+  const airf_struct& t = afl[0];
+  const double V = flt[0].av, q = 0.5 * atm.rho * V * V, W = flt[0].m_total * con.g;
+  // The drag coefficient of table [n][r][j] where its lift coefficient is cl.
+  auto cd_at = [&](int n, int r, int j, double cl) {
+    for (int i = 160; i < 560; i++)
+      if (t.cl[n][r][j][i] <= cl && t.cl[n][r][j][i + 1] > cl) {
+        const double f = (cl - t.cl[n][r][j][i]) / (t.cl[n][r][j][i + 1] - t.cl[n][r][j][i]);
+        return t.cd[n][r][j][i] + f * (t.cd[n][r][j][i + 1] - t.cd[n][r][j][i]);
+      }
+    return 1e9;
+  };
+  // An element's section drag: its Reynolds number between the two tables
+  // of each end, then root to tip along the span.
+  auto section_cd = [&](int n, int e, double cl) {
+    const double re = atm.rho * V * a.mac[n][e] / 1.7894e-5 / 1e6;
+    double end[2];
+    for (int r = 0; r < 2; r++) {
+      const double lo = t.re_num[n][r][0], hi = t.re_num[n][r][1];
+      const double w = (hi > lo) ? fmin(fmax((re - lo) / (hi - lo), 0.0), 1.0) : 0.5;
+      end[r] = cd_at(n, r, 0, cl) * (1 - w) + cd_at(n, r, 1, cl) * w;
+    }
+    return end[0] + (end[1] - end[0]) * (e + 0.5) / a.els[n];
+  };
+  double S_wing = 0;
+  for (int n = 8; n <= 9; n++)
+    for (int e = 0; e < a.els[n]; e++) S_wing += a.s[n][e];
+  const double CL = W / (q * S_wing);
+  double drag = q * S_wing * CL * CL / (3.14159265358979323846 * a.e[8] * a.AR[8]);
+  for (int n = 8; n <= 18; n++) {
+    if (!have_this_part(0, n)) continue;
+    for (int e = 0; e < a.els[n]; e++) {
+      const double cl = (n <= 9) ? CL / a.cl_D_cl0[n] : 0.0;
+      drag += q * a.s[n][e] * section_cd(n, e, cl);
+    }
+  }
+  drag += q * a.fuse_cd * a.s[36][0];
+  const double predicted = W / drag;
+  EXPECT_NEAR(measured, predicted, 0.1 * predicted)
+      << "at " << V << " m/s, wing lift coefficient " << CL;
+  printf("glide ratio %.2f at %.1f m/s, predicted %.2f\n", measured, V, predicted);
 }
 
 TEST_F(Glider, HeldControlsTurnItTheWayAsked)

@@ -61,6 +61,13 @@ protected:
   }
 };
 
+// Tests of the test driver's own copy of the aircraft cycle (flight_driver.h):
+// what the cycle does around the sub-step -- the dump flag, the stall
+// warning, the line ends, carried flight, the turn needle.  They exercise
+// no simulator code of their own; once the simulator's aircraft cycle is
+// built they belong to it and should drive it instead.
+class TestDriverCycle : public SubStep {};
+
 // ---------------------------------------------------------------------------
 // Free fall over one frame
 // ---------------------------------------------------------------------------
@@ -108,7 +115,8 @@ TEST_F(SubStep, FreeFallOverOneFrameFollowsTheHalfStepEquations)
   EXPECT_EQ(memcmp(&others[1], &flt[1], sizeof(flit_struct) * (ACFT_SLOTS - 1)), 0);
 }
 
-TEST_F(SubStep, DumpFlagCoversTheFirstHalfStepOnly)
+// Test of the test driver's cycle, not of the simulator's.
+TEST_F(TestDriverCycle, DumpFlagCoversTheFirstHalfStepOnly)
 {
   // With no report stream open the dump writes nothing; what matters here
   // is that the flag is down after the frame.
@@ -674,7 +682,8 @@ TEST_F(SubStep, BrightnessFadesAtHighLoadWithATimeConstantOfASecond)
 
 // After the two half-steps the frame sets the stall warning and places the
 // ends of the tow or winch line and of the sling line.
-TEST_F(SubStep, FrameEndsWithTheStallWarningAndTheLineEnds)
+// Test of the test driver's cycle, not of the simulator's.
+TEST_F(TestDriverCycle, FrameEndsWithTheStallWarningAndTheLineEnds)
 {
   acft_struct& a = pln[0];
   flit_struct& f = flt[0];
@@ -747,7 +756,8 @@ TEST_F(SubStep, FrameEndsWithTheStallWarningAndTheLineEnds)
   EXPECT_NEAR(env.jet_line[1][2], end_z + load_vz * 0.02f, 1e-4f);
 }
 
-TEST_F(SubStep, CarriedCraftRidesWithSlotOne)
+// Test of the test driver's cycle, not of the simulator's.
+TEST_F(TestDriverCycle, CarriedCraftRidesWithSlotOne)
 {
   flit_struct& f = flt[0];
   flit_struct& c = flt[1];   // the carrier aircraft, heading east and level
@@ -781,7 +791,8 @@ TEST_F(SubStep, CarriedCraftRidesWithSlotOne)
   EXPECT_GT(f.av, 29.0f);
 }
 
-TEST_F(SubStep, TurnNeedleFollowsTheRatesUnlessFailed)
+// Test of the test driver's cycle, not of the simulator's.
+TEST_F(TestDriverCycle, TurnNeedleFollowsTheRatesUnlessFailed)
 {
   flit_struct& f = flt[0];
   set.damp = 0;
