@@ -103,6 +103,10 @@ protected:
   bool load_twin()
   {
     const int ok = flight_fixture::build_and_load(dir.string() + "/");
+    // The airframe's own modes: until engines and shafts are modelled the
+    // propellers turn at whatever speed the record holds, unbraked by
+    // their air, so the twin glides with them taken out of the flight.
+    pln[0].num_thrustpoints = 0;
     air();
     return ok;
   }
