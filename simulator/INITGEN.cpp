@@ -15,6 +15,7 @@
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
 #include "glue/glue.h"
+#include "platform.h"
 
 // Stand-in until the general initialisation is written: standard weather
 // (29.92 inHg, 15 deg C, no cloud, no wind, 40 km visibility), the
@@ -37,6 +38,9 @@ void init_gen()
   set.drawacf = 1;
   scn.FOV = 70;
   msc.log_index = -1;
+  // The frame loop refines its estimate of the frame time from here; a run
+  // with a fixed frame time starts on it.
+  mnw.prd = plat_opt.fixed_dt > 0 ? (float)plat_opt.fixed_dt : 0.02f;
 }
 
 // Stand-in until the world textures are loaded: nothing to load yet.
