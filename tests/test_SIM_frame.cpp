@@ -367,3 +367,26 @@ TEST_F(StallWarning, SoundsAtOrBeforeTheWingsLiftPeak)
   EXPECT_LE(warn_at, peak_at);
   EXPECT_GE(warn_at, peak_at - 8);
 }
+
+// ---------------------------------------------------------------------------
+// The first screen
+// ---------------------------------------------------------------------------
+
+TEST(Startup, FirstScreenPrefersTheNetworkOverQuickFlight)
+{
+  struct Case { const char* what; int qfl, channel; int want; };
+  const Case cases[] = {
+      {"plain start", 0, -1, 0},
+      {"quick flight asked for", 1, -1, 24},
+      {"quick flight and channel 3", 1, 3, 5},
+      {"channel 11 alone", 0, 11, 5},
+      {"channel 0 alone", 0, 0, 0},
+      {"quick flight and channel 12", 1, 12, 24},
+  };
+  for (const Case& c : cases) {
+    fresh();
+    mnw.start_qfl = c.qfl;
+    if (c.channel >= 0) net.use_ip[c.channel] = 1;
+    EXPECT_EQ(sim_first_screen(), c.want) << c.what;
+  }
+}
