@@ -71,11 +71,6 @@ void update_with_net(int p)
   f.x += mnw.prd * f.vx;
   f.y += mnw.prd * f.vy;
   f.z += mnw.prd * f.vz;
-  // The integrated position follows, so a later full-physics frame starts
-  // where the peer left the slot.
-  f.double_x = f.x;
-  f.double_y = f.y;
-  f.double_z = f.z;
 }
 
 // ===========================================================================

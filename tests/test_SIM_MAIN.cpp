@@ -46,6 +46,18 @@ static int count_of(const std::string& s, const std::string& what)
   return n;
 }
 
+// A program folder on the default data whose "Aircraft" folder is its own,
+// holding only the default airliner: other tests add aircraft to the shared
+// tree while they run.
+static void program_folder(const fs::path& data)
+{
+  make_data_folder(data);
+  fs::remove(data / "Aircraft");
+  const fs::path acf = data / kDefault;
+  fs::create_directories(acf.parent_path());
+  fs::create_symlink(fs::path(AV_DATA_DIR) / kDefault, acf);
+}
+
 // ---------------------------------------------------------------------------
 // The executable
 // ---------------------------------------------------------------------------
@@ -72,7 +84,7 @@ static ProgramRun run_aerovant(const fs::path& data, const fs::path& prefs, cons
 TEST(SimProgram, FliesSixHundredFramesAndQuitsTheSameWayTwice)
 {
   const fs::path d = scratch("run");
-  make_data_folder(d / "data");
+  program_folder(d / "data");
   const ProgramRun a = run_aerovant(d / "data", d / "prefs", "--frames 600 --fixed-dt 0.02");
   ASSERT_EQ(a.status, 0) << a.errors;
   // The build-up report of the user's aircraft, then one force dump.
@@ -106,7 +118,7 @@ static void collect(const char* stage)
 TEST(SimStartup, ShowsEverySplashLineInOrderAndFlies)
 {
   const fs::path d = scratch("start");
-  make_data_folder(d / "data");
+  program_folder(d / "data");
   fs::create_directories(d / "prefs");
   const std::string data = (d / "data").string(), prefs = (d / "prefs").string();
   std::vector<std::string> args = {"aerovant", "--data", data, "--prefs", prefs,

@@ -390,3 +390,52 @@ TEST(Startup, FirstScreenPrefersTheNetworkOverQuickFlight)
     EXPECT_EQ(sim_first_screen(), c.want) << c.what;
   }
 }
+
+// ---------------------------------------------------------------------------
+// Status frames
+// ---------------------------------------------------------------------------
+
+TEST(FrameDriver, StatusRecordOnlyForTheStatusChannels)
+{
+  struct Case { const char* what; int channel; bool refreshed; };
+  const Case cases[] = {{"channel 7 alone", 7, false}, {"channel 0 alone", 0, true},
+                        {"channel 10 alone", 10, true}, {"channel 12 alone", 12, false}};
+  for (const Case& c : cases) {
+    fresh();
+    memset(&net_stat_snd, 0, sizeof net_stat_snd);
+    memset(must_send_state, 0, sizeof must_send_state);
+    mnw.paused = 1;
+    mnw.top_win = 5;
+    net.use_ip[c.channel] = 1;
+    mnw.puff1 = 1;
+    mnw.puff10 = mnw.puff20 = 0;
+    msc.zulu_time = 4321;
+    atm.wnddir[2] = 123;
+    flt[0].fail_stat[136] = 6;
+    snprintf(app_path, sizeof app_path, "%s", "/prog/");
+    snprintf(set.plane_path[3], KL_STR, "%s", "/prog/Aircraft:Gliders:g.acf");
+    sim_update();
+    EXPECT_EQ(net_stat_snd.z_time, c.refreshed ? 4321.0f : 0.0f) << c.what;
+    EXPECT_EQ(net_stat_snd.wnddir[2], c.refreshed ? 123.0f : 0.0f) << c.what;
+    EXPECT_EQ(net_stat_snd.fail_stat[136], c.refreshed ? 6 : 0) << c.what;
+    EXPECT_STREQ(net_stat_snd.lcl_path[3], c.refreshed ? "Aircraft:Gliders:g.acf" : "") << c.what;
+    int marked = 0;
+    for (int k = 0; k < 20; k++) marked += must_send_state[k];
+    EXPECT_EQ(marked, c.refreshed ? 8 : 0) << c.what;
+  }
+  // Each twentieth of a second serves the next turn and clears its mark.
+  net.use_ip[12] = 0;
+  net.use_ip[0] = 1;
+  sim_update();   // marks the eight status channels
+  ip_index = 0;
+  mnw.puff1 = 0;
+  mnw.puff20 = 1;
+  sim_update();
+  EXPECT_EQ(ip_index, 1);
+  EXPECT_EQ(must_send_state[1], 0);
+  EXPECT_EQ(must_send_state[2], 1);
+  ip_index = 12;
+  sim_update();
+  EXPECT_EQ(ip_index, 0) << "13 turns, 0 to 12";
+  EXPECT_EQ(must_send_state[0], 0);
+}
