@@ -439,3 +439,183 @@ TEST(FrameDriver, StatusRecordOnlyForTheStatusChannels)
   EXPECT_EQ(ip_index, 0) << "13 turns, 0 to 12";
   EXPECT_EQ(must_send_state[0], 0);
 }
+
+// ---------------------------------------------------------------------------
+// Wheels and propellers of the aircraft cycle (an other slot: no physics)
+// ---------------------------------------------------------------------------
+
+TEST(AircraftCycle, WheelsSpinUpAndDownAndPropellersTurn)
+{
+  struct Case {
+    const char* what;
+    float def, term, now;
+    int locked;
+    float drag;
+    float want_now, want_drag;
+    int tyre_fails;
+  };
+  // 0.1 s frames: up by 150 m/s per second toward the rolling speed on the
+  // ground, down by 5 m/s per second in the air, stopped when locked; a
+  // locked wheel on the ground skids its rolling speed, all skids decay by
+  // 10 % a second.
+  const Case cases[] = {
+      {"touchdown spins up", 0.1f, 40, 0, 0, 0, 15, 0, 0},
+      {"held at the rolling speed", 0.1f, 40, 35, 0, 0, 40, 0, 0},
+      {"rolling backward", 0.1f, -8, 0, 0, 0, -8, 0, 0},
+      {"in the air spins down", 0, 40, 20, 0, 0, 19.5f, 0, 0},
+      {"in the air never below 0", 0, 40, 0.2f, 0, 0, 0, 0, 0},
+      {"locked on the ground skids", 0.1f, 30, 30, 1, 50, 0, (50 + 3) * 0.99f, 0},
+      {"skid past 100 m fails the tyre", 0.1f, 30, 30, 1, 99, 0, (99 + 3) * 0.99f, 1},
+      {"skid decays in the air", 0, 30, 0, 1, 50, 0, 50 * 0.99f, 0},
+  };
+  for (const Case& c : cases) {
+    fresh();
+    env.lat_sou = 33;
+    env.lon_wes = -119;
+    mnw.prd = 0.1f;
+    mnw.puff20 = mnw.puff10 = 0;
+    acft_struct& a = pln[2];
+    flit_struct& f = flt[2];
+    a.part_eq[53] = 1;
+    a.gear_tirrad[53] = 0.4f;
+    a.gear_def[53] = c.def;
+    f.tire_speed_term[53] = c.term;
+    f.tire_speed_now[53] = c.now;
+    f.tire_locked[53] = c.locked;
+    f.tire_drag_dis[53] = c.drag;
+    f.tire_prop_rot[53] = 100;
+    update_plane_cycle(2);
+    EXPECT_NEAR(f.tire_speed_now[53], c.want_now, 1e-4f) << c.what;
+    EXPECT_NEAR(f.tire_drag_dis[53], c.want_drag, 1e-3f) << c.what;
+    EXPECT_EQ(f.fail_stat[30] == 6, c.tyre_fails == 1) << c.what;
+    // The wheel turns by its speed over its radius.
+    const float turn = c.want_now / 0.4f * 57.29578f * 0.1f;
+    EXPECT_NEAR(f.tire_prop_rot[53], fmodf(100 + turn + 720, 360), 1e-3f) << c.what;
+  }
+
+  // Propellers: their own speed below 15 rad/s, else a steady 180 degrees
+  // a second (the drawing's blur), against their turning sense.
+  fresh();
+  env.lat_sou = 33;
+  env.lon_wes = -119;
+  mnw.prd = 0.1f;
+  pln[2].prop_dir[0] = 1;
+  pln[2].prop_dir[1] = -1;
+  flt[2].POINT_tacrad[0] = 10;
+  flt[2].POINT_tacrad[1] = 200;
+  flt[2].tire_prop_rot[0] = 90;
+  flt[2].tire_prop_rot[1] = 350;
+  update_plane_cycle(2);
+  EXPECT_NEAR(flt[2].tire_prop_rot[0], 90 - 0.1f * 10 * 57.29578f, 1e-3f);
+  EXPECT_NEAR(flt[2].tire_prop_rot[1], 350 + 18 - 360, 1e-3f);
+}
+
+// ---------------------------------------------------------------------------
+// The two half-steps
+// ---------------------------------------------------------------------------
+
+using HalfSteps = StallWarning;
+
+// Level flight east at 60 m/s, 1500 m up, standard air.
+static void cruise_east()
+{
+  flit_struct& f = flt[0];
+  f.double_x = f.double_z = 0;
+  f.double_y = 1500;
+  f.x = f.z = 0;
+  f.y = 1500;
+  f.the = 2;
+  f.psi = 90;
+  f.phi = 0;
+  init_quaternion(f.the, f.psi, f.phi, f.q);
+  f.vx = 60;
+  f.vy = f.vz = 0;
+  f.P = f.Q = f.R = 0;
+  f.Prad = f.Qrad = f.Rrad = 0;
+  atm.sea_press_HG = 29.92f;
+  atm.temp_sea_C = 15;
+  update_world_cycle();
+  integ_air_angles(0);
+  set_vel_flight_restart();
+  mnw.prd = 0.02f;
+  msc.totl_time = msc.init_time = 0;
+  mnw.net_time = 0;
+}
+
+TEST_F(HalfSteps, ClocksPositionDumpCarriageAndNetwork)
+{
+  ASSERT_TRUE(flight_fixture::build_and_load(dir.string() + "/"));
+  set.tow_waiting = set.tow_inprog = set.win_waiting = set.win_inprog = 0;
+
+  // A plain frame: every clock advances by the frame, the double position by
+  // the velocity of each half-step, and the float copy follows it.
+  cruise_east();
+  update_with_fullsim2(0);
+  EXPECT_NEAR(msc.totl_time, 0.02f, 1e-6f);
+  EXPECT_NEAR(msc.init_time, 0.02f, 1e-6f);
+  EXPECT_NEAR(mnw.net_time, 0.02f, 1e-6f);
+  EXPECT_FLOAT_EQ(mnw.prd, 0.02f) << "the frame time is restored";
+  EXPECT_NEAR(flt[0].double_x, 60 * 0.02, 0.01);
+  EXPECT_EQ(flt[0].x, (float)flt[0].double_x);
+  EXPECT_NEAR(flt[0].dist, 60 * 0.02f, 0.01f);
+  // The indicated airspeed of the air along the nose: 60 m/s at 1500 m,
+  // where the density ratio of the standard air is 0.8637.
+  EXPECT_NEAR(flt[0].v_ind, 60 * cosf(2 * 0.0174533f) * sqrtf(0.8637f) * 1.943844f, 0.5f);
+
+  // A dump asked for covers the first half-step only.
+  const fs::path out = dir / "dump.out";
+  cyc = fopen(out.c_str(), "w");
+  cruise_east();
+  set.cycout = 1;
+  update_with_fullsim2(0);
+  EXPECT_EQ(set.cycout, 0);
+  fclose(cyc);
+  cyc = nullptr;
+  const std::string dump = slurp(out);
+  size_t n = 0;
+  for (size_t at = dump.find("GRAND TOTALS"); at != std::string::npos; at = dump.find("GRAND TOTALS", at + 1)) n++;
+  EXPECT_EQ(n, 1u);
+
+  // Flying backward: the relative wind comes from behind, no airspeed shows.
+  cruise_east();
+  flt[0].vx = -20;
+  integ_air_angles(0);
+  update_with_fullsim2(0);
+  EXPECT_EQ(flt[0].v_ind, 0);
+
+  // Carried: the user rides 5.5 m right, 0.5 m below and 4 m ahead of slot
+  // 1's reference point; slot 1 heads east, so right is south and ahead is
+  // east.
+  cruise_east();
+  flt[1].double_x = 1000;
+  flt[1].double_y = 2000;
+  flt[1].double_z = -3000;
+  flt[1].the = flt[1].phi = 0;
+  flt[1].psi = 90;
+  {
+    const float d = con.degtorad;
+    flt[1].sinthe = 0;
+    flt[1].costhe = 1;
+    flt[1].sinphi = 0;
+    flt[1].cosphi = 1;
+    flt[1].sinpsi = sinf(90 * d);
+    flt[1].cospsi = cosf(90 * d);
+  }
+  set.incarriage = 1;
+  update_with_fullsim2(0);
+  set.incarriage = 0;
+  EXPECT_NEAR(flt[0].double_x, 1000 + 4.0, 1e-3);
+  EXPECT_NEAR(flt[0].double_y, 2000 - 0.5, 1e-3);
+  EXPECT_NEAR(flt[0].double_z, -3000 + 5.5, 1e-3);
+  EXPECT_NEAR(flt[0].psi, 90, 0.5f);
+  EXPECT_NEAR(flt[0].the, 0, 0.5f);
+
+  // Positioned by a followed copy (channel 7): only the clocks advance.
+  cruise_east();
+  net.use_ip[7] = 1;
+  update_with_fullsim2(0);
+  net.use_ip[7] = 0;
+  EXPECT_NEAR(msc.totl_time, 0.02f, 1e-6f);
+  EXPECT_EQ(flt[0].double_x, 0);
+  EXPECT_EQ(flt[0].x, 0);
+}
