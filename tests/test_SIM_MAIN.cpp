@@ -18,6 +18,7 @@
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
 #include "SIM_MAIN.h"
+#include "glue/glue.h"
 #include "platform.h"
 #include "test_support.h"
 
@@ -157,6 +158,42 @@ TEST(SimStartup, ShowsEverySplashLineInOrderAndFlies)
   EXPECT_NEAR(flt[0].dist, v0 * msc.totl_time, 0.02f * v0 * msc.totl_time);
   // Started at the start height above flat ground at sea level.
   EXPECT_NEAR(flt[0].y_agl + pln[0].h_eqlbm, START_HEIGHT, 0.05f * v0);
+  fs::remove_all(d);
+}
+
+// A plugin manager that flies slots 3 and up itself: the simulator asks it
+// before every slot it fills and fills only 1 and 2.
+static int asked_to_record, asked_per_frame;
+static int three_slots(int max, int just_record)
+{
+  (just_record ? asked_to_record : asked_per_frame)++;
+  return max < 3 ? max : 3;
+}
+
+TEST(SimStartup, APluginManagerKeepsSlotsForItself)
+{
+  const fs::path d = scratch("plugin");
+  program_folder(d / "data");
+  fs::create_directories(d / "prefs");
+  const std::string data = (d / "data").string(), prefs = (d / "prefs").string();
+  std::vector<std::string> args = {"aerovant", "--data", data, "--prefs", prefs,
+                                   "--frames", "5", "--fixed-dt", "0.02"};
+  std::vector<char*> argv;
+  for (std::string& s : args) argv.push_back(s.data());
+  ASSERT_LT(plat_parse_options((int)argv.size(), argv.data(), "aerovant"), 0);
+  splash.clear();
+  KL_frame_trace = collect;
+  avlmGetNumberPlanesToHandle = three_slots;
+  ASSERT_EQ(sim_winmain(), 0);
+  avlmGetNumberPlanesToHandle = nullptr;
+  KL_frame_trace = nullptr;
+  int loading = 0;
+  for (const std::string& s : splash) loading += s.rfind("Loading ", 0) == 0;
+  EXPECT_EQ(loading, 2);
+  EXPECT_EQ(asked_to_record, 3) << "asked again before every slot";
+  EXPECT_EQ(asked_per_frame, 5) << "asked once a flying frame";
+  EXPECT_STREQ(set.plane_name[2], "United-Air.acf");
+  EXPECT_STREQ(set.plane_name[3], "");
   fs::remove_all(d);
 }
 
