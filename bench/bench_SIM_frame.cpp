@@ -96,14 +96,23 @@ bool eight_slots()
 
 void BM_sim_frame_eight_slots(benchmark::State& state)
 {
-  if (!eight_slots()) {
+  // Loaded once: the benchmark library calls this function more than once.
+  static int ready = -1;
+  static flit_struct start[ACFT_SLOTS];
+  if (ready < 0) {
+    ready = eight_slots() ? 1 : 0;
+    if (ready) {
+      mnw.prd = 0.02f;
+      sim_update();   // settle the first-step prediction
+      memcpy(start, flt, sizeof start);
+    }
+  }
+  if (!ready) {
     state.SkipWithError("the default aircraft did not load");
     return;
   }
-  static flit_struct start[ACFT_SLOTS];
-  mnw.prd = 0.02f;
-  sim_update();   // settle the first-step prediction
-  memcpy(start, flt, sizeof start);
+  memcpy(flt, start, sizeof start);
+  set_vel_flight_restart();
   long allocs = 0, frames = 0, k = 0;
   for (auto _ : state) {
     if (++k % 64 == 0) {
@@ -123,9 +132,14 @@ void BM_sim_frame_eight_slots(benchmark::State& state)
     sim_update();
     allocs += g_allocs - before;
     frames++;
-    benchmark::DoNotOptimize(flt[0].vx);
+    // A copy: handing the global itself to DoNotOptimize lets the compiler
+    // write a stale register back into it.
+    float vx = flt[0].vx;
+    benchmark::DoNotOptimize(vx);
   }
   state.counters["allocs_per_frame"] = frames ? (double)allocs / frames : 0.0;
+  // The user's airspeed after the last frame: a finite, flying value.
+  state.counters["v_ind_kts"] = flt[0].v_ind;
 }
 BENCHMARK(BM_sim_frame_eight_slots)->Unit(benchmark::kMicrosecond)->Repetitions(5)
     ->ReportAggregatesOnly(true);
