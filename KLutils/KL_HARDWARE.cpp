@@ -3,3 +3,4 @@
 
 // No console port or panel module is opened yet.
 void close_hardware_out(int) {}
+void init_hardware_out() {}

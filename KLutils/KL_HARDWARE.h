@@ -2,3 +2,4 @@
 #pragma once
 
 void close_hardware_out(int full);  // closes the console port; full also blanks panel modules
+void init_hardware_out();         // opens the console port and the panel modules

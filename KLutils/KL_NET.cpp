@@ -2,6 +2,8 @@
 #include "KL_NET.h"
 
 inet_struct net;
+stat_struct net_stat_snd, net_stat_rcv;
+snap_struct net_snap_snd, net_snap_rcv;
 
 // The socket is not opened yet, so there is nothing to receive or close.
 void net_listen() {}

@@ -5,5 +5,8 @@
 void dispose_sound() {}
 void play_engine_wind_rain(int) {}
 void speakstring(const char*) {}
-// Stand-in until the sound buffers are loaded and played: silent.
+
+// Stand-ins until the sound buffers exist: nothing is loaded, so nothing plays.
 void play_buffer(int, int, float, float) {}
+void stop_buffer(int) {}
+void maintain_sounds() {}

@@ -7,6 +7,8 @@
 // Arms in metres, body axes (x right, y up, z aft); forces in newtons.
 #pragma once
 
+struct snap_struct;
+
 // ---------------------------------------------------------------------------
 // Body-axis accumulators
 // ---------------------------------------------------------------------------
@@ -48,3 +50,40 @@ void init_quaternion(float the, float psi, float phi, float q[4]);
 // or non-finite q (a slot never started) becomes level flight heading north.
 void update_quaternion(float Prad, float Qrad, float Rrad, float* the, float* psi, float* phi,
                        float q[4]);
+
+// ---------------------------------------------------------------------------
+// Local coordinates and runway call signs
+// ---------------------------------------------------------------------------
+//
+// Local metres about the centre of the loaded region: x east, y up, z south.
+// The reference point is the region's south-west corner (env.lat_sou,
+// env.lon_wes) plus lat_secs_os / lon_secs_os of the planet, at elevation 0,
+// on a sphere of the planet's radius; elevation is height above the sphere.
+// A planet other than 0 or 1 is a fatal alert.
+
+void xyz_with_latlonel(float* x, float* y, float* z, double lat, double lon, double el);
+void latlonel_with_xyz(float* lat, float* lon, float* el, double x, double y, double z);
+// The same in double, for positions that must not lose metres when the
+// reference moves (the aircraft's integrated position).
+void xyz_with_latlonel_d(double* x, double* y, double* z, double lat, double lon, double el);
+void latlonel_with_xyz_d(double* lat, double* lon, double* el, double x, double y, double z);
+// A point stored against the corner (*ref_lat, *ref_lon) re-expressed
+// against the current corner; the stored corner becomes the current one.
+// Nothing changes while both differ by 0.1 degree or less.
+void update_xyz_from_ref(float* x, float* y, float* z, float* ref_lat, float* ref_lon);
+void update_dxyz_from_ref(double* x, double* y, double* z, float* ref_lat, float* ref_lon);
+// "RWY 27L" from the spaced designator "2 7 L" ("PAD 18" for a pad; side
+// letter 'x' means none).  out holds at least 8 characters.
+void rway_to_cs(const char* name, int is_pad, char* out);
+
+// ---------------------------------------------------------------------------
+// Snapshots, replay and logbook
+// ---------------------------------------------------------------------------
+
+// Packs the state of slot p into a snapshot record.  Mode 0 records.
+void snap_save(snap_struct* s, int p);
+// Plays the replay ring back into slot p.
+void update_with_replay(int p);
+// The pilot's logbook file, read at start-up and written at quit.
+void logbook_read();
+void logbook_write();

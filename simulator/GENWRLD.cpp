@@ -47,3 +47,10 @@ bool poly_is_wet(int i, int j)
   (void)j;
   return false;
 }
+
+// Stand-in until the region's own extent test is written: the extent the
+// region load wrote.
+bool xyz_inregion(float x, float, float z, int)
+{
+  return x >= mnw.lox && x <= mnw.hix && z >= mnw.loz && z <= mnw.hiz;
+}

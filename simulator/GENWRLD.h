@@ -45,3 +45,7 @@ struct terrain_override_struct {
   bool (*wet)(int i, int j);
 };
 extern terrain_override_struct terrain_override;
+
+// True when the point (x, y, z) lies inside the loaded region (mnw.lox ..
+// hix east, loz .. hiz south); mode is passed by the callers, unused.
+bool xyz_inregion(float x, float y, float z, int mode);

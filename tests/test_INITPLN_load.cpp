@@ -406,6 +406,13 @@ TEST_F(PlaneLoad, OutsideNamesStayInsideTheProgramFolder)
 TEST_F(PlaneLoad, APeersAircraftBelowTheProgramFolderLoads)
 {
   const std::string path = write_fixture("peer.acf", 0.5f, 0.5f, 0);
+  // The program folder's "Aircraft" is a link into the shared data tree:
+  // the peer's folder goes into an own copy of it, so no other program run
+  // finds the peer's aircraft there.
+  fs::remove(dir / "Aircraft");
+  fs::create_directories(dir / "Aircraft");
+  fs::create_directory_symlink(fs::path(AV_DATA_DIR) / "Aircraft" / "Heavy Metal",
+                               dir / "Aircraft" / "Heavy Metal");
   fs::create_directories(dir / "Aircraft" / "Peers");
   fs::rename(path, dir / "Aircraft" / "Peers" / "peer.acf");
   ASSERT_EQ(initpln_outside_plane(1, "Aircraft:Peers:peer.acf"), 1);

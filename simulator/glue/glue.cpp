@@ -15,3 +15,12 @@ int AVPEventHook(int event, float time, float value, int a, int b)
 {
   return avlmEventHook ? avlmEventHook(event, time, value, a, b) : 1;
 }
+
+int (*avlmGetNumberPlanesToHandle)(int, int) = nullptr;
+
+int AVPGetNumberPlanesToHandle(int max, int just_record)
+{
+  if (!avlmGetNumberPlanesToHandle) return max;
+  const int n = avlmGetNumberPlanesToHandle(max, just_record);
+  return n < 1 ? 1 : n > max ? max : n;
+}

@@ -33,3 +33,9 @@ void AVPUpdatePlaneNameAndPath(int s, char* name, char* path);
 // (a = the slot), 4 flight reset, 6 region loaded.  Returns the manager's
 // answer, 1 without a manager.
 int AVPEventHook(int event, float time, float value, int a, int b);
+
+// The number of aircraft slots (slot 0 included) the simulator flies
+// itself; max while no plugin manager is bound, never more than max nor
+// less than 1.  just_record is passed on to the manager.
+int AVPGetNumberPlanesToHandle(int max, int just_record);
+extern int (*avlmGetNumberPlanesToHandle)(int max, int just_record);

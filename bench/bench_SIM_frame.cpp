@@ -1,0 +1,204 @@
+// The simulator's frame and its start: one frame of the frame driver with
+// all eight aircraft slots flying (drawing excluded: the framework draws
+// before it calls the driver), the run of the program up to its first
+// flying frame, and the peak resident memory of a 600-frame run.  The two
+// program figures run the real executable in a program folder of its own
+// (links to the default data), so its reports land there; they need a
+// display (run the benchmarks under Xvfb).
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "../tests/alloc_counter.h"
+#include "FLTCALC.h"
+#include "FUNCT.h"
+#include "INITGEN.h"
+#include "INITNAV.h"
+#include "INITPLN.h"
+#include "KL_FILE.h"
+#include "KL_TYPES.h"
+#include "Kl_MNW.h"
+#include "SIM_MAIN.h"
+
+void APPLICATION_update() {}
+void APPLICATION_handlekey(int, int) {}
+void APPLICATION_handlemenu(int) {}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string colon(std::string p)
+{
+  for (char& c : p)
+    if (c == '/') c = ':';
+  return p;
+}
+
+fs::path scratch()
+{
+  static fs::path dir;
+  if (!dir.empty()) return dir;
+  dir = fs::temp_directory_path() / ("bench_sim_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  for (const auto& e : fs::directory_iterator(AV_DATA_DIR))
+    if (e.is_directory()) fs::create_directory_symlink(e.path(), dir / "data" / e.path().filename());
+  return dir;
+}
+
+// Eight default airliners: the user's placed by the flight start, the other
+// seven flying level at 300 m in a line 2 km apart, 80 m/s east.
+bool eight_slots()
+{
+  const fs::path dir = scratch();
+  KL_init_constants();
+  snprintf(app_path, sizeof app_path, "%s", colon(AV_DATA_DIR).c_str());
+  snprintf(afl_path, sizeof afl_path, "%s", colon(std::string(AV_DATA_DIR) + "Airfoils/").c_str());
+  cyc = fopen((dir / "Aerovant.out").c_str(), "w");
+  xer = fopen((dir / "Error.out").c_str(), "w");
+  snprintf(set.def_pln_path, KL_STR, "%s", "Aircraft:Heavy Metal:B747-400 United:United-Air.acf");
+  snprintf(set.def_pln_file, KL_STR, "%s", "United-Air.acf");
+  init_gen();
+  for (int s = 0; s < ACFT_SLOTS; s++) {
+    snprintf(set.plane_path[s], KL_STR, "%s",
+             colon(std::string(AV_DATA_DIR) + "Aircraft/Heavy Metal/B747-400 United/United-Air.acf").c_str());
+    snprintf(set.plane_name[s], KL_STR, "%s", "United-Air.acf");
+    load_plane(s);
+    if (!load_plane_ok(s)) return false;
+  }
+  load_region(1, "bench");
+  init_flt_0(208, 201);
+  set.cycout = 0;
+  for (int s = 1; s < ACFT_SLOTS; s++) {
+    flit_struct& f = flt[s];
+    f.x = f.double_x = 2000.0 * s;
+    f.y = f.double_y = 300;
+    f.z = f.double_z = -1000;
+    f.psi = 90;
+    f.vx = 80;
+    init_quaternion(f.the, f.psi, f.phi, f.q);
+  }
+  set.drawacf = 1;
+  mnw.top_win = 0;
+  mnw.paused = 0;
+  set.replay_mode = 0;
+  return true;
+}
+
+void BM_sim_frame_eight_slots(benchmark::State& state)
+{
+  // Loaded once: the benchmark library calls this function more than once.
+  static int ready = -1;
+  static flit_struct start[ACFT_SLOTS];
+  if (ready < 0) {
+    ready = eight_slots() ? 1 : 0;
+    if (ready) {
+      mnw.prd = 0.02f;
+      sim_update();   // settle the first-step prediction
+      memcpy(start, flt, sizeof start);
+    }
+  }
+  if (!ready) {
+    state.SkipWithError("the default aircraft did not load");
+    return;
+  }
+  memcpy(flt, start, sizeof start);
+  set_vel_flight_restart();
+  long allocs = 0, frames = 0, k = 0;
+  for (auto _ : state) {
+    if (++k % 64 == 0) {
+      state.PauseTiming();
+      memcpy(flt, start, sizeof start);
+      set_vel_flight_restart();
+      state.ResumeTiming();
+    }
+    // The interval flags of 50 frames a second.
+    mnw.puff20 = (k % 5 == 0 || k % 5 == 2 || k % 5 == 4) ? 1 : 0;
+    mnw.puff10 = (k % 5 == 0) ? 1 : 0;
+    mnw.puff1 = (k % 50 == 0) ? 1 : 0;
+    mnw.puff02 = (k % 250 == 0) ? 1 : 0;
+    mnw.prd = 0.02f;
+    mnw.elapsed_time += 0.02f;
+    const long before = g_allocs;
+    sim_update();
+    allocs += g_allocs - before;
+    frames++;
+    // A copy: handing the global itself to DoNotOptimize lets the compiler
+    // write a stale register back into it.
+    float vx = flt[0].vx;
+    benchmark::DoNotOptimize(vx);
+  }
+  state.counters["allocs_per_frame"] = frames ? (double)allocs / frames : 0.0;
+  // The user's airspeed after the last frame: a finite, flying value.
+  state.counters["v_ind_kts"] = flt[0].v_ind;
+}
+BENCHMARK(BM_sim_frame_eight_slots)->Unit(benchmark::kMicrosecond)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// Runs the program with the options; returns its exit status and fills
+// the peak resident memory (MB) of the child.
+int run_program(const std::string& opts, double* max_rss_mb)
+{
+  const fs::path dir = scratch();
+  fs::remove_all(dir / "prefs");
+  fs::create_directories(dir / "prefs");
+  const std::string data = (dir / "data").string(), prefs = (dir / "prefs").string();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    freopen("/dev/null", "w", stdout);
+    freopen("/dev/null", "w", stderr);
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    std::string cmd = "exec '" AV_AEROVANT_EXE "' --data '" + data + "' --prefs '" + prefs +
+                      "' " + opts;
+    execl("/bin/sh", "sh", "-c", cmd.c_str(), (char*)nullptr);
+    _exit(127);
+  }
+  int status = 0;
+  rusage ru{};
+  wait4(pid, &status, 0, &ru);
+  if (max_rss_mb) *max_rss_mb = ru.ru_maxrss / 1024.0;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Start-up to the first flying frame: the whole program with one frame
+// (its finishing included, which is quick beside the start).
+void BM_sim_startup_to_first_frame(benchmark::State& state)
+{
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const int rc = run_program("--frames 1 --fixed-dt 0.02", nullptr);
+    const auto t1 = std::chrono::steady_clock::now();
+    if (rc != 0) {
+      state.SkipWithError("the program did not start (no display?)");
+      return;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+  }
+}
+BENCHMARK(BM_sim_startup_to_first_frame)->UseManualTime()->Unit(benchmark::kMillisecond)
+    ->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// Peak resident memory of a 600-frame run, reported as a counter.
+void BM_sim_600_frames_peak_memory(benchmark::State& state)
+{
+  double rss = 0;
+  for (auto _ : state) {
+    if (run_program("--frames 600 --fixed-dt 0.02", &rss) != 0) {
+      state.SkipWithError("the program did not run (no display?)");
+      return;
+    }
+  }
+  state.counters["max_rss_MB"] = rss;
+}
+BENCHMARK(BM_sim_600_frames_peak_memory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

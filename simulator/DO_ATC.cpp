@@ -1,0 +1,7 @@
+// DO_ATC.cpp -- the air-traffic-control dialogue.
+#include "DO_ATC.h"
+
+// Stand-ins until the controller is written: nobody answers yet.
+void handle_plan(int) {}
+void controller_respond(const char*) {}
+void LSO_respond() {}

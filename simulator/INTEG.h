@@ -1,0 +1,48 @@
+// INTEG.h -- the aircraft cycle: one frame of one aircraft slot, the two
+// physics half-steps of the user's aircraft, and network dead reckoning.
+//
+// The frame driver calls update_plane_cycle for every slot in use, from the
+// highest down to slot 0 (the user).  Slot 0 alone runs the full flight
+// model (update_with_fullsim2); the others are moved by the network, the
+// traffic's pilot or stand still while replaying.
+#pragma once
+
+// ---------------------------------------------------------------------------
+// Aircraft cycle
+// ---------------------------------------------------------------------------
+
+// One frame of slot p (0..7): latitude, longitude and elevation from the
+// local position, the user's reference tile and terrain height, the driver
+// of the slot, its moving parts, wheels, propellers, smoke and sounds.
+void update_plane_cycle(int p);
+// 1 when slot p's position comes from the network.
+int loc_from_net(int p);
+// Dead reckoning of a slot flown by the peer on channel 0.
+void update_with_net(int p);
+
+// ---------------------------------------------------------------------------
+// Two half-steps of the user's aircraft
+// ---------------------------------------------------------------------------
+
+// Advances slot p (the user's, 0) by one frame of mnw.prd seconds in two
+// half-steps of the force build-up, attitude, double-precision position and
+// air data; then the stall warning and the tow, winch and sling line ends.
+void update_with_fullsim2(int p);
+// The paths, attitude sines and cosines, body-axis velocities, relative
+// wind, angle of attack and sideslip of slot p from its attitude and
+// velocity (the end of each half-step; also after a flight is placed).
+void integ_air_angles(int p);
+// The stall warning of slot p from the last half-step: 1 when indicated
+// airspeed exceeds a third of the estimated stall speed and the angle of
+// attack of the main wing's elements (parts 8 and 9, in the elements' own
+// frame, the frame of the stall-warning angle) exceeds pln[p].
+// stall_warn_alpha.  An aircraft without those wings uses the body angle.
+int integ_stall_warning(int p);
+
+// ---------------------------------------------------------------------------
+// Stages of the cycle not built yet (stand-ins)
+// ---------------------------------------------------------------------------
+
+void update_world_cycle();        // clocks, weather and the air at the aircraft
+void update_with_fullsim1(int p); // the user's inputs of the frame
+void update_with_AI(int p);       // the traffic's kinematic pilot

@@ -1,0 +1,29 @@
+// SCN_START.h -- the scene: its per-frame drawing passes, the smoke and
+// contrail services, and the region-shift test.
+#pragma once
+
+// ---------------------------------------------------------------------------
+// Drawing passes (the framework calls them through its host table)
+// ---------------------------------------------------------------------------
+
+void update_scene_3d();
+void update_scene_2d();
+
+// ---------------------------------------------------------------------------
+// Smoke and contrails
+// ---------------------------------------------------------------------------
+
+void spawn_puff(float x, float y, float z, float vx, float vy, float vz, float floor_y, float size,
+                float growth, float lifetime, int colour, float opacity, int reverse);
+void spawn_contrail(float x, float y, float z, float vx, float vy, float vz, float size,
+                    float size2, float lifetime, int p, int e);
+// Puffs handed to spawn_puff since start-up (the puff ring's turn counter).
+extern long scn_puffs_spawned;
+
+// ---------------------------------------------------------------------------
+// Region shift
+// ---------------------------------------------------------------------------
+
+// Shifts the loaded region when the user's aircraft at (lat, lon) has left
+// its centre.
+void check_for_shift(float lat, float lon);
