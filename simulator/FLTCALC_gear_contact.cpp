@@ -18,7 +18,7 @@
 #include "KL_FILE.h"
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
-#include "SCN_PUFFS.h"
+#include "SCN_START.h"
 
 // Friction gain and last side ratio of each part, and the wheel angle
 // (degrees) of each gear 52..56 for the burst-tyre thump.  Kept for the
