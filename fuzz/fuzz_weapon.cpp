@@ -16,9 +16,11 @@
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
 
-void APPLICATION_update() {}
-void APPLICATION_handlekey(int, int) {}
-void APPLICATION_handlemenu(int) {}
+// The framework's application callbacks; weak, so a shared set linked into
+// every target takes their place.
+__attribute__((weak)) void APPLICATION_update() {}
+__attribute__((weak)) void APPLICATION_handlekey(int, int) {}
+__attribute__((weak)) void APPLICATION_handlemenu(int) {}
 
 static std::string fuzz_folder()
 {
