@@ -130,8 +130,7 @@ static void acf_alert(const char* l1, const char* path, const char* l3, const ch
 int read_acf_struct(int p, char* path)
 {
   if (p < 0 || p >= ACFT_SLOTS) return 0;
-  // The slot's weapon stations are cleared here too once the weapon records
-  // exist; until then there is nothing to clear.
+  memset(wpn[p], 0, sizeof wpn[p]);             // the stations go with the aircraft
   memset(&pln[p], 0, sizeof pln[p]);
   if (!path) return 0;
 

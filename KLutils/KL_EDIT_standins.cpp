@@ -10,7 +10,3 @@ void load_plane_geo(int, int, int, int) {}
 // The design check belongs to the flight model's editor build, not built
 // yet: nothing is checked, so nothing is reported.
 void check_acf(int) {}
-
-// The weapon file reader and writer belong to the weapons module, not built
-// yet: no file is opened, so the station keeps what it holds.
-int read_write_wpn(int, int, const char*, int) { return 0; }
