@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "KL_BITMAP.h"
 #include "KL_FILE.h"
@@ -31,6 +32,12 @@ tile_edit_struct tile_edit;
 
 char cd_path[KL_STR];
 void (*tile_open_probe)(const char* path, int version);
+
+static void load_cus_tex(int slot, const char* path)
+{
+  OGL_texbmp(BMP_TEXTURE, slot, TEX_RGB_MIP, path, nullptr, nullptr);
+}
+void (*tile_tex_loader)(int slot, const char* path) = load_cus_tex;
 
 static void fatal(const char* l1, const char* l2 = "", const char* l3 = "", const char* l4 = "")
 {
@@ -208,6 +215,7 @@ static int try_versions(const char* base, const char* name, char* path)
 int tile_open(int lat, int lon, int with_cd, char* path)
 {
   char name[32];
+  if (lon <= -180) lon += 360;
   return_latlon_str_ENV(lat, lon, name);
   mnw.custom_scene_path[0] = 0;
   path[0] = 0;
@@ -422,7 +430,7 @@ int read_terrain(int all)
       if (!name[0] || !strcmp(name, untitled)) continue;
       char abs_path[KL_STR];
       if (rel_abs_custom_file_path(14, name, abs_path, 1))
-        OGL_texbmp(BMP_TEXTURE, CUS_TEX_SLOT0 + t, TEX_RGB_MIP, abs_path, nullptr, nullptr);
+        tile_tex_loader(CUS_TEX_SLOT0 + t, abs_path);
     }
   } else {
     for (auto& t : tile_edit.texpath) snprintf(t, TILE_NAME_LEN, "%s", untitled);
@@ -555,5 +563,15 @@ void write_anything(int what)
     snprintf(path, KL_STR, "%s%s%s", mnw.custom_scene_path, "Earth Nav Data:", name);
   else
     snprintf(path, KL_STR, "%s%s", mnw.planet == 1 ? mar_path : ear_path, name);
+  // The folder is found whatever the case of its name on disk ("Earth nav
+  // data" read, "Earth Nav Data" written), so the tile lands where the
+  // readers look.
+  set_dir_chars(path);
+  std::string full = path;
+  const size_t cut = full.rfind('/');
+  if (cut != std::string::npos) {
+    full = plat_resolve_case(full.substr(0, cut + 1)) + full.substr(cut + 1);
+    if (full.size() < KL_STR) snprintf(path, KL_STR, "%s", full.c_str());
+  }
   write_tile(path);
 }

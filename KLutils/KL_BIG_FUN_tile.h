@@ -49,6 +49,10 @@ int lgts_to_code(int surface, const int gs[2], const int lights[2], const int ap
 // not tried.
 extern char cd_path[KL_STR];
 
+// Loads a custom terrain texture into its slot (the bitmap loader; tests
+// replace it to watch the loads).
+extern void (*tile_tex_loader)(int slot, const char* path);
+
 // Called with each path and version before it is tried (tests watch the
 // search order through it); null normally.
 extern void (*tile_open_probe)(const char* path, int version);
@@ -56,7 +60,8 @@ extern void (*tile_open_probe)(const char* path, int version);
 // Opens the tile of whole-degree corner (lat, lon) on inf slot inf_use:
 // each folder of cus_path in name order + "Earth nav data:", then the
 // planet's folder, then (with_cd and cd_path set) cd_path + "DATA\", each
-// with versions 650, 631, 61, 6.  Returns the version (0: no file anywhere);
+// with versions 650, 631, 61, 6.  A corner at longitude -180 is the tile of
+// 180 (one file for the one square, whoever asks).  Returns the version (0: no file anywhere);
 // `path` receives the file's path.  A tile found in a custom folder makes
 // that folder mnw.custom_scene_path; otherwise it is cleared.
 int tile_open(int lat, int lon, int with_cd, char* path);

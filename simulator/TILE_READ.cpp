@@ -17,12 +17,6 @@
 #include "KL_TYPES_world.h"
 #include "Kl_MNW.h"
 
-static void load_cus_tex(int slot, const char* path)
-{
-  OGL_texbmp(BMP_TEXTURE, slot, TEX_RGB_MIP, path, nullptr, nullptr);
-}
-void (*cus_tex_loader)(int slot, const char* path) = load_cus_tex;
-
 static void fatal(const char* l1, const char* l2 = "", const char* l3 = "", const char* l4 = "")
 {
   MACIBM_alert(0, l1, l2, l3, l4, 16);
@@ -187,7 +181,7 @@ static void custom_textures(int ioff, int joff, int imax, int jmax, int rimax, i
       char abs_path[KL_STR];
       if (!rel_abs_custom_file_path(14, name, abs_path, 1)) continue;   // refused name
       snprintf(cus_tex_name[k], TILE_NAME_LEN, "%s", name);
-      cus_tex_loader(CUS_TEX_SLOT0 + k, abs_path);
+      tile_tex_loader(CUS_TEX_SLOT0 + k, abs_path);
     }
     new_use[n] = CUS_TEX_SLOT0 + k;
     any = true;

@@ -8,6 +8,3 @@
 // mnw.map_min_elev / map_max_elev, keeps the tile's objects and line
 // features (tile_obj, tile_line) and loads its custom terrain textures.
 void read_quadrant(int lat, int lon, int ioff, int joff, int full);
-
-// Loads a custom terrain texture into its slot; the tests replace it.
-extern void (*cus_tex_loader)(int slot, const char* path);
