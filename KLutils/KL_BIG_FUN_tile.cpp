@@ -558,7 +558,8 @@ void write_anything(int what)
 {
   if (what != 200) return;   // the airport and navaid databases are written elsewhere
   char name[32], path[KL_STR];
-  return_latlon_str_ENV(tile_edit.map_lat_file, tile_edit.map_lon_file, name);
+  const int lon = tile_edit.map_lon_file <= -180 ? tile_edit.map_lon_file + 360 : tile_edit.map_lon_file;
+  return_latlon_str_ENV(tile_edit.map_lat_file, lon, name);
   if (mnw.custom_scene_path[0])
     snprintf(path, KL_STR, "%s%s%s", mnw.custom_scene_path, "Earth Nav Data:", name);
   else

@@ -349,3 +349,161 @@ TEST_F(Tiles, AirportFlattensTheCellsItsRunwayCrosses)
     }
   apt_lcl_max = -1;
 }
+
+TEST_F(Tiles, SearchTriesEveryFolderWithEveryVersionInOrder)
+{
+  for (const char* f : {"B pack", "a pack", "A pack"}) fs::create_directories(dir / "Custom" / f / "Earth nav data");
+  write_grid(33, -119, [](int, int) { return 400002; }, [](int, int) { return 1.0f; });
+  // The tile stands only on the CD, as a version 631 file.
+  const fs::path cd_file = tile_file(33, -119, dir / "cd" / "DATA");
+  fs::create_directories(fs::path(cd_file).parent_path());
+  std::string bytes = slurp(tile_file(33, -119, dir / "Earth"));
+  fs::remove(tile_file(33, -119, dir / "Earth"));
+  const int v631 = 631;
+  memcpy(&bytes[1], &v631, 4);
+  spit(cd_file, bytes);
+  snprintf(cd_path, KL_STR, "%s/cd/", dir.c_str());
+
+  tile_open_probe = record_open;
+  read_quadrant(33, -119, 0, 0, 1);
+  const std::string name = "+30-120\\+33-119.env";
+  std::vector<std::pair<std::string, int>> want;
+  // Folders in byte order: capitals first.
+  for (const char* f : {"A pack", "B pack", "a pack"})
+    for (int v : {650, 631, 61, 6})
+      want.push_back({dir.string() + "/Custom/" + f + ":Earth nav data:" + name, v});
+  for (int v : {650, 631, 61, 6}) want.push_back({dir.string() + "/Earth/" + name, v});
+  for (int v : {650, 631}) want.push_back({dir.string() + "/cd/DATA\\" + name, v});
+  EXPECT_EQ(opens, want);
+  EXPECT_EQ(landuse[10][10], 2);
+  EXPECT_STREQ(mnw.custom_scene_path, "");
+
+  // Found in a custom folder, that folder is the one in use; a later tile
+  // found elsewhere clears it.
+  tile_open_probe = nullptr;
+  spit(tile_file(33, -119, dir / "Custom" / "B pack" / "Earth nav data"), slurp(cd_file));
+  read_quadrant(33, -119, 0, 0, 1);
+  EXPECT_EQ(std::string(mnw.custom_scene_path), dir.string() + "/Custom/B pack:");
+  read_quadrant(34, -119, 0, 200, 1);
+  EXPECT_STREQ(mnw.custom_scene_path, "");
+}
+
+TEST_F(Tiles, CustomTexturesLoadOncePerNameAcrossTiles)
+{
+  // Tile A: file numbers 0 "rock" (west half), 2 "sand" (east half), 1 a
+  // name leading out of its folder (one column).
+  for (auto& t : tile_edit.texpath) snprintf(t, TILE_NAME_LEN, "Untitled");
+  snprintf(tile_edit.texpath[0], TILE_NAME_LEN, "rock");
+  snprintf(tile_edit.texpath[1], TILE_NAME_LEN, "../escape");
+  snprintf(tile_edit.texpath[2], TILE_NAME_LEN, "sand");
+  write_grid(
+      33, -119, [](int i, int) { return 401000 + (i == 3 ? 1 : i < 75 ? 0 : 2); },
+      [](int, int) { return 1.0f; });
+  // Tile B: 0 "sand", 1 "rock", 3 an empty record.
+  for (auto& t : tile_edit.texpath) snprintf(t, TILE_NAME_LEN, "Untitled");
+  snprintf(tile_edit.texpath[0], TILE_NAME_LEN, "sand");
+  snprintf(tile_edit.texpath[1], TILE_NAME_LEN, "rock");
+  tile_edit.texpath[3][0] = 0;
+  write_grid(
+      33, -118, [](int i, int) { return 401000 + (i == 140 ? 3 : i < 75 ? 0 : 1); },
+      [](int, int) { return 1.0f; });
+
+  memset(landuse, 0, sizeof landuse);
+  read_quadrant(33, -119, 0, 0, 1);
+  read_quadrant(33, -118, 150, 0, 1);
+  ASSERT_EQ(tex_loads.size(), 2u);
+  EXPECT_EQ(tex_loads[0].first, 1000);
+  EXPECT_NE(tex_loads[0].second.find("rock"), std::string::npos);
+  EXPECT_EQ(tex_loads[1].first, 1001);
+  EXPECT_NE(tex_loads[1].second.find("sand"), std::string::npos);
+  EXPECT_EQ(landuse[10][50], 1000);    // A's rock
+  EXPECT_EQ(landuse[100][50], 1001);   // A's sand
+  EXPECT_EQ(landuse[3][50], 1001);     // refused name: the file's number stays
+  EXPECT_EQ(landuse[160][50], 1001);   // B's sand, not renumbered again as rock
+  EXPECT_EQ(landuse[250][50], 1000);   // B's rock
+  EXPECT_EQ(landuse[290][50], 1003);   // empty record: unchanged
+}
+
+// A tile with one block whose record is then altered in place.
+static const long obj_at = 5 + 151 * 201 * 10;
+
+TEST_F(Tiles, ObjectsOffTheTileOrOfNoKnownTypeEndTheProgram)
+{
+  tile_obj[0] = {2, 33.5f, -118.5f, 120, ""};
+  tile_obj_max = 0;
+  write_grid(33, -119, [](int, int) { return 400002; }, [](int, int) { return 1.0f; });
+  const std::string file = tile_file(33, -119, dir / "Earth"), good = slurp(file);
+  struct Case {
+    long off;
+    float value;
+    int type;
+    const char* text;
+  };
+  const Case cases[] = {
+      {obj_at, 0, 9, "Bad object type!"},
+      {obj_at + 4, 34.2f, 0, "Found an object outside of the ENV file!"},    // 0.2 north
+      {obj_at + 8, -119.15f, 0, "Found an object outside of the ENV file!"}, // 0.15 west
+  };
+  for (const Case& c : cases) {
+    std::string bad = good;
+    if (c.type) memcpy(&bad[c.off], &c.type, 4);
+    else memcpy(&bad[c.off], &c.value, 4);
+    spit(file, bad);
+    EXPECT_EXIT(read_quadrant(33, -119, 0, 0, 1), ::testing::ExitedWithCode(1), "") << c.text;
+    EXPECT_NE(slurp(dir / "Error.out").find(c.text), std::string::npos) << c.text;
+    fclose(xer);
+    xer = fopen((dir / "Error.out").c_str(), "w");
+  }
+  // The editor's reader drops unknown types, each of which carries no
+  // fields: two 9s, then the block's three floats read as types, then 99.
+  std::string bad = good;
+  const int nine = 9;
+  memcpy(&bad[obj_at], &nine, 4);
+  bad.insert(obj_at, std::string((const char*)&nine, 4));
+  spit(file, bad);
+  tile_edit.map_lat_file = 33;
+  tile_edit.map_lon_file = -119;
+  EXPECT_EXIT(
+      {
+        read_terrain(1);
+        exit(tile_obj_max == -1 ? 3 : 4);
+      },
+      ::testing::ExitedWithCode(3), "");
+}
+
+TEST_F(Tiles, EditorOutputAtTheDateLineReadsWithoutAlert)
+{
+  // The editor's tile at -180, with an obstacle type 7 and others off the
+  // tile by less than 0.1 degree, and a taxi line.
+  tile_obj[0] = {7, 33.5f, -179.5f, 40, ""};
+  tile_obj[1] = {2, 33.5f, -180.05f, 40, ""};
+  tile_obj[2] = {5, 34.08f, -179.2f, 200, ""};
+  tile_obj_max = 2;
+  tile_line[4][0] = {33.3f, -179.3f, 1};
+  tile_line[4][1] = {33.31f, -179.25f, -999};
+  tile_line_max[4] = 1;
+  env.lon_wes = 179;
+  tile_edit.map_lat_file = 33;
+  tile_edit.map_lon_file = -180;
+  for (int i = 0; i <= 150; i++)
+    for (int j = 0; j <= 200; j++) {
+      planelat[i][j] = 33 + j / 200.0f;
+      planelon[i][j] = -180 + i / 150.0f;
+      planexyz[i][j][1] = 3;
+      code_to_state(&landuse[i][j], planest[i][j], &tex_polys[i][j], &i_in[i][j], &j_in[i][j],
+                    &ter_body_id[i][j], 400002, 650);
+    }
+  fs::create_directories(fs::path(tile_file(33, 180, dir / "Earth")).parent_path());
+  write_anything(200);
+  ASSERT_TRUE(fs::exists(tile_file(33, 180, dir / "Earth")));
+  tile_obj_max = -1;
+  tile_line_max[4] = -1;
+  read_quadrant(33, -180, 0, 0, 1);
+  EXPECT_FLOAT_EQ(planelon[75][0], 180.5f);
+  ASSERT_EQ(tile_obj_max, 2);
+  EXPECT_EQ(tile_obj[0].type, 7);
+  EXPECT_FLOAT_EQ(tile_obj[0].lon, 180.5f);
+  EXPECT_FLOAT_EQ(tile_obj[1].lon, 179.95f);
+  ASSERT_EQ(tile_line_max[4], 1);
+  EXPECT_FLOAT_EQ(tile_line[4][0].lon, 180.7f);
+}
