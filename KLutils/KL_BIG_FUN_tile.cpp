@@ -226,9 +226,12 @@ int tile_open(int lat, int lon, int with_cd, char* path)
     for (int k = 0; k < n; k++) {
       if (!g_is_folder[k]) continue;
       char base[KL_STR + 32];
-      snprintf(base, sizeof base, "%s%s", g_path[k], "Earth nav data:");
+      // A folder whose path does not fit is passed over, not cut short.
+      if (snprintf(base, sizeof base, "%s%s", g_path[k], "Earth nav data:") >= (int)sizeof base)
+        continue;
       if (const int v = try_versions(base, name, path)) {
-        snprintf(mnw.custom_scene_path, KL_STR, "%s", g_path[k]);
+        if (snprintf(mnw.custom_scene_path, KL_STR, "%s", g_path[k]) >= KL_STR)
+          mnw.custom_scene_path[0] = 0;
         return v;
       }
     }
@@ -560,10 +563,11 @@ void write_anything(int what)
   char name[32], path[KL_STR];
   const int lon = tile_edit.map_lon_file <= -180 ? tile_edit.map_lon_file + 360 : tile_edit.map_lon_file;
   return_latlon_str_ENV(tile_edit.map_lat_file, lon, name);
-  if (mnw.custom_scene_path[0])
-    snprintf(path, KL_STR, "%s%s%s", mnw.custom_scene_path, "Earth Nav Data:", name);
-  else
-    snprintf(path, KL_STR, "%s%s", mnw.planet == 1 ? mar_path : ear_path, name);
+  // A path that does not fit names no file: nothing is written.
+  const int len = mnw.custom_scene_path[0]
+                      ? snprintf(path, KL_STR, "%s%s%s", mnw.custom_scene_path, "Earth Nav Data:", name)
+                      : snprintf(path, KL_STR, "%s%s", mnw.planet == 1 ? mar_path : ear_path, name);
+  if (len >= KL_STR) return;
   // The folder is found whatever the case of its name on disk ("Earth nav
   // data" read, "Earth Nav Data" written), so the tile lands where the
   // readers look.
