@@ -736,7 +736,9 @@ TEST_F(TestDriverCycle, FrameEndsWithTheStallWarningAndTheLineEnds)
   set.tow_inprog = 1;
   flight_driver::start(0, 100, 0, 0, 0, 0, 0, 0, -30);
   flight_driver::frame(0.02f);
-  EXPECT_NEAR(env.tow_line[0][2], f.z - 3, 1e-3f);
+  // the rope pulls and turns the aircraft a little: the hook 3 m ahead of
+  // where the nose points after the frame
+  EXPECT_NEAR(env.tow_line[0][2], f.z - 3 * f.costhe * f.cospsi, 1e-3f);
   EXPECT_NEAR(env.tow_line[1][1], 110, 1e-3f);
   EXPECT_NEAR(env.tow_line[1][2], -80 + 5, 1e-3f);
   set.tow_inprog = 0;
@@ -752,8 +754,11 @@ TEST_F(TestDriverCycle, FrameEndsWithTheStallWarningAndTheLineEnds)
   a.jett_xyz[1] = -2;
   const float end_z = env.jet_line[1][2], load_vz = env.jet_vel[2];
   flight_driver::frame(0.02f);
-  EXPECT_NEAR(env.jet_line[0][1], f.y - 2, 1e-3f);
-  EXPECT_NEAR(env.jet_line[1][2], end_z + load_vz * 0.02f, 1e-4f);
+  // the hook 2 m down the aircraft's own vertical; the load moves on with
+  // its velocity as the line's pull and its drag have left it
+  EXPECT_NEAR(env.jet_line[0][1], f.y - 2 * f.costhe * f.cosphi, 1e-3f);
+  EXPECT_NEAR(env.jet_line[1][2], end_z + env.jet_vel[2] * 0.02f, 1e-4f);
+  EXPECT_NE(env.jet_vel[2], load_vz);
 }
 
 // Test of the test driver's cycle, not of the simulator's.
