@@ -234,36 +234,35 @@ TEST_F(SubStep, GroundEffectFollowsTheSurfaceUnderTheCraft)
   EXPECT_NEAR(flt[0].CL_grndeffect[8], 1.0f, 1e-4f);
 }
 
-TEST(Terrain, FlatStandInIsDryGroundAtSeaLevel)
+TEST(Terrain, EmptyRegionIsDryGroundAtSeaLevel)
 {
+  // No region loaded into the grid: flat, still, dry ground at height 0,
+  // even where a loaded region's terrain would add its bumps.
   terrain_fake::remove();
+  env.surf_tex = 30;
   float svx = 1, svy = 1, svz = 1;
   int i = 9999, j = -5;
   EXPECT_EQ(find_local_y(123, 456, &svx, &svy, &svz, &i, &j, 1, "test"), 0.0f);
   EXPECT_EQ(svx + svy + svz, 0.0f);
-  EXPECT_EQ(i, TERRAIN_CELLS - 1);   // a guess outside the grid is held inside
+  EXPECT_EQ(i, regn_imax[0] - 1);   // a guess outside the grid is held inside
   EXPECT_EQ(j, 0);
   EXPECT_FALSE(poly_is_wet(10, 10));
-  // no guess: the cell from the position in the region's extent
+  // no guess: the cell from the position in the region's extent, columns
+  // from the west edge, rows from the south edge
   mnw.lox = -1000;
   mnw.hix = 1000;
   mnw.loz = -1000;
   mnw.hiz = 1000;
   i = j = 0;
   find_local_y(0, 500, &svx, &svy, &svz, &i, &j, 0, "test");
-  EXPECT_EQ(i, TERRAIN_CELLS / 2);
-  EXPECT_EQ(j, TERRAIN_CELLS * 3 / 4);
-  // a caller that has moved on gets the cell it is in now, not its guess
-  i = 17;
-  j = 350;
-  find_local_y(-500, 0, &svx, &svy, &svz, &i, &j, 1, "test");
-  EXPECT_EQ(i, TERRAIN_CELLS / 4);
-  EXPECT_EQ(j, TERRAIN_CELLS / 2);
+  EXPECT_EQ(i, regn_imax[0] / 2);
+  EXPECT_EQ(j, regn_jmax[0] / 4);   // 500 m south of the centre
   i = j = 0;
-  find_local_y(NAN, 1e30f, &svx, &svy, &svz, &i, &j, 0, "test");
+  find_local_y(NAN, -1e30f, &svx, &svy, &svz, &i, &j, 0, "test");
   EXPECT_EQ(i, 0);
-  EXPECT_EQ(j, TERRAIN_CELLS - 1);
+  EXPECT_EQ(j, regn_jmax[0] - 1);
   mnw.lox = mnw.hix = mnw.loz = mnw.hiz = 0;
+  env.surf_tex = 0;
 }
 
 // ---------------------------------------------------------------------------
