@@ -12,14 +12,8 @@
 #include "Kl_MNW.h"
 
 float planelat[GRID_COLS][GRID_ROWS], planelon[GRID_COLS][GRID_ROWS];
-float planexyz[GRID_COLS][GRID_ROWS][3];
-float planest[GRID_COLS][GRID_ROWS][4][2];
-int landuse[GRID_COLS][GRID_ROWS];
 int tex_polys[GRID_COLS][GRID_ROWS];
 int i_in[GRID_COLS][GRID_ROWS], j_in[GRID_COLS][GRID_ROWS];
-int ter_body_id[GRID_COLS][GRID_ROWS];
-char is_apt[GRID_COLS][GRID_ROWS];
-char cus_tex_name[CUS_TEX_NAMES][TILE_NAME_LEN];
 tile_obj_struct tile_obj[TILE_OBJ_CAP];
 int tile_obj_max = -1;
 

@@ -1,9 +1,10 @@
-// KL_TYPES_tile.h -- the terrain grid a scenery tile is read into, and what
-// a tile carries besides its grid (objects, line features, custom terrain
-// texture names), kept for the code that builds them.
+// KL_TYPES_tile.h -- what a scenery tile fills beside the region's terrain
+// grid (KL_TYPES_region.h): node positions in degrees, custom texture
+// spreads, and what a tile carries besides its grid (objects, line
+// features), kept for the code that builds them.
 //
-// The simulator reads its tiles into these arrays at each tile's offset in
-// the loaded region; the scenery editor uses the first tile's worth of them
+// The simulator reads its tiles into the region's grid at each tile's offset
+// in the loaded region; the scenery editor uses the first tile's worth of it
 // for the one tile it edits.  Arrays are indexed [column][row]: columns from
 // the west edge eastward, rows from the south edge northward.
 #pragma once
@@ -11,12 +12,13 @@
 #include "KL_TYPES.h"
 
 enum {
-  GRID_COLS = 451,          // regn_imax + 1 of the larger planet
-  GRID_ROWS = 401,          // regn_jmax + 1
-  TILE_NAME_LEN = 150,      // every name field of a tile file
+  GRID_COLS = REGN_NODES_I,
+  GRID_ROWS = REGN_NODES_J,
+  TILE_NAME_LEN = CUS_TEX_LEN,   // every name field of a tile file
   TILE_TEX_NAMES = 500,     // custom terrain texture records of one tile
-  // Custom terrain texture entry k is texture slot 1000 + k; slots 4000 and
-  // up hold the land-use borders, so the entries stop short of them.
+  // Custom terrain texture entry k (cus_tex_name) is texture slot 1000 + k;
+  // slots 4000 and up hold the land-use borders, so a tile's textures take
+  // only the first entries and stop short of them.
   CUS_TEX_SLOT0 = 1000,
   CUS_TEX_NAMES = 3000,
   TILE_OBJ_CAP = 20000,     // objects kept from the tiles of one load
@@ -24,21 +26,10 @@ enum {
 
 // Per node.
 extern float planelat[GRID_COLS][GRID_ROWS], planelon[GRID_COLS][GRID_ROWS];   // degrees
-// Local position in the simulator (x east, y up, z south, metres); the editor
-// keeps only y, the elevation above sea level.
-extern float planexyz[GRID_COLS][GRID_ROWS][3];
-// Texture coordinates (s, t) of the cell whose south-west corner is this
-// node, corners south-west, north-west, north-east, south-east.
-extern float planest[GRID_COLS][GRID_ROWS][4][2];
-extern int landuse[GRID_COLS][GRID_ROWS];       // 0..96 built in, 97.. texture slots, 1000 + k custom
+// planexyz, planest, landuse, ter_body_id, is_apt and cus_tex_name are the
+// region's (KL_TYPES_region.h); a tile adds:
 extern int tex_polys[GRID_COLS][GRID_ROWS];     // custom texture spread over (n + 1)^2 cells
 extern int i_in[GRID_COLS][GRID_ROWS], j_in[GRID_COLS][GRID_ROWS];   // cell inside that spread
-extern int ter_body_id[GRID_COLS][GRID_ROWS];   // terrain body identifier 0..999
-extern char is_apt[GRID_COLS][GRID_ROWS];       // cell flattened for an airport
-
-// Custom terrain texture names of the loaded region; entry k is slot 1000 + k.
-// An empty entry is free.
-extern char cus_tex_name[CUS_TEX_NAMES][TILE_NAME_LEN];
 
 // An object record of a tile: type 1..8, its position, the height in feet
 // (types 2..6) or heading in degrees (type 8), and for type 8 the custom
