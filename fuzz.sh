@@ -2,9 +2,10 @@
 # Builds the fuzz targets with clang under ASan and UBSan into build-fuzz/
 # and runs them over their seeds.
 #   ./fuzz.sh                  every target, 60 s each
-#   ./fuzz.sh TARGET [SECONDS] one target (its name without "fuzz_"), or "all"
+#   ./fuzz.sh TARGET [SECONDS] one target (its name without "fuzz_"), a
+#                              quoted list of them, or "all"
 # Environment: AV_FUZZ_JOBS targets at a time (default 1); AV_FUZZ_BUILD the
-# build folder.  New inputs gather in build-fuzz/fuzz/corpus/TARGET; an input
+# build folder; AV_FUZZ_SKIP_BUILD=1 runs what is built.  New inputs gather in build-fuzz/fuzz/corpus/TARGET; an input
 # that shows a fault lands in build-fuzz/fuzz/findings/TARGET and the run
 # fails.  Each run's log is build-fuzz/fuzz/logs/TARGET.log.
 set -euo pipefail
@@ -14,13 +15,15 @@ seconds=${2:-60}
 jobs=${AV_FUZZ_JOBS:-1}
 FZ=${AV_FUZZ_BUILD:-$AV_ROOT/build-fuzz}
 
-av_install
-export CCACHE_BASEDIR=$AV_ROOT CCACHE_NOHASHDIR=1
-# The build runs the data generators, built under the sanitizers too; their
-# leaks are not what is fuzzed here.
-ASAN_OPTIONS=detect_leaks=0 CC=clang CXX=clang++ cmake -S "$AV_ROOT" -B "$FZ" -G Ninja \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAV_SANITIZE=ON -DAV_BUILD_TESTS=OFF -DAV_BUILD_BENCH=OFF >/dev/null
-ASAN_OPTIONS=detect_leaks=0 cmake --build "$FZ" --parallel "$(nproc)"
+if [ "${AV_FUZZ_SKIP_BUILD:-0}" != 1 ]; then
+  av_install
+  export CCACHE_BASEDIR=$AV_ROOT CCACHE_NOHASHDIR=1
+  # The build runs the data generators, built under the sanitizers too;
+  # their leaks are not what is fuzzed here.
+  ASAN_OPTIONS=detect_leaks=0 CC=clang CXX=clang++ cmake -S "$AV_ROOT" -B "$FZ" -G Ninja \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAV_SANITIZE=ON -DAV_BUILD_TESTS=OFF -DAV_BUILD_BENCH=OFF >/dev/null
+  ASAN_OPTIONS=detect_leaks=0 cmake --build "$FZ" --parallel "$(nproc)"
+fi
 
 out=$FZ/fuzz
 targets=()
@@ -29,7 +32,7 @@ if [ "$target" = all ]; then
     [ -x "$exe" ] && [ "$(basename "$exe")" != fuzz_make_seeds ] && targets+=("$(basename "$exe" | sed 's/^fuzz_//')")
   done
 else
-  targets=("$target")
+  read -r -a targets <<<"$target"
 fi
 
 run_one() {

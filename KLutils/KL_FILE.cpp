@@ -643,7 +643,20 @@ void strscan(char* buf, int len)
 
 static int is_plain_file_name(const char* name);
 static void gint_io(int keep, int* v, int kind);
-static void gflt_io(int keep, float* v, int kind);
+// A field of the general list and the range a read holds it to.
+struct flt_range {
+  float* v;
+  int n;
+  float lo, hi, neutral;
+};
+struct int_range {
+  int* v;
+  int n;
+  int lo, hi;
+};
+
+static const flt_range* float_range_of(const void* v);
+static void hold_floats(const flt_range& r);
 
 // Blocks of fields.  On reading, a value is stored only when `keep` is set
 // and all its bytes were there, so a short file changes nothing past its end.
@@ -654,7 +667,13 @@ static void ints_io(int keep, int* v, int n, int kind)
 
 static void flts_io(int keep, float* v, int n, int kind)
 {
-  for (int i = 0; i < n; i++) gflt_io(keep, &v[i], kind);
+  // The block is one field: its range is looked up once (the weather grid
+  // alone is half a million values).
+  const flt_range* r = (kind == 7 && keep) ? float_range_of(v) : nullptr;
+  for (int i = 0; i < n; i++) {
+    xflt_io(keep, &v[i], kind);
+    if (r && !inf[inf_slot()].fail()) hold_floats({&v[i], 1, r->lo, r->hi, r->neutral});
+  }
 }
 
 // The state block: written from the live value, read into the custom start.
@@ -691,17 +710,6 @@ static float limit_flt(float v, float lo, float hi)
 // nearer end, a float that is not a number at all (NaN, infinity) takes the
 // field's neutral value.  Fields whose only limit is being a number get a
 // magnitude bound far beyond any real value.
-struct flt_range {
-  float* v;
-  int n;
-  float lo, hi, neutral;
-};
-struct int_range {
-  int* v;
-  int n;
-  int lo, hi;
-};
-
 static const float kAnyFloat = 1e9f;   // bound of a float that only has to be a number
 
 static void hold_floats(const flt_range& r)
@@ -819,17 +827,25 @@ static void hold_ring_record(snap_struct& r)
   hold_floats({r.thro_omega, 8, -A, A, 0});
 }
 
-// The one value at v, just stored by a read, held to its field's range.
-static void hold_stored(const void* v)
+// The range of the float field holding v, or null.
+static const flt_range* float_range_of(const void* v)
 {
   const range_tables t = ranges();
   for (int k = 0; k < t.n_floats; k++) {
     const flt_range& r = t.floats[k];
-    if (v >= (const void*)r.v && v < (const void*)(r.v + r.n)) {
-      hold_floats({(float*)v, 1, r.lo, r.hi, r.neutral});
-      return;
-    }
+    if (v >= (const void*)r.v && v < (const void*)(r.v + r.n)) return &r;
   }
+  return nullptr;
+}
+
+// The one value at v, just stored by a read, held to its field's range.
+static void hold_stored(const void* v)
+{
+  if (const flt_range* r = float_range_of(v)) {
+    hold_floats({(float*)v, 1, r->lo, r->hi, r->neutral});
+    return;
+  }
+  const range_tables t = ranges();
   for (int k = 0; k < t.n_ints; k++) {
     const int_range& r = t.ints[k];
     if (v >= (const void*)r.v && v < (const void*)(r.v + r.n)) {

@@ -186,4 +186,17 @@ TEST_F(AircraftValues, EverySingleFieldVariantIsRefusedOrFliesFinite)
   printf("%d variants, %d refused at load, the rest flown %.0f s each\n", tried, refusals, seconds);
 }
 
+// A record of zeros behind a good header: nothing in it can fly.
+TEST_F(AircraftValues, AllZeroRecordIsRefusedOrFliesFinite)
+{
+  std::string zero = base.substr(0, ACF_HEAD_BYTES) + std::string(ACF_V626_BYTES, '\0');
+  std::string alert, why;
+  if (refused(zero, &alert)) {
+    EXPECT_NE(alert.find("Variant.acf"), std::string::npos) << alert;
+    printf("refused: %s\n", alert.c_str());
+    return;
+  }
+  EXPECT_TRUE(flies_finite(5, &why)) << why;
+}
+
 }  // namespace
