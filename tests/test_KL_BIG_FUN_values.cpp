@@ -1,8 +1,9 @@
 // The aircraft reader's value checks over the default airliner: a file whose
 // single field is set to NaN, an infinity, 1e30, a negative or zero value is
 // either refused at load with an alert naming the file and the field, or
-// loads and flies finite.  The sweep flies each accepted variant for
-// AV_VARIANT_SECONDS (default 1 s; the full check is 60 s).
+// loads and flies finite.  The sweep flies each accepted variant, and then
+// stands it on its gear, for AV_VARIANT_SECONDS each (default 1 s; the full
+// check is 60 s).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -96,13 +97,12 @@ protected:
 
   // Reads the bytes as an aircraft file; true when refused, with the
   // alert's lines in *alert.
-  bool refused(const std::string& bytes, std::string* alert, char* path_out = nullptr)
+  bool refused(const std::string& bytes, std::string* alert)
   {
     fs::path p = dir / "Variant.acf";
     spit(p, bytes);
     char path[KL_STR];
     snprintf(path, sizeof path, "%s", colon(p.string()).c_str());
-    if (path_out) snprintf(path_out, KL_STR, "%s", path);
     fflush(xer);
     const long from = (long)fs::file_size(dir / "Error.out");
     const int ok = read_acf_struct(0, path);
@@ -110,8 +110,9 @@ protected:
     return !ok;
   }
 
-  // Builds the aircraft last read as slot 0 and flies it level at 250 kt,
-  // 3000 m up; false as soon as its state stops being finite.
+  // Builds the aircraft last read as slot 0, flies it level at 250 kt 3000 m
+  // up, then sets it down on its gear on flat ground and lets it stand, each
+  // for `seconds`; false as soon as its state stops being finite.
   bool flies_finite(float seconds, std::string* why)
   {
     snprintf(set.plane_path[0], KL_STR, "%s", colon((dir / "Variant.acf").string()).c_str());
@@ -125,24 +126,71 @@ protected:
     atm.a = 328.6f;
     atm.g = con.g;
     atm.wind_X = atm.wind_Y = atm.wind_Z = 0;
-    flight_driver::start(0, 3000, 0, 2, 0, 0, 0, 0, -128.6f);
     const int frames = (int)(seconds / 0.02f + 0.5f);
-    for (int k = 0; k < frames; k++) {
-      flight_driver::frame(0.02f);
-      const flit_struct& f = flt[0];
-      for (float v : {f.vx, f.vy, f.vz, f.P, f.Q, f.R, f.the, f.psi, f.phi, f.L, f.M, f.N})
-        if (!std::isfinite(v)) {
-          *why = "not finite after " + std::to_string((k + 1) * 0.02f) + " s";
+    for (int phase = 0; phase < 2; phase++) {
+      if (phase == 0) flight_driver::start(0, 3000, 0, 2, 0, 0, 0, 0, -128.6f);
+      else flight_driver::start(0, pln[0].h_eqlbm, 0, 0, 0, 0, 0, 0, 0);
+      for (int k = 0; k < frames; k++) {
+        flight_driver::frame(0.02f);
+        const flit_struct& f = flt[0];
+        bool finite = std::isfinite(f.double_y);
+        for (float v : {f.vx, f.vy, f.vz, f.P, f.Q, f.R, f.the, f.psi, f.phi, f.L, f.M, f.N})
+          finite = finite && std::isfinite(v);
+        if (!finite) {
+          *why = std::string(phase ? "standing" : "flying") + ": not finite after " +
+                 std::to_string((k + 1) * 0.02f) + " s";
           return false;
         }
-      if (!std::isfinite(f.double_y)) {
-        *why = "height not finite";
-        return false;
       }
     }
     return true;
   }
 };
+
+// The values an outside fuzzing found flying NaN: each is refused at load
+// with an alert naming the file and the field, and the editor refuses to
+// save the same record, since the check is one and the same.
+TEST_F(AircraftValues, FoundValuesAreRefusedByReaderAndEditor)
+{
+  struct Case {
+    const char* field;
+    int element;
+    float value;
+    const char* reason;   // the alert's line naming the field
+  };
+  const Case cases[] = {
+      {"Croot", 9, 1e30f, "Croot[9] is 1e+30, but it must be a number of at most 1e+08."},
+      {"gear_leglen", 52, 1e30f, "gear_leglen[52] is 1e+30"},
+      {"fuse_cd", 0, NAN, "fuse_cd is nan"},
+      {"m_fuel_tot", 0, NAN, "m_fuel_tot is nan"},
+      {"flap_cd", 0, -INFINITY, "flap_cd is -inf"},
+  };
+  for (const Case& c : cases) {
+    const acf_field* fd = nullptr;
+    for (int f = 0; f < acf_field_count; f++)
+      if (!strcmp(acf_fields[f].name, c.field)) fd = &acf_fields[f];
+    ASSERT_NE(fd, nullptr) << c.field;
+    const std::string bytes = variant(fd->offset + 4 * c.element, c.value);
+    std::string alert;
+    ASSERT_TRUE(refused(bytes, &alert)) << c.field;
+    EXPECT_NE(alert.find("The following aircraft holds a value that is out of range"), std::string::npos) << alert;
+    EXPECT_NE(alert.find((dir / "Variant.acf").string()), std::string::npos) << alert;
+    EXPECT_NE(alert.find(c.reason), std::string::npos) << alert;
+    // Nothing of the refused file stays in the slot.
+    const acft_struct zero{};
+    EXPECT_EQ(memcmp(&pln[0], &zero, sizeof zero), 0) << c.field;
+
+    // The editor's save of the same record.
+    memcpy(&pln[0], bytes.data() + ACF_HEAD_BYTES, sizeof pln[0]);
+    snprintf(pset.plane_name[0], KL_STR, "%s", "Saved.acf");
+    snprintf(pset.plane_path[0], KL_STR, "%s", (dir / "Saved.acf").c_str());
+    fflush(xer);
+    const long from = (long)fs::file_size(dir / "Error.out");
+    EXPECT_EQ(write_acf(0), 0) << c.field;
+    EXPECT_FALSE(fs::exists(dir / "Saved.acf")) << c.field;
+    EXPECT_NE(log_since(from).find(c.field), std::string::npos) << log_since(from);
+  }
+}
 
 // Every float field at its first element and at its largest element of the
 // default airliner, each set to each hostile value.
@@ -183,7 +231,8 @@ TEST_F(AircraftValues, EverySingleFieldVariantIsRefusedOrFliesFinite)
         EXPECT_TRUE(flies_finite(seconds, &why)) << label << ": " << why;
       }
   }
-  printf("%d variants, %d refused at load, the rest flown %.0f s each\n", tried, refusals, seconds);
+  printf("%d variants, %d refused at load, the rest flown and stood %.0f s each\n", tried, refusals,
+         seconds);
 }
 
 // A record of zeros behind a good header: nothing in it can fly.
