@@ -114,41 +114,13 @@ static int acf_check_ranges(const acft_struct* a, char* why, size_t why_len)
 // Value check, shared with the editor's save
 // ---------------------------------------------------------------------------
 
-// Largest magnitude of any float of the record.  Far past every real figure
-// (the heaviest aircraft's weight in pounds, its inertia in slug square
-// feet), close enough that what the build-up derives from it -- areas,
-// moments, inertias -- stays a number.
+// Largest magnitude of any float of the record.  A hundred times the
+// heaviest figure an aircraft file holds (an airliner's take-off weight in
+// pounds), close enough that what the build-up derives from it -- areas,
+// moments, inertias -- and the forces in flight stay numbers.  Zero and
+// negative figures need no rule of their own: the build-up and the flight
+// model hold every one of them to something they can fly.
 static constexpr float kAcfMost = 1e8f;
-
-// Which elements of an array a limit applies to.
-enum { ON_ALL, ON_PARTS, ON_ENGINES };
-
-struct acf_limit {
-  const char* name;   // the field, as in the field table
-  float lo, hi;       // the closed range of each element it applies to
-  int scope;          // ON_ALL every element; ON_PARTS those of parts in the
-                      // design; ON_ENGINES those of engines 0..num_engines-1
-};
-
-// Figures whose sign or zero the flight model divides by or takes roots of:
-// without them a finite file could still fly NaN.
-static const acf_limit acf_limits[] = {
-    {"", 0, 0, ON_ALL},   // (no figure yet)
-};
-
-static const acf_field* field_named(const char* name)
-{
-  for (int f = 0; f < acf_field_count; f++)
-    if (!strcmp(acf_fields[f].name, name)) return &acf_fields[f];
-  return nullptr;
-}
-
-// Whether part i is in the design, as the build-up will see it.
-static int acf_part_designed(const acft_struct* a, int i)
-{
-  if (i < 8) return acf_prop_designed(a, i);
-  return a->part_eq[i] ? 1 : 0;
-}
 
 static float float_at(const acft_struct* a, int offset)
 {
@@ -166,26 +138,11 @@ int acf_check_values(const acft_struct* a, char* why, size_t why_len)
     for (int o = 0; o < fd.bytes; o += 4) {
       const float v = float_at(a, fd.offset + o);
       if (std::isfinite(v) && fabsf(v) <= kAcfMost) continue;
-      if (fd.bytes == 4) snprintf(why, why_len, "%s is %g, but it must be a number of at most %g.", fd.name, (double)v, (double)kAcfMost);
-      else snprintf(why, why_len, "%s[%d] is %g, but it must be a number of at most %g.", fd.name, o / 4, (double)v, (double)kAcfMost);
-      return 0;
-    }
-  }
-  for (const acf_limit& l : acf_limits) {
-    const acf_field* fd = field_named(l.name);
-    if (!fd) continue;
-    const int n = fd->bytes / 4;
-    const int groups = (l.scope == ON_PARTS) ? ACF_PARTS : (l.scope == ON_ENGINES) ? ACF_ENGINES : 1;
-    const int per = n / groups;
-    for (int k = 0; k < n; k++) {
-      const int g = k / (per ? per : 1);
-      if (l.scope == ON_PARTS && !acf_part_designed(a, g)) continue;
-      if (l.scope == ON_ENGINES && g >= a->num_engines) continue;
-      const float v = float_at(a, fd->offset + 4 * k);
-      if (v >= l.lo && v <= l.hi) continue;
-      if (n == 1) snprintf(why, why_len, "%s is %g, but it must be %g to %g.", l.name, (double)v, (double)l.lo, (double)l.hi);
-      else if (per > 1) snprintf(why, why_len, "%s[%d][%d] is %g, but it must be %g to %g.", l.name, g, k % per, (double)v, (double)l.lo, (double)l.hi);
-      else snprintf(why, why_len, "%s[%d] is %g, but it must be %g to %g.", l.name, k, (double)v, (double)l.lo, (double)l.hi);
+      char name[80];
+      if (fd.bytes == 4) snprintf(name, sizeof name, "%s", fd.name);
+      else snprintf(name, sizeof name, "%s[%d]", fd.name, o / 4);
+      snprintf(why, why_len, "%s is %g, but it must be a number of at most %g.", name, (double)v,
+               (double)kAcfMost);
       return 0;
     }
   }

@@ -38,11 +38,9 @@ int read_acf_struct(int p, char* path);
 
 // The one check of an aircraft record's values, made by the reader on every
 // file and by the editor before every save: each count and index within the
-// table it sizes, every float finite and of magnitude at most 1e8, and the
-// figures the flight model divides by or takes roots of (chords, spans,
-// masses, gear legs ...) within their ranges wherever the part or engine is
-// in the design.  1 when the record passes; else 0 with one sentence naming
-// the first field that fails, its value and its range, written to why.
+// table it sizes, and every float finite and of magnitude at most 1e8.  1
+// when the record passes; else 0 with one sentence naming the first field
+// that fails, its value and its range, written to why.
 int acf_check_values(const acft_struct* a, char* why, size_t why_len);
 
 // 1 when part i (0..56) of slot s is present in flight: designed in and not

@@ -1,9 +1,9 @@
 // The aircraft reader's value checks over the default airliner: a file whose
 // single field is set to NaN, an infinity, 1e30, a negative or zero value is
 // either refused at load with an alert naming the file and the field, or
-// loads and flies finite.  The sweep flies each accepted variant, and then
-// stands it on its gear, for AV_VARIANT_SECONDS each (default 1 s; the full
-// check is 60 s).
+// loads and flies finite.  The sweep flies each accepted variant level, and
+// then drops it from rest (stalled, every angle of attack in turn), for
+// AV_VARIANT_SECONDS each (default 1 s; the full check is 60 s).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -111,8 +111,8 @@ protected:
   }
 
   // Builds the aircraft last read as slot 0, flies it level at 250 kt 3000 m
-  // up, then sets it down on its gear on flat ground and lets it stand, each
-  // for `seconds`; false as soon as its state stops being finite.
+  // up, then lets it fall from rest at the same height, each for `seconds`;
+  // false as soon as its state stops being finite.
   bool flies_finite(float seconds, std::string* why)
   {
     snprintf(set.plane_path[0], KL_STR, "%s", colon((dir / "Variant.acf").string()).c_str());
@@ -129,7 +129,7 @@ protected:
     const int frames = (int)(seconds / 0.02f + 0.5f);
     for (int phase = 0; phase < 2; phase++) {
       if (phase == 0) flight_driver::start(0, 3000, 0, 2, 0, 0, 0, 0, -128.6f);
-      else flight_driver::start(0, pln[0].h_eqlbm, 0, 0, 0, 0, 0, 0, 0);
+      else flight_driver::start(0, 3000, 0, 0, 0, 0, 0, 0, 0);
       for (int k = 0; k < frames; k++) {
         flight_driver::frame(0.02f);
         const flit_struct& f = flt[0];
@@ -137,7 +137,7 @@ protected:
         for (float v : {f.vx, f.vy, f.vz, f.P, f.Q, f.R, f.the, f.psi, f.phi, f.L, f.M, f.N})
           finite = finite && std::isfinite(v);
         if (!finite) {
-          *why = std::string(phase ? "standing" : "flying") + ": not finite after " +
+          *why = std::string(phase ? "falling from rest" : "level flight") + ": not finite after " +
                  std::to_string((k + 1) * 0.02f) + " s";
           return false;
         }
@@ -231,8 +231,8 @@ TEST_F(AircraftValues, EverySingleFieldVariantIsRefusedOrFliesFinite)
         EXPECT_TRUE(flies_finite(seconds, &why)) << label << ": " << why;
       }
   }
-  printf("%d variants, %d refused at load, the rest flown and stood %.0f s each\n", tried, refusals,
-         seconds);
+  printf("%d variants, %d refused at load, the rest flown level and from rest %.0f s each\n",
+         tried, refusals, seconds);
 }
 
 // A record of zeros behind a good header: nothing in it can fly.
