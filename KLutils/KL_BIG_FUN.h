@@ -2,6 +2,8 @@
 // editors.
 #pragma once
 
+#include <cstddef>
+
 #include "KL_TYPES.h"
 
 // ---------------------------------------------------------------------------
@@ -22,7 +24,9 @@
 // caller alerts and falls back).  A file of another version, a file shorter
 // than its version needs, and a file holding a count or index outside the
 // table it sizes (engines, elements, tanks, flap detents, panel codes ...)
-// give 0 after a message alert (kind 15) naming the file and what is wrong.
+// give 0 after a message alert (kind 15) naming the file and what is wrong;
+// so does a record that fails acf_check_values (below), once the repairs
+// are made.
 //
 // A record written big-endian (is_APL nonzero, whatever the header letter
 // says) is turned round field by field; its text fields are kept as they
@@ -31,6 +35,13 @@
 // retractable gear that has none, and a zero Vle, roll_co or brake_co gets
 // its default.  `path` uses ':' separators and is converted in place.
 int read_acf_struct(int p, char* path);
+
+// The one check of an aircraft record's values, made by the reader on every
+// file and by the editor before every save: each count and index within the
+// table it sizes, and every float finite and of magnitude at most 1e8.  1
+// when the record passes; else 0 with one sentence naming the first field
+// that fails, its value and its range, written to why.
+int acf_check_values(const acft_struct* a, char* why, size_t why_len);
 
 // 1 when part i (0..56) of slot s is present in flight: designed in and not
 // failed (fail_stat of flt[s]).  Propellers and rotors follow the craft kind
