@@ -37,7 +37,9 @@ fi
 
 run_one() {
   local t=$1
-  mkdir -p "$out/corpus/$t" "$out/findings/$t" "$out/logs"
+  # A target whose files the default data does not hold yet has no seed
+  # line and starts from nothing.
+  mkdir -p "$out/corpus/$t" "$out/findings/$t" "$out/logs" "$out/seeds/$t"
   # A refused file's fatal alert prints its lines, the readers' expected
   # answer: the target's own output is closed, libFuzzer's reports and the
   # sanitizers' stay.
