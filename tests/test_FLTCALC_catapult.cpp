@@ -23,6 +23,7 @@
 #include "flight_driver.h"
 #include "flight_fixture.h"
 #include "terrain_fakes.h"
+#include "test_support.h"
 
 void APPLICATION_update() {}
 void APPLICATION_handlekey(int, int) {}
@@ -222,13 +223,6 @@ TEST_F(Stage, CarriedCraftHasNoRatesAndItsCarriersVelocity)
 // The light twin
 // ---------------------------------------------------------------------------
 
-std::string to_colon(std::string p)
-{
-  for (char& c : p)
-    if (c == '/') c = ':';
-  return p;
-}
-
 class Twin : public ::testing::Test {
 protected:
   static void SetUpTestSuite()
@@ -237,9 +231,7 @@ protected:
     KL_init_constants();
     dir_ = (fs::temp_directory_path() / ("flt_cat_" + std::to_string(getpid()))).string() + "/";
     fs::create_directories(dir_);
-    snprintf(app_path, sizeof app_path, "%s", to_colon(AV_DATA_DIR).c_str());
-    snprintf(afl_path, sizeof afl_path, "%s",
-             to_colon(std::string(AV_DATA_DIR) + "Airfoils/").c_str());
+    use_default_data_paths();
     memset(flt, 0, sizeof flt);
     loaded_ = flight_fixture::build_and_load(dir_);
     memcpy(&twin_, &pln[0], sizeof twin_);

@@ -21,6 +21,7 @@
 #include "flight_driver.h"
 #include "float_fixture.h"
 #include "terrain_fakes.h"
+#include "test_support.h"
 
 // The framework's callbacks (the frame loop is not run here).
 void APPLICATION_update() {}
@@ -263,13 +264,6 @@ TEST_F(FloatPatch, WaterRudderOnTheFloatsOrAHullWithoutThem)
 // The float twin
 // ---------------------------------------------------------------------------
 
-std::string to_colon(std::string p)
-{
-  for (char& c : p)
-    if (c == '/') c = ':';
-  return p;
-}
-
 class FloatTwin : public ::testing::Test {
 protected:
   static void SetUpTestSuite()
@@ -278,9 +272,7 @@ protected:
     KL_init_constants();
     dir_ = (fs::temp_directory_path() / ("flt_float_" + std::to_string(getpid()))).string() + "/";
     fs::create_directories(dir_);
-    snprintf(app_path, sizeof app_path, "%s", to_colon(AV_DATA_DIR).c_str());
-    snprintf(afl_path, sizeof afl_path, "%s",
-             to_colon(std::string(AV_DATA_DIR) + "Airfoils/").c_str());
+    use_default_data_paths();
     memset(flt, 0, sizeof flt);
     loaded_ = float_fixture::build_and_load(dir_);
     memcpy(&plane_, &pln[0], sizeof plane_);

@@ -25,6 +25,7 @@
 #include "flight_driver.h"
 #include "flight_fixture.h"
 #include "terrain_fakes.h"
+#include "test_support.h"
 
 // The framework's callbacks (the frame loop is not run here).
 void APPLICATION_update() {}
@@ -707,13 +708,6 @@ TEST_F(ContactStage, BrakedWheelLocksOnlyUnloadedAndStopped)
 // The light twin on the ground
 // ---------------------------------------------------------------------------
 
-std::string to_colon(std::string p)
-{
-  for (char& c : p)
-    if (c == '/') c = ':';
-  return p;
-}
-
 class TwinOnGround : public ::testing::Test {
 protected:
   static void SetUpTestSuite()
@@ -722,9 +716,7 @@ protected:
     KL_init_constants();
     dir_ = (fs::temp_directory_path() / ("flt_gear_" + std::to_string(getpid()))).string() + "/";
     fs::create_directories(dir_);
-    snprintf(app_path, sizeof app_path, "%s", to_colon(AV_DATA_DIR).c_str());
-    snprintf(afl_path, sizeof afl_path, "%s",
-             to_colon(std::string(AV_DATA_DIR) + "Airfoils/").c_str());
+    use_default_data_paths();
     memset(flt, 0, sizeof flt);
     loaded_ = flight_fixture::build_and_load(dir_);
     memcpy(&twin_, &pln[0], sizeof twin_);

@@ -24,6 +24,7 @@
 #include "flight_driver.h"
 #include "flight_fixture.h"
 #include "terrain_fakes.h"
+#include "test_support.h"
 
 // The framework's callbacks (the frame loop is not run here).
 void APPLICATION_update() {}
@@ -880,13 +881,6 @@ TEST_F(SubStep, AFrameAllocatesNothing)
 
 namespace {
 
-std::string to_colon(std::string p)
-{
-  for (char& c : p)
-    if (c == '/') c = ':';
-  return p;
-}
-
 TEST(FixtureTwin, CruisesRepeatablyWithoutAllocatingAndFeelsItsFuel)
 {
   namespace fs = std::filesystem;
@@ -894,8 +888,7 @@ TEST(FixtureTwin, CruisesRepeatablyWithoutAllocatingAndFeelsItsFuel)
   const std::string dir =
       (fs::temp_directory_path() / ("flt_step_" + std::to_string(getpid()))).string() + "/";
   fs::create_directories(dir);
-  snprintf(app_path, sizeof app_path, "%s", to_colon(AV_DATA_DIR).c_str());
-  snprintf(afl_path, sizeof afl_path, "%s", to_colon(std::string(AV_DATA_DIR) + "Airfoils/").c_str());
+  use_default_data_paths();
   FILE* keep_cyc = cyc;
   FILE* keep_xer = xer;
   cyc = fopen((dir + "Aerovant.out").c_str(), "w");

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "KL_TYPES.h"
+#include "Kl_MNW.h"
 
 // Makes `dir` a program folder: every top-level entry of the built data tree
 // is linked into it, so reads find the default data while the reports the
@@ -25,6 +27,19 @@ inline void make_data_folder(const std::filesystem::path& dir)
     fs::path link = dir / e.path().filename();
     if (!fs::exists(fs::symlink_status(link))) fs::create_directory_symlink(e.path(), link);
   }
+}
+
+// The program folder and the airfoil folder are the built data tree, named
+// with the program's ':' separators.
+inline void use_default_data_paths()
+{
+  auto colon = [](std::string p) {
+    for (char& c : p)
+      if (c == '/') c = ':';
+    return p;
+  };
+  snprintf(app_path, sizeof app_path, "%s", colon(AV_DATA_DIR).c_str());
+  snprintf(afl_path, sizeof afl_path, "%s", colon(std::string(AV_DATA_DIR) + "Airfoils/").c_str());
 }
 
 // Headless tests draw without a GL context; every texture counts as loaded so
