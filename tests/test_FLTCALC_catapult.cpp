@@ -225,24 +225,14 @@ TEST_F(Stage, CarriedCraftHasNoRatesAndItsCarriersVelocity)
 
 class Twin : public ::testing::Test {
 protected:
-  static void SetUpTestSuite()
-  {
-    namespace fs = std::filesystem;
-    KL_init_constants();
-    dir_ = (fs::temp_directory_path() / ("flt_cat_" + std::to_string(getpid()))).string() + "/";
-    fs::create_directories(dir_);
-    use_default_data_paths();
-    memset(flt, 0, sizeof flt);
-    loaded_ = flight_fixture::build_and_load(dir_);
-    memcpy(&twin_, &pln[0], sizeof twin_);
-  }
-  static void TearDownTestSuite() { std::filesystem::remove_all(dir_); }
+  static void SetUpTestSuite() { twin_.build("flt_cat_", flight_fixture::build_and_load); }
+  static void TearDownTestSuite() { twin_.remove(); }
 
   void SetUp() override
   {
-    ASSERT_TRUE(loaded_);
-    memcpy(&pln[0], &twin_, sizeof twin_);
-    memcpy(&pln[1], &twin_, sizeof twin_);
+    ASSERT_TRUE(twin_.loaded);
+    twin_.restore(0);
+    twin_.restore(1);
     memset(flt, 0, sizeof flt);
     memset(&env, 0, sizeof env);
     memset(&atm, 0, sizeof atm);
@@ -281,13 +271,9 @@ protected:
     return std::isfinite(f.double_x) && std::isfinite(f.double_z);
   }
 
-  static std::string dir_;
-  static int loaded_;
-  static acft_struct twin_;
+  static built_once twin_;
 };
-std::string Twin::dir_;
-int Twin::loaded_;
-acft_struct Twin::twin_;
+built_once Twin::twin_;
 
 TEST_F(Twin, CatapultLaunchReachesTheSpringsSpeedOverTheStroke)
 {
