@@ -2,6 +2,7 @@
 // editors.
 #include "KL_BIG_FUN.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -109,6 +110,45 @@ static int acf_check_ranges(const acft_struct* a, char* why, size_t why_len)
   return 1;
 }
 
+// ---------------------------------------------------------------------------
+// Value check, shared with the editor's save
+// ---------------------------------------------------------------------------
+
+// Largest magnitude of any float of the record.  A hundred times the
+// heaviest figure an aircraft file holds (an airliner's take-off weight in
+// pounds), close enough that what the build-up derives from it -- areas,
+// moments, inertias -- and the forces in flight stay numbers.  Zero and
+// negative figures need no rule of their own: the build-up and the flight
+// model hold every one of them to something they can fly.
+static constexpr float kAcfMost = 1e8f;
+
+static float float_at(const acft_struct* a, int offset)
+{
+  float v;
+  memcpy(&v, (const unsigned char*)a + offset, 4);
+  return v;
+}
+
+int acf_check_values(const acft_struct* a, char* why, size_t why_len)
+{
+  if (!acf_check_ranges(a, why, why_len)) return 0;
+  for (int f = 0; f < acf_field_count; f++) {
+    const acf_field& fd = acf_fields[f];
+    if (!fd.is_float) continue;
+    for (int o = 0; o < fd.bytes; o += 4) {
+      const float v = float_at(a, fd.offset + o);
+      if (std::isfinite(v) && fabsf(v) <= kAcfMost) continue;
+      char name[80];
+      if (fd.bytes == 4) snprintf(name, sizeof name, "%s", fd.name);
+      else snprintf(name, sizeof name, "%s[%d]", fd.name, o / 4);
+      snprintf(why, why_len, "%s is %g, but it must be a number of at most %g.", name, (double)v,
+               (double)kAcfMost);
+      return 0;
+    }
+  }
+  return 1;
+}
+
 // Fields that older files leave empty.
 static void acf_repair(acft_struct* a)
 {
@@ -130,8 +170,7 @@ static void acf_alert(const char* l1, const char* path, const char* l3, const ch
 int read_acf_struct(int p, char* path)
 {
   if (p < 0 || p >= ACFT_SLOTS) return 0;
-  // The slot's weapon stations are cleared here too once the weapon records
-  // exist; until then there is nothing to clear.
+  memset(wpn[p], 0, sizeof wpn[p]);             // the stations go with the aircraft
   memset(&pln[p], 0, sizeof pln[p]);
   if (!path) return 0;
 
@@ -181,13 +220,15 @@ int read_acf_struct(int p, char* path)
   if (acf_stage.is_APL) acf_turn_round(&acf_stage);
   acf_end_texts(&acf_stage);
 
-  if (!acf_check_ranges(&acf_stage, why, sizeof why)) {
+  // Checked as it will fly: after the repairs, which only ever put a
+  // default in place of an empty figure.
+  acf_repair(&acf_stage);
+  if (!acf_check_values(&acf_stage, why, sizeof why)) {
     acf_alert("The following aircraft holds a value that is out of range, so I will not load it:",
               path, why, "The file may be damaged: use a fresh copy of the aircraft.");
     return 0;
   }
 
-  acf_repair(&acf_stage);
   memcpy(&pln[p], &acf_stage, sizeof pln[p]);
   return 1;
 }

@@ -2,6 +2,8 @@
 // editors.
 #pragma once
 
+#include <cstddef>
+
 #include "KL_TYPES.h"
 
 // ---------------------------------------------------------------------------
@@ -14,15 +16,17 @@
 // of it for version 626.
 
 // Reads the aircraft file at `path` into slot p (0..7).  Returns 1 when the
-// slot now holds that aircraft, 0 otherwise.  The slot is cleared first in
-// every case and is left cleared whenever 0 is returned: nothing of a bad
+// slot now holds that aircraft, 0 otherwise.  The slot and its 25 weapon
+// stations are cleared first in every case and is left cleared whenever 0 is returned: nothing of a bad
 // file is ever kept.
 //
 // Missing files and files that are not binary data files give 0 quietly (the
 // caller alerts and falls back).  A file of another version, a file shorter
 // than its version needs, and a file holding a count or index outside the
 // table it sizes (engines, elements, tanks, flap detents, panel codes ...)
-// give 0 after a message alert (kind 15) naming the file and what is wrong.
+// give 0 after a message alert (kind 15) naming the file and what is wrong;
+// so does a record that fails acf_check_values (below), once the repairs
+// are made.
 //
 // A record written big-endian (is_APL nonzero, whatever the header letter
 // says) is turned round field by field; its text fields are kept as they
@@ -31,6 +35,13 @@
 // retractable gear that has none, and a zero Vle, roll_co or brake_co gets
 // its default.  `path` uses ':' separators and is converted in place.
 int read_acf_struct(int p, char* path);
+
+// The one check of an aircraft record's values, made by the reader on every
+// file and by the editor before every save: each count and index within the
+// table it sizes, and every float finite and of magnitude at most 1e8.  1
+// when the record passes; else 0 with one sentence naming the first field
+// that fails, its value and its range, written to why.
+int acf_check_values(const acft_struct* a, char* why, size_t why_len);
 
 // 1 when part i (0..56) of slot s is present in flight: designed in and not
 // failed (fail_stat of flt[s]).  Propellers and rotors follow the craft kind
@@ -43,6 +54,58 @@ int have_this_part(int s, int i);
 // of the centre line, down to -0.01, counts as right).  Out-of-range s
 // or i give +1.
 float lat_sign(int s, int i);
+
+// ---------------------------------------------------------------------------
+// Weapon file (KL_BIG_FUN_wpn.cpp)
+// ---------------------------------------------------------------------------
+//
+// A weapon file is the byte-order letter "i" (or "a" from a big-endian
+// writer), the version 1 as a 4-byte integer, the image of wepn_struct, then
+// the store's body: body_r and body_X, body_Y, body_Z of part 8 + station
+// (20 sections of 18 points), WPN_FILE_BYTES in all.
+
+enum { WPN_READ = 998, WPN_WRITE = 999 };
+
+// The store's body measurement, with the signature of the simulator's body
+// routine (slot, part, weapon grid, reference point, then the areas,
+// centroid, area moments and wetted area it fills).  The editors leave it
+// null: their stations stay in file units (feet, pounds), nothing is
+// measured or reported, and every read and write clears pset.wpn_mod.  The
+// simulator sets it: a read then converts the station to SI about the
+// store's centre of gravity, measures the body and, for slot 0, writes the
+// geometry report to cyc.
+typedef void (*wpn_measure_fn)(int s, int i, int weapon, float x0, float y0, float z0,
+                               float* front, float* side, float* top, float* cx, float* cy,
+                               float* cz, float* jx, float* jy, float* jz, float* wet);
+extern wpn_measure_fn wpn_measure;
+
+// Moves weapon station b (0..24) of slot p (0..7) between memory and the
+// file `name` in the weapons folder (wpn_path); mode WPN_READ or WPN_WRITE.
+// Returns 1 when the file was read whole, or written and put in place.
+//
+// `name` comes from outside (an aircraft file, a dialog): it may name
+// sub-folders with ':' but is refused -- logged to "Error.out", 0, nothing
+// touched -- when it is empty, too long, absolute, holds a "." or ".."
+// component, an empty component, or a '/' or '\' of its own.
+//
+// Reading checks the whole file before any of it reaches the station: a
+// missing file or one that is not a binary data file gives 0 quietly; one of
+// another version, one shorter than WPN_FILE_BYTES, or one whose kind is not
+// a weapon kind gives 0 after a message alert (kind 15) naming the file.
+// Either way the station and its body keep what they held.  A file written
+// big-endian is turned round field by field, its text kept as it stands,
+// and each fin airfoil name is terminated within its field.
+//
+// Writing stores the record and body as they stand in memory, through a
+// temporary file renamed into place, then reads the file again into every
+// station 0..23 of slot p whose wpn_name is `name`, rebuilding the drawing
+// geometry after each.  In every case is_locked is then 1 for kinds 1..4
+// (they stay on the aircraft) and 0 for the rest.
+int read_write_wpn(int p, int b, const char* name, int mode);
+
+// 1 for the kind codes a station can hold (0 none, 1..4, 8..10, 14, 15,
+// 19..22).
+int wpn_kind_known(int type);
 
 // The line codecs of the world database files.
 #include "KL_BIG_FUN_world.h"

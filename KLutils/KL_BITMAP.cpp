@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <strings.h>
 
@@ -297,6 +298,8 @@ int OGL_texbmp(int mode, int index, int type, const char* name, int* w_out, int*
   // 5. Open.
   std::string native = plat_native_path(path);
   FILE* f = plat_fopen_read(native);
+  // Closed on every way out, a fatal alert's unwinding included.
+  std::unique_ptr<FILE, int (*)(FILE*)> f_closer(f, [](FILE* g) { return g ? fclose(g) : 0; });
   int result = 1;
   int w = 16, h = 16;
   if (!f) {
@@ -376,7 +379,7 @@ int OGL_texbmp(int mode, int index, int type, const char* name, int* w_out, int*
               path);
     }
     if ((mode == BMP_PANEL_CUSTOM || mode == BMP_PANEL_DEFAULT) && (w != 1024 || h != 750))
-      fatal("Custom cockpit bitmap is not 1024 x 750 pixels! The cockpit bitmap must be 1024 x 750 pixels, with 32 or 24 bit RGB color.",
+      fatal("Custom cockpit bitmap is not 1024 x 750 pixels! The cockpit bitmap must be 1024 x 750 pixels, with 24 bit RGB color.",
             "You are probably trying to use a custom cockpit from an older version of Aerovant that is not the right size.",
             "Throw this obsolete panel away.", path);
     if (w > 1024 || h > 1024) fatal("Too big a bitmap to read!", "", "", path);
@@ -551,8 +554,7 @@ int OGL_texbmp(int mode, int index, int type, const char* name, int* w_out, int*
     }
   }
 
-  // 16. Done.
-  if (f) fclose(f);
+  // 16. Done (the file closes with f_closer).
   return result;
 }
 

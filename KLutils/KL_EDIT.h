@@ -16,6 +16,7 @@
 
 #include <cstdint>
 
+#include "KL_BIG_FUN.h"   // the weapon file reader and writer
 #include "KL_TYPES.h"
 
 // ---------------------------------------------------------------------------
@@ -179,6 +180,5 @@ int acf_all_finite(const acft_struct* a, const char** bad);
 // Services of modules not built yet, called by the routines above
 // ---------------------------------------------------------------------------
 
-void load_plane_geo(int rebuild, int paint, int touch_up, int reserved);
+void load_plane_geo(int a, int b, int c, int p);   // the aircraft model (KL_DRPLANE)
 void check_acf(int p);
-int read_write_wpn(int p, int b, const char* name, int mode);

@@ -49,12 +49,19 @@ int write_acf(int ask)
   if (ask || !name[0] || !path[0])
     if (!MACIBM_opensave(999, 3, name, path)) return 0;
 
-  // A NaN or an infinity would be flown as such by the simulator: keep the
-  // old file rather than write one.
+  // A NaN, an infinity or a figure the flight model cannot fly on would be
+  // refused by the simulator's reader: the same check keeps the old file
+  // rather than write one.
   const char* bad = nullptr;
   if (!acf_all_finite(&pln[0], &bad)) {
     MACIBM_alert(mnw.top_win, "I will not save this airplane: one of its values is not a number!",
                  bad, path, "The file on disk is left as it was.", 15);
+    return 0;
+  }
+  char why[200];
+  if (!acf_check_values(&pln[0], why, sizeof why)) {
+    MACIBM_alert(mnw.top_win, "I will not save this airplane: one of its values is out of range!",
+                 why, path, "The file on disk is left as it was.", 15);
     return 0;
   }
 

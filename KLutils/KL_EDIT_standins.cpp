@@ -3,14 +3,6 @@
 // replaces it.
 #include "KL_EDIT.h"
 
-// The aircraft's 3-D model belongs to the aircraft drawing, not built yet:
-// there is no model to rebuild.
-void load_plane_geo(int, int, int, int) {}
-
 // The design check belongs to the flight model's editor build, not built
 // yet: nothing is checked, so nothing is reported.
 void check_acf(int) {}
-
-// The weapon file reader and writer belong to the weapons module, not built
-// yet: no file is opened, so the station keeps what it holds.
-int read_write_wpn(int, int, const char*, int) { return 0; }

@@ -674,17 +674,38 @@ void strscan(char* buf, int len)
 // ---- The general field list (types 0, 4, 5, 6)
 
 static int is_plain_file_name(const char* name);
+static void gint_io(int keep, int* v, int kind);
+// A field of the general list and the range a read holds it to.
+struct flt_range {
+  float* v;
+  int n;
+  float lo, hi, neutral;
+};
+struct int_range {
+  int* v;
+  int n;
+  int lo, hi;
+};
+
+static const flt_range* float_range_of(const void* v);
+static void hold_floats(const flt_range& r);
 
 // Blocks of fields.  On reading, a value is stored only when `keep` is set
 // and all its bytes were there, so a short file changes nothing past its end.
 static void ints_io(int keep, int* v, int n, int kind)
 {
-  for (int i = 0; i < n; i++) xint_io(keep, &v[i], kind);
+  for (int i = 0; i < n; i++) gint_io(keep, &v[i], kind);
 }
 
 static void flts_io(int keep, float* v, int n, int kind)
 {
-  for (int i = 0; i < n; i++) xflt_io(keep, &v[i], kind);
+  // The block is one field: its range is looked up once (the weather grid
+  // alone is half a million values).
+  const flt_range* r = (kind == 7 && keep) ? float_range_of(v) : nullptr;
+  for (int i = 0; i < n; i++) {
+    xflt_io(keep, &v[i], kind);
+    if (r && !inf[inf_slot()].fail()) hold_floats({&v[i], 1, r->lo, r->hi, r->neutral});
+  }
 }
 
 // The state block: written from the live value, read into the custom start.
@@ -713,6 +734,181 @@ static float limit_flt(float v, float lo, float hi)
 {
   if (!std::isfinite(v)) return lo;
   return v < lo ? lo : v > hi ? hi : v;
+}
+
+// Ranges of the general field list.  A situation or movie may come from
+// another machine, so every value read is held to what the simulator can
+// use before anything sees it: a number outside its range is clamped to the
+// nearer end, a float that is not a number at all (NaN, infinity) takes the
+// field's neutral value.  Fields whose only limit is being a number get a
+// magnitude bound far beyond any real value.
+static const float kAnyFloat = 1e9f;   // bound of a float that only has to be a number
+
+static void hold_floats(const flt_range& r)
+{
+  for (int i = 0; i < r.n; i++) {
+    float& v = r.v[i];
+    if (!std::isfinite(v)) v = r.neutral;
+    else if (v < r.lo) v = r.lo;
+    else if (v > r.hi) v = r.hi;
+  }
+}
+
+static void hold_ints(const int_range& r)
+{
+  for (int i = 0; i < r.n; i++) r.v[i] = limit_int(r.v[i], r.lo, r.hi);
+}
+
+struct range_tables {
+  const flt_range* floats;
+  int n_floats;
+  const int_range* ints;
+  int n_ints;
+};
+
+static range_tables ranges()
+{
+  const float A = kAnyFloat;
+  static const flt_range floats[] = {
+    {&msc.zulu_time, 1, 0, 86400, 43200},          // s of the day
+    {&atm.sea_press_HG, 1, 20, 40, 29.92f},        // inHg
+    {&atm.temp_sea_C, 1, -100, 100, 15},
+    {&atm.rain, 1, 0, 1, 0},
+    {&atm.tstm, 1, 0, 1, 0},
+    {&atm.wind_tbl, 1, 0, 1, 0},
+    {&atm.burst_prob, 1, 0, 1, 0},
+    {&atm.vis_rep, 1, 0, 1e6f, 40000},             // m
+    {atm.tops_h_MSL, ATM_CLOUD_LAYERS, -1000, 1e5f, 0},
+    {atm.base_h_MSL, ATM_CLOUD_LAYERS, -1000, 1e5f, 0},
+    {atm.altwnd, ATM_WIND_LAYERS, -1000, 1e5f, 0},
+    {atm.wnddir, ATM_WIND_LAYERS, 0, 360, 0},
+    {atm.wndspd, ATM_WIND_LAYERS, 0, 100, 0},      // kt
+    {atm.shrdir, ATM_WIND_LAYERS, 0, 180, 0},
+    {atm.shrspd, ATM_WIND_LAYERS, 0, 50, 0},
+    {atm.trblnc, ATM_WIND_LAYERS, 0, 9, 0},
+    {&atm.wave_amp, 1, 0, 100, 0},                 // m
+    {&atm.wave_length, 1, 0, 1e4f, 0},
+    {&atm.wave_speed, 1, 0, 1000, 0},
+    {&nav.sea_press_HG, 1, 20, 40, 29.92f},
+    {&set.skf_check, 1, -A, A, 0},
+    {&set.net_dat_rate, 1, 0, 1000, 0},
+    {&set.damp, 1, 0, 1, 0},
+    {nav.OBS, NAV_RECEIVERS, 0, 360, 0},
+    {&nav.hd_sel, 1, 0, 360, 0},
+    {&mnw.prd_max, 1, 0.001f, 1, 0.08f},
+    {mnw.joy_null_rat, 3, -A, A, 0},
+    {mnw.joy_sens_rat, 3, -A, A, 0},
+    {mnw.lo_raw_dat, JOY_AXES, -A, A, 0},
+    {mnw.hi_raw_dat, JOY_AXES, -A, A, 0},
+    {&scn.FOV, 1, 1, 179, 45},                     // degrees
+    {&scn.FOV_offrat_lat, 1, -10, 10, 0},
+    {&scn.FOV_offrat_vrt, 1, -10, 10, 0},
+    {&scn.FOV_offdeg_lat, 1, -180, 180, 0},
+    {&scn.FOV_offdeg_vrt, 1, -180, 180, 0},
+    {&rel.real_MTBF, 1, 0, A, 0},                  // hours
+    {&wxr[0][0], WXR_ROWS * WXR_COLS, -A, A, 0},
+    // The custom start of the state block.
+    {&set.cus_al_hold, 1, -A, A, 0},
+    {&set.cus_vv_hold, 1, -A, A, 0},
+    {&set.cus_km_hold, 1, -A, A, 0},
+    {&set.cus_lat, 1, -90, 90, 0},
+    {&set.cus_lon, 1, -180, 180, 0},
+    {&set.cus_alt, 1, -1000, 1e6f, 0},             // m
+    {&set.cus_psi, 1, 0, 360, 0},
+    {&set.cus_v, 1, 0, 1e4f, 0},                   // m/s
+    {&set.cus_flap, 1, 0, 1, 0},
+    {&set.cus_flaprqst, 1, 0, 1, 0},
+    {&set.cus_elv_trim, 1, -1, 1, 0},
+    {&set.cus_rud_trim, 1, -1, 1, 0},
+    {&set.cus_ail_trim, 1, -1, 1, 0},
+    {set.cus_m_fuel, ACF_TANKS, 0, 1e7f, 0},       // kg
+    {&set.cus_m_jettison, 1, 0, 1e7f, 0},
+    {&set.cus_m_fixed, 1, 0, 1e7f, 0},
+    {set.cus_thro, ACF_ENGINES, -1, 1, 0},
+    {set.cus_prop, ACF_ENGINES, -A, A, 0},
+    {set.cus_proppitch, ACF_ENGINES, -180, 180, 0},
+    {set.cus_mixt, ACF_ENGINES, 0, 1, 1},
+    {set.cus_tac, ACF_ENGINES, -A, A, 0},
+    {set.cus_fail_tm_v, FAILURES, -A, A, 0},
+  };
+  static const int_range ints[] = {
+    {&msc.use_sys_time, 1, 0, 1},
+    {&msc.loc_rwy_wrl, 1, 0, RWY_WRL_CAP - 1},     // number within the airport
+    {&msc.backwards, 1, 0, 1},
+    {&msc.locl_date_jan1, 1, 0, 365},
+    {&msc.show_hotspots, 1, 0, 1},
+    {&atm.use_realwxr, 1, 0, 1},
+    {atm.cld_type, ATM_CLOUD_LAYERS, 0, 4},
+    {&atm.wave_dir, 1, 0, 360},
+    {&atm.meteorite_code, 1, 0, 4},
+    {&atm.rway_fric_code, 1, 0, 2},
+    {&nav.transponder, 1, 0, 7777},
+    {&mnw.planet, 1, 0, 1},
+    {&mnw.tres, 1, 0, 4},
+    {&set.cus_fuel_tank_sel, 1, 0, ACF_TANKS},
+  };
+  return {floats, (int)(sizeof floats / sizeof floats[0]), ints, (int)(sizeof ints / sizeof ints[0])};
+}
+
+static void hold_ring_record(snap_struct& r)
+{
+  const float A = kAnyFloat;
+  hold_floats({&r.net_time, 1, -A, A, 0});
+  hold_floats({r.pln_loc, 9, -A, A, 0});
+  hold_floats({r.boat_xz, 4, -A, A, 0});
+  hold_floats({r.thro_omega, 8, -A, A, 0});
+}
+
+// The range of the float field holding v, or null.
+static const flt_range* float_range_of(const void* v)
+{
+  const range_tables t = ranges();
+  for (int k = 0; k < t.n_floats; k++) {
+    const flt_range& r = t.floats[k];
+    if (v >= (const void*)r.v && v < (const void*)(r.v + r.n)) return &r;
+  }
+  return nullptr;
+}
+
+// The one value at v, just stored by a read, held to its field's range.
+static void hold_stored(const void* v)
+{
+  if (const flt_range* r = float_range_of(v)) {
+    hold_floats({(float*)v, 1, r->lo, r->hi, r->neutral});
+    return;
+  }
+  const range_tables t = ranges();
+  for (int k = 0; k < t.n_ints; k++) {
+    const int_range& r = t.ints[k];
+    if (v >= (const void*)r.v && v < (const void*)(r.v + r.n)) {
+      hold_ints({(int*)v, 1, r.lo, r.hi});
+      return;
+    }
+  }
+}
+
+void prefs_hold_ranges(int type)
+{
+  const range_tables t = ranges();
+  for (int k = 0; k < t.n_floats; k++) hold_floats(t.floats[k]);
+  for (int k = 0; k < t.n_ints; k++) hold_ints(t.ints[k]);
+  if (type == 5)
+    for (snap_struct& r : pat.snap) hold_ring_record(r);
+}
+
+// Moves of the general field list: a value a read stores is held to its
+// range at once, so nothing downstream ever sees it out of range, and a
+// field the read passes over (or a short file never reaches) is untouched.
+static void gint_io(int keep, int* v, int kind)
+{
+  xint_io(keep, v, kind);
+  if (kind == 7 && keep && !inf[inf_slot()].fail()) hold_stored(v);
+}
+
+static void gflt_io(int keep, float* v, int kind)
+{
+  xflt_io(keep, v, kind);
+  if (kind == 7 && keep && !inf[inf_slot()].fail()) hold_stored(v);
 }
 
 static void move_state_block(int keep, int kind)
@@ -760,20 +956,21 @@ static void move_state_block(int keep, int kind)
 static void move_replay_ring(int kind)
 {
   for (snap_struct& r : pat.snap) {
-    xflt_io(1, &r.net_time, kind);
-    xint_io(1, &r.latlonrefcode, kind);
-    xint_io(1, &r.int_sit, kind);
-    xint_io(1, &r.con_defs1, kind);
-    xint_io(1, &r.con_defs2, kind);
+    gflt_io(1, &r.net_time, kind);
+    gint_io(1, &r.latlonrefcode, kind);
+    gint_io(1, &r.int_sit, kind);
+    gint_io(1, &r.con_defs1, kind);
+    gint_io(1, &r.con_defs2, kind);
     ints_io(1, r.con_defs3, 4, kind);
     ints_io(1, r.gear_sit, 5, kind);
-    xint_io(1, &r.indications, kind);
+    gint_io(1, &r.indications, kind);
     ints_io(1, r.radio, 2, kind);
     flts_io(1, r.pln_loc, 9, kind);
     flts_io(1, r.boat_xz, 4, kind);
-    xint_io(1, &r.boat_psi, kind);
+    gint_io(1, &r.boat_psi, kind);
     flts_io(1, r.thro_omega, 8, kind);
     ints_io(1, r.fail_dv, 8, kind);
+    if (kind == 7) hold_ring_record(r);
   }
 }
 
@@ -816,29 +1013,29 @@ static int move_general_fields(int type, int kind, int brief)
       take_aircraft_names(type, name, path);
   }
   xstr_io(1, msc.apt_id_str, kind, 5);
-  xint_io(g, &msc.use_sys_time, kind);
+  gint_io(g, &msc.use_sys_time, kind);
   // 5: the runway as its number within its airport.  The live index is not
   // changed by writing; the readers rebuild it from the airport.
   if (kind == 8) {
     int rwy = msc.loc_rwy_wrl;
     if (msc.loc_apt_wrl >= 0 && msc.loc_apt_wrl < APT_WRL_CAP && msc.loc_apt_wrl <= apt_wrl_max)
       rwy -= apt_lo_ind[msc.loc_apt_wrl];
-    xint_io(1, &rwy, 8);
+    gint_io(1, &rwy, 8);
   } else {
-    xint_io(a, &msc.loc_rwy_wrl, 7);
+    gint_io(a, &msc.loc_rwy_wrl, 7);
   }
-  xint_io(a, &msc.backwards, kind);
-  xflt_io(1, &msc.zulu_time, kind);
-  xint_io(a, &msc.locl_date_jan1, kind);
-  xint_io(g, &msc.show_hotspots, kind);
-  xint_io(g, &atm.use_realwxr, kind);
-  xflt_io(1, &atm.sea_press_HG, kind);
-  xflt_io(1, &atm.temp_sea_C, kind);
-  xflt_io(1, &atm.rain, kind);
-  xflt_io(1, &atm.tstm, kind);
-  xflt_io(1, &atm.wind_tbl, kind);
-  xflt_io(1, &atm.burst_prob, kind);
-  xflt_io(1, &atm.vis_rep, kind);
+  gint_io(a, &msc.backwards, kind);
+  gflt_io(1, &msc.zulu_time, kind);
+  gint_io(a, &msc.locl_date_jan1, kind);
+  gint_io(g, &msc.show_hotspots, kind);
+  gint_io(g, &atm.use_realwxr, kind);
+  gflt_io(1, &atm.sea_press_HG, kind);
+  gflt_io(1, &atm.temp_sea_C, kind);
+  gflt_io(1, &atm.rain, kind);
+  gflt_io(1, &atm.tstm, kind);
+  gflt_io(1, &atm.wind_tbl, kind);
+  gflt_io(1, &atm.burst_prob, kind);
+  gflt_io(1, &atm.vis_rep, kind);
   ints_io(1, atm.cld_type, 2, kind);
   flts_io(1, atm.tops_h_MSL, 2, kind);
   flts_io(1, atm.base_h_MSL, 2, kind);
@@ -848,24 +1045,24 @@ static int move_general_fields(int type, int kind, int brief)
   flts_io(1, atm.shrdir, 3, kind);
   flts_io(1, atm.shrspd, 3, kind);
   flts_io(1, atm.trblnc, 3, kind);
-  xflt_io(1, &atm.wave_amp, kind);
-  xflt_io(1, &atm.wave_length, kind);
-  xflt_io(1, &atm.wave_speed, kind);
-  xint_io(1, &atm.wave_dir, kind);
-  xint_io(1, &atm.meteorite_code, kind);
-  xint_io(1, &atm.rway_fric_code, kind);
-  xflt_io(a, &nav.sea_press_HG, kind);
-  xint_io(a, &set.km_is_mach, kind);
-  xflt_io(g, &set.skf_check, kind);
+  gflt_io(1, &atm.wave_amp, kind);
+  gflt_io(1, &atm.wave_length, kind);
+  gflt_io(1, &atm.wave_speed, kind);
+  gint_io(1, &atm.wave_dir, kind);
+  gint_io(1, &atm.meteorite_code, kind);
+  gint_io(1, &atm.rway_fric_code, kind);
+  gflt_io(a, &nav.sea_press_HG, kind);
+  gint_io(a, &set.km_is_mach, kind);
+  gflt_io(g, &set.skf_check, kind);
   for (int* v : {&set.radio_chatter, &set.headset_on, &set.text_out, &set.warn_frame, &set.warn_oV,
                  &set.warn_oG, &set.warn_oVfe, &set.warn_oVle, &set.warn_bb})
-    xint_io(g, v, kind);
+    gint_io(g, v, kind);
   for (int* v : {&set.drawtexlites, &set.drawgload, &set.aglevel, &set.agdist, &set.drawobs,
                  &set.drawacf, &set.drawtlines, &set.drawfires, &set.drawrigs, &set.drawships,
                  &set.drawvectors, &set.drawcars, &set.start_running})
-    xint_io(g, v, kind);
-  xflt_io(g, &set.net_dat_rate, kind);
-  xflt_io(g, &set.skf_maxvis, kind);
+    gint_io(g, v, kind);
+  gflt_io(g, &set.net_dat_rate, kind);
+  gflt_io(g, &set.skf_maxvis, kind);
   set.skf_maxvis = limit_flt(set.skf_maxvis, 5, 25);
   ints_io(g, set.Binet, DATA_CHANNELS, kind);
   ints_io(g, set.Bdisk, DATA_CHANNELS, kind);
@@ -874,55 +1071,55 @@ static int move_general_fields(int type, int kind, int brief)
   ints_io(g, set.Psumm, 3, kind);
   for (int* v : {&set.ottoset_spd, &set.ottoset_hdg, &set.ottoset_vvi, &set.ottoset_alt,
                  &set.auto_coord_helos})
-    xint_io(g, v, kind);
-  xint_io(g, &mnw.track_net, kind);
-  xint_io(g, &set.reset_on_crash, kind);
-  xflt_io(g, &set.damp, kind);
+    gint_io(g, v, kind);
+  gint_io(g, &mnw.track_net, kind);
+  gint_io(g, &set.reset_on_crash, kind);
+  gflt_io(g, &set.damp, kind);
   ints_io(a, nav.Nfreq, 6, kind);
   ints_io(a, nav.NfreqSTDBY, 6, kind);
   ints_io(a, nav.Cfreq, 6, kind);
   ints_io(a, nav.CfreqSTDBY, 6, kind);
   flts_io(a, nav.OBS, 6, kind);
-  xflt_io(a, &nav.hd_sel, kind);
+  gflt_io(a, &nav.hd_sel, kind);
   for (int* v : {&nav.transponder, &nav.gps_type, &nav.gps_use_index, &nav.gps_apt_index,
                  &nav.gps_vor_index, &nav.gps_ndb_index, &nav.gps_fix_index})
-    xint_io(a, v, kind);
-  xint_io(a, &mnw.planet, kind);
-  xflt_io(g, &mnw.prd, kind);
-  xflt_io(g, &mnw.prd_max, kind);
+    gint_io(a, v, kind);
+  gint_io(a, &mnw.planet, kind);
+  gflt_io(g, &mnw.prd, kind);
+  gflt_io(g, &mnw.prd_max, kind);
   flts_io(g, mnw.joy_null_rat, 3, kind);
   flts_io(g, mnw.joy_sens_rat, 3, kind);
   for (int* v : {&mnw.sercom, &mnw.eq_ped_nobrk, &mnw.eq_ped_wibrk, &mnw.eq_FLcollec,
                  &mnw.eq_FLradios, &mnw.eq_FLthroquad, &mnw.eq_VRFseat, &mnw.eq_cirrusII_fun,
                  &mnw.eq_cirrusII_app, &mnw.eq_pfc_pedals, &mnw.eq_pfc_cirrus2, &mnw.eq_goflight,
                  &mnw.eq_rcjoy, &mnw.eq_eDimensional, &mnw.voice_on, &mnw.sound_on})
-    xint_io(g, v, kind);
+    gint_io(g, v, kind);
   for (int& v : mnw.joy_AXIS_use) {
-    xint_io(g, &v, kind);
+    gint_io(g, &v, kind);
     v = limit_int(v, 0, 12);
   }
   for (int& v : mnw.joy_BUTN_use) {
-    xint_io(g, &v, kind);
+    gint_io(g, &v, kind);
     v = limit_int(v, 0, 93);
   }
   ints_io(g, mnw.joy_rev_axis, JOY_AXES, kind);
   flts_io(g, mnw.lo_raw_dat, JOY_AXES, kind);
   flts_io(g, mnw.hi_raw_dat, JOY_AXES, kind);
-  xint_io(g, &mnw.start_qfl, kind);
-  xint_io(g, &mnw.tres, kind);
+  gint_io(g, &mnw.start_qfl, kind);
+  gint_io(g, &mnw.tres, kind);
   for (float* v : {&scn.FOV, &scn.FOV_offrat_lat, &scn.FOV_offrat_vrt, &scn.FOV_offdeg_lat,
                    &scn.FOV_offdeg_vrt})
-    xflt_io(g, v, kind);
+    gflt_io(g, v, kind);
   for (auto& a : net.str_ipad_them) xstr_io(g, a, kind, (int)sizeof a);
   for (auto& p : net.str_port_them) xstr_io(g, p, kind, (int)sizeof p);
   ints_io(g, net.use_ip, NET_CHANNELS, kind);
-  xflt_io(g, &rel.real_MTBF, kind);
-  xint_io(g, &con.metric_press, kind);
+  gflt_io(g, &rel.real_MTBF, kind);
+  gint_io(g, &con.metric_press, kind);
   move_state_block(a, kind);
   flts_io(g, &wxr[0][0], WXR_ROWS * WXR_COLS, kind);
-  xint_io(g, &set.start_ramp, kind);
-  xint_io(g, &set.warn_text, kind);
-  xint_io(g, &con.metric_temp, kind);
+  gint_io(g, &set.start_ramp, kind);
+  gint_io(g, &set.warn_text, kind);
+  gint_io(g, &con.metric_temp, kind);
 
   // Spare words: written as zero, never applied.
   int spare_i[97] = {};

@@ -163,6 +163,13 @@ int dblscan_quiet(double* value);
 // their settings records (versions 640, 64, 641) and always run at
 // 1024 x 768; the briefing program only reads the simulator's file.
 int handle_prefs(int type, int kind, char* path);
+// Holds what reading a general file of `type` (0, 4, 5) filled to the ranges
+// the simulator can use: a number outside its field's range is clamped, a
+// float that is not a number takes the field's neutral value (weather,
+// radios, time, the custom start, settings; for type 5 the replay ring).
+// handle_prefs calls it after every such read; situations come from other
+// machines.
+void prefs_hold_ranges(int type);
 
 // ---------------------------------------------------------------------------
 // The environment record.  (The world database tables the data files fill

@@ -217,6 +217,67 @@ void generate_cl_cd_cm(int p, int part, int tip, int re)
 }
 
 // ===========================================================================
+// Value check
+// ===========================================================================
+
+// Largest coefficient magnitude a table may hold: far past any real section
+// (flat-plate drag in reversed flow is about 5), close enough that the
+// flight model's forces stay numbers.
+static constexpr float kTableMost = 1e4f;
+
+struct foil_limit {
+  const char* name;
+  float lo, hi;
+};
+
+int afl_check_values(int p, int part, int tip, int re, char* why, size_t why_len)
+{
+  if (!valid_set(p, part, tip, re)) return 0;
+  const airf_struct& f = afl[p];
+  const float values[] = {
+    f.re_num[part][tip][re], f.t_rat[part][tip][re], f.mach_div[part][tip][re],
+    f.clM[part][tip][re], f.clB[part][tip][re],
+    f.Lpow, f.Lstall, f.Ldrop1, f.Lpowstl, f.Ldrop2,
+    f.Dmin, f.DminCL, f.Dal10, f.Dpow,
+    f.Bloc, f.Bwidth, f.Bdepth, f.Bpower,
+    f.cmal2, f.cmal3, f.cm1, f.cm2, f.cm3, f.cm4,
+    f.almin, f.almax,
+  };
+  // Each parameter's range: wide enough for any section a designer draws,
+  // narrow enough that the curves built from them stay numbers.
+  static const foil_limit limits[] = {
+    {"re_num", 0, 1e4f},   {"t_rat", 0, 1},        {"mach_div", 0, 10},
+    {"clM", -1, 1},        {"clB", -10, 10},
+    {"Lpow", -100, 100},   {"Lstall", -10, 10},    {"Ldrop1", -10, 10},
+    {"Lpowstl", -100, 100}, {"Ldrop2", -10, 10},
+    {"Dmin", -1, 10},      {"DminCL", -10, 10},    {"Dal10", -1, 10},   {"Dpow", -100, 100},
+    {"Bloc", -10, 10},     {"Bwidth", -10, 10},    {"Bdepth", -10, 10}, {"Bpower", -100, 100},
+    {"cmal2", -180, 180},  {"cmal3", -180, 180},
+    {"cm1", -10, 10},      {"cm2", -10, 10},       {"cm3", -10, 10},    {"cm4", -10, 10},
+    {"almin", -90, 90},    {"almax", -90, 90},
+  };
+  static_assert(sizeof values / sizeof values[0] == sizeof limits / sizeof limits[0]);
+  for (size_t k = 0; k < sizeof limits / sizeof limits[0]; k++) {
+    const float v = values[k];
+    if (std::isfinite(v) && v >= limits[k].lo && v <= limits[k].hi) continue;
+    snprintf(why, why_len, "%s is %g, but it must be %g to %g.", limits[k].name, (double)v,
+             (double)limits[k].lo, (double)limits[k].hi);
+    return 0;
+  }
+  const struct { const char* name; const float* t; } tables[] = {
+    {"cl", f.cl[part][tip][re]}, {"cd", f.cd[part][tip][re]}, {"cm", f.cm[part][tip][re]}};
+  for (const auto& t : tables)
+    for (int i = 0; i < AFL_SAMPLES; i++) {
+      const float v = t.t[i];
+      if (std::isfinite(v) && fabsf(v) <= kTableMost) continue;
+      snprintf(why, why_len, "%s at %g degrees is %g, but it must be %g to %g.", t.name,
+               (double)ret_alpha(i), (double)v, (double)-kTableMost, (double)kTableMost);
+      return 0;
+    }
+  return 1;
+}
+
+// ===========================================================================
 // Reading
 // ===========================================================================
 
@@ -339,6 +400,14 @@ int read_in_foil(char* path, int p, int part, int tip, int re, float* out)
     generate_cl_cd_cm(p, part, tip, re);
   }
   inf_close();
+  // What the flight model cannot fly on is refused here, by the same check
+  // the writer makes, rather than found as NaN in flight.
+  char why[200];
+  if (!afl_check_values(p, part, tip, re, why, sizeof why)) {
+    MACIBM_alert(0, "This airfoil holds a value out of range, so I will not use it:", path, why,
+                 "The file may be damaged: use a fresh copy of the airfoil.", 16);
+    exit(1);   // the fatal alert does not return
+  }
   if (out) *out = f.almax;
   return 1;
 }
@@ -433,15 +502,12 @@ int write_foil(char* path, int p, int part, int tip, int re)
   const float* tcd = f.cd[part][tip][re];
   const float* tcm = f.cm[part][tip][re];
 
-  // A value that is not a number would make a file no reader accepts; the
-  // old file is worth more than that.
-  int finite = 1;
-  for (float v : params) finite &= std::isfinite(v) ? 1 : 0;
-  for (int i = 0; i < AFL_SAMPLES; i++)
-    finite &= (std::isfinite(tcl[i]) && std::isfinite(tcd[i]) && std::isfinite(tcm[i])) ? 1 : 0;
-  if (!finite) {
-    MACIBM_alert(0, "This airfoil holds a value that is not a number, so I did not save it:", path,
-                 "Check the airfoil's parameters and generate its tables again.", "", 15);
+  // A file no reader accepts is worth less than the old file: the writer
+  // makes the reader's own check first.
+  char why[200];
+  if (!afl_check_values(p, part, tip, re, why, sizeof why)) {
+    MACIBM_alert(0, "This airfoil holds a value that is not a number or out of range, so I did not save it:",
+                 path, why, "Check the airfoil's parameters and generate its tables again.", 15);
     return 0;
   }
 

@@ -10,6 +10,8 @@
 // and re (0 low-, 1 high-Reynolds-number set).
 #pragma once
 
+#include <cstddef>
+
 #include "KL_TYPES.h"
 
 // ---------------------------------------------------------------------------
@@ -61,6 +63,8 @@ void generate_cl_cd_cm(int p, int part, int tip, int re);
 // file is missing or not an airfoil file of version 650, 641, 363 or 613.  A
 // file that has the header but not the mark 1234, or whose numbers end early
 // or do not parse, is a fatal alert naming the file.
+// A file whose values fail afl_check_values is a fatal alert naming the file
+// and the value.
 int read_in_foil(char* path, int p, int part, int tip, int re, float* out);
 // Loads the airfoil called name (a plain file name) for the set: first from
 // the "airfoils" folder beside slot p's aircraft file, then from the
@@ -71,4 +75,11 @@ int load_foil_for_part(const char* name, int p, int part, int tip, int re, float
 // converted in place, its last three characters lower-cased).  Returns 1
 // when the file stands complete under its name; a file that cannot be
 // written raises the save alert and leaves any old file as it was.
+// A set that fails afl_check_values is not written: a message alert names
+// the value and the old file stays.
 int write_foil(char* path, int p, int part, int tip, int re);
+// The one check of a set's values that the reader and the writer share:
+// every curve parameter finite and within its range, every table value
+// finite and within +-1e4.  1 when the set passes; else 0 with a sentence
+// naming the first value that fails written to why.  Invalid indexes give 0.
+int afl_check_values(int p, int part, int tip, int re, char* why, size_t why_len);

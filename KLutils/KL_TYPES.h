@@ -394,6 +394,8 @@ extern unsigned char cockpit_array[COCKPIT_IMAGES][COCKPIT_BYTES];
 #include "KL_TYPES_snap.h"
 #include "KL_TYPES_scn.h"
 #include "KL_TYPES_world.h"
+#include "KL_TYPES_region.h"
+#include "KL_TYPES_model.h"
 
 // ---------------------------------------------------------------------------
 // ram__struct: counts of what the loaded region and textures use (global ram)
@@ -405,6 +407,10 @@ enum { TEX_INDEXES = 4894 };             // texture indexes 0..4893, also the GL
 
 struct ram__struct {
   int vram[TEX_INDEXES];                 // bytes, all mipmap levels of each texture; 0 never loaded
+  int road_max_used, trail_max_used, railroad_max_used, powerline_max_used, taxiline_max_used,
+      river_max_used;                    // highest count each vector table has reached since start
+  int geo_runways_used, runway_polys_used, runway_lights_used;   // last index in use of the
+                                         // region's runway, cross-section and light tables; -1 empty
 };
 extern ram__struct ram;
 #include "KL_TYPES_wpn.h"

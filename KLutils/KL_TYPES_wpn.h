@@ -105,6 +105,24 @@ static_assert(sizeof(wepn_struct) == WPN_BYTES, "the record is the file image");
 
 extern wepn_struct wpn[ACFT_SLOTS][WPN_STATIONS];
 
+// The weapon file: the header letter and version, the record, then the
+// store's body from part 8 + station of the aircraft record: body_r and the
+// three coordinate arrays of 20 sections of 18 points.
+enum {
+  WPN_FILE_VERSION = 1,
+  WPN_HEAD_BYTES = 5,                                   // letter and version
+  WPN_BODY_BYTES = 4 + 3 * 4 * ACF_STATIONS * ACF_STATION_PTS,   // body_r, X, Y, Z
+  WPN_FILE_BYTES = WPN_HEAD_BYTES + (int)WPN_BYTES + WPN_BODY_BYTES,  // 13,885
+};
+
+// The record's fields in offset order (the aircraft record's field type):
+// the turn-round of big-endian files swaps the 4-byte ones and keeps the
+// text as it stands.
+extern const acf_field wpn_fields[];
+extern const int wpn_field_count;
+// The field holding byte `offset` of the record, or null outside it.
+const acf_field* wpn_field_at(int offset);
+
 // bro (buro_struct[200])  the ring of live bullets and rockets of every
 //                         aircraft.  Cleared at program start; an entry is
 //                         taken at firing and freed (type 0) on impact; a

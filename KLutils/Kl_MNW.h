@@ -181,6 +181,11 @@ void MACIBM_setupforlang(int reload_plane);
 // Kinds: 16 fatal, 15 message, 12 language chooser, 14 about box.
 void MACIBM_alert(int return_win, const char* line1, const char* line2, const char* line3,
                   const char* line4, int kind);
+// Called by a fatal alert once its lines are logged, in place of ending the
+// program, when set; null (the default) ends the program.  A harness that
+// feeds readers damaged files sets it to unwind back to itself, so the
+// reader's refusal is an answer rather than the end of the run.
+extern void (*MACIBM_fatal_trap)();
 
 // ---------------------------------------------------------------------------
 // File dialog

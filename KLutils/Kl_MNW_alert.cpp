@@ -24,6 +24,8 @@ static void alert_frame(int kind, char lines[4][KL_STR], const char* label, int 
   (void)label;
 }
 
+void (*MACIBM_fatal_trap)() = nullptr;
+
 void MACIBM_alert(int return_win, const char* line1, const char* line2, const char* line3,
                   const char* line4, int kind)
 {
@@ -74,6 +76,7 @@ void MACIBM_alert(int return_win, const char* line1, const char* line2, const ch
 
   depth--;
   if (kind == 16) {
+    if (MACIBM_fatal_trap) MACIBM_fatal_trap();
     gdone = 1;
     MACIBM_finishup();
     exit(1);

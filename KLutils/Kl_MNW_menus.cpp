@@ -1,5 +1,6 @@
 // Kl_MNW_menus.cpp -- the menu bar and its menus: the menu file, layout,
 // drawing and the mouse handling of menus and screen close boxes.
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -174,12 +175,19 @@ static void split_line(const char* line, char* word, size_t word_cap, const char
 
 static int code_of(const char* word)
 {
-  // Codes are plain decimal numbers, negative ones included.
-  int sign = 1, v = 0;
+  // Codes are plain decimal numbers, negative ones included.  A run of
+  // digits past what an int holds is held at the int's end (no menu command
+  // has such a code, so the item simply does nothing).
+  const long long most = INT_MAX;
+  long long v = 0;
+  int sign = 1;
   const char* p = word;
   if (*p == '-') { sign = -1; p++; }
-  for (; *p >= '0' && *p <= '9'; p++) v = v * 10 + (*p - '0');
-  return sign * v;
+  for (; *p >= '0' && *p <= '9'; p++) {
+    v = v * 10 + (*p - '0');
+    if (v > most) v = most;
+  }
+  return (int)(sign * v);
 }
 
 void MACIBM_read_menus(const char* file)

@@ -329,3 +329,28 @@ void plat_message_box(const char* const* lines, int count)
   fputc('\a', stderr);
   fflush(stderr);
 }
+
+// ---------------------------------------------------------------------------
+// Sanitizer builds (AV_SANITIZE): memory the system's own libraries keep
+// until exit -- D-Bus's connection buffers, the GL driver's state, Xlib's
+// caches -- is theirs to free, not the suite's; the leak checker is told so,
+// so that it reports only leaks of this program.
+// ---------------------------------------------------------------------------
+#if defined(__SANITIZE_ADDRESS__)
+#define AV_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define AV_ASAN 1
+#endif
+#endif
+#ifdef AV_ASAN
+extern "C" const char* __lsan_default_suppressions()
+{
+  return "leak:libdbus-1.so\n"
+         "leak:libGLX_mesa.so\n"
+         "leak:swrast_dri.so\n"
+         "leak:libgallium\n"
+         "leak:libLLVM\n"
+         "leak:libX11.so\n";
+}
+#endif

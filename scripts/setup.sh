@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Shared set-up of run.sh and test.sh: install what is missing, configure and
+# Shared set-up of run.sh, test.sh and fuzz.sh: install what is missing, configure and
 # build (the build also generates the default data tree).
 set -euo pipefail
 
@@ -12,6 +12,7 @@ av_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev fonts-dejavu-core fonts-baekmuk
   xvfb xauth
+  clang libclang-rt-14-dev
 )
 
 av_install() {

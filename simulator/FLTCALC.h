@@ -183,3 +183,28 @@ int handle_float_point(int part, int i, int j, float x, float y, float z);
 // Elapsed time (mnw.elapsed_time, s) of the last splash sound the contact
 // stage played; the splash repeats at most every 1.5 s.
 extern float time_last_play;
+
+// ---------------------------------------------------------------------------
+// Tow rope, winch cable and slung load
+// ---------------------------------------------------------------------------
+
+// The line from point 0 to point 1 (world metres): the difference point 1 -
+// point 0, its length, and its angle below the horizontal in degrees
+// (positive when point 1 lies below point 0; +-90 for a vertical line, 0 for
+// a line of no length).
+void line_getlenang(float x0, float x1, float y0, float y1, float z0, float z1, float* dx,
+                    float* dy, float* dz, float* len, float* ang);
+// Applies tension T (N) at the hook (hx, hy, hz body metres) along the world
+// direction (dx, dy, dz) of a line of length len (taken as at least 1 m),
+// as propulsive forces of slot 0 with their moments, and returns the
+// pull's body-axis side, normal and axial parts.
+void line_getforces(float T, float len, float hx, float hy, float hz, float dx, float dy,
+                    float dz, float* side, float* normal, float* axial);
+// The wake buffet behind the tow plane, added to Pdot, Qdot and Rdot (the
+// second half of flt_carried_and_buffet).
+void flt_tow_buffet();
+// Winch reel-in speed (m/s, 20 at start; 30 at shallow cable angles, 15 past
+// 45 degrees) and the three phases of the wake buffet (radians), kept from
+// one sub-step to the next.
+extern float win_rate;
+extern float btime1, btime2, btime3;

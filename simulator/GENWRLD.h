@@ -1,51 +1,64 @@
-// GENWRLD.h -- the world database and terrain services the flight model
-// asks of the loaded scenery region.
+// GENWRLD.h -- the scenery region's extent and the terrain services the
+// flight model, the traffic, the ships and the scene ask of it.
 //
-// The terrain of the loaded region is a grid of cells; a cell (i, j) has
-// corner nodes (i, j), (i, j + 1), (i + 1, j) and (i + 1, j + 1) of the
-// region's land-use grid of TERRAIN_NODES nodes per row.  Callers keep the
-// cell of each point they track (flt[].i and .j, one pair per projectile)
-// and pass it back as the next guess.  Heights are world y in metres; x east
-// and z south in the local frame of the reference tile.
+// The terrain is the region's node grid planexyz (KL_TYPES_region.h): cell
+// (i, j), i = 0 .. regn_imax - 1 west to east and j = 0 .. regn_jmax - 1
+// south to north, is split into triangle A of nodes (i, j), (i, j+1),
+// (i+1, j) and triangle B of nodes (i, j+1), (i+1, j+1), (i+1, j).  Callers
+// keep one cell pair per thing they track (flt[].i and .j, each boat, ...)
+// and pass it back as the next guess.  Heights are local y in metres; x
+// east and z south about the region's centre.
 //
-// Until the region loader fills the grid, the surface is flat, dry, still
-// ground at height 0.  A surface installed in terrain_override answers in
-// its place (runs without a loaded region: the tests' flat, sloped and
-// moving-deck worlds).
+// Until a region has been loaded into the grid, the surface is flat, dry,
+// still ground at height 0.  A surface installed in terrain_override answers
+// in its place (the tests' flat, sloped and moving-deck worlds).
 #pragma once
 
-constexpr int TERRAIN_NODES = 401;                 // land-use nodes per row of the region grid
-constexpr int TERRAIN_CELLS = TERRAIN_NODES - 1;   // cells per row; cell indexes 0..399
+// ---------------------------------------------------------------------------
+// Region extent
+// ---------------------------------------------------------------------------
+
+// The region's extent in local metres (mnw.lox, hix west and east x;
+// mnw.loz, hiz north and south z) from its corner env.lat_sou and the
+// planet, measured at the edge nearest the equator, and the map scale that
+// fits it on the map screen (con.mtrtopix, con.pixtomtr).  Part of every
+// region load.  A planet other than Earth or Mars is fatal.
+void set_region_extent();
 
 // ---------------------------------------------------------------------------
 // Terrain queries
 // ---------------------------------------------------------------------------
 
-// Height of the surface at (x, z): ground, or with mode 1 also obstacles,
-// ship decks and surface roughness (ground contact); mode 0 the plain
-// terrain (projectiles and stores).  svx, svy, svz receive the surface's
-// velocity there (m/s, world axes; non-zero on a moving deck).  i, j are the
-// cell guess on entry (both 0: estimated from the position in the region)
-// and the cell holding the point on return.  tag names the caller and is a
-// label only.
-float find_local_y(float x, float z, float* svx, float* svy, float* svz, int* i, int* j, int mode,
-                   const char* tag);
+// Height of the surface under (x, z).  i, j carry the caller's cached cell
+// in and the cell holding the point out; both 0 has the first cell estimated
+// from the position in the region's extent.  With contact 0 this is the
+// plain terrain and svx, svy, svz are not written.  With contact non-zero
+// (asked only for the user aircraft's centre of gravity and gear, and the
+// viewpoint) the surface state under the user's aircraft in env applies: the
+// top of the object under it, or the deck of the carrier or frigate with the
+// deck's velocity in svx, svy, svz (m/s, world axes; zero elsewhere), or a
+// small roughness by surface kind.  tag names the caller and is a label
+// only.  A planet other than Earth or Mars is fatal.
+float find_local_y(float x, float z, float* svx, float* svy, float* svz, int* i, int* j,
+                   int contact, const char* tag);
 
 // True when any corner node of cell (i, j) is water (land use 14 or 15).
 // A cell outside the grid is dry.  No side effect.
 bool poly_is_wet(int i, int j);
+
+// 1 when the local point (x, y, z) lies inside the loaded region shrunk by
+// margin degrees on every side (bounds inclusive), else 0.  A planet other
+// than Earth or Mars is fatal.
+int xyz_inregion(float x, float y, float z, float margin);
 
 // ---------------------------------------------------------------------------
 // Replacement surface
 // ---------------------------------------------------------------------------
 
 // Either field may be null; a null field leaves that query to the region.
+// The height hook gets svx, svy, svz already zeroed and mode = contact.
 struct terrain_override_struct {
   float (*height)(float x, float z, float* svx, float* svy, float* svz, int* i, int* j, int mode);
   bool (*wet)(int i, int j);
 };
 extern terrain_override_struct terrain_override;
-
-// True when the point (x, y, z) lies inside the loaded region (mnw.lox ..
-// hix east, loz .. hiz south); mode is passed by the callers, unused.
-bool xyz_inregion(float x, float y, float z, int mode);

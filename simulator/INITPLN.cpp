@@ -572,10 +572,7 @@ void load_plane(int s)
   if (s == 0) set.cycout = 1;
   initpln_initial_loading(s);
 
-  for (int w = 0; w < ACF_WPN_STATIONS; w++) {
-    pln[s].wpn_name[w][KL_STR - 1] = 0;
-    if (pln[s].wpn_name[w][0]) read_write_wpn(s, w, pln[s].wpn_name[w], 998);
-  }
+  initpln_stations(s);
   load_plane_geo(1, 0, 0, s);
   if (s == 0) {
     initpln_cockpit(s);
@@ -585,4 +582,8 @@ void load_plane(int s)
   AVPEventHook(3, mnw.elapsed_time, 0.0f, s, 0);
 }
 
-void initpln_hook_host() { KL_host.load_plane = load_plane; }
+void initpln_hook_host()
+{
+  KL_host.load_plane = load_plane;
+  initpln_weapon_reader();
+}

@@ -103,6 +103,22 @@ void get_MI_S_body(int s, int i, int weapon, float x0, float y0, float z0, float
                    float* jz, float* wet);
 
 // ---------------------------------------------------------------------------
+// Weapon stations
+// ---------------------------------------------------------------------------
+
+// Reads every station 0..23 that slot s names (wpn_name) from its weapon
+// file; a station whose file does not read stays as the aircraft read left
+// it (empty).  For slot 0 the report then lists each loaded store: its mass
+// on the aircraft (the station's own mass, plus the store for kinds that are
+// released) and the store's centre of gravity (hard point less the store's
+// attachment point, metres from the aircraft's CG), and their sum and
+// centre.  The stores do not enter the flight mass.
+void initpln_stations(int s);
+// Makes the weapon reader the simulator's: stations read are converted to
+// SI, their bodies measured with get_MI_S_body and slot 0's reported.
+void initpln_weapon_reader();
+
+// ---------------------------------------------------------------------------
 // Cockpit images, panel equipment and sounds (slot 0 only)
 // ---------------------------------------------------------------------------
 

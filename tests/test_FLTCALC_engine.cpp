@@ -26,6 +26,7 @@
 #include "flight_driver.h"
 #include "jet_fixture.h"
 #include "terrain_fakes.h"
+#include "test_support.h"
 
 void APPLICATION_update() {}
 void APPLICATION_handlekey(int, int) {}
@@ -398,13 +399,6 @@ TEST_F(Stage, DumpLinesInStageOrder)
 // The fixture jet in flight
 // ---------------------------------------------------------------------------
 
-std::string to_colon(std::string p)
-{
-  for (char& c : p)
-    if (c == '/') c = ':';
-  return p;
-}
-
 class FixtureJet : public ::testing::Test {
 protected:
   std::string dir;
@@ -421,9 +415,7 @@ protected:
               .string() +
           "/";
     fs::create_directories(dir);
-    snprintf(app_path, sizeof app_path, "%s", to_colon(AV_DATA_DIR).c_str());
-    snprintf(afl_path, sizeof afl_path, "%s",
-             to_colon(std::string(AV_DATA_DIR) + "Airfoils/").c_str());
+    use_default_data_paths();
     keep_cyc = cyc;
     keep_xer = xer;
     cyc = fopen((dir + "Aerovant.out").c_str(), "w");

@@ -21,6 +21,7 @@
 #include "flight_driver.h"
 #include "float_fixture.h"
 #include "terrain_fakes.h"
+#include "test_support.h"
 
 // The framework's callbacks (the frame loop is not run here).
 void APPLICATION_update() {}
@@ -263,34 +264,15 @@ TEST_F(FloatPatch, WaterRudderOnTheFloatsOrAHullWithoutThem)
 // The float twin
 // ---------------------------------------------------------------------------
 
-std::string to_colon(std::string p)
-{
-  for (char& c : p)
-    if (c == '/') c = ':';
-  return p;
-}
-
 class FloatTwin : public ::testing::Test {
 protected:
-  static void SetUpTestSuite()
-  {
-    namespace fs = std::filesystem;
-    KL_init_constants();
-    dir_ = (fs::temp_directory_path() / ("flt_float_" + std::to_string(getpid()))).string() + "/";
-    fs::create_directories(dir_);
-    snprintf(app_path, sizeof app_path, "%s", to_colon(AV_DATA_DIR).c_str());
-    snprintf(afl_path, sizeof afl_path, "%s",
-             to_colon(std::string(AV_DATA_DIR) + "Airfoils/").c_str());
-    memset(flt, 0, sizeof flt);
-    loaded_ = float_fixture::build_and_load(dir_);
-    memcpy(&plane_, &pln[0], sizeof plane_);
-  }
-  static void TearDownTestSuite() { std::filesystem::remove_all(dir_); }
+  static void SetUpTestSuite() { plane_.build("flt_float_", float_fixture::build_and_load); }
+  static void TearDownTestSuite() { plane_.remove(); }
 
   void SetUp() override
   {
-    ASSERT_TRUE(loaded_);
-    memcpy(&pln[0], &plane_, sizeof plane_);
+    ASSERT_TRUE(plane_.loaded);
+    plane_.restore(0);
     memset(flt, 0, sizeof flt);
     memset(&env, 0, sizeof env);
     memset(&atm, 0, sizeof atm);
@@ -320,13 +302,9 @@ protected:
   }
 
   static constexpr float kLake = 1.5f;
-  static std::string dir_;
-  static int loaded_;
-  static acft_struct plane_;
+  static built_once plane_;
 };
-std::string FloatTwin::dir_;
-int FloatTwin::loaded_;
-acft_struct FloatTwin::plane_;
+built_once FloatTwin::plane_;
 
 TEST_F(FloatTwin, SetOnTheWaterSettlesAtItsWaterline)
 {

@@ -25,6 +25,7 @@
 #include "flight_driver.h"
 #include "flight_fixture.h"
 #include "terrain_fakes.h"
+#include "test_support.h"
 
 // The framework's callbacks (the frame loop is not run here).
 void APPLICATION_update() {}
@@ -707,34 +708,15 @@ TEST_F(ContactStage, BrakedWheelLocksOnlyUnloadedAndStopped)
 // The light twin on the ground
 // ---------------------------------------------------------------------------
 
-std::string to_colon(std::string p)
-{
-  for (char& c : p)
-    if (c == '/') c = ':';
-  return p;
-}
-
 class TwinOnGround : public ::testing::Test {
 protected:
-  static void SetUpTestSuite()
-  {
-    namespace fs = std::filesystem;
-    KL_init_constants();
-    dir_ = (fs::temp_directory_path() / ("flt_gear_" + std::to_string(getpid()))).string() + "/";
-    fs::create_directories(dir_);
-    snprintf(app_path, sizeof app_path, "%s", to_colon(AV_DATA_DIR).c_str());
-    snprintf(afl_path, sizeof afl_path, "%s",
-             to_colon(std::string(AV_DATA_DIR) + "Airfoils/").c_str());
-    memset(flt, 0, sizeof flt);
-    loaded_ = flight_fixture::build_and_load(dir_);
-    memcpy(&twin_, &pln[0], sizeof twin_);
-  }
-  static void TearDownTestSuite() { std::filesystem::remove_all(dir_); }
+  static void SetUpTestSuite() { twin_.build("flt_gear_", flight_fixture::build_and_load); }
+  static void TearDownTestSuite() { twin_.remove(); }
 
   void SetUp() override
   {
-    ASSERT_TRUE(loaded_);
-    memcpy(&pln[0], &twin_, sizeof twin_);
+    ASSERT_TRUE(twin_.loaded);
+    twin_.restore(0);
     memset(flt, 0, sizeof flt);
     memset(&env, 0, sizeof env);
     memset(&atm, 0, sizeof atm);
@@ -778,13 +760,9 @@ protected:
     return s;
   }
 
-  static std::string dir_;
-  static int loaded_;
-  static acft_struct twin_;
+  static built_once twin_;
 };
-std::string TwinOnGround::dir_;
-int TwinOnGround::loaded_;
-acft_struct TwinOnGround::twin_;
+built_once TwinOnGround::twin_;
 
 TEST_F(TwinOnGround, DroppedFromOneMetreComesToRestAtItsRestingHeight)
 {

@@ -24,6 +24,7 @@
 #include "flight_driver.h"
 #include "flight_fixture.h"
 #include "terrain_fakes.h"
+#include "test_support.h"
 
 // The framework's callbacks (the frame loop is not run here).
 void APPLICATION_update() {}
@@ -234,36 +235,35 @@ TEST_F(SubStep, GroundEffectFollowsTheSurfaceUnderTheCraft)
   EXPECT_NEAR(flt[0].CL_grndeffect[8], 1.0f, 1e-4f);
 }
 
-TEST(Terrain, FlatStandInIsDryGroundAtSeaLevel)
+TEST(Terrain, EmptyRegionIsDryGroundAtSeaLevel)
 {
+  // No region loaded into the grid: flat, still, dry ground at height 0,
+  // even where a loaded region's terrain would add its bumps.
   terrain_fake::remove();
+  env.surf_tex = 30;
   float svx = 1, svy = 1, svz = 1;
   int i = 9999, j = -5;
   EXPECT_EQ(find_local_y(123, 456, &svx, &svy, &svz, &i, &j, 1, "test"), 0.0f);
   EXPECT_EQ(svx + svy + svz, 0.0f);
-  EXPECT_EQ(i, TERRAIN_CELLS - 1);   // a guess outside the grid is held inside
+  EXPECT_EQ(i, regn_imax[0] - 1);   // a guess outside the grid is held inside
   EXPECT_EQ(j, 0);
   EXPECT_FALSE(poly_is_wet(10, 10));
-  // no guess: the cell from the position in the region's extent
+  // no guess: the cell from the position in the region's extent, columns
+  // from the west edge, rows from the south edge
   mnw.lox = -1000;
   mnw.hix = 1000;
   mnw.loz = -1000;
   mnw.hiz = 1000;
   i = j = 0;
   find_local_y(0, 500, &svx, &svy, &svz, &i, &j, 0, "test");
-  EXPECT_EQ(i, TERRAIN_CELLS / 2);
-  EXPECT_EQ(j, TERRAIN_CELLS * 3 / 4);
-  // a caller that has moved on gets the cell it is in now, not its guess
-  i = 17;
-  j = 350;
-  find_local_y(-500, 0, &svx, &svy, &svz, &i, &j, 1, "test");
-  EXPECT_EQ(i, TERRAIN_CELLS / 4);
-  EXPECT_EQ(j, TERRAIN_CELLS / 2);
+  EXPECT_EQ(i, regn_imax[0] / 2);
+  EXPECT_EQ(j, regn_jmax[0] / 4);   // 500 m south of the centre
   i = j = 0;
-  find_local_y(NAN, 1e30f, &svx, &svy, &svz, &i, &j, 0, "test");
+  find_local_y(NAN, -1e30f, &svx, &svy, &svz, &i, &j, 0, "test");
   EXPECT_EQ(i, 0);
-  EXPECT_EQ(j, TERRAIN_CELLS - 1);
+  EXPECT_EQ(j, regn_jmax[0] - 1);
   mnw.lox = mnw.hix = mnw.loz = mnw.hiz = 0;
+  env.surf_tex = 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -736,7 +736,9 @@ TEST_F(TestDriverCycle, FrameEndsWithTheStallWarningAndTheLineEnds)
   set.tow_inprog = 1;
   flight_driver::start(0, 100, 0, 0, 0, 0, 0, 0, -30);
   flight_driver::frame(0.02f);
-  EXPECT_NEAR(env.tow_line[0][2], f.z - 3, 1e-3f);
+  // the rope pulls and turns the aircraft a little: the hook 3 m ahead of
+  // where the nose points after the frame
+  EXPECT_NEAR(env.tow_line[0][2], f.z - 3 * f.costhe * f.cospsi, 1e-3f);
   EXPECT_NEAR(env.tow_line[1][1], 110, 1e-3f);
   EXPECT_NEAR(env.tow_line[1][2], -80 + 5, 1e-3f);
   set.tow_inprog = 0;
@@ -752,8 +754,11 @@ TEST_F(TestDriverCycle, FrameEndsWithTheStallWarningAndTheLineEnds)
   a.jett_xyz[1] = -2;
   const float end_z = env.jet_line[1][2], load_vz = env.jet_vel[2];
   flight_driver::frame(0.02f);
-  EXPECT_NEAR(env.jet_line[0][1], f.y - 2, 1e-3f);
-  EXPECT_NEAR(env.jet_line[1][2], end_z + load_vz * 0.02f, 1e-4f);
+  // the hook 2 m down the aircraft's own vertical; the load moves on with
+  // its velocity as the line's pull and its drag have left it
+  EXPECT_NEAR(env.jet_line[0][1], f.y - 2 * f.costhe * f.cosphi, 1e-3f);
+  EXPECT_NEAR(env.jet_line[1][2], end_z + env.jet_vel[2] * 0.02f, 1e-4f);
+  EXPECT_NE(env.jet_vel[2], load_vz);
 }
 
 // Test of the test driver's cycle, not of the simulator's.
@@ -876,13 +881,6 @@ TEST_F(SubStep, AFrameAllocatesNothing)
 
 namespace {
 
-std::string to_colon(std::string p)
-{
-  for (char& c : p)
-    if (c == '/') c = ':';
-  return p;
-}
-
 TEST(FixtureTwin, CruisesRepeatablyWithoutAllocatingAndFeelsItsFuel)
 {
   namespace fs = std::filesystem;
@@ -890,8 +888,7 @@ TEST(FixtureTwin, CruisesRepeatablyWithoutAllocatingAndFeelsItsFuel)
   const std::string dir =
       (fs::temp_directory_path() / ("flt_step_" + std::to_string(getpid()))).string() + "/";
   fs::create_directories(dir);
-  snprintf(app_path, sizeof app_path, "%s", to_colon(AV_DATA_DIR).c_str());
-  snprintf(afl_path, sizeof afl_path, "%s", to_colon(std::string(AV_DATA_DIR) + "Airfoils/").c_str());
+  use_default_data_paths();
   FILE* keep_cyc = cyc;
   FILE* keep_xer = xer;
   cyc = fopen((dir + "Aerovant.out").c_str(), "w");

@@ -252,7 +252,7 @@ TEST(BitmapAlerts, SizeRules)
   write_bitmap("old panel", panel, pattern);
   int w, h;
   expect_alert([&] { OGL_texbmp(BMP_PANEL_CUSTOM, 0, TEX_KEY, "old panel", &w, &h); },
-               {"Custom cockpit bitmap is not 1024 x 750 pixels! The cockpit bitmap must be 1024 x 750 pixels, with 32 or 24 bit RGB color.",
+               {"Custom cockpit bitmap is not 1024 x 750 pixels! The cockpit bitmap must be 1024 x 750 pixels, with 24 bit RGB color.",
                 "You are probably trying to use a custom cockpit from an older version of Aerovant that is not the right size.",
                 "Throw this obsolete panel away.", bmp_file("old panel")},
                "old panel");

@@ -185,6 +185,7 @@ TEST_F(Companion, BriefingReadsAFewFieldsAndNeverWritesTheSimulatorsFile)
   mnw.planet = 1;
   set.skf_maxvis = 10;
   mnw.prd = 0.02f;
+  prefs_hold_ranges(0);   // the weather a read keeps whole is weather in range
   ASSERT_EQ(handle_prefs(0, 8, at("Avsuite 6 Aerovant.prf")), 1);
   const std::string written = slurp(dir / "Avsuite 6 Aerovant.prf");
   static atmospherestruct a_atm;

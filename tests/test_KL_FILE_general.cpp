@@ -3,6 +3,7 @@
 // files, the runway number and names that point outside the program folder.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -78,6 +79,34 @@ static void scramble(unsigned seed)
   for (int& v : mnw.joy_BUTN_use) v = (int)(seed % 94);
   mnw.prd = 0.001f + 0.001f * (float)(seed % 70);
   msc.loc_apt_wrl = -1;
+  // Every value a read holds to its range is put in range, and the live
+  // values the state block carries into the custom start with them.
+  prefs_hold_ranges(5);
+  msc.use_sys_time = (int)(seed % 2);
+  flit_struct& f = flt[0];
+  set.al_hold = set.cus_al_hold;
+  set.vv_hold = set.cus_vv_hold;
+  set.km_hold = set.cus_km_hold;
+  f.lat = set.cus_lat;
+  f.lon = set.cus_lon;
+  f.y = set.cus_alt;
+  f.psi = set.cus_psi;
+  f.v = set.cus_v;
+  f.flaprat = set.cus_flap;
+  f.flaprqst = set.cus_flaprqst;
+  f.elv_trim = set.cus_elv_trim;
+  f.rud_trim = set.cus_rud_trim;
+  f.ail_trim = set.cus_ail_trim;
+  memcpy(f.m_fuel, set.cus_m_fuel, sizeof f.m_fuel);
+  f.m_jettison = set.cus_m_jettison;
+  f.m_fixed = set.cus_m_fixed;
+  set.fuel_tank_sel = set.cus_fuel_tank_sel;
+  memcpy(f.ENGN_thro, set.cus_thro, sizeof f.ENGN_thro);
+  memcpy(f.ENGN_prop, set.cus_prop, sizeof f.ENGN_prop);
+  memcpy(f.POINT_pitch_deg, set.cus_proppitch, sizeof f.POINT_pitch_deg);
+  memcpy(f.ENGN_mixt, set.cus_mixt, sizeof f.ENGN_mixt);
+  memcpy(f.POINT_tacrad, set.cus_tac, sizeof f.POINT_tacrad);
+  memcpy(f.fail_tm_v, set.cus_fail_tm_v, sizeof f.fail_tm_v);
 }
 
 class General : public ::testing::Test {
@@ -401,4 +430,52 @@ TEST_F(General, SituationAircraftOutsideTheFolderIsRefused)
   scramble(74);
   ASSERT_EQ(load(0, "g.prf"), 1);
   EXPECT_STREQ(set.plane_path[0], ":home:pilot:Aerovant:Aircraft:x.acf");
+}
+
+// A situation may come from another machine: a value out of its field's
+// range is clamped as it is read, one that is not a number takes the
+// field's neutral value, and the fields around it read as written.
+TEST_F(General, HostileSituationValuesAreHeldToTheirRanges)
+{
+  scramble(81);
+  ASSERT_EQ(save(4, "s.sit"), 1);
+  const std::string f = slurp(dir / "s.sit");
+  const long state = row_at(48);
+  struct Case {
+    const char* field;
+    long at;
+    float value;
+    const float* got;
+    float want;
+  };
+  const Case floats[] = {
+      {"zulu_time", row_at(7), INFINITY, &msc.zulu_time, 43200},
+      {"sea_press_HG", row_at(11), NAN, &atm.sea_press_HG, 29.92f},
+      {"rain", row_at(11) + 8, 7, &atm.rain, 1},
+      {"wndspd[1]", row_at(14) + 2 * 12 + 4, -40, &atm.wndspd[1], 0},
+      {"cus_lat", state + 32, 1e30f, &set.cus_lat, 90},
+      {"cus_alt", state + 40, NAN, &set.cus_alt, 0},
+      {"cus_v", state + 48, 3e38f, &set.cus_v, 1e4f},
+      {"cus_m_fuel[2]", state + 52 + 16 + 20 + 8, -INFINITY, &set.cus_m_fuel[2], 0},
+  };
+  for (const Case& c : floats) {
+    std::string g = f;
+    put_at(g, c.at, c.value);
+    spit(dir / "h.sit", g);
+    ASSERT_EQ(load(4, "h.sit"), 1) << c.field;
+    EXPECT_EQ(*c.got, c.want) << c.field;
+  }
+  // Integers: day of the year, cloud kind, runway condition.
+  std::string g = f;
+  put_at(g, row_at(8), 9999);
+  put_at(g, row_at(12) + 4, -7);
+  put_at(g, row_at(16) + 8, 1 << 30);
+  spit(dir / "h.sit", g);
+  ASSERT_EQ(load(4, "h.sit"), 1);
+  EXPECT_EQ(msc.locl_date_jan1, 365);
+  EXPECT_EQ(atm.cld_type[1], 0);
+  EXPECT_EQ(atm.rway_fric_code, 2);
+  // The fields beside them read exactly as written.
+  EXPECT_EQ(atm.cld_type[0], at_offset<int>(f, row_at(12)));
+  EXPECT_EQ(memcmp(&atm.temp_sea_C, f.data() + row_at(11) + 4, 4), 0);
 }

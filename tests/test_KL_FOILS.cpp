@@ -269,6 +269,47 @@ TEST_F(Foils, BrokenTablesNameTheFile)
   EXPECT_NE(error_out().find(shown), std::string::npos);
 }
 
+static void fill_odd_set(int p, int part, int tip, int re);
+
+// Values the flight model cannot fly on are refused as the file is read,
+// with a fatal alert naming the file and the value: a table entry of 3e38,
+// an old file whose drag curve overflows once its table is generated, and
+// parameters out of their ranges.
+TEST_F(Foils, ValuesTheFlightModelCannotUseAreRefused)
+{
+  struct Case {
+    const char* what;
+    std::string file;   // a fixture, or a file written here
+    const char* names;  // what the alert's reason line says
+  };
+  std::string steep = file650();
+  steep.replace(steep.find(" 1.5 1.6 "), 9, " 1.5 3e38 ");   // Lstall
+  const Case cases[] = {
+      {"table", fixture("foil_huge_table.afl"), "cl at 4 degrees is 3e+38, but it must be -10000 to 10000."},
+      {"old", fixture("foil_old_overflow.afl"), "cd at "},
+      {"Lstall", (spit(dir / "steep.afl", steep), (dir / "steep.afl").string()), "Lstall is 3e+38, but it must be -10 to 10."},
+  };
+  for (const Case& c : cases) {
+    reopen_error_out();
+    char p[KL_STR];
+    snprintf(p, sizeof p, "%s", c.file.c_str());
+    EXPECT_EXIT(read_in_foil(p, 0, 9, 1, 0, &out), ::testing::ExitedWithCode(1),
+                "This airfoil holds a value out of range")
+        << c.what;
+    const std::string log = error_out();
+    EXPECT_NE(log.find(c.file), std::string::npos) << c.what << "\n" << log;
+    EXPECT_NE(log.find(c.names), std::string::npos) << c.what << "\n" << log;
+  }
+  // The writer makes the same check: an airfoil the reader would refuse is
+  // not saved.
+  fill_odd_set(0, 0, 0, 0);
+  afl[0].cd[0][0][0][100] = 2e4f;
+  reopen_error_out();
+  EXPECT_EQ(write_foil(at("refused.afl"), 0, 0, 0, 0), 0);
+  EXPECT_FALSE(fs::exists(dir / "refused.afl"));
+  EXPECT_NE(error_out().find("cd at -80 degrees is 20000"), std::string::npos) << error_out();
+}
+
 // ---------------------------------------------------------------------------
 // The two airfoil folders
 // ---------------------------------------------------------------------------

@@ -3,13 +3,17 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "KL_TYPES.h"
+#include "Kl_MNW.h"
 
 // Makes `dir` a program folder: every top-level entry of the built data tree
 // is linked into it, so reads find the default data while the reports the
@@ -26,6 +30,43 @@ inline void make_data_folder(const std::filesystem::path& dir)
     if (!fs::exists(fs::symlink_status(link))) fs::create_directory_symlink(e.path(), link);
   }
 }
+
+// The program folder and the airfoil folder are the built data tree, named
+// with the program's ':' separators.
+inline void use_default_data_paths()
+{
+  auto colon = [](std::string p) {
+    for (char& c : p)
+      if (c == '/') c = ':';
+    return p;
+  };
+  snprintf(app_path, sizeof app_path, "%s", colon(AV_DATA_DIR).c_str());
+  snprintf(afl_path, sizeof afl_path, "%s", colon(std::string(AV_DATA_DIR) + "Airfoils/").c_str());
+}
+
+// A fixture aircraft built once for a suite of tests, in a temporary folder
+// of its own; each test starts again from the record as it was loaded.
+struct built_once {
+  std::string dir;
+  int loaded = 0;
+  acft_struct plane;
+
+  // make(dir) writes the aircraft into dir and loads it into slot 0,
+  // answering non-zero when it loaded.
+  template <class Make> void build(const char* tag, Make make)
+  {
+    namespace fs = std::filesystem;
+    KL_init_constants();
+    dir = (fs::temp_directory_path() / (tag + std::to_string(getpid()))).string() + "/";
+    fs::create_directories(dir);
+    use_default_data_paths();
+    memset(flt, 0, sizeof flt);
+    loaded = make(dir);
+    memcpy(&plane, &pln[0], sizeof plane);
+  }
+  void restore(int slot) const { memcpy(&pln[slot], &plane, sizeof plane); }
+  void remove() const { std::filesystem::remove_all(dir); }
+};
 
 // Headless tests draw without a GL context; every texture counts as loaded so
 // that the drawing code may bind it.

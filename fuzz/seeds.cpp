@@ -1,0 +1,96 @@
+// seeds.cpp -- makes the seed folders of the fuzz targets from the default
+// data tree, following seeds.txt: one folder per target, one file per seed.
+//   fuzz_make_seeds DATA_DIR seeds.txt OUT_DIR
+#include <fnmatch.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "KL_FILE.h"
+#include "Kl_MNW.h"
+#include "platform.h"
+
+void APPLICATION_update() {}
+void APPLICATION_handlekey(int, int) {}
+void APPLICATION_handlemenu(int) {}
+
+namespace fs = std::filesystem;
+
+static std::string read_all(const fs::path& p)
+{
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The bytes of one seed item, or of each file an item's pattern matches.
+static std::vector<std::string> items(const fs::path& data, const std::string& item,
+                                      const fs::path& scratch)
+{
+  std::vector<std::string> out;
+  if (item.rfind("@prefs:", 0) == 0) {
+    char path[KL_STR];
+    snprintf(path, sizeof path, "%s", (scratch / "seed.prf").c_str());
+    if (handle_prefs(std::stoi(item.substr(7)), 8, path)) out.push_back(read_all(path));
+    return out;
+  }
+  if (item.rfind("@scan:", 0) == 0) {
+    const size_t colon = item.find(':', 6);
+    const char lead = (char)std::stoi(item.substr(6, colon - 6));
+    for (const std::string& s : items(data, item.substr(colon + 1), scratch)) out.push_back(lead + s);
+    return out;
+  }
+  std::vector<fs::path> found;
+  for (const auto& e : fs::recursive_directory_iterator(data)) {
+    if (!e.is_regular_file()) continue;
+    const std::string rel = fs::relative(e.path(), data).string();
+    if (fnmatch(item.c_str(), rel.c_str(), 0) == 0) found.push_back(e.path());
+  }
+  std::sort(found.begin(), found.end());
+  for (const fs::path& p : found) out.push_back(read_all(p));
+  return out;
+}
+
+int main(int argc, char** argv)
+{
+  if (argc != 4) {
+    fprintf(stderr, "usage: fuzz_make_seeds DATA_DIR seeds.txt OUT_DIR\n");
+    return 2;
+  }
+  const fs::path data = argv[1], out = argv[3];
+  plat_opt.frames = 1L << 40;   // unattended: a failed write is logged, not waited on
+  fs::create_directories(out);
+  const fs::path scratch = out / ".scratch";
+  fs::create_directories(scratch);
+
+  std::ifstream list(argv[2]);
+  std::string line;
+  int bad = 0;
+  while (std::getline(list, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream words(line);
+    std::string target, item;
+    words >> target;
+    const fs::path dir = out / target;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    int n = 0;
+    while (words >> item)
+      for (const std::string& bytes : items(data, item, scratch)) {
+        std::ofstream(dir / ("seed" + std::to_string(n++)), std::ios::binary) << bytes;
+      }
+    if (n == 0) {
+      fprintf(stderr, "fuzz_make_seeds: no seed for %s\n", target.c_str());
+      bad = 1;
+    }
+  }
+  fs::remove_all(scratch);
+  std::ofstream(out / ".made") << "made\n";
+  return bad;
+}
