@@ -161,6 +161,9 @@ void engine_power(int e, float sigma_alt)
     if (a.ac_type == 1) starter += 0.06f * v;
   }
   f.ENGN_TRQ[e] = (drive - friction + starter) * a.trq_max_eng;
+  // Friction only resists turning: an engine at rest is held, not driven
+  // backwards, so it puts no torque on its shaft or the airframe.
+  if (w <= 0 && f.ENGN_TRQ[e] < 0) f.ENGN_TRQ[e] = 0;
 
   float mp;
   if (!running) {

@@ -359,6 +359,15 @@ TEST_F(Engines, StandRunSettlesBelowRedlineAndStops)
   for (int k = 0; k < 500; k++) stand_frame();
   EXPECT_LT(f.ENGN_tacrad[0], 1e-3f);
   EXPECT_LT(f.POINT_tacrad[0], 1e-3f);
+
+  // At rest its friction holds it still: no torque on the shaft, so none
+  // twists the airframe.
+  f.ENGN_tacrad[0] = f.POINT_tacrad[0] = 0;
+  f.L = f.N = 0;
+  do_all_props();
+  EXPECT_EQ(f.ENGN_TRQ[0], 0.0f);
+  EXPECT_EQ(shaft_trq[0], 0.0f);
+  EXPECT_NEAR(f.L, 0.0f, 1e-6f);
 }
 
 // The dump: one engine block, then the three torque lines of the propeller.
