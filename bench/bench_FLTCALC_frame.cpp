@@ -26,6 +26,7 @@
 #include "KL_FILE.h"
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
+#include "PROPEL.h"
 
 void APPLICATION_update() {}
 void APPLICATION_handlekey(int, int) {}
@@ -82,6 +83,51 @@ void cruise_start()
   flight_driver::start(0.0, 1500.0, 0.0, 2, 90, 0, 70, 0, 0);
 }
 
+// The engines running at the cruise power: both magnetos, full battery and
+// oil, the mixture at full power, the clutch in, the spool at the lever and
+// the shafts at a cruise speed.  The blade pitch that holds that speed is
+// found by flying the cruise with the airframe put back every frame
+// (the governor of the input step, which would do this, is not run here).
+void engines_at_cruise()
+{
+  const acft_struct& a = pln[0];
+  const float w = 0.88f * a.RSC_redline_prp;
+  for (int e = 0; e < ACF_ENGINES; e++) {
+    set.ignition[e] = 3;
+    set.start_dur[e] = 0;
+    rel.oil_rat[e] = 1;
+    flt[0].ENGN_mixt_pow_rat[e] = 1;
+    flt[0].ENGN_bat_volt[e] = 1;
+    old_eff_throttle[e] = sqrtf(flt[0].ENGN_thro[e]) * 0.96f + 0.04f;
+  }
+  set.clutch_trq_engaged = 1;
+  float pitch[ACF_ENGINES];
+  {
+    for (int e = 0; e < ACF_ENGINES; e++) pitch[e] = 0.5f * (a.min_pitch[e] + a.max_pitch[e]);
+    for (int k = 0; k < 400; k++) {
+      cruise_start();
+      for (int e = 0; e < ACF_ENGINES; e++) {
+        flt[0].POINT_pitch_deg[e] = pitch[e];
+        if (k == 0) {
+          flt[0].ENGN_tacrad[e] = w * a.gear_rat;
+          flt[0].POINT_tacrad[e] = w;
+        }
+      }
+      const float before[2] = {flt[0].POINT_tacrad[0], flt[0].POINT_tacrad[1]};
+      flight_driver::frame(0.02f);
+      for (int e = 0; e < 2; e++) {
+        pitch[e] += 0.02f * (flt[0].POINT_tacrad[e] - w) + 0.1f * (flt[0].POINT_tacrad[e] - before[e]);
+        pitch[e] = fminf(fmaxf(pitch[e], a.min_pitch[e]), a.max_pitch[e]);
+      }
+    }
+  }
+  for (int e = 0; e < ACF_ENGINES; e++) {
+    flt[0].POINT_pitch_deg[e] = pitch[e];
+    flt[0].ENGN_tacrad[e] = w * a.gear_rat;
+    flt[0].POINT_tacrad[e] = w;
+  }
+}
+
 // Why the state at the end of a block is not the cruise of its start, or
 // nullptr while it still is: within 64 frames (1.3 s) the speed may change
 // by a few metres a second and the attitude by a few degrees, no more.
@@ -100,6 +146,8 @@ const char* drift_from(const flit_struct& start)
 void fly_frames(benchmark::State& state)
 {
   static flit_struct start;
+  cruise_start();
+  engines_at_cruise();
   cruise_start();
   flight_driver::frame(0.02f);   // settle the first-step prediction
   start = flt[0];

@@ -95,6 +95,7 @@ void init_flt_0(int, int)
     f.ENGN_running[e] = 1;
   }
   set.gear_handle = 0;
+  set.clutch_trq_engaged = 1;   // a flight starts with the rotor clutch in
   set.incarriage = set.wired = 0;
   set.tow_waiting = set.tow_inprog = set.win_waiting = set.win_inprog = 0;
   set.cat_waiting = set.cat_inprog = 0;

@@ -46,8 +46,15 @@ float fuelburn_kgpersec(float power_or_thrust, int engine);
 // Propellers, rotors and their shafts
 // ---------------------------------------------------------------------------
 
-// Every propeller and rotor of the user's aircraft for one sub-step: engine
-// power, shaft speeds and the blade-element forces.
+// Every propeller and rotor of the user's aircraft for one sub-step: the
+// blade-element forces, tip rockets, the power of piston engines, free
+// turbines and motors (density by altitude and critical altitude,
+// magnetos, carburettor heat and ice, oil loss, spool limit, starter,
+// manifold pressure, N1), lift fans, the coupling of each engine to its
+// propeller (gear ratio, clutch, freewheel), the speed of each shaft
+// (independent, one common shaft, or the gyroplane's pre-rotator), the
+// shafts' reaction torque on L and N, and the dump lines while set.cycout
+// is on.  Speeds never come out negative.
 void do_all_props();
 
 // ---------------------------------------------------------------------------
@@ -83,3 +90,15 @@ float get_rocket_thrust(int engine);
 // dump block while set.cycout is on.  Expects atm.rho > 0; p outside 0..7
 // is ignored.
 void aprop(int p);
+
+// ---------------------------------------------------------------------------
+// Propeller engines and shafts
+// ---------------------------------------------------------------------------
+
+// Working state of do_all_props, one entry per engine.  old_eff_throttle is
+// each engine's effective power ratio after its spool limit, kept from
+// sub-step to sub-step (0 at program start; a stopped engine keeps its last
+// one).  shaft_trq is the torque each shaft delivered to its propeller in
+// the last sub-step, N m.
+extern float old_eff_throttle[8];
+extern float shaft_trq[8];

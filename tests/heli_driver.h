@@ -2,8 +2,9 @@
 // frame of flight_driver.h, preceded by the few things of the per-frame
 // input step a rotor needs and that step does not do yet: the positions of
 // the thrust points, the current cant of each thrust line with the rotor's
-// cyclic tilt, and the blade pitch asked of each rotor.  The shafts turn at
-// the speeds the flight record holds.  Header only.
+// cyclic tilt, and the blade pitch asked of each rotor.  The rotors are
+// held at the speeds the flight record had before each frame (the input
+// step's governor does that in the program).  Header only.
 #pragma once
 
 #include <cmath>
@@ -42,11 +43,17 @@ inline void hold_pitch(const float* pitch_deg)
   }
 }
 
+// The rotor governor of the input step is not run here: each frame the
+// rotors are put back to the speeds they had before it, so the flight is
+// flown at the rotor speeds the test set.
 inline void frame(float frame_prd, const float* pitch_deg)
 {
   hold_pitch(pitch_deg);
   thrust_points();
+  float held[ACF_ENGINES];
+  for (int p = 0; p < ACF_ENGINES; p++) held[p] = flt[0].POINT_tacrad[p];
   flight_driver::frame(frame_prd);
+  for (int p = 0; p < ACF_ENGINES; p++) flt[0].POINT_tacrad[p] = held[p];
 }
 
 }  // namespace heli_driver

@@ -85,6 +85,7 @@ inline void build(float blade_mass_ratio = 1)
   a.num_blades[1] = 2;
   a.sidecant[1] = 90;
   a.des_rpm_prp[1] = kRotorRpm * kTailRatio;
+  a.tail_or_main_omegarat = kTailRatio;   // the gearbox between the two rotors
   a.des_kts_prp[1] = 600;
   a.des_kts_acf[1] = 0;
   flight_fixture::surface(a, 1, -1.5f, 4, 31, 0.5f, 0.4f, 2.6f, 0, 0, "NACA 0009 (symmetrical).afl");

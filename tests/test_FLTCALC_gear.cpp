@@ -818,8 +818,9 @@ TEST_F(TwinOnGround, HoldsOnAFivePercentSlopeWithTheBrakesSet)
   // parking brake set.  It settles on its struts and stays put.  The ground
   // pushes straight up (world up is the contact normal), so what holds it
   // against a push is the braked mains: set rolling downhill at 1 m/s it
-  // stops within v^2 / (2 x 0.5 x 0.8 g) = 0.13 m (brake friction 0.5, at
-  // least 80 % of the weight on the mains); unbraked, the tyres' rolling
+  // stops within v^2 / (2 (0.5 x 0.8 - 0.05) g) = 0.146 m (brake friction
+  // 0.5 on at least 80 % of the weight, on the mains, less the 5 % of the
+  // weight that pulls it downhill); unbraked, the tyres' rolling
   // friction of 0.025 takes at most 0.025 g = 0.245 m/s of it in a second.
   terrain_fake::install_sloped(3, 0, 0.05f);
   const acft_struct& a = pln[0];
@@ -850,7 +851,7 @@ TEST_F(TwinOnGround, HoldsOnAFivePercentSlopeWithTheBrakesSet)
     const float speed = hypotf(flt[0].vx, flt[0].vz);
     if (brake > 0) {
       EXPECT_LT(speed, 0.01f);
-      EXPECT_LT(hypot(flt[0].double_x - x0, flt[0].double_z - z0), 0.13);
+      EXPECT_LT(hypot(flt[0].double_x - x0, flt[0].double_z - z0), 0.146);
     } else {
       EXPECT_GT(speed, 1 - 0.245f);
       EXPECT_LT(flt[0].vz, -0.7f);

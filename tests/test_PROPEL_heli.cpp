@@ -166,7 +166,9 @@ TEST_F(Heli, ClimbsWithMoreCollectiveAndSinksWithLess)
       EXPECT_GT(f.y, 300 + 60.0f) << k.collective;
     }
     EXPECT_LT(fabsf(f.the), 30.0f) << k.collective;
-    EXPECT_LT(fabsf(f.phi), 30.0f) << k.collective;
+    // The transmission's friction twists the airframe against the rotor and
+    // no pedal counters it here, so a minute's climb banks it somewhat more.
+    EXPECT_LT(fabsf(f.phi), 40.0f) << k.collective;
 
     // The air through the disc: the relative wind along the disc's axis.
     const float w = f.DVinc[0];
