@@ -607,7 +607,7 @@ int plane_shadow_size(int tres, int max_tex)
   return n;
 }
 
-void load_plane_geo(int a, int /*b*/, int /*c*/, int p)
+void load_plane_geo(int a, int b, int c, int p)
 {
   if (p < 0 || p >= ACFT_SLOTS) return;
   // Textures need the GL window; without one (a build-up in a tool or a
@@ -649,6 +649,7 @@ void load_plane_geo(int a, int /*b*/, int /*c*/, int p)
     paint_shadow(p, n);
     if (p == 0) OGL_load_tex("shadow", TEX_SHADOW, 0, GL_RGBA, n, n, scratch_array);
   }
+  if (b || c) plane_paint_template(p, c != 0 && !b, base);
   if (ogl_ready) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

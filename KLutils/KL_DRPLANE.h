@@ -20,10 +20,17 @@ void update_def_angles(int p);
 // fairings, forms normals and paint coordinates, and measures the extents
 // size_x and size_z.  a = 1 also loads the paint, night-lighting, weapon
 // and (slot 0) panel textures and rasterises the shadow image (slot 0:
-// uploaded as texture 52).  b and c ask for the editor's paint template,
-// which this build does not write.  Runs when an aircraft or its stores
-// load, never per frame.
+// uploaded as texture 52).  b = 1 (outline) or c = 1 (over the present
+// paint) writes the aircraft editor's paint template.  Runs when an
+// aircraft or its stores load, never per frame.
 void load_plane_geo(int a, int b, int c, int p);
+
+// The aircraft editor's paint template of slot p, from the paint
+// coordinates just built: outline mode draws the parts on grey and is
+// written as base + "_paint", or base + "_paint2" when that paint exists;
+// overlay mode draws over the paint (which must be 1024 x 1024) and
+// replaces it.  Needs the GL window; without one it does nothing.
+void plane_paint_template(int p, bool overlay, const char* base);
 
 // The position of span station q (0..els) of wing-type part i of slot p:
 // lateral, vertical, longitudinal.  Parts 8..35 in place; propellers about
