@@ -478,7 +478,8 @@ static int fly_store(wepn_struct& w, int planet)
     const float S = cosf(w.mis_fin_sweep[k] * con.degtorad) * 0.5f *
                     (w.mis_fin_cr[k] + w.mis_fin_ct[k]) * w.mis_fin_semilen[k];
     const float z = w.mis_fin_z[k];
-    const float s = z < 0 ? -1.0f : 1.0f;   // fins ahead of the centre of gravity steer the other way
+    // Fins ahead of the centre of gravity steer the other way.
+    const float s = z < 0 ? -1.0f : 1.0f;
     const float side_flow = beta + atanf(w.Rrad * z / ud);
     const float up_flow = alpha + atanf(w.Qrad * z / ud);
     for (int l = 0; l < 2; l++) {

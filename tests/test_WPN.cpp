@@ -7,10 +7,16 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "FUNCT.h"
 #include "GENWRLD.h"
+#include "INITPLN.h"
+#include "KL_BIG_FUN.h"
 #include "KL_FILE.h"
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
@@ -299,6 +305,37 @@ TEST_F(Weapons, GunsFireAtTheirRateOnOneClockAndARateOfZeroStopsNoOtherGun)
   }
 }
 
+TEST_F(Weapons, ThePilotsInputsAimACarriedGunOnlyWhileGunsAreArmed)
+{
+  // Inputs 0.5 in pitch and -0.4 in roll on a gun that moves 10 degrees in
+  // elevation and 20 in traverse at full input: +5 and -8 degrees.
+  struct {
+    int kind;
+    int armed;
+    float dthe, dpsi;
+  } cases[] = {
+    {3, 1, 5, -8},
+    {3, 0, 0, 0},
+    {22, 1, 0, 0},
+  };
+  for (auto& c : cases) {
+    SetUp();
+    place(0, 0, 1000, 0, 90, 4, 130, 0);
+    wepn_struct& w = wpn[0][0];
+    w.type = c.kind;
+    w.is_locked = c.kind == 3;
+    w.gun_del_the = 10;
+    w.gun_del_psi = 20;
+    set.gun_armed = c.armed;
+    mnw.YK_ptch = 0.5f;
+    mnw.YK_roll = -0.4f;
+    frames(1);
+    EXPECT_NEAR(w.the, 4 + c.dthe, 1e-3) << c.kind << " " << c.armed;
+    EXPECT_NEAR(w.psi, 130 + c.dpsi, 1e-3) << c.kind << " " << c.armed;
+    EXPECT_NEAR(w.phi, 0, 1e-3);
+  }
+}
+
 TEST_F(Weapons, ABulletFliesWithItsDragAndEndsBelow400MetresASecond)
 {
   // One bullet fired north-east, level, from a standing aircraft: drag
@@ -340,6 +377,55 @@ TEST_F(Weapons, ABulletFliesWithItsDragAndEndsBelow400MetresASecond)
   mnw.fire_key_is_down = 1;
   frames(1);
   EXPECT_EQ(live_rounds(3), 0);
+}
+
+TEST_F(Weapons, AGunReadFromItsFileFiresFromWhereItHangsAtItsMuzzleSpeed)
+{
+  // A gun file in file units: 12 rounds a second, 3000 ft/s, 0.5 in^2,
+  // 0.25 lb a round, its attachment point 1 ft right of its own origin.
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("av_wpn_gun_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  make_data_folder(dir);
+  fs::create_directories(dir / "Stores");
+  snprintf(wpn_path, sizeof wpn_path, "%s/Stores/", dir.c_str());
+  xer = fopen((dir / "Error.out").c_str(), "w");
+  initpln_weapon_reader();
+  wepn_struct& d = wpn[0][24];
+  d.type = 3;
+  d.Xwpn_att = 1;
+  d.bul_rounds_per_sec = 12;
+  d.bul_muzzle_speed = 3000;
+  d.bul_area = 0.5f;
+  d.weapon_mass = 0.25f;
+  ASSERT_EQ(read_write_wpn(0, 24, "cannon.wpn", WPN_WRITE), 1);
+  memset(&d, 0, sizeof d);
+  ASSERT_EQ(read_write_wpn(0, 2, "cannon.wpn", WPN_READ), 1);
+  fclose(xer);
+  xer = nullptr;
+  fs::remove_all(dir);
+
+  // The aircraft at 200 m/s heading 250, level; the hard point 1.5 m right.
+  place(0, 40, 1800, -60, 200, 0, 250, 0);
+  pln[0].Xwpn_att[2] = 1.5f;
+  set.gun_armed = 1;
+  frames(1);
+  mnw.fire_key_is_down = 1;
+  frames(1);
+  ASSERT_EQ(live_rounds(3), 1);
+  const buro_struct* r = nullptr;
+  for (auto& e : bro)
+    if (e.type == 3) r = &e;
+  ASSERT_NE(r, nullptr);
+  // 1.5 m less the gun's own 0.3048 m to the right of the nose line.
+  EXPECT_NEAR(right_of_nose(*r), 1.5 - 0.3048, 1e-3);
+  // 914.4 m/s from the muzzle plus the aircraft's 200, less one step of
+  // drag 0.05 x (0.5 x 0.0254^2 m^2) x V^2 on 0.1134 kg.
+  const double V = 914.4 + 200, S = 0.5 * 0.0254 * 0.0254, m = 0.25 * 0.4535925;
+  const double Vh = V - 0.05 * S * V * V / m * 0.01;
+  EXPECT_NEAR(hypot(r->vx, r->vz), Vh, 0.05);
+  EXPECT_NEAR(r->vy, -kG * 0.01, 1e-3);
+  EXPECT_NEAR(atan2(r->vx, -r->vz) / kDeg + 360, 250, 1e-3);
 }
 
 // ===========================================================================

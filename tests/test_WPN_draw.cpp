@@ -172,7 +172,8 @@ TEST_F(Drawn, ABulletInFrontOfTheCameraLeavesPixelsWhereItProjects)
 
   // One step of 0.01 s from the muzzle: drag 0.05 S V^2 against the
   // velocity, gravity down; velocity first, then position.
-  const vec n{sin(psi * kDeg) * cos(the * kDeg), sin(the * kDeg), -cos(psi * kDeg) * cos(the * kDeg)};
+  const vec n{sin(psi * kDeg) * cos(the * kDeg), sin(the * kDeg),
+              -cos(psi * kDeg) * cos(the * kDeg)};
   const double V = 600, D = 0.05 * 2e-4 * V * V, m = 0.05, dt = 0.01;
   const vec v{n.x * V * (1 - D / m / V * dt), n.y * V * (1 - D / m / V * dt) - kG * dt,
               n.z * V * (1 - D / m / V * dt)};
@@ -213,7 +214,8 @@ TEST_F(Drawn, AFiringLaserDrawsItsBeamAlongTheNose)
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   frame();
 
-  const vec n{sin(psi * kDeg) * cos(the * kDeg), sin(the * kDeg), -cos(psi * kDeg) * cos(the * kDeg)};
+  const vec n{sin(psi * kDeg) * cos(the * kDeg), sin(the * kDeg),
+              -cos(psi * kDeg) * cos(the * kDeg)};
   // Points a third and two thirds of the way along the beam are lit; one
   // beside the beam's line is not.
   for (double f : {0.33, 0.67}) {
