@@ -2,10 +2,13 @@
 // contrail services, and the region-shift test.
 #include "SCN_START.h"
 
+#include "WPN.h"
+
 long scn_puffs_spawned;
 
-// Stand-ins until the scene is written: nothing is drawn yet.
-void update_scene_3d() {}
+// Stand-ins until the scene is written: nothing of its own is drawn yet;
+// the 3-D pass already runs the weapons where the scene will call them.
+void update_scene_3d() { manage_weapons(); }
 void update_scene_2d() {}
 
 // Stand-ins until the puff ring and the contrails are written: a puff is
@@ -16,6 +19,9 @@ void spawn_puff(float, float, float, float, float, float, float, float, float, f
   scn_puffs_spawned++;
 }
 void spawn_contrail(float, float, float, float, float, float, float, float, float, int, int) {}
+
+// Stand-in until the store drawing is written: a store is not drawn yet.
+void plot_weapon(int, int) {}
 
 // Stand-in until the region load is written: the world is one flat region,
 // so there is nothing to shift.

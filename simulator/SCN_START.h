@@ -21,6 +21,14 @@ void spawn_contrail(float x, float y, float z, float vx, float vy, float vz, flo
 extern long scn_puffs_spawned;
 
 // ---------------------------------------------------------------------------
+// Stores
+// ---------------------------------------------------------------------------
+
+// Draws the store of station b of aircraft slot p at its position and
+// attitude (the weapons pass calls it for every store, carried or flying).
+void plot_weapon(int p, int b);
+
+// ---------------------------------------------------------------------------
 // Region shift
 // ---------------------------------------------------------------------------
 
