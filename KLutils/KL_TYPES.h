@@ -395,6 +395,7 @@ extern unsigned char cockpit_array[COCKPIT_IMAGES][COCKPIT_BYTES];
 #include "KL_TYPES_scn.h"
 #include "KL_TYPES_world.h"
 #include "KL_TYPES_region.h"
+#include "KL_TYPES_runway.h"
 #include "KL_TYPES_model.h"
 
 // ---------------------------------------------------------------------------

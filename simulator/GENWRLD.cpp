@@ -63,23 +63,9 @@ void start_cell(float x, float z, int* i, int* j, int p)
   *j = *j < 0 ? 0 : (*j > cj ? cj : *j);
 }
 
-// Whether (px, pz) lies on the inner side of the edge P -> Q, or less than
-// the slack beyond it.  The corners of both triangles run clockwise seen
-// from above with north (-z) up, so the inner side is the right-hand side.
-// The slack is measured along x for an edge that runs more north-south than
-// east-west, else along z; an edge of no length holds nothing.
 inline bool edge_holds(const float* P, const float* Q, float px, float pz)
 {
-  const float dx = Q[0] - P[0], dz = Q[2] - P[2];
-  if (fabsf(dz) > fabsf(dx)) {
-    const float xe = P[0] + dx * (pz - P[2]) / dz;
-    const float beyond = dz < 0 ? xe - px : px - xe;   // northward: inside is east
-    return beyond < kSlack;
-  }
-  if (dx == 0) return false;
-  const float ze = P[2] + dz * (px - P[0]) / dx;
-  const float beyond = dx > 0 ? ze - pz : pz - ze;     // eastward: inside is south
-  return beyond < kSlack;
+  return terrain_edge_holds(P, Q, px, pz, kSlack);
 }
 
 // Triangle t (0 A, 1 B) of cell (i, j) holds the point.
@@ -206,6 +192,25 @@ float roughness(float x, float z, int tex)
 }
 
 }  // namespace
+
+// Whether (px, pz) lies on the inner side of the edge P -> Q, or less than
+// slack metres beyond it.  The corners of both triangles run clockwise seen
+// from above with north (-z) up, so the inner side is the right-hand side.
+// The slack is measured along x for an edge that runs more north-south than
+// east-west, else along z; an edge of no length holds nothing.
+bool terrain_edge_holds(const float* P, const float* Q, float px, float pz, float slack)
+{
+  const float dx = Q[0] - P[0], dz = Q[2] - P[2];
+  if (fabsf(dz) > fabsf(dx)) {
+    const float xe = P[0] + dx * (pz - P[2]) / dz;
+    const float beyond = dz < 0 ? xe - px : px - xe;   // northward: inside is east
+    return beyond < slack;
+  }
+  if (dx == 0) return false;
+  const float ze = P[2] + dz * (px - P[0]) / dx;
+  const float beyond = dx > 0 ? ze - pz : pz - ze;     // eastward: inside is south
+  return beyond < slack;
+}
 
 // ---------------------------------------------------------------------------
 // Region extent

@@ -42,6 +42,13 @@ void set_region_extent();
 float find_local_y(float x, float z, float* svx, float* svy, float* svz, int* i, int* j,
                    int contact, const char* tag);
 
+// Whether (px, pz) lies on the inner (right-hand) side of the edge P -> Q
+// of a shape whose corners run clockwise seen from above with north up, or
+// less than slack metres beyond it: along x for an edge that runs more
+// north-south than east-west, else along z.  P and Q are local x, y, z; an
+// edge of no length holds nothing.
+bool terrain_edge_holds(const float* P, const float* Q, float px, float pz, float slack);
+
 // True when any corner node of cell (i, j) is water (land use 14 or 15).
 // A cell outside the grid is dry.  No side effect.
 bool poly_is_wet(int i, int j);
@@ -62,3 +69,28 @@ struct terrain_override_struct {
   bool (*wet)(int i, int j);
 };
 extern terrain_override_struct terrain_override;
+
+// ---------------------------------------------------------------------------
+// Runways of the region
+// ---------------------------------------------------------------------------
+
+// The latitudes and longitudes (lat[4], lon[4]; third[4] elevations, may be
+// null) of the corners of a runway record's whole pavement, blast pads
+// included: start end (the end of its own number) left then right, looking
+// along its heading, then the far end left then right.  Reads the record at
+// the cursor rwy_wrl, not at rwy; apt gives the elevation.  flag is the
+// map's draw request, which this copy does not draw.
+void plot_build_rwy(int apt, int rwy, float* lat, float* lon, float* third, int flag);
+
+// Lays runway record rwy of airport apt into the region's runway tables as
+// region runway geo (KL_TYPES_runway.h): its windsocks, then n + 1
+// cross-sections from the start end to the far end, one per width of
+// length, each with its segment's texture; *count is the region's
+// cross-section counter (ram.runway_polys_used), advanced once per entry.
+// More than the table holds is a fatal alert.
+void set_up_runway_geo(int apt, int rwy, int geo, int* count);
+
+// 1 when local (x, z) lies on, or within 5 m of, one of airport apt's
+// runway records other than region runway except_geo (-1: any); taxiways,
+// connectors and aprons count only when taxiways is non-zero.
+int in_runway(int apt, int except_geo, int taxiways, float x, float z);
