@@ -208,24 +208,57 @@ TEST_F(Vectors, NorthSouthStretchGetsCrossingsOnlyBetweenItsEnds)
 
 TEST_F(Vectors, EqualDistancesKeepTheOrderTheyWereFoundIn)
 {
-  float t[8][GEO_REC] = {};
-  // (distance from (10, 20), flag, tag in element 1); element 7 stays put.
-  const float rows[6][3] = {{0, 1, 100}, {5, 1, 101}, {1, -999, 102}, {3, 1, 103}, {5, 2, 104}, {3, 1, 105}};
-  for (int k = 0; k < 6; k++) {
-    t[k][0] = 10 + rows[k][0] * 0.6f;
-    t[k][2] = 20 - rows[k][0] * 0.8f;
-    t[k][8] = rows[k][1];
-    t[k][1] = rows[k][2];
-    t[k][7] = 50.0f + k;
+  // Rows of (distance from (10, 20), flag, tag in element 1) after the
+  // stretch's first node; element 7 does not move.  Two tables, so that a
+  // sort that swaps equal neighbours shows whichever number of passes it
+  // makes.
+  struct Row {
+    float d, flag, tag;
+  };
+  const std::vector<Row> tables[2] = {
+      {{0, 1, 100}, {5, 1, 101}, {1, -999, 102}, {3, 1, 103}, {5, 2, 104}, {3, 1, 105}},
+      {{0, 1, 100}, {5, 1, 101}, {1, -999, 102}, {3, 1, 103}, {5, 2, 104}, {3, 1, 105}, {4, 1, 106}},
+  };
+  const std::vector<float> want[2] = {{100, 103, 105, 101, 104, 102},
+                                      {100, 103, 105, 106, 101, 104, 102}};
+  for (int c = 0; c < 2; c++) {
+    float t[8][GEO_REC] = {};
+    const int n = (int)tables[c].size();
+    for (int k = 0; k < n; k++) {
+      t[k][0] = 10 + tables[c][k].d * 0.6f;
+      t[k][2] = 20 - tables[c][k].d * 0.8f;
+      t[k][8] = tables[c][k].flag;
+      t[k][1] = tables[c][k].tag;
+      t[k][7] = 50.0f + k;
+    }
+    order_stretch_nodes(t, 1, n - 1, 10, 20);
+    for (int k = 0; k < n; k++) {
+      EXPECT_EQ(t[k][1], want[c][k]) << c << " " << k;
+      EXPECT_EQ(t[k][7], 50.0f + k) << c << " " << k;
+    }
+    EXPECT_EQ(t[n - 1][8], -999) << c;
+    EXPECT_EQ(t[n - 2][8], 2) << c;
   }
-  order_stretch_nodes(t, 1, 5, 10, 20);
-  const float want[6] = {100, 103, 105, 101, 104, 102};
-  for (int k = 0; k < 6; k++) {
-    EXPECT_EQ(t[k][1], want[k]) << k;
-    EXPECT_EQ(t[k][7], 50.0f + k) << k;
+}
+
+TEST_F(Vectors, StretchThroughAMeshNodeGetsOneNodeThere)
+{
+  // Node (225, 200) is the reference point (34, -117.5), exact in single
+  // precision, and so are the offsets: the stretch passes within a
+  // centimetre of the node, where six edges meet.
+  const double d = 1.0 / 512, e = 1.0 / 256;
+  group(0, {{34 - d, -117.5 - e, 0}, {34 + d, -117.5 + e, 1}});
+  ASSERT_GE(mnw.road_max, 2);
+  bool at_node = false;
+  for (int k = 0; k <= mnw.road_max; k++) {
+    const vec3 c = centre(geo_roads[k]);
+    if (std::hypot(c.x, c.z) < 0.05) at_node = true;
+    if (k > 0) EXPECT_GT(dist_xz(c, centre(geo_roads[k - 1])), 1) << k;
+    // Every node keeps the stretch's heading, so its edges keep their width.
+    EXPECT_NEAR(geo_roads[k][6], geo_roads[0][6], 0.05) << k;
+    EXPECT_NEAR(std::hypot(geo_roads[k][3] - geo_roads[k][0], geo_roads[k][5] - geo_roads[k][2]), 36, 0.01) << k;
   }
-  EXPECT_EQ(t[4][8], 2);
-  EXPECT_EQ(t[5][8], -999);
+  EXPECT_TRUE(at_node);
 }
 
 TEST_F(Vectors, CrossingOfAnEdgeAndParallelEdges)
