@@ -147,6 +147,21 @@ TEST_F(Vectors, SinglePointChainMakesNothingAndATriangleHoldsTwoNodes)
   EXPECT_EQ(geo_roads[1][8], -999);
 }
 
+TEST_F(Vectors, GroupsAreNotJoinedToTheGroupBefore)
+{
+  // A group whose last chain is left open, then a new group: its first point
+  // starts a chain of its own, whatever the point before it was.
+  group(0, {{node_lat(150.2), node_lon(100.2), 0}, {node_lat(150.3), node_lon(100.5), 0}});
+  const int before = mnw.road_max;
+  const pt a = {node_lat(160.2), node_lon(120.1), 0}, b = {node_lat(160.3), node_lon(120.4), 1};
+  group(0, {a, b});
+  ASSERT_EQ(mnw.road_max, before + 2);
+  const vec3 pa = local(a.lat, a.lon, 200);
+  EXPECT_NEAR(centre(geo_roads[before + 1]).x, pa.x, 0.01);
+  EXPECT_NEAR(centre(geo_roads[before + 1]).z, pa.z, 0.01);
+  EXPECT_EQ(geo_roads[before + 2][8], -999);
+}
+
 TEST_F(Vectors, StretchThroughTheDiagonalGetsOneNodeOnIt)
 {
   // A sloping cell, so the crossing's height shows which edge it sits on.
@@ -716,7 +731,15 @@ TEST_F(Vectors, PointOffTheRegionEndsTheProgramButAHighEdgeDoesNot)
   lay_grid([](int, int) { return 6000.0; });
   const vec3 edge = local(33.0, -116.0, 6000);
   ASSERT_GT(edge.x, mnw.hix);
-  group(1, {{33.0, -116.0, 0}, {33.03, -116.0, 0}, {33.03, -116.01, 1}});
+  const std::vector<pt> chain = {{33.0, -116.0, 0}, {33.03, -116.0, 0}, {33.03, -116.01, 1}};
+  // In a child first, so that an alert shows as this test's failure.
+  EXPECT_EXIT(
+      {
+        group(1, chain);
+        exit(mnw.trail_max >= 2 ? 0 : 3);
+      },
+      ::testing::ExitedWithCode(0), "");
+  group(1, chain);
   ASSERT_GE(mnw.trail_max, 2);
   const vec3 c0 = centre(geo_trails[0]);
   EXPECT_NEAR(c0.x, edge.x, 0.05);
