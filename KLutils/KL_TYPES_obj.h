@@ -8,8 +8,9 @@
 // are emptied once by reset_object_tables() at the general initialisation
 // and then only grow, so definitions, their elements and their textures
 // are shared by every later region; mnw.mas_max is emptied by every region
-// load (clear_region_tables).  The object builder (GENWRLD_obj.h) is the
-// only writer; the scene and the region load's checks read them.
+// load (clear_region_tables).  The object builder (GENWRLD_obj.h) fills
+// them; the region load sorts the instances by texture and gives the
+// elements their normals; the scene and the map read them.
 #pragma once
 
 enum {
