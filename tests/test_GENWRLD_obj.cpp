@@ -532,6 +532,26 @@ TEST_F(Objects, AMissingFileFromATileIsTakenBackQuietly)
   EXPECT_EQ(mas_obj[mas + 1], obj + 1);
 }
 
+TEST_F(Objects, TheTileBeingReadKeepsItsStream)
+{
+  // The tile holds the first stream while its objects read their files.
+  const fs::path tile = dir / "tile.txt";
+  spit(tile, "I\n1 version\n11 22\n33\n");
+  char tpath[KL_STR];
+  snprintf(tpath, sizeof tpath, "%s", tile.c_str());
+  ASSERT_EQ(inf_open(tpath, 0, 1, 0), 1);
+  EXPECT_EQ(intscan("tile"), 11);
+  const std::string there = fixture("object_kinds.obj");
+  ASSERT_EQ(build_obs(0, 0, 0, 0, there.c_str(), 8, 0, 0), 0);
+  EXPECT_EQ(build_obs(0, 0, 0, 0, (dir / "none.obj").c_str(), 8, 0, 0), -1);
+  EXPECT_EQ(inf_use, 0);
+  EXPECT_EQ(intscan("tile"), 22);
+  rln("tile");
+  EXPECT_EQ(intscan("tile"), 33);
+  EXPECT_FALSE(inf[1].is_open());
+  inf_close();
+}
+
 TEST_F(Objects, AMissingFileOfALandUseSpecificationIsFatal)
 {
   const std::string missing = (dir / "barn.obj").string();
