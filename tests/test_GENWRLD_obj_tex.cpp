@@ -52,8 +52,10 @@ TEST(ObjectTextures, DayLitAndTheNoLightMapLoadIntoTheirSlots)
   const int keep_tres = mnw.tres;
   mnw.tres = 4;   // full size, so the sizes show which picture a slot holds
   reset_object_tables();
-  const std::string pack = test_folder() + "Custom Scenery/Pack/";
-  const std::string scene = std::string(app_path) + "Custom Scenery:Pack:";
+  // A folder of the test's own: the data tree's folders are linked in, and
+  // nothing may be written through them.
+  const std::string pack = test_folder() + "object test pack/";
+  const std::string scene = std::string(app_path) + "object test pack:";
   snprintf(mnw.custom_scene_path, KL_STR, "%s", scene.c_str());
   put_bmp(pack + "custom object textures/brick.BMP", 8, 4, red);
   put_bmp(pack + "custom object textures/slate.BMP", 4, 2, red);
