@@ -490,7 +490,7 @@ void xstr_io(int keep, char* field, int direction, int length)
 // ===========================================================================
 
 // A relative name from a scenery tile must stay inside its folder.
-static int name_stays_inside(const char* name)
+int name_stays_inside(const char* name)
 {
   if (name[0] == ':' || name[0] == '/' || name[0] == '\\') return 0;
   const char* p = name;

@@ -127,6 +127,9 @@ void set_dir_chars(char* path);
 // absolute is emptied, the refusal logged, and 0 returned.  direction 0:
 // relative (a 150-byte zero-filled field) from absolute.  Returns 1 otherwise.
 int rel_abs_custom_file_path(int kind, char* relative, char* absolute, int direction);
+// 1 when a name from a scenery file stays inside the folder it is joined to:
+// no leading separator and no ".." component.
+int name_stays_inside(const char* name);
 
 // ---------------------------------------------------------------------------
 // Scanners (read from slot inf_use)

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "KL_TYPES.h"
+#include "KL_TYPES_obj.h"
 
 float planexyz[REGN_NODES_I][REGN_NODES_J][3];
 int landuse[REGN_NODES_I][REGN_NODES_J];
@@ -29,6 +30,7 @@ void clear_region_tables()
   mnw.road_max = mnw.trail_max = mnw.railroad_max = -1;
   mnw.powerline_max = mnw.taxiline_max = mnw.river_max = -1;
   memset(is_apt, 0, sizeof is_apt);
+  memset(mas_obj, 0, sizeof mas_obj);
   memset(planexyz, 0, sizeof planexyz);
   memset(geo_roads, 0, sizeof geo_roads);
   memset(geo_trails, 0, sizeof geo_trails);

@@ -91,7 +91,7 @@ extern float planet_st[PLANET_LON_PTS][PLANET_LAT_PTS][2];    // texture s, t: (
 
 // Empties the tables a region load refills: the object-instance and six
 // vector-feature counts become -1 (the object-definition and polygon counts
-// stay), the airport flags, the node positions and the vector tables are
+// stay), the instances' definition indexes, the airport flags, the node positions and the vector tables are
 // zeroed, and the tiles' elevation range is opened (map_min_elev 9999,
 // map_max_elev -9999) for the tile reader to narrow.
 void clear_region_tables();

@@ -29,11 +29,27 @@ static std::string read_all(const fs::path& p)
   return s.str();
 }
 
+static fs::path src_root;   // the source tree: the folder above seeds.txt's
+
 // The bytes of one seed item, or of each file an item's pattern matches.
 static std::vector<std::string> items(const fs::path& data, const std::string& item,
                                       const fs::path& scratch)
 {
   std::vector<std::string> out;
+  if (item.rfind("@src:", 0) == 0) {
+    // Files of one folder of the source tree, for readers whose files the
+    // default data does not hold.
+    const fs::path pattern = item.substr(5);
+    std::vector<fs::path> found;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(src_root / pattern.parent_path(), ec))
+      if (e.is_regular_file() &&
+          fnmatch(pattern.filename().c_str(), e.path().filename().c_str(), 0) == 0)
+        found.push_back(e.path());
+    std::sort(found.begin(), found.end());
+    for (const fs::path& p : found) out.push_back(read_all(p));
+    return out;
+  }
   if (item.rfind("@prefs:", 0) == 0) {
     char path[KL_STR];
     snprintf(path, sizeof path, "%s", (scratch / "seed.prf").c_str());
@@ -64,6 +80,7 @@ int main(int argc, char** argv)
     return 2;
   }
   const fs::path data = argv[1], out = argv[3];
+  src_root = fs::absolute(argv[2]).parent_path().parent_path();
   plat_opt.frames = 1L << 40;   // unattended: a failed write is logged, not waited on
   fs::create_directories(out);
   const fs::path scratch = out / ".scratch";

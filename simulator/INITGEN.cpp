@@ -13,6 +13,7 @@
 #include "INTEG.h"
 #include "KL_DRPLANE.h"
 #include "KL_TYPES.h"
+#include "KL_TYPES_obj.h"
 #include "Kl_MNW.h"
 #include "glue/glue.h"
 #include "platform.h"
@@ -38,6 +39,7 @@ void init_gen()
   set.drawacf = 1;
   scn.FOV = 70;
   msc.log_index = -1;
+  reset_object_tables();   // object definitions live from here to the end of the run
   // The frame loop refines its estimate of the frame time from here; a run
   // with a fixed frame time starts on it.
   mnw.prd = plat_opt.fixed_dt > 0 ? (float)plat_opt.fixed_dt : 0.02f;

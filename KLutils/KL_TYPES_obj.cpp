@@ -1,0 +1,38 @@
+// KL_TYPES_obj.cpp -- the object tables.
+#include "KL_TYPES_obj.h"
+
+#include <cstring>
+
+#include "KL_TYPES.h"
+
+int mas_obj[MAS_CAP];
+float mas_xyzpsi[MAS_CAP][4];
+
+char obj_path[OBJ_CAP][OBJ_KEY_LEN];
+int obj_typ[OBJ_CAP];
+int obj_tex1[OBJ_CAP], obj_tex2[OBJ_CAP];
+int obj_lo_ind[OBJ_CAP], obj_hi_ind[OBJ_CAP];
+char obj_has_strip[OBJ_CAP], obj_has_poly[OBJ_CAP], obj_has_line[OBJ_CAP], obj_has_point[OBJ_CAP];
+
+int pol_typ[POL_CAP];
+float pol_xyz[POL_CAP][POL_PAIRS][2][3];
+float pol_st[POL_CAP][POL_PAIRS][2][2];
+float pol_nrm_rgb[POL_CAP][POL_PAIRS][3];
+
+char obj_tex_name[OBJ_TEX_CAP][OBJ_TEX_LEN];
+int tex_ind;
+int tex_full_told;
+
+void reset_object_tables()
+{
+  mnw.mas_max = mnw.obj_max = mnw.pol_max = -1;
+  memset(mas_obj, 0, sizeof mas_obj);
+  memset(obj_path, 0, sizeof obj_path);
+  memset(obj_typ, 0, sizeof obj_typ);
+  memset(obj_tex1, 0, sizeof obj_tex1);
+  memset(obj_tex2, 0, sizeof obj_tex2);
+  memset(pol_typ, 0, sizeof pol_typ);
+  memset(obj_tex_name, 0, sizeof obj_tex_name);
+  tex_ind = 0;
+  tex_full_told = 0;
+}
