@@ -29,11 +29,16 @@ static std::string read_all(const fs::path& p)
   return s.str();
 }
 
+// The test fixtures beside the fuzz folder, for files the default data
+// does not hold.
+static fs::path fixtures;
+
 // The bytes of one seed item, or of each file an item's pattern matches.
 static std::vector<std::string> items(const fs::path& data, const std::string& item,
                                       const fs::path& scratch)
 {
   std::vector<std::string> out;
+  if (item.rfind("@fixture:", 0) == 0) return items(fixtures, item.substr(9), scratch);
   if (item.rfind("@prefs:", 0) == 0) {
     char path[KL_STR];
     snprintf(path, sizeof path, "%s", (scratch / "seed.prf").c_str());
@@ -64,6 +69,7 @@ int main(int argc, char** argv)
     return 2;
   }
   const fs::path data = argv[1], out = argv[3];
+  fixtures = fs::absolute(argv[2]).parent_path().parent_path() / "tests" / "fixtures";
   plat_opt.frames = 1L << 40;   // unattended: a failed write is logged, not waited on
   fs::create_directories(out);
   const fs::path scratch = out / ".scratch";
