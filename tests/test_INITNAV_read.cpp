@@ -421,12 +421,13 @@ TEST_F(WorldRead, ACustomFileOfAnotherVersionIsRefused)
                 (dir / "Custom Scenery" / "Old" / "Earth nav data" / "apt.dat").string());
 }
 
-// Runway, tower and start lines before a custom file's first airport have
-// no airport of that file to belong to: they are read past, and the last
+// Runway, tower and start lines before a file's first airport have no
+// airport of that file to belong to: they are read past, and the last
 // airport of the file before, already completed, keeps what it had.
 TEST_F(WorldRead, LinesBeforeTheFirstAirportOfAFileAreDropped)
 {
-  planet_files("1 10 0 0 KEND Last Planet\n10 10.0 20.0 09x 90.0 1500 0 0 100 1111111\n"
+  planet_files("15 1.0 2.0 3.0 Start\n10 1.0 2.0 xxx 90.0 9000 0 0 400 1111111\n14 1.0 2.0 9.0 Tower\n"
+               "1 10 0 0 KEND Last Planet\n10 10.0 20.0 09x 90.0 1500 0 0 100 1111111\n"
                "14 10.001 20.001 25.0 Tower\n99\n",
                kNoAids, kNoFixes);
   custom_file("A", "10 30.0 40.0 xxx 90.0 9000 0 0 400 1111111\n"
