@@ -30,6 +30,9 @@ static std::string read_all(const fs::path& p)
 }
 
 static fs::path src_root;   // the source tree: the folder above seeds.txt's
+// The test fixtures beside the fuzz folder, for files the default data
+// does not hold.
+static fs::path fixtures;
 
 // The bytes of one seed item, or of each file an item's pattern matches.
 static std::vector<std::string> items(const fs::path& data, const std::string& item,
@@ -50,6 +53,7 @@ static std::vector<std::string> items(const fs::path& data, const std::string& i
     for (const fs::path& p : found) out.push_back(read_all(p));
     return out;
   }
+  if (item.rfind("@fixture:", 0) == 0) return items(fixtures, item.substr(9), scratch);
   if (item.rfind("@prefs:", 0) == 0) {
     char path[KL_STR];
     snprintf(path, sizeof path, "%s", (scratch / "seed.prf").c_str());
@@ -81,6 +85,7 @@ int main(int argc, char** argv)
   }
   const fs::path data = argv[1], out = argv[3];
   src_root = fs::absolute(argv[2]).parent_path().parent_path();
+  fixtures = fs::absolute(argv[2]).parent_path().parent_path() / "tests" / "fixtures";
   plat_opt.frames = 1L << 40;   // unattended: a failed write is logged, not waited on
   fs::create_directories(out);
   const fs::path scratch = out / ".scratch";

@@ -49,7 +49,7 @@ void init_gen()
 void texture_update() {}
 
 // Stand-in until the flight start is written: every airport starts at the
-// database stand-in's start point.
+// one start point of initnav_start_point.
 void get_basic_specs_with_apt_ID()
 {
   snprintf(msc.apt_id_str, sizeof msc.apt_id_str, "%.4s", set.def_apt_idst);

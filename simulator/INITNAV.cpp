@@ -1,4 +1,5 @@
-// INITNAV.cpp -- the world database readers and the region load.
+// INITNAV.cpp -- the start point and the region load.  (The world database
+// readers are in INITNAV_read.cpp and INITNAV_apt.cpp.)
 #include "INITNAV.h"
 
 #include <cmath>
@@ -12,10 +13,6 @@
 // The start point the stand-ins give every airport: the default airport's
 // runway 24, at sea level.
 static const float start_lat = 34.0958f, start_lon = -117.2350f, start_psi = 240.0f;
-
-// Stand-in until the database readers are written: the database stays
-// empty, so every airport the settings name starts at the one start point.
-void read_aptnavfix_dat() {}
 
 void initnav_start_point(float* lat, float* lon, float* psi)
 {

@@ -49,10 +49,11 @@ static int count_of(const std::string& s, const std::string& what)
 
 // A program folder on the default data whose "Aircraft" folder is its own,
 // holding only the default airliner: other tests add aircraft to the shared
-// tree while they run.
+// tree while they run.  Its world database is the small fixture one.
 static void program_folder(const fs::path& data)
 {
   make_data_folder(data);
+  use_world_database(data, AV_TEST_FIXTURES "world_db");
   fs::remove(data / "Aircraft");
   const fs::path acf = data / kDefault;
   fs::create_directories(acf.parent_path());
@@ -139,6 +140,17 @@ TEST(SimStartup, ShowsEverySplashLineInOrderAndFlies)
                         "Will load textures.", "Will init flight 0.", "Will init flight 0."})
     expect.push_back(s);
   EXPECT_EQ(splash, expect);
+
+  // The fixture database was read: two airports, each of whose one long
+  // asphalt runway gained five taxiway records; two aids after the ships'
+  // six slots; two fixes before the end line.
+  EXPECT_EQ(apt_wrl_max, 1);
+  EXPECT_STREQ(apt_id[1], "L67");
+  EXPECT_STREQ(apt_name[1], " Rialto Muni");
+  EXPECT_EQ(rwy_wrl_max, 11);
+  EXPECT_EQ(nav_wrl_max, 7);
+  EXPECT_STREQ(nav_id[7], "RL");
+  EXPECT_EQ(fix_wrl_max, 1);
 
   // Every slot holds the default airliner; the others wait far away.
   for (int i = 1; i < 8; i++) {

@@ -31,6 +31,33 @@ inline void make_data_folder(const std::filesystem::path& dir)
   }
 }
 
+// Gives a program folder made by make_data_folder the world database files
+// of the folder `db` ("apt.dat", "nav.dat", "fix.dat") as both planets' nav
+// data in place of the built tree's, and a "Custom Scenery" folder of its
+// own, so a run reads exactly the database a test chose.  "Resources"
+// becomes a folder of links to the built tree's entries.
+inline void use_world_database(const std::filesystem::path& dir, const std::filesystem::path& db)
+{
+  namespace fs = std::filesystem;
+  const fs::path res = dir / "Resources", built = fs::path(AV_DATA_DIR) / "Resources";
+  fs::remove(res);   // the link make_data_folder made, or an empty folder
+  fs::create_directories(res);
+  for (const auto& e : fs::directory_iterator(built)) {
+    const std::string name = e.path().filename().string();
+    const fs::path here = res / name;
+    if (fs::exists(fs::symlink_status(here))) continue;
+    if (name == "Earth nav data" || name == "Mars nav data") {
+      fs::create_directories(here);
+      for (const char* f : {"apt.dat", "nav.dat", "fix.dat"})
+        if (fs::exists(db / f)) fs::create_symlink(fs::absolute(db / f), here / f);
+    } else {
+      fs::create_symlink(e.path(), here);
+    }
+  }
+  fs::remove(dir / "Custom Scenery");
+  fs::create_directories(dir / "Custom Scenery");
+}
+
 // The program folder and the airfoil folder are the built data tree, named
 // with the program's ':' separators.
 inline void use_default_data_paths()
