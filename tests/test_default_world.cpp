@@ -486,9 +486,12 @@ TEST_F(World, EarthTilesLevelEveryRunwayAndKeepTheRealRange)
   EXPECT_EQ(error_out(), "");
   expect_level_runways(apts, con.planet_rad[0]);
 
+  // Land only: the reader lays water cells flat in local height, below the
+  // curved sea level away from the region's centre.
   double lo = 1e9, hi = -1e9;
   for (int i = 0; i <= regn_imax[0]; i++)
     for (int j = 0; j <= regn_jmax[0]; j++) {
+      if (landuse[i][j] == 14 || landuse[i][j] == 15) continue;
       lo = std::min(lo, node_elevation(i, j));
       hi = std::max(hi, node_elevation(i, j));
     }
