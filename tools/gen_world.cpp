@@ -505,8 +505,6 @@ class Terrain {
     }
   }
 
-  const Levels& levels() const { return lv; }
-
   // Distance in metres from (lat, lon) to the nearest runway of zone z.
   double zone_distance(const AirportZone& z, double lat, double lon) const
   {
