@@ -639,7 +639,8 @@ class Terrain {
       const double w = d <= lv.flat ? 1.0 : 1.0 - smoothstep((d - lv.flat) / lv.blend);
       if (np < 8) pulls[np++] = {w, z.elev, (int)k, d <= lv.dry};
     }
-    std::sort(pulls, pulls + np, [](const Pull& a, const Pull& b) { return a.w < b.w; });
+    for (int k = 1; k < np; k++)   // weakest pull first
+      for (int m = k; m > 0 && pulls[m].w < pulls[m - 1].w; m--) std::swap(pulls[m], pulls[m - 1]);
     for (int k = 0; k < np; k++) {
       h += (pulls[k].elev - h) * pulls[k].w;
       if (pulls[k].dry) {
