@@ -608,3 +608,47 @@ TEST_F(World, MarsTilesLevelEveryFieldAndHoldNoWater)
   EXPECT_EQ(wet, 0) << "a tile missing from the region reads as sea";
   EXPECT_GT(hi - lo, 500.0) << "relief and craters";
 }
+
+// ---------------------------------------------------------------------------
+// The generator's own checks
+// ---------------------------------------------------------------------------
+
+// A fault in a source table stops the generator with a message naming it,
+// before anything of that planet is written.
+TEST_F(World, GeneratorRefusesFaultySourcesAndWritesNothing)
+{
+  // text goes after the table's lines, or before them with `first`.
+  struct Case { const char* file; const char* text; bool first; const char* says; };
+  const Case cases[] = {
+    {"earth_airports.txt", "A KMHV 2801 1 1 Mojave\nR 08x 35.0594 -118.1516 92.0 7049 100 1 210 210\n", false,
+     "airport KMHV lies outside the region of KSBD"},
+    {"earth_airports.txt", "A KXYZ 100 0 1 Anywhere\nR 08x 34.10 -117.20 92.0 5000 100 1 2x0 210\n", false,
+     "bad light classes"},
+    {"earth_airports.txt", "R 08x 34.10 -117.20 92.0 5000 100 1 210 210\n", true, "runway before any airport"},
+    {"earth_navaids.txt", "10 34.0 -117.0 1000 11000 0 ABC TYPE TEN\n", false, "bad type, identifier or name"},
+    {"earth_scenery.txt", "urban 34.0 -117.0 3\npt 34.0 -118.0\n", false, "point outside an outline or chain"},
+    {"earth_airports.txt", "", false, "no start airport KSBD"},
+  };
+  for (const Case& c : cases) {
+    const fs::path src = dir / "src", out = dir / "out";
+    fs::remove_all(src);
+    fs::remove_all(out);
+    fs::copy(AV_WORLD_SOURCES, src);
+    std::string table = slurp(src / c.file);
+    if (!c.text[0]) table.replace(table.find("A KSBD"), 6, "A KSBX");   // no start airport
+    spit(src / c.file, c.first ? c.text + table : table + c.text);
+    const std::string cmd = std::string("'") + AV_GEN_WORLD_EXE + "' '" + src.string() + "' '" + out.string() + "' 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string said;
+    char buf[512];
+    while (fgets(buf, sizeof buf, p)) said += buf;
+    const int status = pclose(p);
+    EXPECT_NE(status, 0) << c.says;
+    EXPECT_NE(said.find(c.says), std::string::npos) << said;
+    if (std::string(c.says).find("airport K") == std::string::npos && std::string(c.says).rfind("no ", 0) != 0) {
+      EXPECT_NE(said.find(std::string(c.file) + ":"), std::string::npos) << "names the file and line: " << said;
+    }
+    EXPECT_FALSE(fs::exists(out / "Earth nav data" / "apt.dat")) << c.says;
+  }
+}
