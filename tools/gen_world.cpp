@@ -467,7 +467,10 @@ class Terrain {
     const int pi = P.index;
     m_per_deg = P.radius * kDeg;
     // The longest diagonal of a grid cell in the region: every corner of a
-    // cell a runway touches lies within it of the runway.
+    // cell a runway touches lies within it of the runway, so ground level
+    // that far out levels every such cell.  The simulator lays each water
+    // cell flat at its lowest corner; land for twice that far keeps every
+    // water cell, and so that lowering, off the corners of runway cells.
     const double lat_eq = std::min(std::fabs((double)P.lat_sou), std::fabs((double)P.lat_sou + lat_secs[pi]));
     const double cell = m_per_deg * std::hypot(1.0 / file_jmax[pi], std::cos(lat_eq * kDeg) / file_imax[pi]);
     lv = {1.15 * cell, 2.3 * cell, 2.0 * cell + 1500};
