@@ -1,0 +1,516 @@
+// Drawing an aircraft in a real GL window, read back pixel by pixel: the
+// model inside its extents, the lights-only mode, dead electrics, the
+// propeller's blades and disc, strobe timing by slot; and the pieces'
+// geometry through GL feedback (hinged plates, tyre layouts, flame alpha).
+#include "test_KL_GRAPH_util.h"
+
+#include <cmath>
+
+#include "KL_DRPLANE.h"
+#include "KL_TYPES.h"
+
+namespace {
+
+constexpr float D2R = 0.017453292519943295f;
+
+void clear_slot(int p)
+{
+  memset(&pln[p], 0, sizeof pln[p]);
+  memset(&flt[p], 0, sizeof flt[p]);
+  memset(&afl[p], 0, sizeof afl[p]);
+  memset(&wpn[p], 0, sizeof wpn[p]);
+}
+
+// A wing-type part in place: els elements of len metres.
+void wing(int p, int i, int els, float len, float x, float z, float croot, float ctip)
+{
+  acft_struct& a = pln[p];
+  a.part_eq[i] = 1;
+  a.els[i] = els;
+  a.element_len[i] = len;
+  a.semilen_SEG[i] = els * len;
+  a.Croot[i] = croot;
+  a.Ctip[i] = ctip;
+  a.Xarm[i] = x;
+  a.Zarm[i] = z;
+  afl[p].t_rat[i][0][0] = 0.12f;
+  afl[p].t_rat[i][1][0] = 0.10f;
+}
+
+// The fixture: a fuselage off the centre line, a long left wing (3 x 1.5 m)
+// and a short right one (2 x 1.4 m), a fin; navigation lights and one
+// landing light.  Nothing about it is symmetric.
+void fixture(int p)
+{
+  clear_slot(p);
+  acft_struct& a = pln[p];
+  a.part_eq[36] = 1;
+  a.Xarm[36] = 0.3f;
+  for (int s = 0; s < MDL_BODY_STATIONS; s++) {
+    const float z = -4 + 9.0f * s / 11;
+    const float r = (s == 0 || s == 11) ? 0.05f : 0.5f;
+    for (int k = 0; k < 9; k++) {
+      const float ang = 180.0f * k / 8 * D2R;
+      a.body_X[36][s][k] = -r * sinf(ang);
+      a.body_Y[36][s][k] = 1.2f * r * cosf(ang);
+      a.body_Z[36][s][k] = z;
+      a.body_X[36][s][17 - k] = r * sinf(ang);
+      a.body_Y[36][s][17 - k] = 1.2f * r * cosf(ang);
+      a.body_Z[36][s][17 - k] = z;
+    }
+  }
+  wing(p, 8, 3, 1.5f, -0.2f, 0.5f, 2.0f, 1.0f);
+  wing(p, 9, 2, 1.4f, 0.8f, 0.5f, 1.8f, 1.2f);
+  wing(p, 18, 1, 1.8f, 0.3f, 3.6f, 1.4f, 0.8f);
+  a.dihed1[18] = a.dihednow[18] = 90;
+  a.has_navlites = 1;
+  a.has_lanlite1 = 1;
+  a.lanlite1X = 0.3f;
+  a.lanlite1Y = -0.6f;
+  a.lanlite1Z = -3.0f;
+  snprintf(set.plane_path[p], KL_STR, "%sfixture%d.acf", test_folder().c_str(), p);
+  load_plane_geo(1, 0, 0, p);
+  update_def_angles(p);
+}
+
+int esys_dead() { return 0; }
+
+// An orthographic camera over the aircraft frame: 64 pixels a metre, the
+// aircraft's reference point at pixel (512, 384).  From above, screen x is
+// the lateral x and screen y is forward (-z).
+void ortho_camera(bool from_above, float r = 0, float g = 0, float b = 0)
+{
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(r, g, b, 1);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glViewport(0, 0, 1024, 768);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(-8, 8, -6, 6, -100, 100);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glFogi(GL_FOG_MODE, GL_LINEAR);
+  glFogf(GL_FOG_START, 1e6f);
+  glFogf(GL_FOG_END, 2e6f);
+  con.zoom_act = 1;
+  if (from_above) {
+    glRotatef(90, 1, 0, 0);
+    con.view_xyz[0] = 0, con.view_xyz[1] = 12, con.view_xyz[2] = 0;
+    con.view_the = -90, con.view_psi = 0;
+  } else {   // from ahead, looking aft: screen x is -x
+    glRotatef(180, 0, 1, 0);
+    con.view_xyz[0] = 0, con.view_xyz[1] = 0, con.view_xyz[2] = -12;
+    con.view_the = 0, con.view_psi = 180;
+  }
+}
+
+struct pixels {
+  std::vector<unsigned char> v;
+  pixels()
+  {
+    v.resize(1024 * 768 * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, v.data());
+  }
+  const unsigned char* at(int x, int y) const { return &v[((size_t)y * 1024 + x) * 4]; }
+  bool lit(int x, int y) const { const auto* q = at(x, y); return q[0] + q[1] + q[2] > 12; }
+};
+
+inline int px_x(float x) { return (int)lroundf(512 + 64 * x); }
+inline int px_y_above(float z) { return (int)lroundf(384 - 64 * z); }
+
+class Draw : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    KL_init_constants();
+    saved_rat = scn.lite_rat_on;
+    scn.lite_rat_on = 1;
+    KL_host.esys_working = nullptr;
+    mnw.net_time = 0.5f;
+    msc.totl_time = 0.3f;   // beacon pulse 0.5 + 0.5 sin(1.2 + ...) well above 0
+  }
+  void TearDown() override
+  {
+    scn.lite_rat_on = saved_rat;
+    KL_host.esys_working = nullptr;
+    OGL_setstate(3, 0, 5, 7, 9, 11, 13);
+    OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
+  }
+  float saved_rat = 0;
+};
+
+// The top view's extents of the model, from its own arrays.
+void model_extents(int p, float* x0, float* x1, float* z0, float* z1)
+{
+  *x0 = *z0 = 1e9f;
+  *x1 = *z1 = -1e9f;
+  auto take = [&](float x, float z) {
+    *x0 = std::min(*x0, x), *x1 = std::max(*x1, x);
+    *z0 = std::min(*z0, z), *z1 = std::max(*z1, z);
+  };
+  for (int i : {8, 9, 18})
+    for (int s = 0; s < 2 * pln[p].els[i]; s++)
+      for (int k = 0; k < 14; k++) take(a_xyz[p][i][s][k][0], a_xyz[p][i][s][k][2]);
+  for (int s = 0; s < 12; s++)
+    for (int k = 0; k < 18; k++) take(a_xyz[p][36][s][k][0] + pln[p].Xarm[36], a_xyz[p][36][s][k][2]);
+}
+
+TEST_F(Draw, TheModelFillsItsProjectedExtentsAndNothingOutside)
+{
+  fixture(1);
+  float x0, x1, z0, z1;
+  model_extents(1, &x0, &x1, &z0, &z1);
+  // By hand: the left tip at -0.2 - 4.5, the right at 0.8 + 2.8; the nose
+  // of the fuselage at -4, the root trailing edge at 0.5 + 1.5.
+  EXPECT_NEAR(x0, -4.7f, 1e-4f);
+  EXPECT_NEAR(x1, 3.6f, 1e-4f);
+  EXPECT_NEAR(z0, -4.0f, 1e-4f);
+
+  scn.lite_rat_on = 0.2f;   // daylight: an other aircraft shows no lights
+  ortho_camera(true);
+  plot_plane_3D(1, 1);
+  pixels px;
+  const int L = px_x(x0), R = px_x(x1), T = px_y_above(z0), B = px_y_above(z1);
+  int lo_x = 9999, hi_x = -1, lo_y = 9999, hi_y = -1, outside = 0;
+  for (int y = 0; y < 768; y++)
+    for (int x = 0; x < 1024; x++) {
+      if (!px.lit(x, y)) continue;
+      lo_x = std::min(lo_x, x), hi_x = std::max(hi_x, x);
+      lo_y = std::min(lo_y, y), hi_y = std::max(hi_y, y);
+      if (x < L - 2 || x > R + 2 || y > T + 2 || y < B - 2) outside++;
+    }
+  EXPECT_EQ(outside, 0);
+  EXPECT_NEAR(lo_x, L, 3);
+  EXPECT_NEAR(hi_x, R, 3);
+  EXPECT_NEAR(hi_y, T, 3);   // the nose, forward is up the screen
+  EXPECT_NEAR(lo_y, B, 3);
+  // Mid-span of each wing and the fuselage's middle are covered.
+  EXPECT_TRUE(px.lit(px_x(-2.5f), px_y_above(1.0f)));
+  EXPECT_TRUE(px.lit(px_x(2.0f), px_y_above(1.0f)));
+  EXPECT_TRUE(px.lit(px_x(0.3f), px_y_above(-2.0f)));
+}
+
+// The light positions, from above: both navigation-light tips one
+// hundredth beyond the tips, the fin beacon over the fin root, the landing
+// light under the nose.
+struct light_at {
+  float x, z;
+};
+const light_at fixture_lights[] = {
+    {-0.2f - 1.01f * 4.5f, 0.5f}, {0.8f + 1.01f * 2.8f, 0.5f}, {0.3f, 3.6f}, {0.3f, -3.0f}};
+
+TEST_F(Draw, LightsOnlyModeDrawsNothingButLightPoints)
+{
+  fixture(1);
+  ortho_camera(true);
+  plot_plane_3D(1, 0);
+  pixels px;
+  for (const light_at& l : fixture_lights)
+    EXPECT_TRUE(px.lit(px_x(l.x), px_y_above(l.z))) << l.x << ", " << l.z;
+  // Every lit pixel lies near a light; the wing and fuselage are dark.
+  int stray = 0;
+  for (int y = 0; y < 768; y++)
+    for (int x = 0; x < 1024; x++) {
+      if (!px.lit(x, y)) continue;
+      bool near_light = false;
+      for (const light_at& l : fixture_lights)
+        if (hypotf((float)(x - px_x(l.x)), (float)(y - px_y_above(l.z))) < 45) near_light = true;
+      if (!near_light) stray++;
+    }
+  EXPECT_EQ(stray, 0);
+  EXPECT_FALSE(px.lit(px_x(-2.5f), px_y_above(1.0f)));
+  EXPECT_FALSE(px.lit(px_x(0.3f), px_y_above(-1.5f)));
+}
+
+TEST_F(Draw, DeadElectricsOrDaylightShowNoLights)
+{
+  fixture(1);
+  struct row {
+    int (*esys)();
+    float darkness;
+    const char* what;
+  };
+  const row rows[] = {{esys_dead, 1.0f, "dead bus"}, {nullptr, 0.25f, "daylight, other aircraft"}};
+  for (const row& r : rows) {
+    KL_host.esys_working = r.esys;
+    scn.lite_rat_on = r.darkness;
+    ortho_camera(true);
+    plot_plane_3D(1, 0);
+    pixels px;
+    int lit = 0;
+    for (int y = 0; y < 768; y += 2)
+      for (int x = 0; x < 1024; x += 2) lit += px.lit(x, y);
+    EXPECT_EQ(lit, 0) << r.what;
+  }
+}
+
+// A two-bladed propeller alone, 2 m blades, hub at (1, 0.5, -3), blades
+// flat to the view (pitch 0): seen from ahead on blue.
+void propeller(int p, float tacrad)
+{
+  clear_slot(p);
+  acft_struct& a = pln[p];
+  a.ac_type = 0;
+  a.num_engines = a.num_thrustpoints = 1;
+  a.en_type[0] = 0;
+  a.num_blades[0] = 2;
+  a.prop_dir[0] = 1;
+  wing(p, 0, 2, 1.0f, 1.0f, -3.0f, 0.4f, 0.4f);
+  a.Yarm[0] = 0.5f;
+  snprintf(set.plane_path[p], KL_STR, "%sprop%d.acf", test_folder().c_str(), p);
+  load_plane_geo(1, 0, 0, p);
+  flt[p].POINT_tacrad[0] = tacrad;
+  flt[p].POINT_pitch_deg[0] = 0;
+}
+
+TEST_F(Draw, SlowPropellersShowBladesAndFastOnesADisc)
+{
+  struct row {
+    float tacrad;
+    bool blades, disc;
+  };
+  const row rows[] = {{15.0f, true, false}, {15.1f, false, true}};
+  for (const row& r : rows) {
+    propeller(2, r.tacrad);
+    ortho_camera(false, 0, 0, 1);
+    plot_plane_3D(2, 1);
+    pixels px;
+    // From ahead, screen x is -x: the hub at x = 1 is left of centre.
+    const int hx = px_x(-1.0f), hy = (int)lroundf(384 + 64 * 0.5f);
+    const unsigned char* on_blade = px.at(hx + 77, hy + 3);    // 1.2 m out along a blade
+    const unsigned char* off_blade = px.at(hx, hy + 77);       // 1.2 m up, between the blades
+    const unsigned char* outside = px.at(hx, hy + 160);        // 2.5 m up, beyond the tip
+    SCOPED_TRACE("tacrad " + std::to_string(r.tacrad));
+    EXPECT_EQ(outside[2], 255);
+    if (r.disc) {
+      // Black at a fifth over blue: 255 x 0.8.
+      EXPECT_NEAR(off_blade[2], 204, 3);
+      EXPECT_NEAR(on_blade[2], 204, 3) << "a blade shows through the disc";
+      EXPECT_EQ(on_blade[0], 0);
+    } else {
+      EXPECT_EQ(off_blade[2], 255);
+      EXPECT_TRUE(on_blade[0] > 0 || on_blade[2] != 255) << "no blade drawn";
+    }
+  }
+}
+
+// With the strobes on and the navigation lights off (the user's switches),
+// a wing tip shows only during a flash; an other aircraft's slot 3 flashes
+// 0.3 s earlier in every second.
+TEST_F(Draw, StrobesOfEachSlotFlashAtTheirOwnTenth)
+{
+  struct row {
+    int slot;
+    float t;
+    bool flash;
+  };
+  const row rows[] = {
+      {0, 0.96f, true}, {0, 1.04f, true}, {0, 1.06f, false}, {0, 0.70f, false},
+      {3, 0.70f, true}, {3, 0.66f, true}, {3, 0.96f, false}, {3, 1.70f, true},
+  };
+  for (const row& r : rows) {
+    fixture(r.slot);
+    flt[0].str_lite = 1;
+    flt[0].nav_lite = flt[0].bea_lite = flt[0].lan_lite = 0;
+    mnw.net_time = r.t;
+    ortho_camera(true);
+    plot_plane_3D(r.slot, 0);
+    pixels px;
+    const unsigned char* tip = px.at(px_x(fixture_lights[1].x), px_y_above(fixture_lights[1].z));
+    SCOPED_TRACE("slot " + std::to_string(r.slot) + " t " + std::to_string(r.t));
+    // A flash is white; between flashes slot 0 is dark and slot 3 green.
+    EXPECT_EQ(tip[0] > 40, r.flash) << (int)tip[0] << " " << (int)tip[1] << " " << (int)tip[2];
+    if (r.slot == 3 && !r.flash) EXPECT_GT(tip[1], 40);
+    clear_slot(r.slot);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Pieces, through GL feedback: window coordinates equal the frame's x and y
+// ---------------------------------------------------------------------------
+
+struct fb_vertex {
+  float x, y, z, a, s, t;
+};
+
+std::vector<std::vector<fb_vertex>> polygons_of(const std::function<void()>& draw)
+{
+  glViewport(0, 0, 1024, 768);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(0, 1024, 0, 768, -1000, 1000);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glDisable(GL_CULL_FACE);
+  static std::vector<GLfloat> buf(1 << 20);
+  glFeedbackBuffer((GLsizei)buf.size(), GL_3D_COLOR_TEXTURE, buf.data());
+  glRenderMode(GL_FEEDBACK);
+  draw();
+  const int n = glRenderMode(GL_RENDER);
+  glEnable(GL_CULL_FACE);
+  std::vector<std::vector<fb_vertex>> out;
+  for (int i = 0; i < n;) {
+    const int token = (int)buf[i++];
+    if (token == GL_POLYGON_TOKEN) {
+      const int count = (int)buf[i++];
+      std::vector<fb_vertex> poly;
+      for (int k = 0; k < count; k++, i += 11)
+        poly.push_back({buf[i], buf[i + 1], (0.5f - buf[i + 2]) * 2000, buf[i + 6], buf[i + 7], buf[i + 8]});
+      out.push_back(poly);
+    } else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
+      i += 22;
+    } else if (token == GL_POINT_TOKEN) {
+      i += 11;
+    } else if (token == GL_PASS_THROUGH_TOKEN) {
+      i += 1;
+    } else {
+      break;
+    }
+  }
+  return out;
+}
+
+// Tyre centres: the side discs' fan centres sit at (x +- w, 0, z) of each
+// tyre, and each is a corner of twelve triangles.
+std::vector<std::pair<float, float>> tyre_centres(const std::vector<std::vector<fb_vertex>>& polys, float w)
+{
+  std::vector<std::pair<float, float>> hubs;   // (x, z) of the centres found
+  std::vector<std::pair<std::pair<float, float>, int>> seen;
+  for (const auto& poly : polys)
+    for (const fb_vertex& v : poly) {
+      if (fabsf(v.y - 300) > 1e-3f) continue;   // centres lie on the axle's height
+      bool found = false;
+      for (auto& e : seen)
+        if (fabsf(e.first.first - v.x) < 1e-3f && fabsf(e.first.second - v.z) < 2e-2f) {
+          e.second++;
+          found = true;
+        }
+      if (!found) seen.push_back({{v.x, v.z}, 1});
+    }
+  // Pairs of fan centres 2w apart make one tyre.
+  for (const auto& e : seen) {
+    if (e.second < 12) continue;
+    for (const auto& f : seen)
+      if (f.second >= 12 && fabsf(f.first.first - e.first.first - 2 * w) < 1e-2f &&
+          fabsf(f.first.second - e.first.second) < 2e-2f)
+        hubs.push_back({e.first.first + w, e.first.second});
+  }
+  std::sort(hubs.begin(), hubs.end());
+  return hubs;
+}
+
+TEST_F(Draw, TyreLayoutsFollowTheGearType)
+{
+  const float R = 40;   // tyre radius in the frame's units (pixels here)
+  const float a = 0.35f * R, b = 0.8f * R;
+  struct row {
+    int type;
+    std::vector<std::pair<float, float>> at;   // (x, z) about the wheel centre
+  };
+  const std::vector<row> rows = {
+      {1, {}},
+      {2, {{0, 0}}},
+      {3, {{-1.5f * a, 0}, {1.5f * a, 0}}},
+      {4, {{0, -1.5f * b}, {0, 1.5f * b}}},
+      {5, {{-1.5f * a, -1.5f * b}, {-1.5f * a, 1.5f * b}, {1.5f * a, -1.5f * b}, {1.5f * a, 1.5f * b}}},
+      {6, {{-1.5f * a, -2.5f * b}, {-1.5f * a, 0}, {-1.5f * a, 2.5f * b}, {1.5f * a, -2.5f * b}, {1.5f * a, 0}, {1.5f * a, 2.5f * b}}},
+      {7, {{-4.5f * a, 0}, {-1.5f * a, 0}, {1.5f * a, 0}, {4.5f * a, 0}}},
+      {9, {}},
+  };
+  for (const row& r : rows) {
+    clear_slot(1);
+    acft_struct& g = pln[1];
+    const int i = 53;
+    g.part_eq[i] = 1;
+    g.gear_type[i] = r.type;
+    g.gear_tirrad[i] = R;
+    // A wheel centre at (500, 300, 10) with the arm straight above it.
+    g.gear_xnodef[i] = 500, g.gear_ynodef[i] = 300, g.gear_znodef[i] = 10;
+    g.Xarm[i] = 500, g.Yarm[i] = 420, g.Zarm[i] = 10;
+    const auto polys = polygons_of([&] { plot_plane_part(1, i); });
+    std::vector<std::pair<float, float>> want;
+    for (auto p : r.at) want.push_back({500 + p.first, 10 + p.second});
+    std::sort(want.begin(), want.end());
+    const auto got = tyre_centres(polys, 0.35f * R);
+    SCOPED_TRACE("gear type " + std::to_string(r.type));
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t k = 0; k < want.size(); k++) {
+      EXPECT_NEAR(got[k].first, want[k].first, 1e-2f);
+      EXPECT_NEAR(got[k].second, want[k].second, 5e-2f);
+    }
+  }
+}
+
+// A plate over one element of a right wing of 2 m elements whose points
+// are placed by hand: hinge 4.5 lies midway between points 4 and 5 and the
+// plate runs 4.5 -> 5 -> back; a slat plate turns about the leading edge.
+TEST_F(Draw, HingedPlatesTurnAboutTheirHinge)
+{
+  clear_slot(1);
+  acft_struct& w = pln[1];
+  const int i = 9;
+  w.part_eq[i] = 1;
+  w.els[i] = 1;
+  w.semilen_SEG[i] = 200;
+  for (int s = 0; s < 2; s++)
+    for (int k = 0; k < 14; k++) {
+      a_xyz[1][i][s][k][0] = 300 + 200.0f * s;             // span along x
+      a_xyz[1][i][s][k][1] = 400 + (k < 7 ? 10.0f : -10.0f) + k;
+      a_xyz[1][i][s][k][2] = 20.0f * k - 100;              // chordwise along z
+      n_xyz[1][i][s][k][0] = 0, n_xyz[1][i][s][k][1] = 1, n_xyz[1][i][s][k][2] = 0;
+    }
+  // Hinge 4.5, no deflection: vertices at the hinge and at point 5.
+  auto polys = polygons_of([&] { draw_sbrk(1, i, 0, 4.5f, 1, 0); });
+  ASSERT_FALSE(polys.empty());
+  bool hinge_seen = false, five_seen = false;
+  for (const auto& poly : polys)
+    for (const fb_vertex& v : poly) {
+      EXPECT_GE(v.z, -10.0f - 1e-2f);   // between point 4 (z -20) and point 5 (z 0) only
+      EXPECT_LE(v.z, 0.0f + 1e-2f);
+      if (fabsf(v.z + 10) < 2e-2f && fabsf(v.y - 414.5f) < 1e-2f) hinge_seen = true;
+      if (fabsf(v.z) < 2e-2f && fabsf(v.y - 415) < 1e-2f) five_seen = true;
+    }
+  EXPECT_TRUE(hinge_seen);
+  EXPECT_TRUE(five_seen);
+
+  // The slat plate (hinge 11) turned 90 degrees: its far point 12 keeps its
+  // distance from the leading edge (point 0), not from point 11.
+  polys = polygons_of([&] { draw_sbrk(1, i, 0, 11, 1, 90); });
+  const float* P0 = a_xyz[1][i][0][0];
+  const float* P12 = a_xyz[1][i][0][12];
+  const float r0 = hypotf(P12[1] - P0[1], P12[2] - P0[2]);
+  bool moved = false;
+  for (const auto& poly : polys)
+    for (const fb_vertex& v : poly) {
+      if (fabsf(v.x - 300) > 1e-2f) continue;   // the inner section
+      const float d = hypotf(v.y - P0[1], v.z - P0[2]);   // 0 at the hinge itself
+      EXPECT_TRUE(d < 0.05f || fabsf(d - r0) < 0.05f) << d << " from the leading edge";
+      if (fabsf(v.z - P12[2]) > 1) moved = true;
+    }
+  EXPECT_TRUE(moved);
+}
+
+TEST_F(Draw, FlameAlphaFlickersWithinItsIntensityBand)
+{
+  struct row {
+    float intensity, lo, hi;
+  };
+  const row rows[] = {{1.0f, 0.8f, 1.0f}, {0.5f, 0.4f, 0.6f}, {0.2f, 0.16f, 0.24f}};
+  for (const row& r : rows) {
+    float lo = 9, hi = -9;
+    for (int k = 0; k < 60; k++) {
+      polygons_of([&] { draw_flame(137, 1, -1, 500, 300, 0, 0, 0, 0, 50, 10, r.intensity); });
+      GLfloat c[4];
+      glGetFloatv(GL_CURRENT_COLOR, c);
+      lo = std::min(lo, c[3]);
+      hi = std::max(hi, c[3]);
+    }
+    EXPECT_GE(lo, r.lo - 1e-4f) << r.intensity;
+    EXPECT_LE(hi, r.hi + 1e-4f) << r.intensity;
+    EXPECT_GT(hi - lo, 0.3f * (r.hi - r.lo)) << "the flame does not flicker";
+  }
+}
+
+}  // namespace
