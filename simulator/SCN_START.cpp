@@ -88,6 +88,12 @@ void update_scene_3d()
   float eye[3], psi, the;
   outside_camera(eye, &psi, &the);
   set_scene_camera(eye, psi, the, 0);
+  // A plain sun high in the south-east until the sky and its colours exist.
+  const GLfloat sun[4] = {0.4f, 1.0f, 0.5f, 0}, diffuse[4] = {0.8f, 0.8f, 0.8f, 1},
+                ambient[4] = {0.35f, 0.35f, 0.35f, 1};
+  glLightfv(GL_LIGHT0, GL_POSITION, sun);
+  glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+  glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
   const int last = set.drawacf ? ACFT_SLOTS - 1 : 0;
   plot_planes_ext(0, last);
   OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);

@@ -514,3 +514,176 @@ TEST_F(Draw, FlameAlphaFlickersWithinItsIntensityBand)
 }
 
 }  // namespace
+
+namespace {
+
+// Every vertex the drawing sends, back in the aircraft frame: the frame is
+// drawn scaled 50 times about the window point (500, 400).
+std::vector<fb_vertex> frame_vertices(const std::function<void()>& draw)
+{
+  std::vector<fb_vertex> out;
+  for (const auto& poly : polygons_of([&] {
+         glTranslatef(500, 400, 0);
+         glScalef(50, 50, 50);
+         draw();
+       }))
+    for (fb_vertex v : poly) {
+      v.x = (v.x - 500) / 50, v.y = (v.y - 400) / 50, v.z /= 50;
+      out.push_back(v);
+    }
+  return out;
+}
+
+bool has_vertex(const std::vector<fb_vertex>& vs, const float* P, float tol = 2e-3f)
+{
+  for (const fb_vertex& v : vs)
+    if (fabsf(v.x - P[0]) < tol && fabsf(v.y - P[1]) < tol && fabsf(v.z - P[2]) < tol) return true;
+  return false;
+}
+
+// A left wing of three 1.5 m elements of 2 m chord (so every hinge line
+// runs straight along -x), flapped along its whole span (chord ratio 0.3);
+// the outer element also carries an aileron.
+void flapped_left_wing(int p, int flap_type)
+{
+  clear_slot(p);
+  wing(p, 8, 3, 1.5f, -0.4f, 0.7f, 2.0f, 2.0f);
+  acft_struct& a = pln[p];
+  a.flap[8][0] = a.flap[8][1] = a.flap[8][2] = 1;
+  a.ail1[8][2] = 1;
+  a.flap_crat = 0.3f;
+  a.ail1_crat = 0.2f;
+  a.flap_type = flap_type;
+  load_plane_geo(0, 0, 0, p);
+}
+
+// The trailing-edge point of a section turned about the hinge line of its
+// element (along -x on a left wing) by the flap's deflection, worked here:
+// a flap down by f drops the trailing edge by its distance aft of the hinge
+// times sin f.
+void flap_down(int p, int s, float f, float* out)
+{
+  const float* T = a_xyz[p][8][s][6];
+  const float* H = co_xyz[p][8][s & ~1];
+  const float dy = T[1] - H[1], dz = T[2] - H[2];
+  const float c = cosf(f * D2R), sn = sinf(f * D2R);
+  out[0] = T[0];
+  out[1] = H[1] + dy * c - dz * sn;
+  out[2] = H[2] + dy * sn + dz * c;
+}
+
+}  // namespace
+
+TEST_F(Draw, FlapsDeflectSplitFlapsKeepTheirSkinAndFailedFlapsAreGone)
+{
+  struct row {
+    int flap_type, fail;
+    float flap, aileron;
+    bool rest, turned;   // trailing edge of element 1 at rest, and turned down
+    const char* what;
+  };
+  const row rows[] = {
+      {0, 0, 0, 0, true, false, "flaps up: the closed trailing edge"},
+      {0, 0, 20, 0, false, true, "flaps down"},
+      {5, 0, 20, 0, true, true, "split flap: the upper skin stays"},
+      {0, 6, 20, 0, false, false, "failed flaps: the trailing edge is open"},
+  };
+  for (const row& r : rows) {
+    flapped_left_wing(1, r.flap_type);
+    flt[1].flap_def[8] = r.flap;
+    flt[1].lail1def = r.aileron;
+    flt[1].fail_stat[20] = r.fail;
+    const auto vs = frame_vertices([] { plot_plane_part(1, 8); });
+    float down[3];
+    flap_down(1, 2, r.flap, down);
+    SCOPED_TRACE(r.what);
+    EXPECT_EQ(has_vertex(vs, a_xyz[1][8][2][6]), r.rest);
+    if (r.flap != 0) EXPECT_EQ(has_vertex(vs, down), r.turned);
+    // The fixed skin closes over the hinge only where its surface moves
+    // (or is missing); at rest it runs straight to the trailing edge.
+    EXPECT_EQ(has_vertex(vs, a_xyz[1][8][2][5]), r.flap != 0 || r.fail != 0);
+  }
+
+  // Aileron and flap on one element: the flap's deflection wins, even at 0.
+  flapped_left_wing(1, 0);
+  flt[1].lail1def = 15;
+  flt[1].flap_def[8] = 0;
+  auto vs = frame_vertices([] { plot_plane_part(1, 8); });
+  EXPECT_TRUE(has_vertex(vs, a_xyz[1][8][5][6])) << "the aileron moved the flap element";
+  flt[1].flap_def[8] = 12;
+  vs = frame_vertices([] { plot_plane_part(1, 8); });
+  float down[3];
+  flap_down(1, 5, 12, down);
+  EXPECT_TRUE(has_vertex(vs, down));
+}
+
+// A speed brake on a fin opens two plates, one to each side; on a wing one
+// plate, upward.
+TEST_F(Draw, FinBrakesSplitBothWaysAndWingBrakesOpenOnePlate)
+{
+  struct row {
+    int part;
+    bool plus, minus;   // plate corners off the surface on either side
+  };
+  const row rows[] = {{18, true, true}, {9, true, false}};
+  for (const row& r : rows) {
+    clear_slot(1);
+    wing(1, r.part, 1, 2.0f, 0.5f, 3.0f, 1.5f, 1.0f);
+    if (r.part == 18) pln[1].dihed1[r.part] = pln[1].dihednow[r.part] = 90;
+    pln[1].sbrk[r.part][0] = 1;
+    pln[1].sbrk_up = 40;
+    pln[1].sbrk_crat = 0.15f;
+    load_plane_geo(0, 0, 0, 1);
+    flt[1].sbrkrat = 1;
+    const auto vs = frame_vertices([&] { plot_plane_part(1, r.part); });
+    // Across the surface: x for the upright fin, y for the flat wing.
+    const int across = r.part == 18 ? 0 : 1;
+    float lo = 1e9f, hi = -1e9f;
+    for (int s = 0; s < 2; s++)
+      for (int k = 0; k < 14; k++) {
+        lo = std::min(lo, a_xyz[1][r.part][s][k][across]);
+        hi = std::max(hi, a_xyz[1][r.part][s][k][across]);
+      }
+    bool plus = false, minus = false;
+    for (const fb_vertex& v : vs) {
+      const float c = across == 0 ? v.x : v.y;
+      if (c > hi + 0.05f) plus = true;
+      if (c < lo - 0.05f) minus = true;
+    }
+    SCOPED_TRACE("part " + std::to_string(r.part));
+    EXPECT_EQ(plus, r.plus);
+    EXPECT_EQ(minus, r.minus);
+  }
+}
+
+// The settings-screen preview shows a retractable gear down, and
+// video memory counts the screen and every texture.
+TEST_F(Draw, PreviewLowersTheGearAndVideoMemoryCountsTheScreen)
+{
+  fixture(0);
+  pln[0].gear_retract = 1;
+  pln[0].part_eq[52] = 1;
+  pln[0].gear_deploy[52] = 0;
+  pln[0].gear_def[52] = 0.2f;
+  pln[0].gear_leglen[52] = 1.5f;
+  pln[0].Zarm[52] = -3;
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  plot_plane_2D(100, 100, 500, 400);
+  EXPECT_EQ(pln[0].gear_deploy[52], 1.0f);
+  EXPECT_EQ(pln[0].gear_def[52], 0.0f);
+  EXPECT_NEAR(pln[0].gear_ynodef[52], -1.5f, 1e-5f);   // the leg hangs straight down
+  EXPECT_LT(flt[0].z, 0);
+
+  int saved[TEX_INDEXES];
+  memcpy(saved, ram.vram, sizeof saved);
+  const float xres = mnw.xres, yres = mnw.yres, cres = mnw.cres;
+  memset(ram.vram, 0, sizeof ram.vram);
+  mnw.xres = 1024, mnw.yres = 768, mnw.cres = 32;
+  EXPECT_NEAR(return_vram(), 3.145728f, 1e-6f);
+  ram.vram[7] = 1000000;
+  ram.vram[4892] = 500000;
+  ram.vram[9] = -4;   // never counted
+  EXPECT_NEAR(return_vram(), 4.645728f, 1e-6f);
+  memcpy(ram.vram, saved, sizeof saved);
+  mnw.xres = xres, mnw.yres = yres, mnw.cres = cres;
+}
