@@ -687,3 +687,41 @@ TEST_F(Draw, PreviewLowersTheGearAndVideoMemoryCountsTheScreen)
   memcpy(ram.vram, saved, sizeof saved);
   mnw.xres = xres, mnw.yres = yres, mnw.cres = cres;
 }
+
+// A store's fins: one with no root chord but a tip chord is drawn, one
+// whose chords are both at most 0.01 is not, nor one too short.
+TEST_F(Draw, WeaponFinsNeedLengthAndSomeChord)
+{
+  clear_slot(1);
+  wepn_struct& w = wpn[1][3];
+  struct fin {
+    float semilen, cr, ct, sweep;
+    bool drawn;
+  };
+  // Each fin's sweep gives its tip a lateral reach of its own: cos(sweep) x semilen.
+  const fin fins[WPN_FIN_SETS] = {
+      {1.0f, 0.0f, 0.5f, 0, true},
+      {1.0f, 0.01f, 0.005f, 60, false},
+      {0.005f, 0.4f, 0.4f, 0, false},
+      {1.0f, 0.3f, 0.0f, 25.8419f, true},   // reach 0.9
+  };
+  for (int f = 0; f < WPN_FIN_SETS; f++) {
+    w.mis_fin_semilen[f] = fins[f].semilen;
+    w.mis_fin_cr[f] = fins[f].cr;
+    w.mis_fin_ct[f] = fins[f].ct;
+    w.mis_fin_sweep[f] = fins[f].sweep;
+    w.mis_fin_z[f] = 0.2f * f;
+  }
+  const auto vs = frame_vertices([] { plot_weapon(1, 3); });
+  for (int f = 0; f < WPN_FIN_SETS; f++) {
+    const float reach = cosf(fins[f].sweep * D2R) * fins[f].semilen;
+    bool left = false, right = false;
+    for (const fb_vertex& v : vs) {
+      if (fabsf(v.x + reach) < 2e-3f && fabsf(v.y) < 2e-3f) left = true;
+      if (fabsf(v.x - reach) < 2e-3f && fabsf(v.y) < 2e-3f) right = true;
+    }
+    if (reach < 0.01f) continue;   // too short to tell from the body
+    EXPECT_EQ(left, fins[f].drawn) << "fin " << f;
+    EXPECT_EQ(right, fins[f].drawn) << "fin " << f;
+  }
+}
