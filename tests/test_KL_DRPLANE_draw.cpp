@@ -4,6 +4,7 @@
 // geometry through GL feedback (hinged plates, tyre layouts, flame alpha).
 #include "test_KL_GRAPH_util.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "KL_DRPLANE.h"
@@ -322,7 +323,9 @@ TEST_F(Draw, StrobesOfEachSlotFlashAtTheirOwnTenth)
     SCOPED_TRACE("slot " + std::to_string(r.slot) + " t " + std::to_string(r.t));
     // A flash is white; between flashes slot 0 is dark and slot 3 green.
     EXPECT_EQ(tip[0] > 40, r.flash) << (int)tip[0] << " " << (int)tip[1] << " " << (int)tip[2];
-    if (r.slot == 3 && !r.flash) EXPECT_GT(tip[1], 40);
+    if (r.slot == 3 && !r.flash) {
+      EXPECT_GT(tip[1], 40);
+    }
     clear_slot(r.slot);
   }
 }
@@ -598,7 +601,9 @@ TEST_F(Draw, FlapsDeflectSplitFlapsKeepTheirSkinAndFailedFlapsAreGone)
     flap_down(1, 2, r.flap, down);
     SCOPED_TRACE(r.what);
     EXPECT_EQ(has_vertex(vs, a_xyz[1][8][2][6]), r.rest);
-    if (r.flap != 0) EXPECT_EQ(has_vertex(vs, down), r.turned);
+    if (r.flap != 0) {
+      EXPECT_EQ(has_vertex(vs, down), r.turned);
+    }
     // The fixed skin closes over the hinge only where its surface moves
     // (or is missing); at rest it runs straight to the trailing edge.
     EXPECT_EQ(has_vertex(vs, a_xyz[1][8][2][5]), r.flap != 0 || r.fail != 0);
@@ -723,5 +728,82 @@ TEST_F(Draw, WeaponFinsNeedLengthAndSomeChord)
     if (reach < 0.01f) continue;   // too short to tell from the body
     EXPECT_EQ(left, fins[f].drawn) << "fin " << f;
     EXPECT_EQ(right, fins[f].drawn) << "fin " << f;
+  }
+}
+
+namespace {
+
+std::vector<unsigned int> bound_textures;
+void record_bind(unsigned int, unsigned int name) { bound_textures.push_back(name); }
+
+}  // namespace
+
+// Each engine's flame texture: burners fast or slow by the inlet's top Mach
+// number (2 counts as fast), rockets their own; an engine that is not
+// burning shows none.
+TEST_F(Draw, EngineFlamesTakeTheTextureOfTheirKind)
+{
+  struct row {
+    int type;
+    float mach, burn, thro;
+    int running;
+    int tex;   // 0: no flame
+  };
+  const row rows[] = {
+      {4, 2.0f, 0.5f, 0, 1, 135}, {5, 1.99f, 0.5f, 0, 1, 136}, {4, 2.5f, 0.0f, 0, 1, 0},
+      {6, 0, 0, 0.7f, 1, 137},    {6, 0, 0, 0.7f, 0, 0},
+  };
+  for (int t : {135, 136, 137, 138, 142})
+    if (!ram.vram[t]) ram.vram[t] = 1;   // booked, so the drawing binds them
+  for (const row& r : rows) {
+    clear_slot(1);
+    acft_struct& a = pln[1];
+    a.ac_type = 0;
+    a.num_engines = a.num_thrustpoints = 1;
+    a.en_type[0] = r.type;
+    a.max_mach_eff = r.mach;
+    a.face_jet = a.face_rocket = 0.8f;
+    flt[1].ENGN_running[0] = r.running;
+    flt[1].ENGN_burnrat[0] = r.burn;
+    flt[1].ENGN_thro[0] = r.thro;
+    bound_textures.clear();
+    o_tex[1] = o_tex[2] = -1;
+    ogl_gl.BindTexture = record_bind;
+    ortho_camera(true);
+    plot_plane_3D(1, 1);
+    OGL_gl_reset();
+    const bool any_flame = std::count_if(bound_textures.begin(), bound_textures.end(),
+                                         [](unsigned int n) { return n >= 135 && n <= 138; }) > 0;
+    SCOPED_TRACE("engine type " + std::to_string(r.type) + " mach " + std::to_string(r.mach));
+    if (r.tex == 0) {
+      EXPECT_FALSE(any_flame);
+    } else {
+      EXPECT_NE(std::find(bound_textures.begin(), bound_textures.end(), (unsigned int)r.tex),
+                bound_textures.end());
+    }
+  }
+}
+
+// Gear doors are drawn at their hinge, turned by their present angle; the
+// user's aircraft loses them above its gear speed.
+TEST_F(Draw, GearDoorsTurnAboutTheirHingeAndGoAboveTheGearSpeed)
+{
+  for (int over : {0, 1}) {
+    clear_slot(0);
+    acft_struct& a = pln[0];
+    a.gear_door_typ[2] = 1;
+    a.gear_door_loc[2][0] = 1.2f, a.gear_door_loc[2][1] = -0.5f, a.gear_door_loc[2][2] = 2.0f;
+    // A door 0.6 m long (along z) hanging 0.4 m from its hinge (along -y).
+    const float corners[4][3] = {{0, 0, 0}, {0, -0.4f, 0}, {0, -0.4f, 0.6f}, {0, 0, 0.6f}};
+    memcpy(a.gear_door_geo[2], corners, sizeof corners);
+    a.gear_door_ang_now[2] = 30;   // turned 30 degrees about z
+    flt[0].over_vle = over;
+    const auto vs = frame_vertices([] { plot_plane_3D(0, 1); });
+    // (0, -0.4) turned 30 degrees about z: (0.4 sin 30, -0.4 cos 30).
+    const float tip[3] = {1.2f + 0.4f * 0.5f, -0.5f - 0.4f * 0.8660254f, 2.6f};
+    const float hinge[3] = {1.2f, -0.5f, 2.0f};
+    SCOPED_TRACE(over ? "over the gear speed" : "below the gear speed");
+    EXPECT_EQ(has_vertex(vs, tip), over == 0);
+    EXPECT_EQ(has_vertex(vs, hinge), over == 0);
   }
 }
