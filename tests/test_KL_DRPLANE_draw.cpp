@@ -807,3 +807,50 @@ TEST_F(Draw, GearDoorsTurnAboutTheirHingeAndGoAboveTheGearSpeed)
     EXPECT_EQ(has_vertex(vs, hinge), over == 0);
   }
 }
+
+// The navigation lights move out to each wing pair whose right tip reaches
+// beyond the pair inside it; the higher fin carries the beacon, and two
+// fins of one height both do.
+TEST_F(Draw, NavigationLightsTakeTheWidestPairAndEvenFinsBothBeacons)
+{
+  struct row {
+    float reach[4];          // right-wing length of pairs 8/9 .. 14/15
+    int lit_pair;            // the left wing of the pair that carries the lights
+    float fin19;             // second fin's height; the first is 1.5 m
+    bool beacon18, beacon19;
+  };
+  const row rows[] = {
+      {{2.0f, 2.5f, 3.5f, 3.0f}, 12, 1.5f, true, true},     // the third pair is the widest
+      {{2.0f, 1.5f, 1.0f, 0.8f}, 8, 1.2f, true, false},     // the first pair; the higher fin
+      {{2.0f, 1.5f, 2.5f, 4.0f}, 14, 1.505f, true, true},   // within 0.01 m counts as even
+      // each pair is measured against the pair just inside it, not the choice
+      {{2.0f, 4.0f, 2.2f, 3.0f}, 14, 2.0f, false, true},
+  };
+  for (const row& r : rows) {
+    clear_slot(1);
+    for (int k = 0; k < 4; k++) {
+      wing(1, 8 + 2 * k, 1, r.reach[k], -0.5f, 1.0f * k - 1.5f, 1.0f, 0.8f);
+      wing(1, 9 + 2 * k, 1, r.reach[k], 0.5f, 1.0f * k - 1.5f, 1.0f, 0.8f);
+    }
+    wing(1, 18, 1, 1.5f, -0.9f, 3.0f, 1.0f, 0.8f);
+    wing(1, 19, 1, r.fin19, 0.9f, 3.0f, 1.0f, 0.8f);
+    pln[1].dihednow[18] = pln[1].dihednow[19] = 90;
+    pln[1].has_navlites = 1;
+    snprintf(set.plane_path[1], KL_STR, "%snav.acf", test_folder().c_str());
+    load_plane_geo(1, 0, 0, 1);
+    ortho_camera(true);
+    plot_plane_3D(1, 0);
+    pixels px;
+    SCOPED_TRACE("lights on pair " + std::to_string(r.lit_pair));
+    for (int k = 0; k < 4; k++) {
+      const int left = 8 + 2 * k;
+      const float z = 1.0f * k - 1.5f;
+      const bool want = left == r.lit_pair;
+      EXPECT_EQ(px.lit(px_x(-0.5f - 1.01f * r.reach[k]), px_y_above(z)), want) << "left wing " << left;
+      EXPECT_EQ(px.lit(px_x(0.5f + 1.01f * r.reach[k]), px_y_above(z)), want) << "right wing " << left + 1;
+    }
+    // The fins stand upright: their beacons sit over their roots.
+    EXPECT_EQ(px.lit(px_x(-0.9f), px_y_above(3.0f)), r.beacon18);
+    EXPECT_EQ(px.lit(px_x(0.9f), px_y_above(3.0f)), r.beacon19);
+  }
+}
