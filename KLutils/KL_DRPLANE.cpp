@@ -16,21 +16,6 @@
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
 
-// Stand-in until the moving-part angles are written: only the attitude's
-// sines and cosines, which the flight model and the cycle read, are kept.
-void update_def_angles(int p)
-{
-  if (p < 0 || p >= ACFT_SLOTS) return;
-  flit_struct& f = flt[p];
-  const float d = con.degtorad;
-  f.sinthe = sinf(f.the * d);
-  f.costhe = cosf(f.the * d);
-  f.sinpsi = sinf(f.psi * d);
-  f.cospsi = cosf(f.psi * d);
-  f.sinphi = sinf(f.phi * d);
-  f.cosphi = cosf(f.phi * d);
-}
-
 // ===========================================================================
 // The aircraft model: lofting, bodies, normals, paint coordinates, textures,
 // extents and the shadow image.  Built when an aircraft or its stores load;

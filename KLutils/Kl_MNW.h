@@ -45,6 +45,9 @@ struct KL_host_struct {
   void (*load_region)(int force, const char* why); // loads the scenery around the aircraft
   void (*init_flt_0)(int how, int what);           // restarts the user's flight
   void (*start_command_string)(char* text, int form);   // the controller's call-sign phrase
+  int (*esys_working)();                           // 1 while the user's bus is live; null: always
+  void (*xfrm3d_vec)(float x, float y, float z, float* ox, float* oy, float* oz, int slot,
+                     int engine);                  // thrust-point axes to the aircraft's
 };
 extern KL_host_struct KL_host;
 

@@ -2,13 +2,118 @@
 // contrail services, and the region-shift test.
 #include "SCN_START.h"
 
+#include <GL/gl.h>
+
+#include <cmath>
+
+#include "INLINE.h"
+#include "KL_DRPLANE.h"
+#include "KL_GRAPH.h"
+#include "KL_TYPES.h"
+#include "Kl_MNW.h"
 #include "WPN.h"
 
 long scn_puffs_spawned;
 
-// Stand-ins until the scene is written: nothing of its own is drawn yet;
-// the 3-D pass already runs the weapons where the scene will call them.
-void update_scene_3d() { manage_weapons(); }
+static bool cockpit_view(int v) { return (v >= 600 && v <= 602) || v == 619; }
+
+void outside_camera(float* eye, float* psi, float* the)
+{
+  const flit_struct& f = flt[0];
+  const acft_struct& a = pln[0];
+  const float R = sqrtf(a.size_x * a.size_x + a.size_z * a.size_z);
+  const float D = 3.0f * R + 5.0f, up = 15.0f * con.degtorad, h = f.psi * con.degtorad;
+  eye[0] = f.x - D * cosf(up) * sinf(h);
+  eye[1] = f.y + D * sinf(up);
+  eye[2] = f.z + D * cosf(up) * cosf(h);
+  *psi = f.psi;
+  *the = -15.0f;
+}
+
+void set_scene_camera(const float* eye, float psi, float the, float phi)
+{
+  con.view_xyz[0] = eye[0];
+  con.view_xyz[1] = eye[1];
+  con.view_xyz[2] = eye[2];
+  con.view_psi = psi;
+  con.view_the = the;
+  con.view_phi = phi;
+  const float fov = scn.FOV > 1 ? scn.FOV : 70.0f;
+  const float t = tanf(0.5f * fov * con.degtorad);
+  OGL_viewport(3, -t, -t, t, t, -mnw.xoff, 0, 1024 + mnw.xoff, 768 + mnw.yoff, 1.0f, 50000.0f,
+               con.zoom_act > 0 ? con.zoom_act : 1.0f);
+  glRotatef(phi, 0, 0, 1);
+  glRotatef(the, -1, 0, 0);
+  glRotatef(psi, 0, 1, 0);
+  glTranslatef(-eye[0], -eye[1], -eye[2]);
+}
+
+void plot_planes_ext(int first, int last)
+{
+  const float zoom = con.zoom_act > 0 ? con.zoom_act : 1.0f;
+  for (int p = last; p >= first; p--) {
+    if (p < 0 || p >= ACFT_SLOTS) continue;
+    const flit_struct& f = flt[p];
+    const acft_struct& a = pln[p];
+    if (p == 0 && !con.view_is_external) continue;
+    const float dx = f.x - con.view_xyz[0], dy = f.y - con.view_xyz[1], dz = f.z - con.view_xyz[2];
+    const float dist = sqrtf(dx * dx + dy * dy + dz * dz);
+    const int mode = zoom * sqrtf(a.size_x * a.size_x + a.size_z * a.size_z) > 0.01f * dist ? 1 : 0;
+    AVPDoDrawingHook(10);
+    glPushMatrix();
+    glTranslatef(f.x, f.y, f.z);
+    glRotatef(-f.psi, 0, 1, 0);
+    glRotatef(-f.the, -1, 0, 0);
+    glRotatef(-f.phi, 0, 0, 1);
+    plot_plane_3D(p, mode);
+    glPopMatrix();
+    AVPDoDrawingHook(11);
+  }
+}
+
+// Stand-in until the scene is written: no sky, terrain, objects or shadows
+// yet.  The frame is cleared and the aircraft are drawn from a camera
+// behind and above the user's aircraft (the outside view); the cockpit
+// views, whose panel covers the screen, show no aircraft yet.
+void update_scene_3d()
+{
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  con.view_is_external = cockpit_view(con.view_type) ? 0 : 1;
+  // No haze yet: the weather's fog comes with the scene.
+  glFogi(GL_FOG_MODE, GL_LINEAR);
+  glFogf(GL_FOG_START, 1e6f);
+  glFogf(GL_FOG_END, 2e6f);
+  float eye[3], psi, the, phi = 0;
+  if (con.view_is_external) {
+    outside_camera(eye, &psi, &the);
+  } else {
+    // From the cockpit: the aircraft's own position and attitude.
+    eye[0] = flt[0].x;
+    eye[1] = flt[0].y;
+    eye[2] = flt[0].z;
+    psi = flt[0].psi;
+    the = flt[0].the;
+    phi = flt[0].phi;
+  }
+  set_scene_camera(eye, psi, the, phi);
+  // The weapons fly and draw their rounds in every view.
+  manage_weapons();
+  if (!con.view_is_external) {
+    OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
+    return;
+  }
+  // A plain sun high in the south-east until the sky and its colours exist.
+  const GLfloat sun[4] = {0.4f, 1.0f, 0.5f, 0}, diffuse[4] = {0.8f, 0.8f, 0.8f, 1},
+                ambient[4] = {0.35f, 0.35f, 0.35f, 1};
+  glLightfv(GL_LIGHT0, GL_POSITION, sun);
+  glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+  glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
+  const int last = set.drawacf ? ACFT_SLOTS - 1 : 0;
+  plot_planes_ext(0, last);
+  OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
+}
 void update_scene_2d() {}
 
 // Stand-ins until the puff ring and the contrails are written: a puff is
@@ -19,9 +124,6 @@ void spawn_puff(float, float, float, float, float, float, float, float, float, f
   scn_puffs_spawned++;
 }
 void spawn_contrail(float, float, float, float, float, float, float, float, float, int, int) {}
-
-// Stand-in until the store drawing is written: a store is not drawn yet.
-void plot_weapon(int, int) {}
 
 // Stand-in until the region load is written: the world is one flat region,
 // so there is nothing to shift.

@@ -9,6 +9,18 @@
 void update_scene_3d();
 void update_scene_2d();
 
+// The outside view's camera: behind and 15 degrees above the user's
+// aircraft, far enough to show all of it.  eye in local metres, angles in
+// degrees.
+void outside_camera(float* eye, float* psi, float* the);
+// Sets the scene's projection (scn.FOV across) and the world-to-eye frame
+// for a camera at eye with heading psi, pitch the and roll phi, and records
+// it in con.view_*.
+void set_scene_camera(const float* eye, float psi, float the, float phi);
+// Draws the aircraft of slots first..last in their own frames (the user's
+// only in an outside view), each in full or, when far, as its lights.
+void plot_planes_ext(int first, int last);
+
 // ---------------------------------------------------------------------------
 // Smoke and contrails
 // ---------------------------------------------------------------------------
@@ -19,14 +31,6 @@ void spawn_contrail(float x, float y, float z, float vx, float vy, float vz, flo
                     float size2, float lifetime, int p, int e);
 // Puffs handed to spawn_puff since start-up (the puff ring's turn counter).
 extern long scn_puffs_spawned;
-
-// ---------------------------------------------------------------------------
-// Stores
-// ---------------------------------------------------------------------------
-
-// Draws the store of station b of aircraft slot p at its position and
-// attitude (the weapons pass calls it for every store, carried or flying).
-void plot_weapon(int p, int b);
 
 // ---------------------------------------------------------------------------
 // Region shift

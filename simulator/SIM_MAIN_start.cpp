@@ -43,6 +43,8 @@ void sim_hook_host()
   KL_host.function_key = function_key;
   KL_host.load_region = load_region;
   KL_host.init_flt_0 = init_flt_0;
+  KL_host.esys_working = esys_working;
+  KL_host.xfrm3d_vec = xfrm3d_vec;
   MACIBM_quit_command = sim_quit_command;
 }
 

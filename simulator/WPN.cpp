@@ -19,6 +19,7 @@
 #include "GENWRLD.h"
 #include "INLINE.h"
 #include "KL_FILE.h"
+#include "KL_DRPLANE.h"
 #include "KL_GRAPH.h"
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"

@@ -1,0 +1,120 @@
+// The outside view of a real run: `aerovant --frames 300 --fixed-dt 0.02`
+// saves its last frame as a screenshot, and the default aircraft is in it,
+// centred and as large as its extents make it from the view's distance.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+
+#include "INITPLN.h"
+#include "KL_BIG_FUN.h"
+#include "KL_DRPLANE.h"
+#include "KL_FILE.h"
+#include "KL_TYPES.h"
+#include "test_support.h"
+
+void APPLICATION_update() {}
+void APPLICATION_handlekey(int, int) {}
+void APPLICATION_handlemenu(int) {}
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* kDefault = "Aircraft/Heavy Metal/B747-400 United/United-Air.acf";
+
+// The default airliner's model, built here as the program builds it.
+void load_default_model(float* size_x, float* size_z, float* reach)
+{
+  KL_init_constants();
+  use_default_data_paths();
+  std::string path = std::string(AV_DATA_DIR) + kDefault;
+  for (char& c : path)
+    if (c == '/') c = ':';
+  snprintf(set.plane_path[0], KL_STR, "%s", path.c_str());
+  snprintf(set.plane_name[0], KL_STR, "%s", "United-Air.acf");
+  const fs::path dir = fs::temp_directory_path() / ("scn_outside_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  cyc = fopen((dir / "Aerovant.out").string().c_str(), "w");
+  xer = fopen((dir / "Error.out").string().c_str(), "w");
+  load_plane(0);
+  *size_x = pln[0].size_x;
+  *size_z = pln[0].size_z;
+  // The farthest model point from the reference point, wing parts in place
+  // and bodies about their arm points.
+  float r2 = 0;
+  for (int i = 8; i < 52; i++) {
+    if (!have_this_part(0, i)) continue;
+    const bool body = i >= 36;
+    const int S = body ? (i >= 47 ? 8 : 12) : 2 * pln[0].els[i];
+    const int K = body ? (i >= 47 ? 10 : 18) : 14;
+    for (int s = 0; s < S; s++)
+      for (int k = 0; k < K; k++) {
+        const float* P = a_xyz[0][i][s][k];
+        const float x = P[0] + (body ? pln[0].Xarm[i] : 0), y = P[1] + (body ? pln[0].Yarm[i] : 0),
+                    z = P[2] + (body ? pln[0].Zarm[i] : 0);
+        r2 = std::max(r2, x * x + y * y + z * z);
+      }
+  }
+  *reach = sqrtf(r2);
+  fclose(cyc);
+  fclose(xer);
+  cyc = xer = nullptr;
+  fs::remove_all(dir);
+}
+
+}  // namespace
+
+TEST(OutsideView, TheDefaultAircraftFillsTheScreenshotWithinItsExtents)
+{
+  float size_x, size_z, reach;
+  load_default_model(&size_x, &size_z, &reach);
+  ASSERT_GT(size_x, 10) << "the default airliner's model did not build";
+
+  const fs::path d = fs::temp_directory_path() / ("scn_outside_run_" + std::to_string(getpid()));
+  fs::remove_all(d);
+  const fs::path data = d / "data", prefs = d / "prefs";
+  make_data_folder(data);
+  fs::remove(data / "Aircraft");
+  fs::create_directories((data / kDefault).parent_path());
+  fs::create_symlink(fs::path(AV_DATA_DIR) / kDefault, data / kDefault);
+  fs::create_directories(prefs);
+  // The environment asks the unattended run to save its last frame.
+  const std::string cmd = "AV_LAST_FRAME_SHOT=1 '" AV_AEROVANT_EXE "' --data '" + data.string() + "' --prefs '" +
+                          prefs.string() + "' --frames 300 --fixed-dt 0.02 >/dev/null 2>&1 </dev/null";
+  const int rc = system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << slurp(data / "Error.out");
+
+  const std::string bmp = slurp(data / "screenshot_0.BMP");
+  ASSERT_EQ(bmp.size(), 54u + 1024u * 768u * 3u) << "no screenshot of the last frame";
+  auto lit = [&](int x, int y) {
+    const unsigned char* q = (const unsigned char*)bmp.data() + 54 + ((size_t)y * 1024 + x) * 3;
+    return q[0] + q[1] + q[2] > 24;
+  };
+
+  // The camera looks at the reference point from 3 R + 5 m behind and
+  // above (R the half-diagonal of the top view), 70 degrees across the
+  // 1024 pixels: the model lies inside the circle its reach subtends.
+  const float R = sqrtf(size_x * size_x + size_z * size_z), D = 3 * R + 5;
+  const float per_rad = 512 / tanf(35 * 0.017453292519943295f);
+  const float circle = per_rad * reach / sqrtf(D * D - reach * reach);
+  const float span = per_rad * 2 * size_x / (D + R);   // the wing span, seen no nearer than D + R
+  int lo_x = 9999, hi_x = -1, lo_y = 9999, hi_y = -1, outside = 0, count = 0;
+  for (int y = 0; y < 768; y++)
+    for (int x = 0; x < 1024; x++) {
+      if (!lit(x, y)) continue;
+      count++;
+      lo_x = std::min(lo_x, x), hi_x = std::max(hi_x, x);
+      lo_y = std::min(lo_y, y), hi_y = std::max(hi_y, y);
+      if (hypotf(x + 0.5f - 512, y + 0.5f - 384) > circle + 3) outside++;
+    }
+  ASSERT_GT(count, 0) << "the screenshot is empty";
+  EXPECT_EQ(outside, 0) << "pixels beyond the model's reach of " << circle << " pixels";
+  EXPECT_GE(hypotf((float)(hi_x - lo_x), (float)(hi_y - lo_y)), span)
+      << "the aircraft looks smaller than its span";
+  // The reference point, in the middle of the screen, lies on the airframe.
+  EXPECT_TRUE(lit(512, 384) || lit(511, 383) || lit(512, 383) || lit(511, 384));
+  fs::remove_all(d);
+}
