@@ -34,13 +34,44 @@ void subsonic_co_lookup(float alpha, float* cl, float* cd, float* cm, int p, int
   const double lo = (x < ae) ? x : ae, hi = (x < ae) ? ae : x;
   ab = (ab < lo) ? lo : (ab > hi) ? hi : ab;
 
-  const float row = afl_row_pos((float)ab);
-  *cl = afl_table_at(t.cl[p][r][j], row);
-  *cd = afl_table_at(t.cd[p][r][j], row);
-  *cm = afl_table_at(t.cm[p][r][j], row);
+  // One row position serves the three tables.
+  int i;
+  double w;
+  afl_row_split(afl_row_pos((float)ab), &i, &w);
+  const float* tl = t.cl[p][r][j];
+  const float* td = t.cd[p][r][j];
+  const float* tm = t.cm[p][r][j];
+  *cl = (float)(tl[i] * (1 - w) + tl[i + 1] * w);
+  *cd = (float)(td[i] * (1 - w) + td[i + 1] * w);
+  *cm = (float)(tm[i] * (1 - w) + tm[i + 1] * w);
   if (a.slat[p][e]) *cl = (float)(*cl * slat);
   f.stalled[p] = ((double)a.alpha_max[p] * slat < ab) ? 1 : 0;
 }
+
+// Which of a part's four tables are files of their own, found once for all
+// the elements of a part by the stage that flies them (el_part_begin) or,
+// outside such a stage, at every element.
+static int g_named_part = -1;
+static bool g_own_tip0, g_own_root1, g_own_tip1;
+
+static void own_tables(const acft_struct& a, int p, bool* tip0, bool* root1, bool* tip1)
+{
+  *tip0 = strncmp(a.Tafl0[p], a.Rafl0[p], ACF_NAME_LEN) != 0;
+  *root1 = strncmp(a.Rafl1[p], a.Rafl0[p], ACF_NAME_LEN) != 0;
+  *tip1 = strncmp(a.Tafl1[p], a.Tafl0[p], ACF_NAME_LEN) != 0;
+}
+
+void el_part_begin(int p)
+{
+  if (p < 0 || p >= ACF_PARTS) {
+    g_named_part = -1;
+    return;
+  }
+  own_tables(pln[0], p, &g_own_tip0, &g_own_root1, &g_own_tip1);
+  g_named_part = p;
+}
+
+void el_part_end() { g_named_part = -1; }
 
 // The Reynolds-number blend of one end of the part.
 static float re_blend(float low, float high, float lo_re, float hi_re, float re)
@@ -62,17 +93,25 @@ void Fco_subsonic(float t, float Mdd, float M, float dcl, float dcd, float dcm, 
   const float alpha = f.alpha_el[p][e][k];
 
   // The four tables; a file named twice is looked up once.
+  bool own_tip0, own_root1, own_tip1;
+  if (g_named_part == p) {
+    own_tip0 = g_own_tip0;
+    own_root1 = g_own_root1;
+    own_tip1 = g_own_tip1;
+  } else {
+    own_tables(a, p, &own_tip0, &own_root1, &own_tip1);
+  }
   float c[2][2][3];   // [root/tip][Reynolds set][cl, cd, cm]
   subsonic_co_lookup(alpha, &c[0][0][0], &c[0][0][1], &c[0][0][2], p, 0, 0, e, k);
-  if (strncmp(a.Tafl0[p], a.Rafl0[p], ACF_NAME_LEN))
+  if (own_tip0)
     subsonic_co_lookup(alpha, &c[1][0][0], &c[1][0][1], &c[1][0][2], p, 1, 0, e, k);
   else
     memcpy(c[1][0], c[0][0], sizeof c[0][0]);
-  if (strncmp(a.Rafl1[p], a.Rafl0[p], ACF_NAME_LEN))
+  if (own_root1)
     subsonic_co_lookup(alpha, &c[0][1][0], &c[0][1][1], &c[0][1][2], p, 0, 1, e, k);
   else
     memcpy(c[0][1], c[0][0], sizeof c[0][0]);
-  if (strncmp(a.Tafl1[p], a.Tafl0[p], ACF_NAME_LEN))
+  if (own_tip1)
     subsonic_co_lookup(alpha, &c[1][1][0], &c[1][1][1], &c[1][1][2], p, 1, 1, e, k);
   else
     memcpy(c[1][1], c[1][0], sizeof c[1][0]);

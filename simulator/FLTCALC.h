@@ -32,6 +32,12 @@ void Fco_subsonic(float t, float Mdd, float M, float dcl, float dcd, float dcm, 
 // linearised supersonic flow, M held to 1.1..3.0.
 void Fco_supersonic(float t, float M, float dcl, float dcd, float dcm, float* cl, float* cd,
                     float* cm, int p, int e, int k);
+// A stage that flies all the elements of part p brackets them with these,
+// so what depends on the part's airfoil names alone is found once; the
+// part's names must not change in between.  Without them every element
+// finds it for itself.
+void el_part_begin(int p);
+void el_part_end();
 // One look-up of table [p][r][j] at alpha degrees, with the slat stretch and
 // the finite-wing angle correction; sets flt[0].stalled[p].
 void subsonic_co_lookup(float alpha, float* cl, float* cd, float* cm, int p, int r, int j, int e,
