@@ -413,6 +413,11 @@ struct foil_read {
 std::vector<std::unique_ptr<foil_read>> g_reads;
 int g_read_scope = 0;   // build-ups under way
 
+bool same_times(const timespec& a, const timespec& b)
+{
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
 // The curve parameters of the airfoil read last, which every read sets.
 constexpr float airf_struct::*kShape[21] = {
     &airf_struct::Lpow,  &airf_struct::Lstall, &airf_struct::Ldrop1, &airf_struct::Lpowstl,
@@ -425,9 +430,7 @@ constexpr float airf_struct::*kShape[21] = {
 bool same_file(const foil_read& r, const std::string& path, const struct stat& st)
 {
   return r.dev == st.st_dev && r.ino == st.st_ino && r.size == st.st_size &&
-         r.mtime.tv_sec == st.st_mtim.tv_sec && r.mtime.tv_nsec == st.st_mtim.tv_nsec &&
-         r.ctime.tv_sec == st.st_ctim.tv_sec && r.ctime.tv_nsec == st.st_ctim.tv_nsec &&
-         r.path == path;
+         same_times(r.mtime, st.st_mtim) && same_times(r.ctime, st.st_ctim) && r.path == path;
 }
 
 void keep_read(const std::string& path, const struct stat& st, int p, int part, int tip, int re)
@@ -473,7 +476,9 @@ void put_read(const foil_read& r, int p, int part, int tip, int re)
 
 void afl_build_up_begin()
 {
-  if (g_read_scope++ == 0) g_reads.clear();
+  if (g_read_scope++ == 0) {
+    g_reads.clear();
+  }
 }
 
 void afl_build_up_end()
@@ -490,10 +495,22 @@ int read_in_foil(char* path, int p, int part, int tip, int re, float* out)
   if (g_read_scope <= 0) return read_foil_file(path, p, part, tip, re, out);
 
   set_dir_chars(path);   // as the opener would
-  const std::string found = plat_resolve_case(path);
+  const std::string asked = path;
+  // The path as the opener finds it: as given when it exists so, else each
+  // missing component looked up case-blind.
   struct stat st;
-  if (stat(found.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-    return read_foil_file(path, p, part, tip, re, out);   // the reader says why
+  std::string found = asked;
+  int there = stat(found.c_str(), &st) == 0;
+  if (!there) {
+    found = plat_resolve_case(asked);
+    there = stat(found.c_str(), &st) == 0;
+  }
+  if (!there) {
+    // Nothing to open: the reader would find no version and read nothing.
+    inf_close();
+    return 0;
+  }
+  if (!S_ISREG(st.st_mode)) return read_foil_file(path, p, part, tip, re, out);
   for (const auto& r : g_reads)
     if (same_file(*r, found, st)) {
       put_read(*r, p, part, tip, re);
