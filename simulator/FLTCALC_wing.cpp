@@ -10,6 +10,7 @@
 // the next sub-step and sets the span-loading multipliers.  Works on slot 0
 // only, allocates nothing.
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "FLTCALC.h"
@@ -328,6 +329,10 @@ static void wing_downwash()
     // Each shedding part s in turn, so every element sums its wakes in the
     // order of the parts; the turn between two parts is taken once.
     for (int s = 8; s <= 17; s++) {
+      const int32_t* behind = a.in_downwash[n][s];
+      int32_t any = 0;
+      for (int e = 0; e < ACF_ELEMS; e++) any |= behind[e];
+      if (!any) continue;   // no element of n sits in s's wake
       double turn = 0;
       bool have_turn = false;
       for (int e = 0; e < ACF_ELEMS; e++) {
@@ -344,12 +349,12 @@ static void wing_downwash()
 
 // Where along its span each part carries its dynamic pressure, and the lift
 // multiplier that follows: a part loaded towards its tip works harder.
-static void span_loading()
+static void span_loading(const bool present[ACF_WING_PARTS])
 {
   const acft_struct& a = pln[0];
   flit_struct& f = flt[0];
   for (int n = 0; n < ACF_WING_PARTS; n++) {
-    if (!have_this_part(0, n)) continue;
+    if (!present[n]) continue;
     const int els = intlim(a.els[n], 0, ACF_ELEMS);
     if (els < 1) continue;
     const int blades = (n < 8) ? ACF_BLADE_POS : 1;
@@ -375,9 +380,13 @@ void flt_wings()
   const flit_struct& f = flt[0];
   for (int n = 0; n < ACF_PARTS; n++) stp.dwn_sum[n] = 0;
 
+  // Which parts are there holds for the whole stage: asked once.
+  bool present[ACF_WING_PARTS];
+  for (int n = 0; n < ACF_WING_PARTS; n++) present[n] = have_this_part(0, n) != 0;
+
   wash_discs();
   for (int n = 8; n < ACF_WING_PARTS; n++) {
-    if (!have_this_part(0, n)) continue;
+    if (!present[n]) continue;
     const int els = intlim(a.els[n], 0, ACF_ELEMS);
     const double sgn = lat_sign(0, n);
 
@@ -403,5 +412,5 @@ void flt_wings()
   }
 
   wing_downwash();
-  span_loading();
+  span_loading(present);
 }
