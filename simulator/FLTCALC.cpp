@@ -15,6 +15,66 @@ static constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 // Element coefficients
 // ===========================================================================
 
+// What every element of one part shares within a stage, found once by the
+// stage that flies them (el_part_begin) or, outside such a stage, at every
+// element: which of the part's four tables are files of their own, each
+// table's zero-lift angle, each element's place along the span, and the
+// aspect ratio the sideslip leaves the part.
+static int g_named_part = -1;
+static bool g_own_tip0, g_own_root1, g_own_tip1;
+static double g_al0[AFL_SIDES][AFL_SETS];
+static double g_span[ACF_ELEMS];
+static double g_AR;
+
+static void own_tables(const acft_struct& a, int p, bool* tip0, bool* root1, bool* tip1)
+{
+  *tip0 = strncmp(a.Tafl0[p], a.Rafl0[p], ACF_NAME_LEN) != 0;
+  *root1 = strncmp(a.Rafl1[p], a.Rafl0[p], ACF_NAME_LEN) != 0;
+  *tip1 = strncmp(a.Tafl1[p], a.Tafl0[p], ACF_NAME_LEN) != 0;
+}
+
+static double zero_lift_angle(const airf_struct& t, int p, int r, int j)
+{
+  const double clM = t.clM[p][r][j];
+  return (clM != 0) ? -t.clB[p][r][j] / clM : 0;
+}
+
+static double span_place(const acft_struct& a, int p, int e)
+{
+  return (a.els[p] > 0) ? (e + 0.5) / a.els[p] : 0.5;
+}
+
+// A wing or horizontal tail seen from the side works at the reciprocal
+// aspect ratio.
+static double seen_aspect_ratio(const acft_struct& a, const flit_struct& f, int p)
+{
+  double A = a.AR[p];
+  if (p >= 8 && p <= 17 && A > 0) {
+    const double Ar = 1 / A;
+    double An = A + (Ar - A) * (1 - fabs((double)f.cosbeta));
+    const double lo = (A < Ar) ? A : Ar, hi = (A < Ar) ? Ar : A;
+    A = (An < lo) ? lo : (An > hi) ? hi : An;
+  }
+  return A;
+}
+
+static bool part_ready(int p, int e) { return g_named_part == p && e >= 0 && e < ACF_ELEMS; }
+
+void el_part_begin(int p)
+{
+  g_named_part = -1;
+  if (p < 0 || p >= ACF_PARTS) return;
+  const acft_struct& a = pln[0];
+  own_tables(a, p, &g_own_tip0, &g_own_root1, &g_own_tip1);
+  for (int r = 0; r < AFL_SIDES; r++)
+    for (int j = 0; j < AFL_SETS; j++) g_al0[r][j] = zero_lift_angle(afl[0], p, r, j);
+  for (int e = 0; e < ACF_ELEMS; e++) g_span[e] = span_place(a, p, e);
+  g_AR = seen_aspect_ratio(a, flt[0], p);
+  g_named_part = p;
+}
+
+void el_part_end() { g_named_part = -1; }
+
 void subsonic_co_lookup(float alpha, float* cl, float* cd, float* cm, int p, int r, int j, int e,
                         int k)
 {
@@ -23,13 +83,16 @@ void subsonic_co_lookup(float alpha, float* cl, float* cd, float* cm, int p, int
   const airf_struct& t = afl[0];
 
   const double slat = a.slat[p][e] ? 1 + ((double)a.slat_effect[p] - 1) * f.slatrat : 1;
-  const double clM = t.clM[p][r][j];
-  const double al0 = (clM != 0) ? -t.clB[p][r][j] / clM : 0;
+  const double al0 = (part_ready(p, e) && r >= 0 && r < AFL_SIDES && j >= 0 && j < AFL_SETS)
+                         ? g_al0[r][j]
+                         : zero_lift_angle(t, p, r, j);
   const double x = alpha;
 
   // The finite-wing angle near the attached range, back to the geometric
   // angle by 90 degrees, where the wing is a plate whatever its span.
-  const double ae = al0 + (double)f.Q_centroid_MULT[p][k] * a.al_D_al0[p] * (x - al0) / slat;
+  // Without slats the stretch is 1, and the division is left out.
+  const double turn = (double)f.Q_centroid_MULT[p][k] * a.al_D_al0[p] * (x - al0);
+  const double ae = al0 + (a.slat[p][e] ? turn / slat : turn);
   double ab = ae + (x - ae) * (fabs(x) - 20) / 70;
   const double lo = (x < ae) ? x : ae, hi = (x < ae) ? ae : x;
   ab = (ab < lo) ? lo : (ab > hi) ? hi : ab;
@@ -47,31 +110,6 @@ void subsonic_co_lookup(float alpha, float* cl, float* cd, float* cm, int p, int
   if (a.slat[p][e]) *cl = (float)(*cl * slat);
   f.stalled[p] = ((double)a.alpha_max[p] * slat < ab) ? 1 : 0;
 }
-
-// Which of a part's four tables are files of their own, found once for all
-// the elements of a part by the stage that flies them (el_part_begin) or,
-// outside such a stage, at every element.
-static int g_named_part = -1;
-static bool g_own_tip0, g_own_root1, g_own_tip1;
-
-static void own_tables(const acft_struct& a, int p, bool* tip0, bool* root1, bool* tip1)
-{
-  *tip0 = strncmp(a.Tafl0[p], a.Rafl0[p], ACF_NAME_LEN) != 0;
-  *root1 = strncmp(a.Rafl1[p], a.Rafl0[p], ACF_NAME_LEN) != 0;
-  *tip1 = strncmp(a.Tafl1[p], a.Tafl0[p], ACF_NAME_LEN) != 0;
-}
-
-void el_part_begin(int p)
-{
-  if (p < 0 || p >= ACF_PARTS) {
-    g_named_part = -1;
-    return;
-  }
-  own_tables(pln[0], p, &g_own_tip0, &g_own_root1, &g_own_tip1);
-  g_named_part = p;
-}
-
-void el_part_end() { g_named_part = -1; }
 
 // The Reynolds-number blend of one end of the part.
 static float re_blend(float low, float high, float lo_re, float hi_re, float re)
@@ -122,7 +160,8 @@ void Fco_subsonic(float t, float Mdd, float M, float dcl, float dcd, float dcm, 
   if (!(re == re)) re = 0;
 
   double v[3];
-  const double span = (a.els[p] > 0) ? (e + 0.5) / a.els[p] : 0.5;
+  const bool ready = part_ready(p, e);
+  const double span = ready ? g_span[e] : span_place(a, p, e);
   for (int n = 0; n < 3; n++) {
     const double root = re_blend(c[0][0][n], c[0][1][n], af.re_num[p][0][0], af.re_num[p][0][1],
                                  (float)re);
@@ -132,15 +171,7 @@ void Fco_subsonic(float t, float Mdd, float M, float dcl, float dcd, float dcm, 
   }
   double l = v[0] + dcl, d = v[1] + dcd, m = v[2] + dcm;
 
-  // A wing or horizontal tail seen from the side works at the reciprocal
-  // aspect ratio.
-  double A = a.AR[p];
-  if (p >= 8 && p <= 17 && A > 0) {
-    const double Ar = 1 / A;
-    double An = A + (Ar - A) * (1 - fabs((double)f.cosbeta));
-    const double lo = (A < Ar) ? A : Ar, hi = (A < Ar) ? Ar : A;
-    A = (An < lo) ? lo : (An > hi) ? hi : An;
-  }
+  const double A = ready ? g_AR : seen_aspect_ratio(a, f, p);
   const double qm = fltlim(f.Q_centroid_MULT[p][k], 0.5f, 2.0f);
   const double ind = 3.14159265358979323846 * a.e[p] * A * qm;
   if (ind > 0) d += l * l / ind;   // a part without span efficiency or aspect ratio has no induced drag
@@ -207,7 +238,7 @@ float F_el_force(float dcl, float dcd, float dcm, float* lift, float* drag, floa
   const float sound = fltmax2(atm.a, 1.0f);   // no air data yet: never a division by zero
   const float Mel = v / sound;
 
-  const double span = (a.els[p] > 0) ? (e + 0.5) / a.els[p] : 0.5;
+  const double span = part_ready(p, e) ? g_span[e] : span_place(a, p, e);
   const float t = (float)(af.t_rat[p][0][0] + (af.t_rat[p][1][0] - af.t_rat[p][0][0]) * span);
   const float Mdd =
       (float)(af.mach_div[p][0][0] + (af.mach_div[p][1][0] - af.mach_div[p][0][0]) * span);

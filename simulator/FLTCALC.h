@@ -33,9 +33,11 @@ void Fco_subsonic(float t, float Mdd, float M, float dcl, float dcd, float dcm, 
 void Fco_supersonic(float t, float M, float dcl, float dcd, float dcm, float* cl, float* cd,
                     float* cm, int p, int e, int k);
 // A stage that flies all the elements of part p brackets them with these,
-// so what depends on the part's airfoil names alone is found once; the
-// part's names must not change in between.  Without them every element
-// finds it for itself.
+// so what the elements share (which airfoil files differ, the tables'
+// zero-lift angles, the element count, the aspect ratio under the
+// sideslip) is found once; the part's description and the flight's
+// sideslip must not change in between.  Without them every element finds
+// it for itself.
 void el_part_begin(int p);
 void el_part_end();
 // One look-up of table [p][r][j] at alpha degrees, with the slat stretch and
