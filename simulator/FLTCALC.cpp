@@ -111,13 +111,24 @@ void subsonic_co_lookup(float alpha, float* cl, float* cd, float* cm, int p, int
   f.stalled[p] = ((double)a.alpha_max[p] * slat < ab) ? 1 : 0;
 }
 
-// The Reynolds-number blend of one end of the part.
-static float re_blend(float low, float high, float lo_re, float hi_re, float re)
+// The Reynolds-number blend of one end of the part: the weight of the
+// high-Reynolds-number set at the element's Reynolds number re, taken once
+// for the three coefficients, or the mean of the two where both sets stand
+// at one Reynolds number.
+struct re_weight {
+  bool mean;
+  double w;
+};
+static re_weight re_weight_at(float lo_re, float hi_re, float re)
 {
-  if (lo_re == hi_re) return 0.5f * (low + high);
-  float x = fltlim(re, lo_re, hi_re);
-  double w = ((double)x - lo_re) / ((double)hi_re - lo_re);
-  return (float)(low + (high - low) * w);
+  if (lo_re == hi_re) return {true, 0};
+  const float x = fltlim(re, lo_re, hi_re);
+  return {false, ((double)x - lo_re) / ((double)hi_re - lo_re)};
+}
+static float re_blend(float low, float high, const re_weight& b)
+{
+  if (b.mean) return 0.5f * (low + high);
+  return (float)(low + (high - low) * b.w);
 }
 
 void Fco_subsonic(float t, float Mdd, float M, float dcl, float dcd, float dcm, float* cl, float* cd,
@@ -162,11 +173,11 @@ void Fco_subsonic(float t, float Mdd, float M, float dcl, float dcd, float dcm, 
   double v[3];
   const bool ready = part_ready(p, e);
   const double span = ready ? g_span[e] : span_place(a, p, e);
+  const re_weight at_root = re_weight_at(af.re_num[p][0][0], af.re_num[p][0][1], (float)re);
+  const re_weight at_tip = re_weight_at(af.re_num[p][1][0], af.re_num[p][1][1], (float)re);
   for (int n = 0; n < 3; n++) {
-    const double root = re_blend(c[0][0][n], c[0][1][n], af.re_num[p][0][0], af.re_num[p][0][1],
-                                 (float)re);
-    const double tip = re_blend(c[1][0][n], c[1][1][n], af.re_num[p][1][0], af.re_num[p][1][1],
-                                (float)re);
+    const double root = re_blend(c[0][0][n], c[0][1][n], at_root);
+    const double tip = re_blend(c[1][0][n], c[1][1][n], at_tip);
     v[n] = root + (tip - root) * span;
   }
   double l = v[0] + dcl, d = v[1] + dcd, m = v[2] + dcm;
