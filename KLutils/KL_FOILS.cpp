@@ -1,14 +1,20 @@
 // KL_FOILS.cpp -- airfoil files and coefficient tables.
 #include "KL_FOILS.h"
 
+#include <sys/stat.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "INLINE.h"
 #include "KL_FILE.h"
 #include "KL_MATH_FUN.h"
 #include "Kl_MNW.h"
+#include "platform.h"
 
 static constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 
@@ -41,39 +47,6 @@ float ret_alpha(int i)
   if (a < -200) return (float)(a + 180);
   if (a > 200) return (float)(a - 180);
   return (float)a / 10.0f;
-}
-
-float afl_row_pos(float a)
-{
-  double r;
-  if (a != a) {
-    r = 360;   // no angle at all: read the zero-angle row rather than beyond the table
-  } else if (a < -20) {
-    r = (double)a + 180;
-    r = (r < 0) ? 0 : (r > 160) ? 160 : r;
-  } else if (a < 20) {
-    r = ((double)a + 20) * 10 + 160;
-    r = (r < 160) ? 160 : (r > 560) ? 560 : r;
-  } else {
-    r = ((double)a - 20) + 560;
-    r = (r < 560) ? 560 : (r > 719) ? 719 : r;
-  }
-  return (float)r;
-}
-
-float afl_table_at(const float* table, float r)
-{
-  int i = (int)r;
-  double f = (double)r - i;
-  if (i < 0) {
-    i = 0;
-    f = 0;
-  }
-  if (i > AFL_SAMPLES - 2) {
-    i = AFL_SAMPLES - 2;
-    f = 1;
-  }
-  return (float)(table[i] * (1 - f) + table[i + 1] * f);
 }
 
 // ===========================================================================
@@ -296,9 +269,8 @@ static void end_of_row(const char* path)
   if (rest[0]) scan_error(path);
 }
 
-int read_in_foil(char* path, int p, int part, int tip, int re, float* out)
+static int read_foil_file(char* path, int p, int part, int tip, int re, float* out)
 {
-  if (!valid_set(p, part, tip, re)) return 0;
   static const int versions[] = {650, 641, 363, 613};
   int version = 0;
   for (int v : versions) {
@@ -412,6 +384,144 @@ int read_in_foil(char* path, int p, int part, int tip, int re, float* out)
   return 1;
 }
 
+// ===========================================================================
+// Sets read during one build-up
+// ===========================================================================
+
+// An aircraft names the same few airfoil files for most of its parts, and
+// parsing a file's 721 table rows is most of what loading an aircraft
+// costs.  While a build-up is under way each file is parsed once: what it
+// put into the record is kept under the file's path and its identity on
+// disk (device, inode, size, modification and change times), so a file
+// saved again since, or another file now under the same name, is read
+// afresh.  The kept sets are dropped when the build-up ends, and the next
+// one starts from the files.
+namespace {
+
+struct foil_read {
+  std::string path;   // as opened, after the case-blind look-up
+  dev_t dev;
+  ino_t ino;
+  off_t size;
+  timespec mtime, ctime;
+  // What the file put into its set of the record.
+  float re_num, t_rat, mach_div, clM, clB;
+  float shape[21];   // Lpow .. almax, in the order of kShape below
+  float cl[AFL_SAMPLES], cd[AFL_SAMPLES], cm[AFL_SAMPLES];
+};
+
+std::vector<std::unique_ptr<foil_read>> g_reads;
+int g_read_scope = 0;   // build-ups under way
+
+bool same_times(const timespec& a, const timespec& b)
+{
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// The curve parameters of the airfoil read last, which every read sets.
+constexpr float airf_struct::*kShape[21] = {
+    &airf_struct::Lpow,  &airf_struct::Lstall, &airf_struct::Ldrop1, &airf_struct::Lpowstl,
+    &airf_struct::Ldrop2, &airf_struct::Dmin,  &airf_struct::DminCL, &airf_struct::Dal10,
+    &airf_struct::Dpow,  &airf_struct::Bloc,   &airf_struct::Bwidth, &airf_struct::Bdepth,
+    &airf_struct::Bpower, &airf_struct::cmal2, &airf_struct::cmal3,  &airf_struct::cm1,
+    &airf_struct::cm2,   &airf_struct::cm3,    &airf_struct::cm4,    &airf_struct::almin,
+    &airf_struct::almax};
+
+bool same_file(const foil_read& r, const std::string& path, const struct stat& st)
+{
+  return r.dev == st.st_dev && r.ino == st.st_ino && r.size == st.st_size &&
+         same_times(r.mtime, st.st_mtim) && same_times(r.ctime, st.st_ctim) && r.path == path;
+}
+
+void keep_read(const std::string& path, const struct stat& st, int p, int part, int tip, int re)
+{
+  // A build-up reads at most four sets for each of its parts; a bound keeps
+  // a design with many distinct files from holding more than that.
+  if (g_reads.size() >= 4 * ACF_PARTS) return;
+  auto r = std::make_unique<foil_read>();
+  airf_struct& f = afl[p];
+  r->path = path;
+  r->dev = st.st_dev;
+  r->ino = st.st_ino;
+  r->size = st.st_size;
+  r->mtime = st.st_mtim;
+  r->ctime = st.st_ctim;
+  r->re_num = f.re_num[part][tip][re];
+  r->t_rat = f.t_rat[part][tip][re];
+  r->mach_div = f.mach_div[part][tip][re];
+  r->clM = f.clM[part][tip][re];
+  r->clB = f.clB[part][tip][re];
+  for (int k = 0; k < 21; k++) r->shape[k] = f.*kShape[k];
+  memcpy(r->cl, f.cl[part][tip][re], sizeof r->cl);
+  memcpy(r->cd, f.cd[part][tip][re], sizeof r->cd);
+  memcpy(r->cm, f.cm[part][tip][re], sizeof r->cm);
+  g_reads.push_back(std::move(r));
+}
+
+void put_read(const foil_read& r, int p, int part, int tip, int re)
+{
+  airf_struct& f = afl[p];
+  f.re_num[part][tip][re] = r.re_num;
+  f.t_rat[part][tip][re] = r.t_rat;
+  f.mach_div[part][tip][re] = r.mach_div;
+  f.clM[part][tip][re] = r.clM;
+  f.clB[part][tip][re] = r.clB;
+  for (int k = 0; k < 21; k++) f.*kShape[k] = r.shape[k];
+  memcpy(f.cl[part][tip][re], r.cl, sizeof r.cl);
+  memcpy(f.cd[part][tip][re], r.cd, sizeof r.cd);
+  memcpy(f.cm[part][tip][re], r.cm, sizeof r.cm);
+}
+
+}  // namespace
+
+void afl_build_up_begin()
+{
+  if (g_read_scope++ == 0) {
+    g_reads.clear();
+  }
+}
+
+void afl_build_up_end()
+{
+  if (g_read_scope > 0 && --g_read_scope == 0) {
+    g_reads.clear();
+    g_reads.shrink_to_fit();
+  }
+}
+
+int read_in_foil(char* path, int p, int part, int tip, int re, float* out)
+{
+  if (!valid_set(p, part, tip, re)) return 0;
+  if (g_read_scope <= 0) return read_foil_file(path, p, part, tip, re, out);
+
+  set_dir_chars(path);   // as the opener would
+  const std::string asked = path;
+  // The path as the opener finds it: as given when it exists so, else each
+  // missing component looked up case-blind.
+  struct stat st;
+  std::string found = asked;
+  int there = stat(found.c_str(), &st) == 0;
+  if (!there) {
+    found = plat_resolve_case(asked);
+    there = stat(found.c_str(), &st) == 0;
+  }
+  if (!there) {
+    // Nothing to open: the reader would find no version and read nothing.
+    inf_close();
+    return 0;
+  }
+  if (!S_ISREG(st.st_mode)) return read_foil_file(path, p, part, tip, re, out);
+  for (const auto& r : g_reads)
+    if (same_file(*r, found, st)) {
+      put_read(*r, p, part, tip, re);
+      if (out) *out = afl[p].almax;
+      return 1;
+    }
+  if (!read_foil_file(path, p, part, tip, re, out)) return 0;
+  keep_read(found, st, p, part, tip, re);
+  return 1;
+}
+
 // An airfoil name from an aircraft file is a file in one of the airfoil
 // folders, never a path that leads elsewhere.
 static int is_plain_name(const char* name)
@@ -511,6 +621,8 @@ int write_foil(char* path, int p, int part, int tip, int re)
     return 0;
   }
 
+  // A file written here during a build-up is read afresh from now on.
+  g_reads.clear();
   if (!ouf_open(path, 1, afl_file_version)) return 0;
   ouf << "1234 device type code\n";
   for (int k = 0; k < 29; k++) {

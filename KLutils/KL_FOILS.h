@@ -32,9 +32,47 @@ float ret_alpha(int i);
 // whole-degree rows below -20 (0..160), tenth-degree rows from -20 up to 20
 // (160..560), whole-degree rows above (560..719), each range held to its
 // rows so that the row after the integer part always exists.
-float afl_row_pos(float a);
+inline float afl_row_pos(float a)
+{
+  double r;
+  if (a != a) {
+    r = 360;   // no angle at all: read the zero-angle row rather than beyond the table
+  } else if (a < -20) {
+    r = (double)a + 180;
+    r = (r < 0) ? 0 : (r > 160) ? 160 : r;
+  } else if (a < 20) {
+    r = ((double)a + 20) * 10 + 160;
+    r = (r < 160) ? 160 : (r > 560) ? 560 : r;
+  } else {
+    r = ((double)a - 20) + 560;
+    r = (r < 560) ? 560 : (r > 719) ? 719 : r;
+  }
+  return (float)r;
+}
+// The row i and fraction f of row position r = i + f, held to the table.
+inline void afl_row_split(float r, int* i, double* f)
+{
+  int n = (int)r;
+  double w = (double)r - n;
+  if (n < 0) {
+    n = 0;
+    w = 0;
+  }
+  if (n > AFL_SAMPLES - 2) {
+    n = AFL_SAMPLES - 2;
+    w = 1;
+  }
+  *i = n;
+  *f = w;
+}
 // table[i] * (1 - f) + table[i + 1] * f at row position r = i + f.
-float afl_table_at(const float* table, float r);
+inline float afl_table_at(const float* table, float r)
+{
+  int i;
+  double f;
+  afl_row_split(r, &i, &f);
+  return (float)(table[i] * (1 - f) + table[i + 1] * f);
+}
 
 // ---------------------------------------------------------------------------
 // Parametric curves (slot p's curve parameters, the set's clM and clB)
@@ -71,6 +109,13 @@ int read_in_foil(char* path, int p, int part, int tip, int re, float* out);
 // program's "Airfoils" folder.  Returns 1 and stores the stall angle through
 // out; when neither reads, a fatal alert names both paths and the part.
 int load_foil_for_part(const char* name, int p, int part, int tip, int re, float* out);
+// An aircraft build-up brackets its airfoil reads with these: between them
+// read_in_foil parses each file once and serves a file that is still the
+// same on disk (path, inode, size, modification and change times) from what
+// it put into the record the first time.  Outside a build-up every read
+// parses the file.  The pairs nest; the outermost end drops what was kept.
+void afl_build_up_begin();
+void afl_build_up_end();
 // Writes the set as a version-650 airfoil file at path (':' or native;
 // converted in place, its last three characters lower-cased).  Returns 1
 // when the file stands complete under its name; a file that cannot be

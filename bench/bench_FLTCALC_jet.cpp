@@ -122,6 +122,8 @@ void BM_frame_fixture_jet(benchmark::State& state)
   }
   state.counters["allocs_per_frame"] = frames ? (double)allocs / frames : 0.0;
   if (allocs) state.SkipWithError("the frame allocated from the heap");
+  else if (!state.error_occurred() && !near_cruise())
+    state.SkipWithError("the jet left the cruise it was set up to fly");   // the last block
 }
 BENCHMARK(BM_frame_fixture_jet)->Unit(benchmark::kMicrosecond)->Repetitions(5)
     ->ReportAggregatesOnly(true);

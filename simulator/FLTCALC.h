@@ -32,6 +32,14 @@ void Fco_subsonic(float t, float Mdd, float M, float dcl, float dcd, float dcm, 
 // linearised supersonic flow, M held to 1.1..3.0.
 void Fco_supersonic(float t, float M, float dcl, float dcd, float dcm, float* cl, float* cd,
                     float* cm, int p, int e, int k);
+// A stage that flies all the elements of part p brackets them with these,
+// so what the elements share (which airfoil files differ, the tables'
+// zero-lift angles, the element count, the aspect ratio under the
+// sideslip) is found once; the part's description and the flight's
+// sideslip must not change in between.  Without them every element finds
+// it for itself.
+void el_part_begin(int p);
+void el_part_end();
 // One look-up of table [p][r][j] at alpha degrees, with the slat stretch and
 // the finite-wing angle correction; sets flt[0].stalled[p].
 void subsonic_co_lookup(float alpha, float* cl, float* cd, float* cm, int p, int r, int j, int e,

@@ -10,6 +10,7 @@
 // the next sub-step and sets the span-loading multipliers.  Works on slot 0
 // only, allocates nothing.
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "FLTCALC.h"
@@ -133,6 +134,39 @@ void wing_con_effects(int n, int e, float* dA, float* dCL, float* dCD, float* dC
 // Propeller wash over an element
 // ===========================================================================
 
+// The slipstream of one disc as every element of the wing stage sees it:
+// the wash along the disc's axis in body axes and the flow through the disc
+// that carries it.  None of it changes within the stage.
+struct wash_disc {
+  int on;            // the disc sheds a slipstream the elements can meet
+  float wx, wy, wz;  // wash increase in body axes
+  double u[3];       // air through the disc, body axes
+  double ul;         // its speed
+};
+static wash_disc g_wash[ACF_ENGINES];
+static int g_wash_points;
+
+static void wash_discs()
+{
+  const acft_struct& a = pln[0];
+  const flit_struct& f = flt[0];
+  g_wash_points = intlim(a.num_thrustpoints, 0, ACF_ENGINES);
+  for (int i = 0; i < g_wash_points; i++) {
+    wash_disc& w = g_wash[i];
+    w.on = 0;
+    if (i == 1 && (a.ac_type == 1 || a.ac_type == 2)) continue;   // tail rotor or gyro rotor
+    if (a.en_type[i] > 3) continue;                               // jets and rockets: no disc
+    if (fabs(f.DVinc[i]) <= 0.01) continue;
+    w.wx = w.wy = w.wz = 0;
+    xfrm3d_vec(0, 0, f.DVinc[i], &w.wx, &w.wy, &w.wz, 0, i);
+    w.u[0] = (double)f.vx_air_on_acf + w.wx;
+    w.u[1] = (double)f.vy_air_on_acf + w.wy;
+    w.u[2] = (double)f.vz_air_on_acf + w.wz;
+    w.ul = sqrt(w.u[0] * w.u[0] + w.u[1] * w.u[1] + w.u[2] * w.u[2]);
+    w.on = w.ul > 1e-6;   // no flow through the disc: no wash axis
+  }
+}
+
 // Adds the wash and swirl of every propeller whose slipstream reaches the
 // element at body position pos to the element's aft and up flow; writes the
 // element's wash share.  gam is the element's dihedral, cd its cosine.
@@ -142,20 +176,14 @@ static void element_prop_wash(int n, int e, const double pos[3], double gam, dou
   const acft_struct& a = pln[0];
   flit_struct& f = flt[0];
   f.propwash_rat[n][e] = 0;
-  const int points = intlim(a.num_thrustpoints, 0, ACF_ENGINES);
-  for (int i = 0; i < points; i++) {
-    if (i == 1 && (a.ac_type == 1 || a.ac_type == 2)) continue;   // tail rotor or gyro rotor
-    if (a.en_type[i] > 3) continue;                               // jets and rockets: no disc
-    if (fabs(f.DVinc[i]) <= 0.01) continue;
-
-    float wx = 0, wy = 0, wz = 0;
-    xfrm3d_vec(0, 0, f.DVinc[i], &wx, &wy, &wz, 0, i);
+  for (int i = 0; i < g_wash_points; i++) {
+    const wash_disc& w = g_wash[i];
+    if (!w.on) continue;
+    const float wz = w.wz;
+    const double* u = w.u;
+    const double ul = w.ul;
     const double r[3] = {pos[0] - f.POINT_XYZ[i][0], pos[1] - f.POINT_XYZ[i][1],
                          pos[2] - f.POINT_XYZ[i][2]};
-    const double u[3] = {(double)f.vx_air_on_acf + wx, (double)f.vy_air_on_acf + wy,
-                         (double)f.vz_air_on_acf + wz};
-    const double ul = sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
-    if (!(ul > 1e-6)) continue;   // no flow through the disc: no wash axis
     const double cx = r[1] * u[2] - r[2] * u[1];
     const double cy = r[2] * u[0] - r[0] * u[2];
     const double cz = r[0] * u[1] - r[1] * u[0];
@@ -190,18 +218,28 @@ static void element_prop_wash(int n, int e, const double pos[3], double gam, dou
 // Wing stage
 // ===========================================================================
 
-static void wing_element(int n, int e, double sgn, double gam, double sd, double cd, double V)
+// What every element of a wing-type part shares within one stage: its side,
+// its dihedral and the sines and cosines of the dihedral and the sweep.
+struct wing_part {
+  double sgn, gam;
+  double sd, cd;     // sgn * sin(gam), cos(gam)
+  double sg;         // sin(gam)
+  double csw, ssw;   // cos and sin of the current sweep
+  double V;          // the airspeed the part's sweep lets it see
+};
+
+static void wing_element(int n, int e, const wing_part& w)
 {
   const acft_struct& a = pln[0];
   flit_struct& f = flt[0];
   const int dump = set.cycout && cyc;
+  const double sgn = w.sgn, gam = w.gam, sd = w.sd, cd = w.cd, V = w.V;
 
   // a. The element's middle in body axes.
   const double along = (e + 0.5) * a.element_len[n];
-  const double csw = cos(a.sweepnow[n] * kDeg);
-  const double pos[3] = {a.Xarm[n] + sgn * along * csw * cos(gam * kDeg),
-                         a.Yarm[n] + along * csw * sin(gam * kDeg),
-                         a.Zarm[n] + along * sin(a.sweepnow[n] * kDeg)};
+  const double csw = w.csw;
+  const double pos[3] = {a.Xarm[n] + sgn * along * csw * cd, a.Yarm[n] + along * csw * w.sg,
+                         a.Zarm[n] + along * w.ssw};
   const double x = pos[0], y = pos[1], z = pos[2];
   if (dump) {
     cyc_open_rule();
@@ -285,25 +323,38 @@ static void wing_downwash()
 {
   const acft_struct& a = pln[0];
   flit_struct& f = flt[0];
-  for (int n = 8; n <= 17; n++)
-    for (int e = 0; e < ACF_ELEMS; e++) {
-      f.downwash_deg[n][e] = 0;
-      if (!(f.machno < 1)) continue;
-      for (int s = 8; s <= 17; s++)
-        if (a.in_downwash[n][s][e])
-          f.downwash_deg[n][e] -=
-              (float)(stp.dwn_sum[s] * cos((a.dihednow[s] - (double)a.dihednow[n]) * kDeg));
+  for (int n = 8; n <= 17; n++) {
+    for (int e = 0; e < ACF_ELEMS; e++) f.downwash_deg[n][e] = 0;
+    if (!(f.machno < 1)) continue;
+    // Each shedding part s in turn, so every element sums its wakes in the
+    // order of the parts; the turn between two parts is taken once.
+    for (int s = 8; s <= 17; s++) {
+      const int32_t* behind = a.in_downwash[n][s];
+      int32_t any = 0;
+      for (int e = 0; e < ACF_ELEMS; e++) any |= behind[e];
+      if (!any) continue;   // no element of n sits in s's wake
+      double turn = 0;
+      bool have_turn = false;
+      for (int e = 0; e < ACF_ELEMS; e++) {
+        if (!a.in_downwash[n][s][e]) continue;
+        if (!have_turn) {
+          turn = cos((a.dihednow[s] - (double)a.dihednow[n]) * kDeg);
+          have_turn = true;
+        }
+        f.downwash_deg[n][e] -= (float)(stp.dwn_sum[s] * turn);
+      }
     }
+  }
 }
 
 // Where along its span each part carries its dynamic pressure, and the lift
 // multiplier that follows: a part loaded towards its tip works harder.
-static void span_loading()
+static void span_loading(const bool present[ACF_WING_PARTS])
 {
   const acft_struct& a = pln[0];
   flit_struct& f = flt[0];
   for (int n = 0; n < ACF_WING_PARTS; n++) {
-    if (!have_this_part(0, n)) continue;
+    if (!present[n]) continue;
     const int els = intlim(a.els[n], 0, ACF_ELEMS);
     if (els < 1) continue;
     const int blades = (n < 8) ? ACF_BLADE_POS : 1;
@@ -329,14 +380,20 @@ void flt_wings()
   const flit_struct& f = flt[0];
   for (int n = 0; n < ACF_PARTS; n++) stp.dwn_sum[n] = 0;
 
+  // Which parts are there holds for the whole stage: asked once.
+  bool present[ACF_WING_PARTS];
+  for (int n = 0; n < ACF_WING_PARTS; n++) present[n] = have_this_part(0, n) != 0;
+
+  wash_discs();
   for (int n = 8; n < ACF_WING_PARTS; n++) {
-    if (!have_this_part(0, n)) continue;
+    if (!present[n]) continue;
     const int els = intlim(a.els[n], 0, ACF_ELEMS);
     const double sgn = lat_sign(0, n);
 
     double gam = a.dihednow[n];
     if (n <= 15) gam += -sgn * f.wing_tilt_roll;   // roll tilt of wings 1 to 4
-    const double sd = sgn * sin(gam * kDeg), cd = cos(gam * kDeg);
+    const double sg = sin(gam * kDeg);
+    const double sd = sgn * sg, cd = cos(gam * kDeg);
 
     // Sideslip sweeps one wing further back and the other forward; a delta
     // (delta_fac 1) ignores its sweep.
@@ -347,9 +404,13 @@ void flt_wings()
     fac = (fac < lo) ? lo : (fac > hi) ? hi : fac;
     const double V = fabs(f.av * fac);
 
-    for (int e = 0; e < els; e++) wing_element(n, e, sgn, gam, sd, cd, V);
+    const wing_part w = {sgn, gam, sd, cd, sg, cos(a.sweepnow[n] * kDeg),
+                         sin(a.sweepnow[n] * kDeg), V};
+    el_part_begin(n);
+    for (int e = 0; e < els; e++) wing_element(n, e, w);
+    el_part_end();
   }
 
   wing_downwash();
-  span_loading();
+  span_loading(present);
 }

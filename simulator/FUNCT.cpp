@@ -68,27 +68,6 @@ void addFngear(int slot, float F, float xarm, float zarm)
   f.M -= F * zarm;
 }
 
-// The same moments into sums the caller keeps (a propeller's hub moments).
-// p and q receive the two moments in the order of the matching adder above.
-
-void addFaprop_MOMENT_ONLY(float F, float arm1, float arm2, float* p, float* q)
-{
-  *p += F * arm2;   // pitch from the y arm
-  *q += F * arm1;   // yaw from the x arm
-}
-
-void addFsprop_MOMENT_ONLY(float F, float arm1, float arm2, float* p, float* q)
-{
-  *p += F * arm1;   // roll from the y arm
-  *q -= F * arm2;   // yaw from the z arm
-}
-
-void addFnprop_MOMENT_ONLY(float F, float arm1, float arm2, float* p, float* q)
-{
-  *p -= F * arm1;   // roll from the x arm
-  *q -= F * arm2;   // pitch from the z arm
-}
-
 // ---------------------------------------------------------------------------
 // Flight-path accumulators
 // ---------------------------------------------------------------------------
@@ -142,16 +121,17 @@ void BOMB_addFaero(float sina, float cosa, float sinb, float cosb, float axial, 
 
 // Engine axes to body axes: the side cant turns the thrust line to the
 // right, then the vertical cant lifts it.
-void xfrm3d_vec(float x, float y, float z, float* ox, float* oy, float* oz, int slot, int engine)
+engine_turn engine_turn_of(int slot, int engine)
 {
   const flit_struct& f = flt[slot];
   const float s = f.sidecant[engine] * con.degtorad;
   const float v = f.vertcant[engine] * con.degtorad;
-  const float ss = sinf(s), cs = cosf(s), sv = sinf(v), cv = cosf(v);
-  const float zs = x * ss + z * cs;
-  *ox = x * cs - z * ss;
-  *oy = y * cv - zs * sv;
-  *oz = y * sv + zs * cv;
+  return {sinf(s), cosf(s), sinf(v), cosf(v)};
+}
+
+void xfrm3d_vec(float x, float y, float z, float* ox, float* oy, float* oz, int slot, int engine)
+{
+  engine_turn_apply(engine_turn_of(slot, engine), x, y, z, ox, oy, oz);
 }
 
 // Body axes to world axes with the slot's cached attitude: roll, then

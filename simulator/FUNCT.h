@@ -21,9 +21,22 @@ void addFsgear(int slot, float F, float yarm, float zarm);
 void addFngear(int slot, float F, float xarm, float zarm);
 
 // Moment-only accumulators for sums the caller keeps itself.
-void addFaprop_MOMENT_ONLY(float F, float arm1, float arm2, float* p, float* q);
-void addFsprop_MOMENT_ONLY(float F, float arm1, float arm2, float* p, float* q);
-void addFnprop_MOMENT_ONLY(float F, float arm1, float arm2, float* p, float* q);
+// (inline: a propeller adds three of each for every blade element)
+inline void addFaprop_MOMENT_ONLY(float F, float arm1, float arm2, float* p, float* q)
+{
+  *p += F * arm2;   // pitch from the y arm
+  *q += F * arm1;   // yaw from the x arm
+}
+inline void addFsprop_MOMENT_ONLY(float F, float arm1, float arm2, float* p, float* q)
+{
+  *p += F * arm1;   // roll from the y arm
+  *q -= F * arm2;   // yaw from the z arm
+}
+inline void addFnprop_MOMENT_ONLY(float F, float arm1, float arm2, float* p, float* q)
+{
+  *p -= F * arm1;   // roll from the x arm
+  *q -= F * arm2;   // pitch from the z arm
+}
 
 // ---------------------------------------------------------------------------
 // Flight-path accumulators
@@ -42,6 +55,21 @@ void BOMB_addFaero(float sina, float cosa, float sinb, float cosb, float axial, 
 // ---------------------------------------------------------------------------
 
 void xfrm3d_vec(float x, float y, float z, float* ox, float* oy, float* oz, int slot, int engine);
+// The turn of xfrm3d_vec for one engine with its sines and cosines taken
+// once, for a stage that turns many vectors along the same engine's axes;
+// the engine's cants must not change between the two.
+struct engine_turn {
+  float ss, cs, sv, cv;   // side cant and vertical cant
+};
+engine_turn engine_turn_of(int slot, int engine);
+inline void engine_turn_apply(const engine_turn& t, float x, float y, float z, float* ox,
+                              float* oy, float* oz)
+{
+  const float zs = x * t.ss + z * t.cs;
+  *ox = x * t.cs - z * t.ss;
+  *oy = y * t.cv - zs * t.sv;
+  *oz = y * t.sv + zs * t.cv;
+}
 void lcl_to_wrl(float x, float y, float z, float* X, float* Y, float* Z, int slot);
 void wrl_to_lcl(float X, float Y, float Z, float* x, float* y, float* z, int slot);
 void init_quaternion(float the, float psi, float phi, float q[4]);

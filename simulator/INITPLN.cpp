@@ -13,6 +13,7 @@
 #include "INLINE.h"
 #include "KL_BIG_FUN.h"
 #include "KL_EDIT.h"
+#include "KL_FOILS.h"
 #include "KL_MATH_FUN.h"
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
@@ -561,8 +562,11 @@ void load_plane(int s)
   flt[s].over_g = flt[s].over_vne = flt[s].over_vfe = flt[s].over_vle = 0;
 
   initpln_convert(s);
+  // Most parts share a few airfoil files: each is parsed once per build-up.
+  afl_build_up_begin();
   for (int i = 0; i < ACF_WING_PARTS; i++)
     if (have_this_part(s, i)) initpln_part(s, i);
+  afl_build_up_end();
   initpln_props(s);
   initpln_bodies(s);
   initpln_slats(s);

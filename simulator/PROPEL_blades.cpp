@@ -225,10 +225,13 @@ void aprop(int p)
   const int cyclic = has_cyclic(a, p);
   for (int c = 0; c < 3; c++) f.force_XYZ[p][0][c] = 0;
 
+  // The disc's cants hold through the stage: their sines and cosines are
+  // taken once for every vector turned into body axes here.
+  const engine_turn turn = engine_turn_of(0, p);
   float right[3], up[3], aft[3];
-  xfrm3d_vec(1, 0, 0, &right[0], &right[1], &right[2], 0, p);
-  xfrm3d_vec(0, 1, 0, &up[0], &up[1], &up[2], 0, p);
-  xfrm3d_vec(0, 0, 1, &aft[0], &aft[1], &aft[2], 0, p);
+  engine_turn_apply(turn, 1, 0, 0, &right[0], &right[1], &right[2]);
+  engine_turn_apply(turn, 0, 1, 0, &up[0], &up[1], &up[2]);
+  engine_turn_apply(turn, 0, 0, 1, &aft[0], &aft[1], &aft[2]);
 
   const float* hub = f.POINT_XYZ[p];
   const float v_hub[3] = {f.vx_air_on_acf - f.Prad * hub[1] + f.Rrad * hub[2],
@@ -298,6 +301,7 @@ void aprop(int p)
   moment_set B = {0, 0, 0};   // blade forces applied at the hub, body axes
   moment_set C = {0, 0, 0};   // blade forces at the blade positions, body axes
   float inner_c = 0, inner_s = 0;   // radius and sweep offset of the ring's inner edge
+  el_part_begin(p);
   for (int j = 0; j < els; j++) {
     const float sw = a.bladesweep[p][j] * d2r;
     const float csw = cosf(sw), ssw = sinf(sw);
@@ -331,7 +335,7 @@ void aprop(int p)
       f.POINT_drag_TRQ[p] += tq * torque_r;
 
       float bx, by, bz;
-      xfrm3d_vec(Fx, Fy, ax, &bx, &by, &bz, 0, p);
+      engine_turn_apply(turn, Fx, Fy, ax, &bx, &by, &bz);
       f.fside_prop += bx;
       f.fnrml_prop += by;
       f.faxil_prop += bz;
@@ -344,7 +348,7 @@ void aprop(int p)
       const int q = cyclic ? (k + (cw ? 1 : 3)) % 4 : k;
       const float arm_x = kArmX[q] * r_c, arm_y = kArmY[q] * r_c;
       float wx, wy, wz;
-      xfrm3d_vec(arm_x, arm_y, 0, &wx, &wy, &wz, 0, p);
+      engine_turn_apply(turn, arm_x, arm_y, 0, &wx, &wy, &wz);
       add_moments(Fx, Fy, ax, arm_x, arm_y, 0, A);
       add_moments(bx, by, bz, hub[0], hub[1], hub[2], B);
       add_moments(bx, by, bz, hub[0] + wx, hub[1] + wy, hub[2] + wz, C);
@@ -362,6 +366,7 @@ void aprop(int p)
     const float ring_target = (ring_div > 0) ? T / ring_div : 0.0f;
     ring = ring_target * prd + (1 - prd) * ring;
   }
+  el_part_end();
 
   const float disc_div = a.discarea[p] * rho * fltmax2(fastfabs(Vz) + fastfabs(f.DVinc[p]), 1.0f);
   const float disc_target = (disc_div > 0) ? f.POINT_thrust[p] / disc_div : 0.0f;

@@ -375,6 +375,100 @@ TEST_F(FoilSearch, NamesThatLeaveTheFolderAreRefused)
 }
 
 // ---------------------------------------------------------------------------
+// Reads during an aircraft build-up
+// ---------------------------------------------------------------------------
+
+// A second file with other section figures and other curve parameters, so
+// that reading it between two reads of the first changes every shared
+// parameter.
+static std::string other650()
+{
+  std::string p = kParams650;
+  p.replace(p.find("3.5 0.12 0.72 0.1 0.2 1.5"), 25, "2.75 0.09 0.68 0.11 0.3 1.7");
+  p.replace(p.rfind("-15 16"), 6, "-13 18");
+  return std::string("I\n650 version\n1234 device type code\n") + p + "\nalpha cl cd cm:\n" +
+         table_rows(AFL_SAMPLES, "-3.0");
+}
+
+// The first file read again, after another, fills its set and the curve
+// parameters exactly as parsing it fills them.
+TEST_F(FoilSearch, ARepeatedFileFillsItsSetAsParsingDoes)
+{
+  spit(dir / "Airfoils/Wing.afl", file650());
+  spit(dir / "Airfoils/Tail.afl", other650());
+  ASSERT_EQ(load_foil_for_part("Wing.afl", 1, 9, 1, 0, &out), 1);   // parsed, outside a build-up
+  const airf_struct& want = afl[1];
+
+  afl_build_up_begin();
+  ASSERT_EQ(load_foil_for_part("Wing.afl", 2, 8, 0, 0, &out), 1);
+  ASSERT_EQ(load_foil_for_part("Tail.afl", 2, 8, 0, 1, &out), 1);
+  EXPECT_FLOAT_EQ(out, 18.0f);
+  EXPECT_FLOAT_EQ(afl[2].Lpow, 1.7f);
+  out = -1;
+  ASSERT_EQ(load_foil_for_part("Wing.afl", 2, 12, 1, 1, &out), 1);
+  afl_build_up_end();
+
+  const airf_struct& got = afl[2];
+  EXPECT_FLOAT_EQ(out, 16.0f);
+  EXPECT_EQ(got.re_num[12][1][1], want.re_num[9][1][0]);
+  EXPECT_EQ(got.t_rat[12][1][1], want.t_rat[9][1][0]);
+  EXPECT_EQ(got.mach_div[12][1][1], want.mach_div[9][1][0]);
+  EXPECT_EQ(got.clM[12][1][1], want.clM[9][1][0]);
+  EXPECT_EQ(got.clB[12][1][1], want.clB[9][1][0]);
+  const float shared_got[] = {got.Lpow,  got.Lstall, got.Ldrop1, got.Lpowstl, got.Ldrop2,
+                              got.Dmin,  got.DminCL, got.Dal10,  got.Dpow,    got.Bloc,
+                              got.Bwidth, got.Bdepth, got.Bpower, got.cmal2,  got.cmal3,
+                              got.cm1,   got.cm2,    got.cm3,    got.cm4,     got.almin,
+                              got.almax};
+  const float shared_want[] = {want.Lpow,  want.Lstall, want.Ldrop1, want.Lpowstl, want.Ldrop2,
+                               want.Dmin,  want.DminCL, want.Dal10,  want.Dpow,    want.Bloc,
+                               want.Bwidth, want.Bdepth, want.Bpower, want.cmal2,  want.cmal3,
+                               want.cm1,   want.cm2,    want.cm3,    want.cm4,     want.almin,
+                               want.almax};
+  for (size_t k = 0; k < sizeof shared_got / sizeof shared_got[0]; k++)
+    EXPECT_EQ(shared_got[k], shared_want[k]) << "curve parameter " << k;
+  EXPECT_EQ(memcmp(got.cl[12][1][1], want.cl[9][1][0], sizeof got.cl[0][0][0]), 0);
+  EXPECT_EQ(memcmp(got.cd[12][1][1], want.cd[9][1][0], sizeof got.cd[0][0][0]), 0);
+  EXPECT_EQ(memcmp(got.cm[12][1][1], want.cm[9][1][0], sizeof got.cm[0][0][0]), 0);
+  // The other file's set stays its own.
+  EXPECT_FLOAT_EQ(got.re_num[8][0][1], 2.75f);
+  EXPECT_FLOAT_EQ(got.cl[8][0][1][100], 0.1f);
+}
+
+// Within one build-up a file saved again, another file put under the same
+// name, or a copy that appears in the aircraft's own folder is read from
+// the disk, never served as it was.
+TEST_F(FoilSearch, AFileChangedDuringABuildUpIsReadAfresh)
+{
+  fs::create_directories(dir / "Aircraft/Cub");
+  spit(dir / "Airfoils/Wing.afl", file650());
+  afl_build_up_begin();
+  ASSERT_EQ(load_foil_for_part("Wing.afl", 2, 8, 0, 0, &out), 1);
+  EXPECT_FLOAT_EQ(afl[2].re_num[8][0][0], 3.5f);
+
+  // Saved again by the writer, with a new Reynolds number.
+  afl[2].re_num[8][0][0] = 1.25f;
+  ASSERT_EQ(write_foil(at("Airfoils/Wing.afl"), 2, 8, 0, 0), 1);
+  afl[2].re_num[8][0][0] = 0;
+  ASSERT_EQ(load_foil_for_part("Wing.afl", 2, 8, 0, 0, &out), 1);
+  EXPECT_FLOAT_EQ(afl[2].re_num[8][0][0], 1.25f);
+
+  // Replaced by another file under the same name.
+  spit(dir / "Airfoils/Wing.afl.new", other650());
+  fs::rename(dir / "Airfoils/Wing.afl.new", dir / "Airfoils/Wing.afl");
+  ASSERT_EQ(load_foil_for_part("Wing.afl", 2, 8, 0, 0, &out), 1);
+  EXPECT_FLOAT_EQ(afl[2].re_num[8][0][0], 2.75f);
+
+  // A copy of the aircraft's own, which comes first.
+  std::string own = file650();
+  own.replace(own.find("3.5 "), 4, "4.5 ");
+  spit(dir / "Aircraft/Cub/airfoils/Wing.afl", own);
+  ASSERT_EQ(load_foil_for_part("Wing.afl", 2, 8, 0, 0, &out), 1);
+  EXPECT_FLOAT_EQ(afl[2].re_num[8][0][0], 4.5f);
+  afl_build_up_end();
+}
+
+// ---------------------------------------------------------------------------
 // Writing
 // ---------------------------------------------------------------------------
 
