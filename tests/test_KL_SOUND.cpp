@@ -44,7 +44,7 @@ std::string u32(uint32_t v)
 }
 std::string u16(unsigned v) { return u32(v).substr(0, 2); }
 
-// The pieces of a WAV file, each of which a case may spoil.
+// The fields and chunks of a WAV file, each of which a case may spoil.
 struct Wav {
   std::string riff = "RIFF", wave = "WAVE", fmt_id = "fmt ";
   uint32_t fmt_size = 16;
