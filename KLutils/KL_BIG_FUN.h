@@ -56,6 +56,24 @@ int have_this_part(int s, int i);
 float lat_sign(int s, int i);
 
 // ---------------------------------------------------------------------------
+// Design check (KL_BIG_FUN_check.cpp)
+// ---------------------------------------------------------------------------
+
+// Examines the aircraft of slot p (0..7) and tells the first thing that
+// makes it unflyable: four lines, the rule's three and one naming the
+// aircraft file.  In the simulator that ends the program for the user's
+// aircraft (slot 0); another slot's findings go to "Error.out" and 0 tells
+// the caller to leave the slot empty.  In the aircraft editor the alert only
+// warns, and the file is saved all the same.  For slot 0 the cockpit kind is
+// first folded into 0..7 (above 7 also asks the editor for the geometry
+// views), and once the shared rules pass the radio and equipment flags are
+// set from the panel's instruments and the panel and tank rules follow.
+// Returns 1 when every rule passed.  check_acf_editor is the editor's form
+// wherever it runs: the editor's save calls it.
+int check_acf(int p);
+int check_acf_editor(int p);
+
+// ---------------------------------------------------------------------------
 // Weapon file (KL_BIG_FUN_wpn.cpp)
 // ---------------------------------------------------------------------------
 //

@@ -181,4 +181,3 @@ int acf_all_finite(const acft_struct* a, const char** bad);
 // ---------------------------------------------------------------------------
 
 void load_plane_geo(int a, int b, int c, int p);   // the aircraft model (KL_DRPLANE)
-void check_acf(int p);

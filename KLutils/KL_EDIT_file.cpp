@@ -43,7 +43,7 @@ static int ends_in_acf(const char* path)
 
 int write_acf(int ask)
 {
-  check_acf(0);   // informs only; never stops the save
+  check_acf_editor(0);   // informs only; never stops the save
   char* name = pset.plane_name[0];
   char* path = pset.plane_path[0];
   if (ask || !name[0] || !path[0])

@@ -554,7 +554,7 @@ static FILE* open_report(const char* name)
   return f;
 }
 
-static void set_folder_paths()
+void MACIBM_set_folder_paths()
 {
   struct { char* path; const char* rel; } folders[] = {
     {afl_path, "Airfoils:"},
@@ -896,7 +896,7 @@ void MACIBM_init()
     cyc = open_report("Aerovant.out");
     dat = open_report("Data.out");
   }
-  set_folder_paths();
+  MACIBM_set_folder_paths();
   set_pref_paths();
 
   KL_init_constants();

@@ -172,6 +172,9 @@ extern int plot_init_lights;             // the progress screen may draw
 void MACIBM_startwind(int win, const char* reason);
 void MACIBM_update_back_texes();         // the twelve background tiles from the image
 void MACIBM_showinit(const char* message);
+// Names every folder of the program folder (bmp_path, wav_path ...) from
+// app_path; start-up calls it once app_path is known.
+void MACIBM_set_folder_paths();
 int MACIBM_showinit_lamp();              // the lamp the next call lights
 const char* MACIBM_lang_folder();        // "english:" ... "korean:"
 void MACIBM_read_texts(const char* file);

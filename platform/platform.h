@@ -161,3 +161,35 @@ int plat_vkey_of_scancode(int scancode);
 // Writes alert lines where a person starting the program will see them
 // before the window exists.
 void plat_message_box(const char* const* lines, int count);
+
+// ---------------------------------------------------------------------------
+// plat_sound: the sound device and its numbered voices
+// ---------------------------------------------------------------------------
+//
+// One voice per sound slot (0 .. PLAT_SOUND_SLOTS - 1), each holding one
+// block of PCM samples.  Without a device every call below answers 0 or does
+// nothing, so the program runs silent.
+
+enum { PLAT_SOUND_SLOTS = 95 };
+
+// Opens the default device; 1 when it is ready (also when it already was).
+int plat_sound_open();
+// Releases every voice and the device.
+void plat_sound_close();
+// 1 while a device is open.
+int plat_sound_ready();
+// Replaces the samples of a slot (the old ones are released): `bytes` of
+// little-endian PCM, 1 or 2 channels of 8 or 16 bits at `rate` Hz.  1 when
+// the voice holds them; 0 for a format the device cannot take or a refusal.
+int plat_sound_load(int slot, const void* pcm, uint32_t bytes, int channels, int bits, int rate);
+// Releases the samples of a slot.
+void plat_sound_release(int slot);
+// Starts a loaded slot from its beginning, looping when `loop` is non-zero;
+// 1 when the device took it.
+int plat_sound_play(int slot, int loop);
+// Stops a slot; 1 when the device took it.
+int plat_sound_stop(int slot);
+// Gain (1 = as recorded, 0 = silent) and playback rate in Hz of a slot.
+int plat_sound_shape(int slot, float gain, int rate_hz);
+// 1 while the device is actually sounding the slot.
+int plat_sound_sounding(int slot);

@@ -12,6 +12,7 @@
 #include "INITNAV.h"
 #include "INTEG.h"
 #include "KL_DRPLANE.h"
+#include "KL_SOUND.h"
 #include "KL_TYPES.h"
 #include "KL_TYPES_obj.h"
 #include "Kl_MNW.h"
@@ -21,9 +22,12 @@
 // Stand-in until the general initialisation is written: standard weather
 // (29.92 inHg, 15 deg C, no cloud, no wind, 40 km visibility), the
 // altimeter set to it, the aircraft's power and lights switched on and the
-// other aircraft shown; the keys file and the sounds are not read yet.
+// other aircraft shown, the sound device opened; the keys file and the
+// radio chatter are not read yet.
 void init_gen()
 {
+  // Without a device the program runs silent.
+  mnw.sound_avail = init_sound();
   atm.sea_press_HG = 29.92f;
   atm.temp_sea_C = 15;
   atm.dewp_sea_C = 5;

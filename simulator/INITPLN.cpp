@@ -572,7 +572,14 @@ void load_plane(int s)
   initpln_slats(s);
   initpln_stall_speed(s);
   initpln_downwash(s);
-  check_acf(s);
+  if (!check_acf(s)) {
+    // Only another slot comes back from a failed design check: it cannot
+    // fly, so it is left empty, as one whose file is missing.
+    memset(&pln[s], 0, sizeof pln[s]);
+    set.plane_name[s][0] = 0;
+    set.plane_path[s][0] = 0;
+    return;
+  }
   if (s == 0) set.cycout = 1;
   initpln_initial_loading(s);
 

@@ -122,5 +122,13 @@ void initpln_weapon_reader();
 // Cockpit images, panel equipment and sounds (slot 0 only)
 // ---------------------------------------------------------------------------
 
+// The nine cockpit images of cockpit_array from the aircraft's own images
+// beside its file ("<file>_panel" ...), the forward panel composed from the
+// stock panel of its cockpit kind and its instruments' faces when it has
+// none; the switch-equipment flags of set and the lever centres of con from
+// its panel layout.  The screen frame origin is kept (in whole units).
 void initpln_cockpit(int s);
+// Stops every sound, fills the engine buffers with the aircraft's own engine
+// sounds or the default one of each engine's kind, fills the fixed buffers
+// 8..44, and starts the engines, wind and rain again.
 void initpln_sounds(int s);

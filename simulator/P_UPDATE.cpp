@@ -4,6 +4,10 @@
 
 #include "KL_TYPES.h"
 
+// Stand-in until the panel and its instrument bitmaps are written: no
+// instrument has a face bitmap yet, so every row is empty.
+char ins_path[INS_PATH_ROWS][KL_STR];
+
 // Stand-in until the panel is written: nothing is drawn.
 void update_panel() {}
 

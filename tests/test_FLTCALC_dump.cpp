@@ -1138,6 +1138,7 @@ TEST(DefaultAircraftDump, EveryPresentPartInOrder)
   msc.crash_damp_timeout = 0;
   mnw.elapsed_time = 100;
   snprintf(app_path, sizeof app_path, "%s/", dir.c_str());
+  MACIBM_set_folder_paths();   // the bitmap and sound folders below it
   snprintf(afl_path, sizeof afl_path, "%s/Airfoils/", dir.c_str());
   snprintf(set.def_pln_path, KL_STR, "%s", "Aircraft:Heavy Metal:B747-400 United:United-Air.acf");
   snprintf(set.def_pln_file, KL_STR, "%s", "United-Air.acf");

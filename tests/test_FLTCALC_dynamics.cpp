@@ -62,6 +62,7 @@ protected:
     cyc = fopen((dir / "Aerovant.out").c_str(), "w");
     xer = fopen((dir / "Error.out").c_str(), "w");
     snprintf(app_path, sizeof app_path, "%s", colon(std::string(AV_DATA_DIR)).c_str());
+    MACIBM_set_folder_paths();   // the bitmap and sound folders below it
     snprintf(afl_path, sizeof afl_path, "%s", colon(std::string(AV_DATA_DIR) + "Airfoils/").c_str());
     for (int i = 0; i < ACF_PARTS; i++) snprintf(partname[i], KL_STR, "part %d", i);
     memset(pln, 0, sizeof pln);

@@ -21,6 +21,7 @@ class GeoLoad : public GeoTest {
     memset(pln, 0, sizeof pln);
     memset(&pset, 0, sizeof pset);
     snprintf(app_path, sizeof app_path, "%s", colon(std::string(AV_DATA_DIR)).c_str());
+    MACIBM_set_folder_paths();   // the bitmap and sound folders below it
   }
   // Writes the twin (after `edit` changes it, in the file's units) and
   // loads it into slot 0.
@@ -106,12 +107,18 @@ TEST_F(GeoLoad, ReportRowsInOrder)
 
 TEST_F(GeoLoad, BadMassFixtureAlertsAndStaysFinite)
 {
-  load([](acft_struct& a) {
+  // The build-up alerts and stays finite up to the design check, which then
+  // ends the program: a design without empty weight cannot fly.
+  struct ended {};
+  MACIBM_fatal_trap = [] { throw ended(); };
+  EXPECT_THROW(load([](acft_struct& a) {
     a.m_empty = 0;
     a.mpmax = 0;
     a.en_type[1] = 3;   // an electric motor beside a piston engine
-  });
+  }), ended);
+  MACIBM_fatal_trap = nullptr;
   const std::string e = errors();
+  EXPECT_NE(e.find("You have entered an empty weight of zero!\n"), std::string::npos) << e;
   EXPECT_NE(e.find("This aircraft holds a value the flight model cannot divide by:\n"), std::string::npos) << e;
   EXPECT_NE(e.find("Fixture Twin.acf"), std::string::npos);
   EXPECT_NE(e.find("Its empty weight is zero"), std::string::npos);

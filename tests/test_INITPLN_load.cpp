@@ -72,6 +72,7 @@ class PlaneLoad : public ::testing::Test {
     mnw.yoff = 0;
     mnw.top_win = 0;
     snprintf(app_path, sizeof app_path, "%s/", dir.c_str());
+    MACIBM_set_folder_paths();   // the bitmap and sound folders below it
     snprintf(afl_path, sizeof afl_path, "%s/Airfoils/", dir.c_str());
     snprintf(set.def_pln_path, KL_STR, "%s", kDefPath);
     snprintf(set.def_pln_file, KL_STR, "%s", kDefFile);

@@ -99,6 +99,7 @@ class Stations : public ::testing::Test {
     mnw.yoff = 0;
     mnw.top_win = 0;
     snprintf(app_path, sizeof app_path, "%s/", dir.c_str());
+    MACIBM_set_folder_paths();   // the bitmap and sound folders below it
     snprintf(afl_path, sizeof afl_path, "%s/Airfoils/", dir.c_str());
     // Weapons of the test's own, not the shared data tree's.
     snprintf(wpn_path, sizeof wpn_path, "%s/Stores/", dir.c_str());

@@ -63,6 +63,7 @@ protected:
     cyc = fopen("/dev/null", "w");
     plat_opt.frames = 1L << 40;   // unattended: message alerts are logged and answered
     snprintf(app_path, sizeof app_path, "%s", colon(std::string(AV_DATA_DIR)).c_str());
+    MACIBM_set_folder_paths();   // the bitmap and sound folders below it
     snprintf(afl_path, sizeof afl_path, "%s", colon(std::string(AV_DATA_DIR) + "Airfoils/").c_str());
     for (int i = 0; i < ACF_PARTS; i++) snprintf(partname[i], KL_STR, "part %d", i);
     base = slurp(std::string(AV_DATA_DIR) + kDefault);
@@ -120,7 +121,17 @@ protected:
     memset(flt, 0, sizeof flt);
     memset(&stp, 0, sizeof stp);
     flight_driver::quiet_world();
-    load_plane(0);
+    // The design check ends the program for a design that cannot fly: that
+    // variant is refused as well.
+    struct design_refused {};
+    MACIBM_fatal_trap = [] { throw design_refused(); };
+    try {
+      load_plane(0);
+    } catch (design_refused&) {
+      MACIBM_fatal_trap = nullptr;
+      return true;
+    }
+    MACIBM_fatal_trap = nullptr;
     atm.rho = 0.909f;
     atm.crtsig = atm.rho / 1.225f;
     atm.a = 328.6f;

@@ -83,6 +83,7 @@ class EditAcf : public ::testing::Test {
     KL_init_constants();
     snprintf(afl_path, sizeof afl_path, "%s", (std::string(AV_DATA_DIR) + "/Airfoils/").c_str());
     snprintf(app_path, sizeof app_path, "%s", (std::string(AV_DATA_DIR) + "/").c_str());
+    MACIBM_set_folder_paths();   // the bitmap and sound folders below it
     mnw.cntr = 0;
     mnw.prd = 0.05f;
     memset(&pset, 0, sizeof pset);

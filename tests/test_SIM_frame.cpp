@@ -294,7 +294,9 @@ class StallWarning : public ::testing::Test {
     fs::create_directories(dir);
     fresh();
     fs::create_directory_symlink(fs::path(AV_DATA_DIR) / "Airfoils", dir / "Airfoils");
+    fs::create_directory_symlink(fs::path(AV_DATA_DIR) / "Resources", dir / "Resources");   // panels
     snprintf(app_path, sizeof app_path, "%s/", dir.c_str());
+    MACIBM_set_folder_paths();   // the bitmap and sound folders below it
     snprintf(afl_path, sizeof afl_path, "%s/Airfoils/", dir.c_str());
     xer = fopen((dir / "Error.out").c_str(), "w");
     cyc = nullptr;

@@ -69,6 +69,7 @@ inline void use_default_data_paths()
   };
   snprintf(app_path, sizeof app_path, "%s", colon(AV_DATA_DIR).c_str());
   snprintf(afl_path, sizeof afl_path, "%s", colon(std::string(AV_DATA_DIR) + "Airfoils/").c_str());
+  MACIBM_set_folder_paths();
 }
 
 // A fixture aircraft built once for a suite of tests, in a temporary folder

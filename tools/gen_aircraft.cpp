@@ -151,6 +151,7 @@ void build()
   a.RSC_redline_eng = 3600;
   a.tmax = 58000;
   a.spooltime_jet = 5.0f;
+  a.face_jet = 50.0f;   // an eight-foot fan face
   a.max_mach_eff = 0.95f;
   a.gear_rat = 1.0f;
   const float ex[4] = {-69, -40, 40, 69}, ey[4] = {-5.5f, -9.5f, -9.5f, -5.5f},
@@ -258,6 +259,9 @@ int main(int argc, char** argv)
   // on the gear settles in small steps.
   for (int i = 0; i < 400; i++) update_plane_specs();
 
+  // Checked as the simulator checks it: a default aircraft that fails the
+  // design check ends this run with the check's alert.
+  if (!check_acf(0)) return 1;
   if (!write_acf(0)) {
     fprintf(stderr, "gen_aircraft: could not write %s\n", path.c_str());
     return 1;
