@@ -8,3 +8,5 @@ int geo_hi_run[GEO_RUNWAYS];
 float geo_wsock[GEO_RUNWAYS][2][3];
 int geo_lo_lit[GEO_RUNWAYS];
 int geo_hi_lit[GEO_RUNWAYS];
+float geo_litxyz[GEO_RUN_LIGHTS][3];
+int geo_litcol[GEO_RUN_LIGHTS];

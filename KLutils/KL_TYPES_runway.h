@@ -1,18 +1,21 @@
 // KL_TYPES_runway.h -- the region's runway tables: the pavement strip of
 // every runway record of the airports in the loaded region, as
-// cross-sections with the texture of the segment each one starts, and the
-// windsocks.
+// cross-sections with the texture of the segment each one starts, the
+// windsocks, and the runway lights.
 //
 // Lifetime: fixed globals, zero at program start.  The region load clears
-// the counters (ram.geo_runways_used, ram.runway_polys_used) and rebuilds
-// the contents on every load; the runway geometry builder is their only
-// writer, the scene and the runway test read them.  Region runway g is the
+// the counters (ram.geo_runways_used, ram.runway_polys_used,
+// ram.runway_lights_used) and rebuilds the contents on every load; the
+// runway geometry builder writes the strips and windsocks, the light layout
+// the lights (and hides windsocks that stand on pavement); the scene and the
+// runway test read them.  Region runway g is the
 // rwy_geo_ind of a runway record whose airport lies in the region.
 #pragma once
 
 enum {
   GEO_RUN_POLYS = 45000,    // cross-sections of all the region's runways
   GEO_RUNWAYS = 2000,       // runway records of the region
+  GEO_RUN_LIGHTS = 50000,   // lights of all the region's runways
 };
 
 // Runway texture slots: pairs for asphalt (c = 0) and concrete (c = 1),
@@ -46,3 +49,29 @@ extern int geo_hi_run[GEO_RUNWAYS];             // last one, inclusive
 extern float geo_wsock[GEO_RUNWAYS][2][3];      // m, local x, y, z of its two windsocks
 extern int geo_lo_lit[GEO_RUNWAYS];             // first light of region runway g
 extern int geo_hi_lit[GEO_RUNWAYS];             // last light, inclusive
+
+// Light codes of geo_litcol.  A light that shows only to aircraft on the
+// approach to one end carries that end's facing addition; one without is
+// seen from every side.
+enum {
+  LIT_THRESHOLD = 68,        // threshold bar
+  LIT_END = 73,              // runway end bar; side rows of the longest approach system
+  LIT_EDGE_CAUTION = 74,     // edge light in the caution zone toward the far end
+  LIT_OUTLINE = 91,          // pavement outline of a taxiway-lit record
+  LIT_EDGE = 95,             // runway edge light
+  LIT_APPROACH = 96,         // approach light
+  LIT_VASI_NEAR = 97,        // two-bar indicator: near bar
+  LIT_VASI_FAR = 98,         //   far bar
+  LIT_PAPI = 99,             // 99..102: four-box indicator, outermost box first
+  LIT_PAPI20 = 103,          // 103..106: inner four of the six-light indicator
+  LIT_RABBIT = 107,          // sequenced flasher of the approach system
+  LIT_BEACON = 108,          // airport beacon
+  LIT_FLASHER = 109,         // outer six-light indicator lights; runway end identifiers
+  LIT_CENTRE = 110,          // centre-line light; touchdown-zone light
+  LIT_CENTRE_CAUTION = 111,  // centre-line light in the caution zone
+  LIT_FACING_END0 = 1000,    // added: faces the approach to end 0 (the end of the number)
+  LIT_FACING_END1 = 2000,    // added: faces the approach to end 1 (the reciprocal end)
+};
+
+extern float geo_litxyz[GEO_RUN_LIGHTS][3];     // m, local x, y, z of each light
+extern int geo_litcol[GEO_RUN_LIGHTS];          // light code plus its facing addition

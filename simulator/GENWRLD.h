@@ -94,3 +94,28 @@ void set_up_runway_geo(int apt, int rwy, int geo, int* count);
 // runway records other than region runway except_geo (-1: any); taxiways,
 // connectors and aprons count only when taxiways is non-zero.
 int in_runway(int apt, int except_geo, int taxiways, float x, float z);
+
+// ---------------------------------------------------------------------------
+// Runway lights of the region
+// ---------------------------------------------------------------------------
+
+// Lays out the lights of runway record rwy of airport apt, already built as
+// region runway geo by set_up_runway_geo (as every other record of the
+// airport must be, so that lights stay off their pavement), into the light
+// table (KL_TYPES_runway.h) from the lighting classes of its code: the
+// airport's beacon (first record only), the outline of a taxiway-lit
+// record, and for numbered records edge and centre-line lights, threshold
+// and end bars, touchdown zones, approach lights, the rabbit and the slope
+// indicators of each end.  *count is ram.runway_lights_used.  Sets
+// geo_lo_lit[geo] and geo_hi_lit[geo] (an empty range when no light is
+// laid) and hides (height -9999) a windsock of the runway that stands on
+// any pavement of the airport.  More lights than the table holds is fatal.
+void set_up_runway_lit(int apt, int rwy, int geo, int* count);
+
+// Appends one light at local (x, z), dy metres above airport apt's
+// elevation on the sphere, with code plus the facing addition (facing 0:
+// toward the approach to end 0, 1: to end 1, 2: all sides).  With
+// off_pavement set, a point on another runway or taxiway of the airport
+// than region runway geo adds nothing.  More than the table holds is fatal.
+void as_light_xyz(int* count, float x, float dy, float z, int code, int apt, int geo, int facing,
+                  int off_pavement);
