@@ -60,6 +60,36 @@ static std::vector<std::string> items(const fs::path& data, const std::string& i
     if (handle_prefs(std::stoi(item.substr(7)), 8, path)) out.push_back(read_all(path));
     return out;
   }
+  if (item == "@logbook") {
+    // A pilot's logbook of two entries as the simulator writes it.
+    out.push_back("I\n1 version\n"
+                  "2  31214  KSBD  KLAX   3   1.3   0.5  12.0   0.0  N172SP  Trainer 172\n"
+                  "2 260102  -  EGLL  12  101.0   0.0   0.0   2.5  -  Long Name\n"
+                  "99\n");
+    return out;
+  }
+  if (item == "@fms") {
+    // A flight-management plan of two waypoints: header, then 17208 bytes.
+    std::string b("i\x03\0\0\0", 5);
+    auto put4 = [&](const void* v) { b.append((const char*)v, 4); };
+    const int next = 1, disp = 0, zero = 0;
+    put4(&next);
+    put4(&disp);
+    for (int i = 0; i < 100; i++) put4(i < 2 ? &next : &zero);
+    for (int i = 0; i < 100; i++) {
+      std::string id(150, '\0');
+      if (i == 0) id.replace(0, 4, "KSBD");
+      if (i == 1) id.replace(0, 3, "PDZ");
+      b += id;
+    }
+    for (int i = 0; i < 100; i++) put4(&zero);
+    for (int i = 0; i < 100; i++) b += i < 2 ? std::string("5000\0\0", 6) : std::string(6, '\0');
+    const float lat[2] = {34.1f, 33.7f}, lon[2] = {-117.2f, -117.5f}, fz = 0;
+    for (int i = 0; i < 100; i++) put4(i < 2 ? &lat[i] : &fz);
+    for (int i = 0; i < 100; i++) put4(i < 2 ? &lon[i] : &fz);
+    out.push_back(b);
+    return out;
+  }
   if (item.rfind("@scan:", 0) == 0) {
     const size_t colon = item.find(':', 6);
     const char lead = (char)std::stoi(item.substr(6, colon - 6));
