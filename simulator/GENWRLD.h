@@ -90,7 +90,20 @@ void plot_build_rwy(int apt, int rwy, float* lat, float* lon, float* third, int 
 // More than the table holds is a fatal alert.
 void set_up_runway_geo(int apt, int rwy, int geo, int* count);
 
+// Lays out the lights of runway record rwy of airport apt, built as region
+// runway geo, into the region's light table; *count is the light counter
+// (ram.runway_lights_used).  Sets geo_lo_lit / geo_hi_lit of geo.
+void set_up_runway_lit(int apt, int rwy, int geo, int* count);
+
 // 1 when local (x, z) lies on, or within 5 m of, one of airport apt's
 // runway records other than region runway except_geo (-1: any); taxiways,
 // connectors and aprons count only when taxiways is non-zero.
 int in_runway(int apt, int except_geo, int taxiways, float x, float z);
+
+// ---------------------------------------------------------------------------
+// Weather field
+// ---------------------------------------------------------------------------
+
+// Regenerates the weather intensities of tile (col, row) of the region:
+// wxr[128 col .. 128 (col + 1)][128 row .. 128 (row + 1)].
+void gen_wx_for_sec(int col, int row);

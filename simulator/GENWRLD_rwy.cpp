@@ -304,6 +304,14 @@ void set_up_runway_geo(int apt, int rwy, int geo, int* count)
   }
 }
 
+// Stand-in until the runway lights are written: a runway has no lights.
+void set_up_runway_lit(int, int, int geo, int*)
+{
+  if (geo < 0 || geo >= GEO_RUNWAYS) return;
+  geo_lo_lit[geo] = 0;
+  geo_hi_lit[geo] = -1;
+}
+
 // ---------------------------------------------------------------------------
 // Runway test
 // ---------------------------------------------------------------------------
