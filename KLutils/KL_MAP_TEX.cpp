@@ -17,3 +17,6 @@ void get_tex_paths(int slot, char* p0, char* p1, char* p2, char* p3, char* p4, f
   char* variants[4] = {p1, p2, p3, p4};
   for (int k = 0; k < 4; k++) snprintf(variants[k], KL_STR, "%.490s_C%d", base, k + 1);
 }
+
+// Stand-in until the terrain textures are prepared: nothing to prepare yet.
+void prep_border_texes() {}

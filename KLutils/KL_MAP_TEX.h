@@ -7,3 +7,8 @@
 // "_C1" .. "_C4" in p1 .. p4; each buffer holds KL_STR characters.
 void get_tex_paths(int slot, char* p0, char* p1, char* p2, char* p3, char* p4, float lat,
                    float lon);
+
+// After the tiles of a region are read: the terrain's drawing data from the
+// region grid (the node normals planenrml among it), the region's land-use
+// textures and their border masks.
+void prep_border_texes();

@@ -15,6 +15,7 @@ enum {
   SCN_CARS = 40000,
   WXR_ROWS = 769,           // weather grid: 128 cells per tile, six tiles and the edge
   WXR_COLS = 641,
+  WXR_TILE = 128,           // weather cells along one tile
 };
 
 struct scenerystruct {

@@ -75,6 +75,7 @@ bool eight_slots()
     load_plane(s);
     if (!load_plane_ok(s)) return false;
   }
+  get_basic_specs_with_apt_ID();   // the region's corner around the start
   load_region(1, "bench");
   init_flt_0(208, 201);
   set.cycout = 0;

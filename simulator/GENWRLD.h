@@ -119,3 +119,11 @@ void set_up_runway_lit(int apt, int rwy, int geo, int* count);
 // than region runway geo adds nothing.  More than the table holds is fatal.
 void as_light_xyz(int* count, float x, float dy, float z, int code, int apt, int geo, int facing,
                   int off_pavement);
+
+// ---------------------------------------------------------------------------
+// Weather field
+// ---------------------------------------------------------------------------
+
+// Regenerates the weather intensities of tile (col, row) of the region:
+// wxr[128 col .. 128 (col + 1)][128 row .. 128 (row + 1)].
+void gen_wx_for_sec(int col, int row);

@@ -10,6 +10,8 @@
 #include "FUNCT.h"
 #include "GENWRLD.h"
 #include "INITNAV.h"
+#include "INLINE.h"
+#include "KL_FILE.h"
 #include "INTEG.h"
 #include "KL_DRPLANE.h"
 #include "KL_SOUND.h"
@@ -59,6 +61,15 @@ void get_basic_specs_with_apt_ID()
   snprintf(msc.apt_id_str, sizeof msc.apt_id_str, "%.4s", set.def_apt_idst);
   msc.loc_apt_wrl = 0;
   msc.loc_rwy_wrl = 0;
+  // The region is loaded around the start point: its corner is the one
+  // whose centre tile holds it.
+  float lat, lon, psi;
+  initnav_start_point(&lat, &lon, &psi);
+  flt[0].lat = lat;
+  flt[0].lon = lon;
+  const int p = mnw.planet == 1 ? 1 : 0;
+  env.lat_sou = (float)intround(lat - lat_secs_os[p]);
+  env.lon_wes = (float)intround(lon - lon_secs_os[p]);
 }
 
 // Stand-in until the flight start is written.  The ground contact has no

@@ -36,6 +36,9 @@ extern long scn_puffs_spawned;
 // Region shift
 // ---------------------------------------------------------------------------
 
-// Shifts the loaded region when the user's aircraft at (lat, lon) has left
-// its centre.
+// Moves the loaded region one tile west, east, south or north (tested in
+// that order, strictly) when the user's aircraft at (lat, lon), degrees,
+// comes within the shift band of that edge, or loads it whole around the
+// aircraft when it is more than a degree beyond the band; at most one load
+// per call.
 void check_for_shift(float lat, float lon);
