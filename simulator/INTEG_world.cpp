@@ -1,6 +1,5 @@
 // INTEG_world.cpp -- the stages of the frame around the aircraft cycles that
-// are not built yet: the world cycle, the user's inputs and the traffic's
-// pilot.
+// are not built yet: the world cycle and the traffic's pilot.
 #include <cmath>
 
 #include "FLTUTIL.h"
@@ -26,10 +25,6 @@ void update_world_cycle()
   atm.wind_dir = atm.wind_mag = 0;
   flt[0].temp_amb_C = T;
 }
-
-// Stand-in until the user's inputs are written: the controls stay where the
-// flight start or the last command left them.
-void update_with_fullsim1(int) {}
 
 // Stand-in until the traffic's pilot is written: an other aircraft stays
 // where it was placed.
