@@ -8,7 +8,7 @@
 
 // Stand-in until the world cycle is written: standard air of the set
 // sea-level temperature at the user's height, still wind, the planet's
-// gravity.  The weather itself does not change.
+// gravity, full hydraulic pressure.  The weather itself does not change.
 void update_world_cycle()
 {
   const int pl = mnw.planet == 1 ? 1 : 0;
@@ -24,6 +24,7 @@ void update_world_cycle()
   atm.wind_X = atm.wind_Y = atm.wind_Z = 0;
   atm.wind_dir = atm.wind_mag = 0;
   flt[0].temp_amb_C = T;
+  rel.hyd_rat = 1;  // the hydraulics give full pressure until they are modelled
 }
 
 // Stand-in until the traffic's pilot is written: an other aircraft stays

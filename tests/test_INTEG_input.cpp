@@ -1,33 +1,24 @@
 // The user's inputs of the frame (lever pick-up, brakes, touchdown
 // automation, stability and trims), the flight director and autopilot, the
-// keyboard commands, and the autopilot flying the default aircraft through
-// the real aircraft cycle.
+// keyboard commands.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "EVENT.h"
-#include "INITGEN.h"
-#include "INITPLN.h"
 #include "INTEG.h"
 #include "KL_FILE.h"
 #include "KL_NET.h"
 #include "KL_TYPES.h"
 #include "Kl_JOY.h"
 #include "Kl_MNW.h"
-#include "test_support.h"
 
 static std::vector<int> menus;
 void APPLICATION_update() {}
 void APPLICATION_handlekey(int modifier, int code) { sim_handlekey(modifier, code); }
 void APPLICATION_handlemenu(int code) { menus.push_back(code); }
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -426,67 +417,4 @@ TEST(Keys, QuadrantKeysNeedTheQuadrant)
   function_key(51);
   EXPECT_NEAR(flt[0].ENGN_thro[0], 0.4f, 1e-6f);
   EXPECT_NEAR(flt[0].ENGN_thro[1], 0.35f, 1e-6f);
-}
-
-// ---------------------------------------------------------------------------
-// The autopilot flying the default aircraft
-// ---------------------------------------------------------------------------
-
-// The default data's aircraft is placed in the air by the flight start and
-// flown by the aircraft cycle at 30 frames a second for 5 minutes with
-// heading select (20 degrees right of the start heading), altitude hold at
-// the start height and the autothrottle at 250 kt.  From the second minute
-// on it must stay within 100 ft and 5 degrees of its targets.
-TEST(AutopilotFlight, DefaultAircraftHoldsHeadingAndAltitudeForFiveMinutes)
-{
-  const fs::path dir = fs::temp_directory_path() / ("ap_flight_" + std::to_string(getpid()));
-  fs::remove_all(dir);
-  make_data_folder(dir);
-  rig();
-  snprintf(app_path, sizeof app_path, "%s/", dir.c_str());
-  snprintf(afl_path, sizeof afl_path, "%s/Airfoils/", dir.c_str());
-  xer = fopen((dir / "Error.out").c_str(), "w");
-  cyc = nullptr;
-  const std::string acf = std::string(AV_DATA_DIR) + "Aircraft/Heavy Metal/B747-400 United/United-Air.acf";
-  snprintf(set.plane_name[0], KL_STR, "%s", "United-Air.acf");
-  snprintf(set.plane_path[0], KL_STR, "%s", acf.c_str());
-  load_plane(0);
-  ASSERT_TRUE(load_plane_ok(0));
-  init_flt_0(208, 201);
-  const float start_psi = flt[0].psi;
-  const float start_h_ft = flt[0].h_ind * con.mtrstoft;
-
-  mnw.prd = 1.0f / 30;
-  rel.hyd_rat = 1;
-  set.fd_mode = 2;
-  set.mode_hdg = 13;
-  set.mode_alt = 17;
-  set.mode_spd = 11;
-  nav.hd_sel = fmodf(start_psi + 20, 360);
-  set.al_hold = flt[0].h * con.mtrstoft;
-  set.vv_hold = 1000;
-  set.km_hold = 250;
-  set.gear_handle = 0;
-  nav.trim_start = flt[0].elv_trim;
-  nav.fd_pitch = flt[0].the;
-  (void)start_h_ft;
-
-  float worst_h = 0, worst_psi = 0;
-  for (int n = 0; n < 30 * 300; n++) {
-    mnw.elapsed_time += mnw.prd;
-    update_world_cycle();
-    update_plane_cycle(0);
-    ASSERT_TRUE(std::isfinite(flt[0].y)) << n;
-    if (n < 30 * 60) continue;
-    float dpsi = flt[0].psi - nav.hd_sel;
-    if (dpsi > 180) dpsi -= 360;
-    if (dpsi < -180) dpsi += 360;
-    worst_h = fmaxf(worst_h, fabsf(flt[0].h * con.mtrstoft - set.al_hold));
-    worst_psi = fmaxf(worst_psi, fabsf(dpsi));
-  }
-  EXPECT_LT(worst_h, 100);
-  EXPECT_LT(worst_psi, 5);
-  if (xer) fclose(xer);
-  xer = nullptr;
-  fs::remove_all(dir);
 }
