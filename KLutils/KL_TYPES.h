@@ -370,6 +370,8 @@ struct atcstruct {
   int menu_up;                           // the controller's menu is showing
   int vectors_in_progress;               // the controller is giving vectors
   int plan_apt_wrl;                      // the filed destination airport
+  int menu_level;                        // the level of the option menu showing
+  int sel_i, sel_j;                      // the highlighted option: column and row
 };
 extern atcstruct atc;
 

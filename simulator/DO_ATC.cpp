@@ -5,3 +5,5 @@
 void handle_plan(int) {}
 void controller_respond(const char*) {}
 void LSO_respond() {}
+// Stand-in until the controller's option menu is drawn: nothing to pick.
+void plot_atc_options(int) {}

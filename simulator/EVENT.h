@@ -6,3 +6,5 @@
 void sim_handlekey(int modifier, int code);
 // A function key on the flight screen, codes 50..73.
 void function_key(int n);
+// Forgets the last press of a repeating adjustment, as at program start.
+void sim_key_reset();

@@ -44,5 +44,26 @@ int integ_stall_warning(int p);
 // ---------------------------------------------------------------------------
 
 void update_world_cycle();        // clocks, weather and the air at the aircraft
-void update_with_fullsim1(int p); // the user's inputs of the frame
 void update_with_AI(int p);       // the traffic's kinematic pilot
+
+// ---------------------------------------------------------------------------
+// The user's inputs (INTEG_input.cpp, INTEG_auto.cpp)
+// ---------------------------------------------------------------------------
+
+// The user's inputs of the frame for slot p (0): joysticks and keys into the
+// control state, the automatic functions, engines, surfaces and gear.
+void update_with_fullsim1(int p);
+// Forgets the lever pick-up, touchdown and sound state, and the automatic
+// functions' timers, as at program start.
+void fullsim1_reset();
+void fullsim1_auto_reset();
+// The speed gain of the stability and autopilot commands: 1 over the square
+// of indicated over stall speed (1..100) for aeroplanes, else 1.
+float fullsim1_speed_gain();
+// The autopilot's bank limit, degrees: a standard-rate turn's bank at the
+// present speed held between the stall and never-exceed speeds, at most 30.
+float autopilot_bank_limit();
+// The steps of the automatic functions, run in the inputs' own order.
+void fullsim1_computer_views();
+void fullsim1_computer_pilot();
+void fullsim1_autopilot();

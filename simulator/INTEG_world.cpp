@@ -1,6 +1,5 @@
 // INTEG_world.cpp -- the stages of the frame around the aircraft cycles that
-// are not built yet: the world cycle, the user's inputs and the traffic's
-// pilot.
+// are not built yet: the world cycle and the traffic's pilot.
 #include <cmath>
 
 #include "FLTUTIL.h"
@@ -9,7 +8,7 @@
 
 // Stand-in until the world cycle is written: standard air of the set
 // sea-level temperature at the user's height, still wind, the planet's
-// gravity.  The weather itself does not change.
+// gravity, full hydraulic pressure.  The weather itself does not change.
 void update_world_cycle()
 {
   const int pl = mnw.planet == 1 ? 1 : 0;
@@ -25,11 +24,8 @@ void update_world_cycle()
   atm.wind_X = atm.wind_Y = atm.wind_Z = 0;
   atm.wind_dir = atm.wind_mag = 0;
   flt[0].temp_amb_C = T;
+  rel.hyd_rat = 1;  // the hydraulics give full pressure until they are modelled
 }
-
-// Stand-in until the user's inputs are written: the controls stay where the
-// flight start or the last command left them.
-void update_with_fullsim1(int) {}
 
 // Stand-in until the traffic's pilot is written: an other aircraft stays
 // where it was placed.

@@ -16,3 +16,19 @@ void update_radar_tex();          // rebuilds the weather-radar picture
 // panel from them.  Rows 450..699 are spare.
 enum { INS_TYPES = 450, INS_PATH_ROWS = 700 };
 extern char ins_path[INS_PATH_ROWS][KL_STR];
+
+// Panel handlers the keys call directly.  update_dashbool operates switch
+// code (20 the gear handle, 11 drops the jettisonable load); update_trims
+// moves one trim by 0.1 per second of frame (20/21 elevator up/down, 22/23
+// rotor, 24/26 rudder down/up, 27/29 aileron down/up); update_xpndr with a
+// non-zero key starts the ident.
+void update_dashbool(int code, int index);
+void update_trims(int code);
+void update_xpndr(int key);
+// Frequency steppers: COM (MHz 118..136 wrapping, part 2 the hundredths),
+// NAV (108..117), ADF (one of three digits, part 1 hundreds), transponder
+// (one of four octal digits, part 1 thousands).
+void COMinc(int* freq, int delta, int part);
+void NAVinc(int* freq, int delta, int part);
+void ADFinc(int* freq, int delta, int part);
+void XPNinc(int* code, int delta, int part);
