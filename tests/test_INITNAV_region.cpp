@@ -444,7 +444,7 @@ static int add_runway(int a, const char* num, float lat, float lon, float hdng, 
   rwy_hdng[r] = hdng;
   rwy_len[r] = len;
   rwy_width[r] = width;
-  rwy_code[r] = 1000000;   // asphalt, no lights
+  rwy_code[r] = 1111111;   // asphalt; no slope indicator, runway or approach lights
   rwy_disp[r] = rwy_blast[r] = 0;
   return r;
 }

@@ -26,6 +26,7 @@
 #include "flight_driver.h"
 #include "single_fixture.h"
 #include "terrain_fakes.h"
+#include "test_support.h"
 
 void APPLICATION_update() {}
 void APPLICATION_handlekey(int, int) {}
@@ -34,13 +35,6 @@ void APPLICATION_handlemenu(int) {}
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string colon(std::string p)
-{
-  for (char& c : p)
-    if (c == '/') c = ':';
-  return p;
-}
 
 class Engines : public ::testing::Test {
  protected:
@@ -60,8 +54,7 @@ class Engines : public ::testing::Test {
     saved_xer = xer;
     cyc = fopen((dir / "Aerovant.out").c_str(), "w");
     xer = fopen((dir / "Error.out").c_str(), "w");
-    snprintf(app_path, sizeof app_path, "%s", colon(std::string(AV_DATA_DIR)).c_str());
-    snprintf(afl_path, sizeof afl_path, "%s", colon(std::string(AV_DATA_DIR) + "Airfoils/").c_str());
+    use_default_data_paths();
     for (int i = 0; i < ACF_PARTS; i++) snprintf(partname[i], KL_STR, "part %d", i);
     memset(pln, 0, sizeof pln);
     memset(flt, 0, sizeof flt);

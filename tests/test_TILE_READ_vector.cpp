@@ -268,7 +268,9 @@ TEST_F(Vectors, StretchThroughAMeshNodeGetsOneNodeThere)
   for (int k = 0; k <= mnw.road_max; k++) {
     const vec3 c = centre(geo_roads[k]);
     if (std::hypot(c.x, c.z) < 0.05) at_node = true;
-    if (k > 0) EXPECT_GT(dist_xz(c, centre(geo_roads[k - 1])), 1) << k;
+    if (k > 0) {
+      EXPECT_GT(dist_xz(c, centre(geo_roads[k - 1])), 1) << k;
+    }
     // Every node keeps the stretch's heading, so its edges keep their width.
     EXPECT_NEAR(geo_roads[k][6], geo_roads[0][6], 0.05) << k;
     EXPECT_NEAR(std::hypot(geo_roads[k][3] - geo_roads[k][0], geo_roads[k][5] - geo_roads[k][2]), 36, 0.01) << k;
