@@ -73,8 +73,12 @@ TEST_F(WeatherField, LevelZeroSquareMatchesHandWork)
     for (int j = 0; j < 12; j++) {
       const bool inside = i >= 1 && i <= 5 && j >= 2 && j <= 10;
       const bool border = inside && (i == 1 || i == 5 || j == 2 || j == 10);
-      if (!inside) EXPECT_EQ(g[i][j], 7.0f) << i << "," << j;
-      if (border) EXPECT_EQ(g[i][j], 0.0f) << i << "," << j;
+      if (!inside) {
+        EXPECT_EQ(g[i][j], 7.0f) << i << "," << j;
+      }
+      if (border) {
+        EXPECT_EQ(g[i][j], 0.0f) << i << "," << j;
+      }
     }
 }
 
@@ -149,7 +153,9 @@ TEST_F(WeatherField, SectorRepeatsWithZeroBorderAndRange)
         }
         ASSERT_GE(v, 0.0f);
         ASSERT_LE(v, 1.0f);
-        if (i == 256 || i == 384 || j == 128 || j == 256) ASSERT_EQ(v, 0.0f) << i << "," << j;
+        if (i == 256 || i == 384 || j == 128 || j == 256) {
+          ASSERT_EQ(v, 0.0f) << i << "," << j;
+        }
         if (v > high) high = v;
       }
     EXPECT_GT(high, 0.0f) << seed;
