@@ -196,6 +196,8 @@ TEST_F(Reports, CloudLayers)
   ASSERT_EQ(w.got, sea);
   EXPECT_EQ(w.type[0], 2);
   EXPECT_NEAR(w.base[0], 132 + 3000 * kFt, 0.01f);    // 1046.4 m
+  EXPECT_NEAR(w.top[0], 132 + 3000 * kFt + 1000, 0.01f);
+  EXPECT_EQ(w.pclass, 0);
   EXPECT_EQ(w.type[1], 1);                            // 3484.8 m
   EXPECT_NEAR(w.base[1], 132 + 11000 * kFt, 0.01f);
   EXPECT_NEAR(w.top[1], 132 + 11000 * kFt + 1000, 0.01f);
