@@ -202,3 +202,25 @@ struct environmentstruct {
   float tow_line_alph, tow_line_beta;     // degrees, tow line elevation and side angle
 };
 extern environmentstruct env;
+
+// ---------------------------------------------------------------------------
+// Downloaded weather reports
+// ---------------------------------------------------------------------------
+
+// Reads "metar.skf" in the program's folder (one routine weather report a
+// line; user data, absent when no reports were downloaded), takes the report
+// of the airport of the loaded region (apt_inreg) nearest to (lat, lon) --
+// plain distance in degrees to the airport's first runway record, the earlier
+// line on a tie -- and decodes it into the results.  Only four-character
+// identifiers can match.  Lines are cut at 499 characters, at most 40 groups
+// are read and "RMK" ends the decoding.  The two cloud layers (type, base and
+// top in metres above sea level) and the precipitation class and level are
+// reset first; every other result keeps its value unless its group is found.
+// Visibility in metres, temperature reduced to sea level and dewpoint in
+// degrees Celsius, wind degrees true and knots, the gust as knots above the
+// wind, pressure in inches of mercury, time in seconds after midnight UTC.
+// Returns the airport's world index, or -1 (no result touched) when the file
+// is missing or holds no report of a region airport.
+int get_METAR(float lat, float lon, float* time, int* cloud_type, float* cloud_base, float* cloud_top,
+              float* visibility, int* precip_class, int* precip_level, float* temperature, float* dewpoint,
+              float* wind_dir, float* wind_speed, float* gust, float* pressure);

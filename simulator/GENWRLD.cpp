@@ -290,16 +290,3 @@ int xyz_inregion(float x, float y, float z, float margin)
   const double w = env.lon_wes, s = env.lat_sou, m = margin;
   return lon >= w + m && lon <= w + lon_secs[p] - m && lat >= s + m && lat <= s + lat_secs[p] - m;
 }
-
-// ---------------------------------------------------------------------------
-// Weather field
-// ---------------------------------------------------------------------------
-
-// Stand-in until the weather field is written: the tile's block is clear air.
-void gen_wx_for_sec(int col, int row)
-{
-  const int p = region_planet();
-  if (col < 0 || row < 0 || col >= lon_secs[p] || row >= lat_secs[p]) return;
-  for (int i = WXR_TILE * col; i <= WXR_TILE * (col + 1); i++)
-    for (int j = WXR_TILE * row; j <= WXR_TILE * (row + 1); j++) wxr[i][j] = 0;
-}

@@ -121,9 +121,34 @@ void as_light_xyz(int* count, float x, float dy, float z, int code, int apt, int
                   int off_pavement);
 
 // ---------------------------------------------------------------------------
-// Weather field
+// Weather field (wxr, KL_TYPES_scn.h)
 // ---------------------------------------------------------------------------
 
-// Regenerates the weather intensities of tile (col, row) of the region:
-// wxr[128 col .. 128 (col + 1)][128 row .. 128 (row + 1)].
+// Rebuilds the 129 x 129 block of sector (col, row) of the region, wxr[i][j]
+// for i = 128 col .. 128 (col + 1) and j = 128 row .. 128 (row + 1): zero,
+// fractal detail seeded from atm.weather_seed + 90 |col| + |row|, clamped
+// into 0 .. 1.  The block's border stays 0, so neighbouring sectors join
+// without a step.  A sector outside the grid is ignored.
 void gen_wx_for_sec(int col, int row);
+
+// Adds midpoint-displacement detail of levels first_level .. last_level to
+// the block i0 .. i1 by j0 .. j1 (inclusive) of a float grid whose element
+// (i, j) is grid[i * stride + j].  Level L cuts the block into 2^L x 2^L
+// squares; each square's centre rises by 2^-L (half that at level 0) times
+// a value between lo and hi from the shared random table, and the square's
+// inside is interpolated from its border and centre.  Square borders are
+// never written.  No allocation.
+void fractalize(int i0, int j0, int i1, int j1, float* grid, int stride, float lo, float hi,
+                int first_level, int last_level, int seed);
+
+// Moves wxr one sector (128 cells) against a region shift of dlon, dlat
+// tiles (each -1, 0 or 1), so every kept value stays over the same ground;
+// the sectors that left the region are dropped and the cells of the new
+// column or row keep what they held until they are generated.
+void shift_wx(int dlon, int dlat);
+
+// The weather sectors a region load makes: every sector of the planet's
+// region when dlon and dlat are both 0 (a full load, a new seed), else only
+// the column or row a shift brought in (west: column 0, east: the last
+// column, south: row 0, north: the last row).
+void gen_wx_for_region(int dlon, int dlat);
