@@ -402,8 +402,9 @@ TEST_F(Region, WeatherCellsMoveWithTheShiftAndOnlyTheNewTilesAreMade)
     for (int i = 0; i <= 384; i++)
       for (int j = 0; j <= 256; j++) {
         const bool made = i >= c.new_i0 && i <= c.new_i1 && j >= c.new_j0 && j <= c.new_j1;
-        if (made) {
-          ASSERT_EQ(wxr[i][j], 0) << i << ", " << j;
+        if (made) {   // generated anew: a weather value, not an old mark (5 and above)
+          ASSERT_GE(wxr[i][j], 0) << i << ", " << j;
+          ASSERT_LE(wxr[i][j], 1) << i << ", " << j;
         } else {
           ASSERT_EQ(wxr[i][j], mark(i + c.di, j + c.dj)) << i << ", " << j;
           kept++;
@@ -413,10 +414,13 @@ TEST_F(Region, WeatherCellsMoveWithTheShiftAndOnlyTheNewTilesAreMade)
   }
   // A whole load makes every tile.
   for (int i = 0; i <= 384; i++)
-    for (int j = 0; j <= 256; j++) wxr[i][j] = 1;
+    for (int j = 0; j <= 256; j++) wxr[i][j] = 7;
   load_region(1, "init");
   for (int i = 0; i <= 384; i += 7)
-    for (int j = 0; j <= 256; j += 5) ASSERT_EQ(wxr[i][j], 0);
+    for (int j = 0; j <= 256; j += 5) {
+      ASSERT_GE(wxr[i][j], 0) << i << ", " << j;
+      ASSERT_LE(wxr[i][j], 1) << i << ", " << j;
+    }
 }
 
 // ---------------------------------------------------------------------------
