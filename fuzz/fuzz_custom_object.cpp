@@ -1,6 +1,6 @@
 // fuzz_custom_object.cpp -- the custom object file reader on arbitrary
-// bytes, placed as a tile's object and defined for a land-use
-// specification.  Every run starts from empty object tables; textures are
+// bytes, placed as a tile's object and defined for a land-use entry.
+// Every run starts from empty object tables; textures are
 // only recorded, never drawn.
 #include "fuzz_common.h"
 
