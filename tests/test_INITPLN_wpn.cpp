@@ -89,6 +89,9 @@ class Stations : public ::testing::Test {
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     make_data_folder(dir);
+    // Aircraft written here stay in the test's folder, not the data tree's.
+    fs::remove(dir / "Aircraft");
+    fs::create_directories(dir / "Aircraft");
     fs::create_directories(dir / "Stores" / "Bombs");
     KL_init_constants();
     memset(pln, 0, sizeof pln);
