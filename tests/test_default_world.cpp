@@ -17,6 +17,7 @@
 
 #include "FUNCT.h"
 #include "GENWRLD.h"
+#include "INITNAV.h"
 #include "INLINE.h"
 #include "KL_BIG_FUN_tile.h"
 #include "KL_BIG_FUN_world.h"
@@ -651,4 +652,41 @@ TEST_F(World, GeneratorRefusesFaultySourcesAndWritesNothing)
     }
     EXPECT_FALSE(fs::exists(out / "Earth nav data" / "apt.dat")) << c.says;
   }
+}
+
+// The simulator's own readers take both planets' default databases with
+// nothing to say in "Error.out" and find the start airports by identifier.
+TEST(DefaultWorldRead, TheReadersTakeBothPlanetsAndFindTheStartAirports)
+{
+  const fs::path dir = fs::temp_directory_path() / ("av_default_read_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "Custom Scenery");
+  FILE* saved = xer;
+  xer = fopen((dir / "Error.out").c_str(), "w");
+  ASSERT_NE(xer, nullptr);
+  KL_init_constants();
+  snprintf(ear_path, KL_STR, "%sResources/Earth nav data/", AV_DATA_DIR);
+  snprintf(mar_path, KL_STR, "%sResources/Mars nav data/", AV_DATA_DIR);
+  snprintf(cus_path, KL_STR, "%s/Custom Scenery/", dir.c_str());
+  const struct {
+    int planet;
+    std::vector<std::string> ids;
+  } cases[] = {{0, {"KSBD", "KEDW"}}, {1, {"MAR1"}}};
+  for (const auto& c : cases) {
+    mnw.planet = c.planet;
+    inf_use = 0;
+    read_aptnavfix_dat();
+    EXPECT_GE(apt_wrl_max, 0) << c.planet;
+    for (const std::string& id : c.ids) {
+      bool found = false;
+      for (int a = 0; a <= apt_wrl_max; a++)
+        if (id == apt_id[a]) found = true;
+      EXPECT_TRUE(found) << id;
+    }
+  }
+  mnw.planet = 0;
+  fclose(xer);
+  xer = saved;
+  EXPECT_EQ(slurp(dir / "Error.out"), "");
+  fs::remove_all(dir);
 }
