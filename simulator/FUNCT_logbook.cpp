@@ -132,7 +132,7 @@ void word_in(std::string_view w, char* dst, size_t n)
 {
   if (w == "-") w = std::string_view();
   size_t k = w.size() < n - 1 ? w.size() : n - 1;
-  memcpy(dst, w.data(), k);
+  if (k) memcpy(dst, w.data(), k);   // an empty view may have no data at all
   dst[k] = 0;
 }
 
