@@ -9,6 +9,7 @@
 #include "GENWRLD.h"
 #include "KL_BIG_FUN.h"
 #include "KL_BIG_FUN_tile.h"
+#include "KL_BIG_FUN_world.h"
 #include "KL_MATH_FUN.h"
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
@@ -18,14 +19,15 @@ namespace {
 // Halves away from zero, as the segment counts are rounded.
 inline int round_half_away(double v) { return (int)(v < 0 ? -floor(-v + 0.5) : floor(v + 0.5)); }
 
-// The two ends of a packed pair of feet: the whole part belongs to the end
-// that carries the runway's number, the four fraction digits to the other.
+// The two ends of a packed pair of feet, as the world tables' codec splits
+// them: the whole part belongs to the end that carries the runway's number,
+// the four fraction digits to the other.
 void split_feet(double packed, double* near_ft, double* far_ft)
 {
-  if (!std::isfinite(packed) || packed < 0) packed = 0;
-  const double whole = floor(packed);
-  *near_ft = whole;
-  *far_ft = (double)round_half_away((packed - whole) * 10000.0);
+  int a, b;
+  split_feet_pair(packed, &a, &b);
+  *near_ft = a;
+  *far_ft = b;
 }
 
 // The runway's number (1..36) from the first two characters of its

@@ -182,26 +182,6 @@ void rebase_ordnance(const rebase_frame& r)
     }
 }
 
-// The weather grid moves one tile against the shift so that every kept
-// cell stays over its ground; the copy runs from the far end so nothing is
-// overwritten before it is read.  The column or row that comes in keeps its
-// old values until it is generated.
-void shift_weather(int dlon, int dlat, int p)
-{
-  const int top_i = WXR_TILE * lon_secs[p], top_j = WXR_TILE * lat_secs[p];
-  if (dlon < 0)
-    for (int i = top_i; i >= WXR_TILE; i--) memcpy(wxr[i], wxr[i - WXR_TILE], (top_j + 1) * sizeof(float));
-  else if (dlon > 0)
-    for (int i = 0; i + WXR_TILE <= top_i; i++)
-      memcpy(wxr[i], wxr[i + WXR_TILE], (top_j + 1) * sizeof(float));
-  else if (dlat > 0)
-    for (int i = 0; i <= top_i; i++)
-      memmove(&wxr[i][0], &wxr[i][WXR_TILE], (top_j + 1 - WXR_TILE) * sizeof(float));
-  else if (dlat < 0)
-    for (int i = 0; i <= top_i; i++)
-      memmove(&wxr[i][WXR_TILE], &wxr[i][0], (top_j + 1 - WXR_TILE) * sizeof(float));
-}
-
 void shift_region(int kind, int p)
 {
   const int dlon = kind == 2 ? -1 : kind == 3 ? 1 : 0;
@@ -236,7 +216,7 @@ void shift_region(int kind, int p)
   rebase_ordnance(r);
   env.lat_sou = r.new_sou;
   env.lon_wes = r.new_wes;
-  shift_weather(dlon, dlat, p);
+  shift_wx(dlon, dlat);
 }
 
 // ---------------------------------------------------------------------------
@@ -400,18 +380,8 @@ void load_region(int kind, const char* why)
 
   set_region_extent();
 
-  if (!shift) {
-    for (int row = 0; row < lat_secs[p]; row++)
-      for (int col = 0; col < lon_secs[p]; col++) gen_wx_for_sec(col, row);
-  } else if (kind == 2) {
-    for (int row = 0; row < lat_secs[p]; row++) gen_wx_for_sec(0, row);
-  } else if (kind == 3) {
-    for (int row = 0; row < lat_secs[p]; row++) gen_wx_for_sec(lon_secs[p] - 1, row);
-  } else if (kind == 5) {
-    for (int col = 0; col < lon_secs[p]; col++) gen_wx_for_sec(col, 0);
-  } else {
-    for (int col = 0; col < lon_secs[p]; col++) gen_wx_for_sec(col, lat_secs[p] - 1);
-  }
+  // Every sector on a whole load, only the one brought in by a shift.
+  gen_wx_for_region(kind == 2 ? -1 : kind == 3 ? 1 : 0, kind == 4 ? 1 : kind == 5 ? -1 : 0);
   update_radar_tex();
 
   clear_region_menus();
