@@ -15,3 +15,49 @@ void init_flt_0(int code, int kind);
 // Height (m) above the ground at which a flight starts while the ground
 // contact has no model yet.
 constexpr float START_HEIGHT = 600.0f;
+
+// ---------------------------------------------------------------------------
+// Placing another slot (INITGEN_place.cpp)
+// ---------------------------------------------------------------------------
+
+// Puts slot p (1..7) into the world flying level along psi at v m/s: the
+// whole flight state is cleared first, then attitude, position, velocity,
+// terrain cell, gear, engines (all running at full throttle) and a random
+// approach mode of the traffic's pilot are set.
+void init_flt_p(int p, float the, float psi, float phi, float x, float y, float z, float v);
+
+// ---------------------------------------------------------------------------
+// Special starts (INITGEN_special.cpp): codes 1400 and up.  The flight start
+// runs these steps at fixed points of its order.
+// ---------------------------------------------------------------------------
+
+// Where a special start puts the user's aircraft: local metres, degrees, m/s.
+struct special_place {
+  double x, y, z;
+  float psi, the, phi, v;
+};
+
+// 1 while the first network peer is heard: the peer then drives slot 1, so
+// the special starts neither load nor place it.
+int start_network_driven();
+// Refusal on the training console: 1 when the start is refused (alerted);
+// the flight start then returns without changing anything.
+int special_start_refused(int code);
+// Recentring on the carrier, the draw options the start needs and the
+// aircraft files of slots 0 and 1.
+void special_start_prepare(int code);
+// The flags the start leaves (tow, winch, carriage); the glider tow and the
+// winch continue as a runway start: code and kind may change.
+void special_start_flags(int* code, int* kind);
+// Places slot 1 for the formation, refuelling and carriage starts.
+void special_start_slot1(int code);
+// The nearest grass, dirt or gravel runway or helipad (1400..1403): picks the
+// start runway and the region corner; code and kind become a runway start.
+void special_start_runway(int* code, int* kind);
+// The placements of the ship, water, formation, tanker, carriage, fire,
+// helipad and shuttle starts: 1 placed (*out filled), 0 the code is not one
+// of them, -1 nothing was found (alerted; the flight start returns).
+int special_start_place(int code, special_place* out);
+// The tow plane 55 m ahead of the user on the runway heading H (degrees),
+// the user standing at x, y, z.
+void special_start_tow(float H, double x, double y, double z);

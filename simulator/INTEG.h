@@ -67,3 +67,18 @@ float autopilot_bank_limit();
 void fullsim1_computer_views();
 void fullsim1_computer_pilot();
 void fullsim1_autopilot();
+
+// ---------------------------------------------------------------------------
+// Steps of the world cycle around the aircraft's systems, in cycle order
+// ---------------------------------------------------------------------------
+
+void update_nav_receivers();      // the radios find their stations and move their needles
+void update_failures();           // failure countdowns and the failure pass
+void update_hydraulics();         // hydraulic pressure and the ram-air turbine
+void update_engines_fuel();       // fuel, starters, engines running, temperatures and flow
+void update_electrics();          // battery, generators, vacuum, cabin pressure and ice
+void update_annunciators();       // warning lights and master caution
+void update_airframe_limits();    // G, speed limits and the structural failures they cause
+void update_frame_guard();        // drawing distance against the frame rate, slow-frame warning
+void update_crash();              // crash test and reset
+void update_ship_aids();          // the ships' radio aids

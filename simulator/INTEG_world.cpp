@@ -8,7 +8,8 @@
 
 // Stand-in until the world cycle is written: standard air of the set
 // sea-level temperature at the user's height, still wind, the planet's
-// gravity, full hydraulic pressure.  The weather itself does not change.
+// gravity, then the aircraft's systems in cycle order.  The weather itself
+// does not change.
 void update_world_cycle()
 {
   const int pl = mnw.planet == 1 ? 1 : 0;
@@ -24,9 +25,14 @@ void update_world_cycle()
   atm.wind_X = atm.wind_Y = atm.wind_Z = 0;
   atm.wind_dir = atm.wind_mag = 0;
   flt[0].temp_amb_C = T;
-  rel.hyd_rat = 1;  // the hydraulics give full pressure until they are modelled
+  update_nav_receivers();
+  update_failures();
+  update_hydraulics();
+  update_engines_fuel();
+  update_electrics();
+  update_annunciators();
+  update_airframe_limits();
+  update_frame_guard();
+  update_crash();
+  update_ship_aids();
 }
-
-// Stand-in until the traffic's pilot is written: an other aircraft stays
-// where it was placed.
-void update_with_AI(int) {}
