@@ -39,6 +39,7 @@ void BM_build_default_airliner_model(benchmark::State& state)
   KL_init_constants();
   snprintf(app_path, sizeof app_path, "%s", colon(AV_DATA_DIR).c_str());
   snprintf(afl_path, sizeof afl_path, "%s", colon(std::string(AV_DATA_DIR) + "Airfoils/").c_str());
+  MACIBM_set_folder_paths();   // the bitmaps and other resource folders
   cyc = fopen((dir + "Aerovant.out").c_str(), "w");
   xer = fopen((dir + "Error.out").c_str(), "w");
   const std::string path =
