@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "EVENT.h"
 #include "INTEG.h"
 #include "KL_NET.h"
 #include "KL_TYPES.h"
@@ -651,6 +652,11 @@ TEST_F(Systems, DeadBusDarkensWhatItFeeds)
   const float m1 = flt[0].m_fuel[1];
   cycle(false);
   EXPECT_EQ(flt[0].m_fuel[1], m1) << "no transfer without power";
+  sim_handlekey(3, '1');
+  EXPECT_EQ(set.start_dur[0], 0.0f) << "no starter without power";
+  flt[0].ENGN_bat_volt[0] = 0.5f;
+  sim_handlekey(3, '1');
+  EXPECT_FLOAT_EQ(set.start_dur[0], 0.2f);
 }
 
 // Engine-driven pumps give vacuum with the root of the engine's speed and
