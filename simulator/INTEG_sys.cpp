@@ -147,7 +147,12 @@ void update_hydraulics()
   const acft_struct& a = pln[0];
   const flit_struct& f = flt[0];
   const int engines = intlim(a.num_engines, 0, ACF_ENGINES);
-  if (!a.ff_hydraulic || engines == 0 || a.en_type[0] == ENGN_ROCKET || f.y >= 20000) return;
+  // Controls without a boost are worked by hand: always full authority.
+  if (!a.ff_hydraulic) {
+    rel.hyd_rat = 1;
+    return;
+  }
+  if (engines == 0 || a.en_type[0] == ENGN_ROCKET || f.y >= 20000) return;
 
   if (a.ac_type == 1) {
     rel.hyd_rat = fltlim(ratio_or(f.POINT_tacrad[0], a.RSC_redline_prp, 0) * 1.5f, 0, 1);

@@ -506,11 +506,19 @@ TEST_F(Systems, PumpsTurnWithEnginesAndTheRamAirTurbineTakesOver)
   update_hydraulics();
   EXPECT_NEAR(rel.hyd_rat, 0.6f, 1e-5f);
 
-  // Without boosted controls the pressure is left alone.
-  a.ff_hydraulic = 0;
-  rel.hyd_rat = 0.3f;
+  // Above 20000 m the pumps are left as they were.
+  f.y = 20000;
+  f.POINT_tacrad[0] = 0;
   update_hydraulics();
-  EXPECT_EQ(rel.hyd_rat, 0.3f);
+  EXPECT_NEAR(rel.hyd_rat, 0.6f, 1e-5f);
+  // Controls without a boost always have their full authority, even with
+  // the hydraulic system failed.
+  a.ff_hydraulic = 0;
+  f.y = 1500;
+  rel.hyd_rat = 0.3f;
+  f.fail_stat[37] = FAIL_FAILED;
+  update_hydraulics();
+  EXPECT_EQ(rel.hyd_rat, 1.0f);
 }
 
 // ---------------------------------------------------------------------------
