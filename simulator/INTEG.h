@@ -82,3 +82,22 @@ void update_airframe_limits();    // G, speed limits and the structural failures
 void update_frame_guard();        // drawing distance against the frame rate, slow-frame warning
 void update_crash();              // crash test and reset
 void update_ship_aids();          // the ships' radio aids
+
+// ---------------------------------------------------------------------------
+// The aircraft's systems (INTEG_sys.cpp, INTEG_sys_eng.cpp, INTEG_sys_ann.cpp)
+// ---------------------------------------------------------------------------
+
+// The annunciator codes in set.ann_code, in their published order.  Codes 7
+// to 14 carry bit e for engine e; the lamp test sets every code to 511.
+enum {
+  ANN_MASTER_CAUTION = 0, ANN_MASTER_ACCEPT = 1, ANN_OTTO_DISCON = 2, ANN_LOW_VACUUM = 3,
+  ANN_LOW_VOLTAGE = 4, ANN_FUEL_QUANTITY = 5, ANN_HYD_PRESSURE = 6, ANN_FUEL_PRESSURE = 7,
+  ANN_OIL_PRESSURE = 8, ANN_OIL_TEMP = 9, ANN_INVERTER = 10, ANN_GENERATOR = 11,
+  ANN_CHIP_DETECT = 12, ANN_ENGINE_FIRE = 13, ANN_AUTO_IGNITION = 14, ANN_CODES = 15,
+};
+// The tank the engines drew from on the last frame (-1 none); forgetting it
+// and the other values the systems keep between frames, as at program start.
+int engines_tank_draw();
+void engines_fuel_reset();
+void systems_reset();
+void annunciators_reset();

@@ -12,11 +12,18 @@ char ins_path[INS_PATH_ROWS][KL_STR];
 // Stand-in until the panel is written: nothing is drawn.
 void update_panel() {}
 
-// Stand-ins until the electrical system is modelled: the batteries have no
-// charge model yet, so the bus counts as live unless its failure is active,
-// and the avionics follow the bus.
-int esys_working() { return flt[0].fail_stat[36] != FAIL_FAILED ? 1 : 0; }
-int avio_working() { return esys_working(); }
+// The bus is live while its failure is not active, the battery switch is on
+// and the batteries (one per engine, at least one) hold some charge; the
+// avionics also need their own switch.
+int esys_working()
+{
+  if (flt[0].fail_stat[36] == FAIL_FAILED || !set.battery) return 0;
+  const int n = intlim(pln[0].num_engines, 1, ACF_ENGINES);
+  float charge = 0;
+  for (int e = 0; e < n; e++) charge += flt[0].ENGN_bat_volt[e];
+  return charge > 0 ? 1 : 0;
+}
+int avio_working() { return esys_working() && set.avionics ? 1 : 0; }
 
 // Stand-in until the weather radar is written: there is no picture to make.
 void update_radar_tex() {}

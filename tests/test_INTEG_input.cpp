@@ -85,6 +85,9 @@ void rig()
   f.ENGN_thro[0] = 0.3f;
   f.ENGN_thro[1] = 0.4f;
   for (int e = 0; e < ACF_ENGINES; e++) f.ENGN_propmode[e] = 1;
+  // A live electrical bus: the battery switch on and charged batteries.
+  set.battery = 1;
+  f.ENGN_bat_volt[0] = f.ENGN_bat_volt[1] = 1;
 }
 
 void frame() { update_with_fullsim1(0); }
