@@ -23,6 +23,7 @@
 #include "KL_FILE.h"
 #include "KL_MATH_FUN.h"
 #include "KL_TYPES.h"
+#include "KL_TYPES_obj.h"
 #include "Kl_MNW.h"
 #include "SCN_START.h"
 #include "glue/glue.h"
@@ -74,6 +75,7 @@ class Region : public ::testing::Test {
     memset(wpn, 0, sizeof wpn);
     memset(bro, 0, sizeof bro);
     clear_world_tables(0);
+    reset_object_tables();   // as the general initialisation leaves them
     msc.radio_busy_fac = 0;
     msc.loc_apt_wrl = -1;
     env.lat_sou = 33;
