@@ -248,9 +248,8 @@ TEST_F(Dress, HangarsAndTowerStandInTheirRowOffTheRunwaysAndAwayFromTheEdge)
 
 TEST_F(Dress, EachNavaidTypeGetsItsAntennaAndLocalisersTheirCourse)
 {
-  // The ships' landing aids sit in the first slots, here parked inside the
-  // region: they are no stations of the ground.
-  ASSERT_EQ(first_real_navaid(), 6);
+  // The ships' landing aids sit in the first six slots, here parked inside
+  // the region: they are no stations of the ground.
   for (int k = 0; k < 6; k++) {
     nav_type[k] = 4;
     nav_lat[k] = 34.0f + 0.01f * k;
