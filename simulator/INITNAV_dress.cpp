@@ -198,7 +198,10 @@ void place_ships()
   const int p = planet();
   static const int spaced[4] = {0, 1, 3, 4};   // the ships that keep apart
   for (int s = 0; s < SCN_SHIPS; s++) {
-    if (xyz_inregion(env.boat_x[s], env.boat_y[s], env.boat_z[s], 0.1f)) continue;
+    // A ship at the mark of one not placed (a billion metres out) is placed
+    // whatever place that mark would stand for.
+    const bool marked = std::fabs(env.boat_x[s]) >= 1e9f || std::fabs(env.boat_z[s]) >= 1e9f;
+    if (!marked && xyz_inregion(env.boat_x[s], env.boat_y[s], env.boat_z[s], 0.1f)) continue;
     for (int i = 50; i <= regn_imax[p] - 50; i += 10)
       for (int j = 50; j <= regn_jmax[p] - 50; j += 10) {
         if (!poly_is_wet(i, j)) continue;

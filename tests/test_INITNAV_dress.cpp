@@ -594,12 +594,16 @@ TEST_F(Dress, BrokenObjectTablesEndTheProgramWithTheirAlert)
   ASSERT_GE(mnw.obj_max, 2);
   check_obj_tables();   // nothing to say
 
-  // A definition whose object file held no element is sound too.
-  const int d = ++mnw.obj_max;
-  snprintf(obj_path[d], OBJ_KEY_LEN, "empty");
-  obj_typ[d] = 2;
-  obj_lo_ind[d] = mnw.pol_max + 1;
-  obj_hi_ind[d] = mnw.pol_max;
+  // An object file that holds no element makes a sound, empty definition.
+  const fs::path bare = dir / "bare.obj";
+  FILE* f = fopen(bare.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  fputs("I\n2 version\nbare\n99\n", f);
+  fclose(f);
+  const int d = build_obs(1000, 2000, 0, 0, bare.c_str(), 8, 0, 0);
+  ASSERT_GE(d, 0);
+  ASSERT_EQ(obj_lo_ind[d], obj_hi_ind[d] + 1);
+  sort_obj_textures();
   check_obj_tables();
 
   struct broken {
@@ -620,7 +624,7 @@ TEST_F(Dress, BrokenObjectTablesEndTheProgramWithTheirAlert)
        [] { obj_hi_ind[mas_obj[0]] = mnw.pol_max + 1; }},
       {"An object has a  polygon TYPE that is not in range!", [] { pol_typ[obj_lo_ind[mas_obj[0]]] = 9; }},
       {"hi index < lo index!", [d] { obj_lo_ind[d] = obj_hi_ind[d] + 2; }},
-      {"Bad object poly range!", [d] { obj_lo_ind[d] = obj_hi_ind[d] = 50000; }},
+      {"Bad object poly range!", [d] { obj_lo_ind[d] = 50000, obj_hi_ind[d] = 49999; }},
       {"We have an inited poly that is not assigned to an object!",
        [] { pol_typ[++mnw.pol_max] = 3; }},
   };
