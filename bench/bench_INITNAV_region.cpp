@@ -1,5 +1,6 @@
 // Loading the whole scenery region around the start (six Earth tiles with
-// their airports' runway strips and menus), and one one-tile shift.  The
+// their airports' runway strips and menus, objects and line features), the
+// default world's own region, and one one-tile shift.  The
 // tiles come from the default data's Earth scenery folder when it holds any;
 // while it holds none the set-up writes a region of busy tiles with the
 // editor's tile writer.  Texture loading is left out (the bitmap loader's
@@ -19,6 +20,7 @@
 #include "KL_FILE.h"
 #include "KL_MATH_FUN.h"
 #include "KL_TYPES.h"
+#include "KL_TYPES_obj.h"
 #include "Kl_MNW.h"
 
 void APPLICATION_update() {}
@@ -132,6 +134,7 @@ struct region_setup {
     flt[0].y = 100;
     msc.loc_apt_wrl = -1;
     fill_airports();
+    reset_object_tables();   // as the general initialisation leaves them
   }
   ~region_setup()
   {
@@ -157,6 +160,33 @@ static void BM_load_region_whole(benchmark::State& state)
   state.SetLabel(s.generated ? "generated tiles" : "default data tiles");
 }
 BENCHMARK(BM_load_region_whole)->Unit(benchmark::kMillisecond);
+
+// The default world itself around KSBD: its database (airports with their
+// buildings, the VORs), its six tiles with their objects, roads, railways,
+// power lines and rivers, and every step the region load lays over them.
+static void BM_load_region_default_world(benchmark::State& state)
+{
+  region_setup s;
+  s.make();
+  if (s.generated) {
+    state.SkipWithError("the default data has no Earth tiles");
+    return;
+  }
+  inf_use = 0;
+  read_aptnavfix_dat();
+  reset_object_tables();
+  for (auto _ : state) {
+    env.lat_sou = 33;
+    env.lon_wes = -119;
+    load_region(1, "bench");
+    benchmark::ClobberMemory();
+  }
+  if (apt_lcl_max < 10 || mnw.mas_max < 20 || mnw.road_max < 10)
+    state.SkipWithError("the default region was not dressed");
+  state.counters["objects"] = mnw.mas_max + 1;
+  state.counters["road_nodes"] = mnw.road_max + 1;
+}
+BENCHMARK(BM_load_region_default_world)->Unit(benchmark::kMillisecond);
 
 static void BM_shift_region(benchmark::State& state)
 {

@@ -16,6 +16,7 @@
 #include "KL_BIG_FUN_tile.h"
 #include "KL_FILE.h"
 #include "KL_TYPES_flit.h"
+#include "KL_TYPES_obj.h"
 #include "KL_TYPES_world.h"
 #include "Kl_MNW.h"
 #include "TILE_READ.h"
@@ -133,6 +134,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   tile_obj_max = -1;
   for (int& m : tile_line_max) m = -1;
   memset(cus_tex_name, 0, sizeof cus_tex_name);
+  // The reader places objects and lays line features into the region's
+  // tables: each input starts them empty, as a region load does.
+  reset_object_tables();
+  clear_region_tables();
   read_quadrant(33, -119, 150, 0, 1);
   return 0;
 }

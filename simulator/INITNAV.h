@@ -33,7 +33,9 @@ void finish_apt();
 // the weather field moved along.  Then the in-region flags, the local
 // airports (at most 100) with their runway strips and menus, the
 // radio-busy factor, the navigation-aid menus, the tiles (rows south to
-// north, west to east within a row), and last the plugins' region event.
+// north, west to east within a row), the airport buildings and antennas,
+// the height range, on Earth the fire, ships and highway cars, the object
+// sort and checks, the planet mesh, and last the plugins' region event.
 // why names the caller and is a label only.
 void load_region(int kind, const char* why);
 // The code of a region corner kept with each replay record:
@@ -44,3 +46,48 @@ void region_ref_corner(int code, float* lat_sou, float* lon_wes);
 // Where a flight starts while the world database has no airport: latitude,
 // longitude (degrees) and runway heading (degrees true).
 void initnav_start_point(float* lat, float* lon, float* psi);
+// ---------------------------------------------------------------------------
+// What the region load lays over the tiles (INITNAV_dress.cpp), in the
+// order it runs them
+// ---------------------------------------------------------------------------
+
+// Hangars (four, 45 m apart) and, with a tower, the control tower 270 m
+// down the row, at every local airport with buildings: the row starts
+// 4.2 runway widths (at least 80 m) right of the first runway record's
+// centre and 0.35 of its length back, and runs along its heading.  A spot
+// within 0.01 degree of the region's edge or on a runway of the airport is
+// skipped.
+void place_apt_buildings();
+// The first navigation aid of the planet's database that is a station of
+// its own: on Earth the slots before it hold the ships' landing aids.
+int first_real_navaid();
+// The antenna of every navigation aid strictly inside the region: NDB
+// (types 2, 12), VOR (3), ILS and LOC (4, 5, along their course),
+// glide slope (6), marker (7, 8, 9).
+void place_navaid_objects();
+// Earth.  The forest fire: kept on a shift while one still burns 20 nodes
+// inside the grid, else all ten move to a steep dry node of the grid.
+void place_fires(int shift);
+// Earth.  Every ship out of the region goes to the last open-water spot of
+// the scan near sea level that lies more than 20 km from the carrier, the
+// frigate and their escorts.
+void place_ships();
+// Earth.  Each highway car gets an ordinary road record (-999 when 100
+// draws find none), a lane and a place along it; with fewer than two road
+// records every car has none and keeps its lane and place.
+void place_hway_cars();
+// Shows its progress line, sorts the object instances by their
+// definition's day texture (stable), gives every definition with a day
+// texture and no lit one the plain lit sheet (slot 310), and computes the
+// normals of every element of every definition from its vertices.
+void sort_obj_textures();
+// The object tables' integrity: duplicate name keys, definitions and
+// elements not made, instances out of texture order, instances,
+// definitions and elements out of their tables or types, broken element
+// ranges, elements no definition owns.  Each fault is a fatal alert.
+void check_obj_tables();
+// The planet's sea-level mesh in the current local frame: positions
+// (longitude l - 180, latitude m - 90), with full set its texture
+// coordinates (l / 180, m / 180), and unit normals from the steps east and
+// north, (0, 1, 0) where a step has shrunk to nothing (the poles).
+void build_planet_mesh(int full);

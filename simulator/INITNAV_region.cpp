@@ -2,7 +2,8 @@
 // loading it whole or one tile further, carrying every stored local
 // position into the new frame when it moves, and what the region gives the
 // rest of the program (in-region flags, the local airports with their menus,
-// their runway strips, the radio-busy factor).
+// their runway strips, the radio-busy factor); what is laid over the tiles
+// afterwards is INITNAV_dress.cpp.
 #include "INITNAV.h"
 
 #include <algorithm>
@@ -409,7 +410,17 @@ void load_region(int kind, const char* why)
   ram.river_max_used = std::max(ram.river_max_used, mnw.river_max);
   prep_border_texes();
 
+  place_apt_buildings();
+  place_navaid_objects();
   terrain_height_range(p);
+  if (p == 0) {
+    place_fires(shift ? 1 : 0);
+    place_ships();
+    place_hway_cars();
+  }
+  sort_obj_textures();
+  check_obj_tables();
+  build_planet_mesh(shift ? 0 : 1);
   env.obj_y_top = -9999;
   env.rwy_wrl_over = -999;
   AVPEventHook(6, mnw.elapsed_time, 0, 0, 0);

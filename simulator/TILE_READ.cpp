@@ -9,6 +9,8 @@
 #include <cstring>
 
 #include "FUNCT.h"
+#include "GENWRLD_obj.h"
+#include "INLINE.h"
 #include "KL_BIG_FUN_tile.h"
 #include "KL_BITMAP.h"
 #include "KL_FILE.h"
@@ -138,6 +140,52 @@ static void airport_pass(float lat0, float lon0, int ioff, int joff, int imax, i
   }
 }
 
+// The tile's objects kept from `first` on, placed in the region: buildings
+// (tall ones from 300 ft as one of the four tall kinds at random), radio
+// and cooling towers and stacks by their height, custom objects by their
+// file and heading.  Kinds the simulator does not show (1, 4 and the
+// editor's 7) place nothing.
+static void place_objects(int first)
+{
+  for (int n = first; n <= tile_obj_max && n < TILE_OBJ_CAP; n++) {
+    tile_obj_struct& o = tile_obj[n];
+    float x, y, z;
+    xyz_with_latlonel(&x, &y, &z, o.lat, o.lon, 0);
+    const float h = o.value * con.fttomtrs;
+    switch (o.type) {
+      case 2:
+        if (o.value < 300) build_obs(x, z, 0, h, "block", 2, 0, 0);
+        else build_obs(x, z, 0, h, "block", 90 + rand15() * 4 / 32768, 0, 0);
+        break;
+      case 3: build_obs(x, z, 0, h, "radio tower", 3, 0, 0); break;
+      case 5: build_obs(x, z, 0, h, "cooling tower", 5, 0, 0); break;
+      case 6: build_obs(x, z, 0, h, "stacks", 6, 0, 0); break;
+      case 8: {
+        char abs_path[KL_STR];
+        if (rel_abs_custom_file_path(13, o.name, abs_path, 1))
+          build_obs(x, z, o.value, 0, abs_path, 8, 0, 0);
+        break;
+      }
+      default: break;
+    }
+  }
+}
+
+// The tile's line groups kept from first[g] on, laid on the terrain by the
+// feature builder, one group of each kind.
+static void build_lines(const int first[TILE_LINE_GROUPS])
+{
+  for (int g = 0; g < TILE_LINE_GROUPS; g++) {
+    if (first[g] > tile_line_max[g]) continue;
+    vector_group_begin(g);
+    for (int n = first[g]; n <= tile_line_max[g] && n < tile_line_cap[g]; n++) {
+      const tile_line_struct& nd = tile_line[g][n];
+      vector_group_point(nd.lat, nd.lon, nd.flag < 0 ? 1 : 0);
+    }
+    vector_group_finish();
+  }
+}
+
 // Custom terrain textures: the tile's record n names what its land use
 // 1000 + n means; the region keeps one entry (and one slot) per name.
 static void custom_textures(int ioff, int joff, int imax, int jmax, int rimax, int rjmax)
@@ -258,8 +306,13 @@ void read_quadrant(int lat, int lon, int ioff, int joff, int full)
   if (p == 0) urban_pass(ioff, joff, imax, jmax, rimax, rjmax);
   water_pass(ioff, joff, imax, jmax);
   airport_pass(lat0, lon0, ioff, joff, imax, jmax);
+  const int first_obj = tile_obj_max + 1;
   tile_read_objects(lat0, lon0, 1, path);
+  place_objects(first_obj);
+  int first_line[TILE_LINE_GROUPS];
+  for (int g = 0; g < TILE_LINE_GROUPS; g++) first_line[g] = tile_line_max[g] + 1;
   tile_read_lines(version, lat0, lon0, path);
+  build_lines(first_line);
   custom_textures(ioff, joff, imax, jmax, rimax, rjmax);
   inf_close();
 }

@@ -23,6 +23,7 @@
 #include "KL_FILE.h"
 #include "KL_MATH_FUN.h"
 #include "KL_TYPES.h"
+#include "KL_TYPES_obj.h"
 #include "Kl_MNW.h"
 #include "SCN_START.h"
 #include "glue/glue.h"
@@ -74,6 +75,7 @@ class Region : public ::testing::Test {
     memset(wpn, 0, sizeof wpn);
     memset(bro, 0, sizeof bro);
     clear_world_tables(0);
+    reset_object_tables();   // as the general initialisation leaves them
     msc.radio_busy_fac = 0;
     msc.loc_apt_wrl = -1;
     env.lat_sou = 33;
@@ -269,7 +271,7 @@ TEST_F(Region, WestShiftCarriesEveryStoredPositionIntoTheNewFrame)
   wpn[2][22].is_locked = 1;          // still on the aircraft: moved with it, not here
   wpn[2][24] = wpn[2][23];           // the designer's work record
   env.boat_x[4] = env.boat_z[4] = -9.9e9f;   // a ship to be placed anew
-  env.boat_x[1] = 45000;
+  env.boat_x[1] = -45000;   // still well inside the region after the shift
   env.boat_y[1] = -150;
   env.boat_z[1] = 52000;
   scn.s_age[7] = 2;
@@ -358,8 +360,8 @@ TEST_F(Region, WestShiftCarriesEveryStoredPositionIntoTheNewFrame)
   // work record, a burnt-out puff, a contrail not started, an empty replay
   // slot.
   EXPECT_EQ(bro[6].x, 1234);
-  EXPECT_EQ(env.boat_x[4], -9.9e9f);
-  EXPECT_EQ(env.boat_z[4], -9.9e9f);
+  // The ship that was to be placed anew is placed, in the new region.
+  EXPECT_TRUE(xyz_inregion(env.boat_x[4], env.boat_y[4], env.boat_z[4], 0.1f));
   EXPECT_EQ(wpn[2][22].x, -60000);
   EXPECT_EQ(wpn[2][24].x, -60000);
   EXPECT_EQ(scn.s_x[8], 777);
