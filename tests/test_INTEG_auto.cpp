@@ -153,6 +153,19 @@ protected:
   }
 
   void press(char c) { sim_handlekey(2, c); }
+
+  // The default aircraft of the data tree, the one the program falls back to.
+  bool load_airliner()
+  {
+    const std::string acf =
+        std::string(app_path) + "Aircraft:Heavy Metal:B747-400 United:United-Air.acf";
+    snprintf(set.plane_path[0], KL_STR, "%s", acf.c_str());
+    snprintf(set.plane_name[0], KL_STR, "%s", "United-Air.acf");
+    load_plane(0);
+    set.cycout = 0;
+    return load_plane_ok(0);
+  }
+  bool load_twin() { return flight_fixture::build_and_load(dir.string() + "/"); }
 };
 
 
@@ -175,13 +188,53 @@ struct excursions {
   float bank_right = 0, bank_left = 0;
 };
 
+// Elevator trim reaches the flight model and pitches the nose the way it
+// says: the twin (no trimming stabiliser) through half the trim added to the
+// elevator input, the airliner through its stabiliser's incidence alone,
+// 4 degrees of travel nose up and 12 nose down.  From one cruise state a
+// frame with the trim half up and one with it half down.
+TEST_F(AutopilotFlight, ElevatorTrimPitchesTheNoseOfBothAircraft)
+{
+  struct Case {
+    bool airliner;
+    float fc_up, fc_down;        // FC_ptch with the trim +0.5 and -0.5
+    float inc_up, inc_down;      // incidence change of the right stabiliser, degrees
+    float elev_up, elev_down;    // its elevator deflection, degrees (trailing edge up)
+  };
+  const Case cases[] = {
+      {false, 0.25f, -0.25f, 0, 0, 0.25f * 25, -0.25f * 20},
+      {true, 0, 0, -0.5f * 4, 0.5f * 12, 0, 0},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(c.airliner ? load_airliner() : load_twin());
+    air();
+    flight_driver::start(0.0, 1524.0, 0.0, 2, 90, 0, c.airliner ? 150 : 70, 0, 0);
+    instruments();
+    static flit_struct cruise;
+    cruise = flt[0];
+    float M[2];
+    for (int k = 0; k < 2; k++) {
+      flt[0] = cruise;
+      set_vel_flight_restart();
+      flt[0].elv_trim = k == 0 ? 0.5f : -0.5f;
+      frame(0.02f);
+      const flit_struct& f = flt[0];
+      EXPECT_NEAR(f.FC_ptch, k == 0 ? c.fc_up : c.fc_down, 1e-5f) << c.airliner;
+      EXPECT_NEAR(f.foil_inc[17] - (k == 0 ? c.inc_up : c.inc_down), 0, 1e-4f) << c.airliner;
+      EXPECT_NEAR(f.elev_cont_def[17], k == 0 ? c.elev_up : c.elev_down, 1e-4f) << c.airliner;
+      M[k] = f.M;
+    }
+    EXPECT_GT(M[0], M[1]) << c.airliner;   // nose up beats nose down
+  }
+}
+
 // The light twin, untrimmed, in a quartering wind at 5000 ft and about
 // 150 kt, heading 57 with the left wing 4 degrees down: the two modes
 // engaged by their keys take the present heading and altitude as targets
 // and keep them for five minutes.
 TEST_F(AutopilotFlight, TwinHoldsHeadingAndAltitudeForFiveMinutes)
 {
-  ASSERT_TRUE(flight_fixture::build_and_load(dir.string() + "/"));
+  ASSERT_TRUE(load_twin());
   air();
   atm.wind_X = 6;    // from the west-south-west
   atm.wind_Z = -3;
@@ -225,7 +278,7 @@ TEST_F(AutopilotFlight, TwinHoldsHeadingAndAltitudeForFiveMinutes)
 // altitude through both turns.
 TEST_F(AutopilotFlight, TwinTurnsBothWaysToTheHeadingBug)
 {
-  ASSERT_TRUE(flight_fixture::build_and_load(dir.string() + "/"));
+  ASSERT_TRUE(load_twin());
   air();
   pistons_running();
   for (int e = 0; e < ACF_ENGINES; e++) flt[0].ENGN_thro[e] = 0.5f;
@@ -269,12 +322,7 @@ TEST_F(AutopilotFlight, TwinTurnsBothWaysToTheHeadingBug)
 // five minutes, with a 20-degree turn to the right at the first minute.
 TEST_F(AutopilotFlight, AirlinerHoldsHeadingAltitudeAndSpeed)
 {
-  const std::string acf = std::string(app_path) + "Aircraft:Heavy Metal:B747-400 United:United-Air.acf";
-  snprintf(set.plane_path[0], KL_STR, "%s", acf.c_str());
-  snprintf(set.plane_name[0], KL_STR, "%s", "United-Air.acf");
-  load_plane(0);
-  set.cycout = 0;
-  ASSERT_TRUE(load_plane_ok(0));
+  ASSERT_TRUE(load_airliner());
   ASSERT_GT(fabsf(pln[0].hstb_trim_up) + fabsf(pln[0].hstb_trim_dn), 0.01f);   // trims the stabiliser
   atm.rho = 0.905f;   // 10000 ft
   atm.crtsig = atm.rho / 1.225f;
