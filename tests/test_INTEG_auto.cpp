@@ -88,6 +88,7 @@ protected:
     set.key[11] = K_ATHR;
     set.mode_spd = set.mode_hdg = set.mode_alt = 10;
     set.ottoset_hdg = set.ottoset_alt = 1;
+    set.art_stab_on = set.yaw_damper_on = 1;   // as a flight start in the air leaves them
   }
   void TearDown() override
   {
