@@ -319,7 +319,12 @@ void plain_key(int c)
     if (set.incarriage) set.incarriage = 0;
     else if (set.tow_inprog) set.tow_inprog = 0;
     else if (set.win_inprog) set.win_inprog = 0;
-    else rel.fail_key_hit = 1;
+    else {
+      // Nothing to let go of: the press the failure system waits for, and
+      // the fire key, held until the framework sees the key come up.
+      rel.fail_key_hit = 1;
+      mnw.fire_key_is_down = 1;
+    }
   }
   if (!flying) return;
   if (c == 13) {

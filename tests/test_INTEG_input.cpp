@@ -421,3 +421,30 @@ TEST(Keys, QuadrantKeysNeedTheQuadrant)
   EXPECT_NEAR(flt[0].ENGN_thro[0], 0.4f, 1e-6f);
   EXPECT_NEAR(flt[0].ENGN_thro[1], 0.35f, 1e-6f);
 }
+
+// Space lets go of the first of the catapult, the tow and the winch; with
+// none of them it is the failure system's key press and holds the fire key.
+TEST(Keys, SpaceReleasesTheFirstLineOrHoldsTheFireKey)
+{
+  struct Case { int carriage, tow, winch; int left_carriage, left_tow, left_winch, hit, fire; };
+  const Case cases[] = {
+      {1, 1, 1, 0, 1, 1, 0, 0},
+      {0, 1, 1, 0, 0, 1, 0, 0},
+      {0, 0, 1, 0, 0, 0, 0, 0},
+      {0, 0, 0, 0, 0, 0, 1, 1},
+  };
+  for (const Case& c : cases) {
+    rig();
+    rel.fail_key_hit = 0;
+    mnw.fire_key_is_down = 0;
+    set.incarriage = c.carriage;
+    set.tow_inprog = c.tow;
+    set.win_inprog = c.winch;
+    sim_handlekey(0, ' ');
+    EXPECT_EQ(set.incarriage, c.left_carriage);
+    EXPECT_EQ(set.tow_inprog, c.left_tow);
+    EXPECT_EQ(set.win_inprog, c.left_winch);
+    EXPECT_EQ(rel.fail_key_hit, c.hit);
+    EXPECT_EQ(mnw.fire_key_is_down, c.fire) << c.carriage << c.tow << c.winch;
+  }
+}
