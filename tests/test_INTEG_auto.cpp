@@ -89,6 +89,7 @@ protected:
     set.mode_spd = set.mode_hdg = set.mode_alt = 10;
     set.ottoset_hdg = set.ottoset_alt = 1;
     set.art_stab_on = set.yaw_damper_on = 1;   // as a flight start in the air leaves them
+    set.battery = set.avionics = 1;              // a live bus: the autopilot needs its avionics
   }
   void TearDown() override
   {
@@ -337,6 +338,7 @@ TEST_F(AutopilotFlight, AirlinerHoldsHeadingAltitudeAndSpeed)
     flt[0].ENGN_mixt[e] = 1;
     flt[0].ENGN_propmode[e] = 1;
     flt[0].ENGN_N1_[e] = 100 * (0.25f + 0.75f * 0.3f);
+    flt[0].ENGN_bat_volt[e] = 1;
     rel.oil_rat[e] = 1;
   }
   const float pilots_trim = 0.85f;
