@@ -29,6 +29,11 @@ struct world_keep {
 };
 world_keep wk;
 
+// DATA records: a 32-bit channel index and eight 32-bit floats; a frame's
+// payload may not pass 2775 bytes.
+constexpr int DATA_RECORD_BYTES = 36;
+constexpr int DATA_RECORDS_PER_FRAME = 2775 / DATA_RECORD_BYTES;   // 77
+
 void take_live_values()
 {
   if (wk.started) return;
@@ -127,14 +132,23 @@ void update_data_output()
   if (mnw.elapsed_time > wk.prev_send_time + 1 / r - mnw.prd / 2) {
     wk.prev_send_time = mnw.elapsed_time;
     if (net.use_ip[11]) motion_platform();
+    // A frame carries at most the records that fit the largest payload the
+    // network sends; more chosen channels go out in further frames, each
+    // record naming its own channel.
     int n = 0;
-    for (int k = 0; k < DATA_CHANNELS; k++)
-      if (set.Binet[k]) in_out_dat(1, k, n++);
-    if (n >= 1) {
+    auto send = [&n]() {
+      if (n < 1) return;
       if (wk.first) net_re_init_IPs();
       wk.first = 0;
-      net_send("DATA", 0, &net.net_data_snd[0][0], 36 * n, 12);
+      net_send("DATA", 0, &net.net_data_snd[0][0], DATA_RECORD_BYTES * n, 12);
+      n = 0;
+    };
+    for (int k = 0; k < DATA_CHANNELS; k++) {
+      if (!set.Binet[k]) continue;
+      in_out_dat(1, k, n++);
+      if (n == DATA_RECORDS_PER_FRAME) send();
     }
+    send();
   }
   if (mnw.puff10 && set.disk_out) {
     for (int k = 0; k < DATA_CHANNELS; k++)

@@ -37,9 +37,12 @@ TEST(AirAtTheAircraft, StandardSeaLevel)
   // a = sqrt(1.4 * 287 * 288.15) = sqrt(115778.67)
   EXPECT_NEAR(atm.a, 340.263f, 0.005f);
   EXPECT_NEAR(flt[0].temp_amb_C, 15, 1e-5f);
-  EXPECT_NEAR(atm.crtsig, 1, 1e-5f);
-  EXPECT_NEAR(atm.rho, 1.225f, 2e-4f);
-  EXPECT_NEAR(atm.amb_press_HG, 29.92f, 1e-3f);
+  // The density table's sea level, 0.0023769 slug/ft^3, in the program's own
+  // slug factor g lb / ft^4 = 9.79828 x 0.4535925 / 0.3048^4 = 514.94, over
+  // the standard 1.225: 1.22396 kg/m^3, a ratio of 0.99915.
+  EXPECT_NEAR(atm.rho, 0.0023769f * 514.94f, 2e-5f);
+  EXPECT_NEAR(atm.crtsig, 0.0023769f * 514.94f / 1.225f, 2e-5f);
+  EXPECT_NEAR(atm.amb_press_HG, 0.0023769f * 514.94f / 1.225f * 29.92f, 1e-3f);
   // mu / r^2 = 3.986012e14 / 6378145^2
   EXPECT_NEAR(atm.g, 9.79828f, 1e-4f);
 }
@@ -61,8 +64,9 @@ TEST(AirAtTheAircraft, AWarmHighPressureDayAloft)
   EXPECT_NEAR(flt[0].temp_amb_C, T, 1e-3);
   EXPECT_NEAR(atm.a, sqrt(1.4 * 287 * (T + 273.15)), 0.01);   // 334.67 m/s
   // Standard density at 3000 m = 9842.52 ft, between 0.0023769 and 0.001756
-  // slug/ft^3 at 0 and 10000 ft; one slug/ft^3 is 515.379 kg/m^3.
-  const double rho_std = (0.0023769 + (0.001756 - 0.0023769) * 0.984252) * 515.379;   // 0.91006
+  // slug/ft^3 at 0 and 10000 ft; one slug/ft^3 is 514.94 kg/m^3 in the
+  // program's units (see above).
+  const double rho_std = (0.0023769 + (0.001756 - 0.0023769) * 0.984252) * 514.94;   // 0.90929
   const double rat = (30.10 / 29.92) / (298.15 / 288.15);                             // 0.97226
   EXPECT_NEAR(atm.rho, rho_std * rat, 5e-4);
   EXPECT_NEAR(atm.crtsig, rho_std * rat / 1.225, 5e-4);

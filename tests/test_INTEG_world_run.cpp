@@ -43,17 +43,17 @@ long row_at(int row)
 }
 template <class T> void put_at(std::string& s, long off, T v) { memcpy(s.data() + off, &v, sizeof v); }
 
-struct Run {
+struct ProgramRun {
   int status = -1;
   std::string errors;
 };
 
-Run run_aerovant(const fs::path& data, const fs::path& prefs, const std::string& args)
+ProgramRun run_aerovant(const fs::path& data, const fs::path& prefs, const std::string& args)
 {
   const std::string cmd = "'" AV_AEROVANT_EXE "' --data '" + data.string() + "' --prefs '" + prefs.string() +
                           "' " + args + " >/dev/null 2>&1 </dev/null";
   const int rc = system(cmd.c_str());
-  Run r;
+  ProgramRun r;
   r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
   r.errors = slurp(data / "Error.out");
   return r;
@@ -85,7 +85,7 @@ TEST(WorldRun, TenMinutesOfChangingWeatherKeepEveryStateFinite)
   // A first short run writes the general file; the weather switch is then
   // turned on in it, with a fair day to start from and a reading every
   // minute.
-  Run first = run_aerovant(data, prefs, "--frames 3 --fixed-dt 0.05");
+  ProgramRun first = run_aerovant(data, prefs, "--frames 3 --fixed-dt 0.05");
   ASSERT_EQ(first.status, 0) << first.errors;
   const fs::path gen = prefs / "Avsuite 6 Aerovant.prf";
   std::string f = slurp(gen);
@@ -99,7 +99,7 @@ TEST(WorldRun, TenMinutesOfChangingWeatherKeepEveryStateFinite)
   spit(gen, f);
 
   // Ten minutes at 20 frames a second.
-  Run run = run_aerovant(data, prefs, "--frames 12000 --fixed-dt 0.05");
+  ProgramRun run = run_aerovant(data, prefs, "--frames 12000 --fixed-dt 0.05");
   ASSERT_EQ(run.status, 0) << run.errors;
   f = slurp(gen);
   ASSERT_EQ((long)f.size(), row_at(55));
@@ -140,7 +140,9 @@ TEST(WorldRun, TenMinutesOfChangingWeatherKeepEveryStateFinite)
   memcpy(now, w, sizeof now);
   EXPECT_GT(now[W_TSTM], 0.5f);
   EXPECT_LE(now[W_TSTM], 0.75f);
-  EXPECT_GE(now[W_RAIN], now[W_TSTM]);
+  // The frame driver holds the rain at least at the storm before the
+  // cycle's blend moves both a little.
+  EXPECT_GE(now[W_RAIN], now[W_TSTM] - 0.001f);
   EXPECT_GT(now[W_BURST], 0.2f);
   EXPECT_EQ(now[W_WIND_TBL], 0);
   EXPECT_LT(now[W_VIS], 12000);

@@ -400,8 +400,9 @@ TEST_F(Lightning, AStrikeNearThundersOneFarDoesNot)
     // Each fork starts at point 13 of the one before and steps down by 0.5
     // to 1.5 of a twentieth of its starting height.
     for (int b = 0; b < 4; b++) {
-      if (b > 0)
+      if (b > 0) {
         for (int c = 0; c < 3; c++) EXPECT_EQ(atm.strikeXYZ[b][0][c], atm.strikeXYZ[b - 1][13][c]);
+      }
       const float s = 0.05f * atm.strikeXYZ[b][0][1];
       for (int k = 1; k < 20; k++) {
         const float dy = atm.strikeXYZ[b][k - 1][1] - atm.strikeXYZ[b][k][1];
