@@ -92,9 +92,9 @@ void update_clocks_logbook()
   // The date moves only when the local clock crosses midnight between two
   // frames, forward or backward.
   const float P = wk.prev_locl_time;
-  if (P > 86399 && msc.locl_time < 1) msc.locl_date_jan1 = msc.locl_date_jan1 >= 359 ? 0 : msc.locl_date_jan1 + 1;
-  else if (P < 1 && msc.locl_time > 86399)
-    msc.locl_date_jan1 = msc.locl_date_jan1 <= 0 ? 359 : msc.locl_date_jan1 - 1;
+  int& day = msc.locl_date_jan1;
+  if (P > 86399 && msc.locl_time < 1) day = day >= 359 ? 0 : day + 1;
+  else if (P < 1 && msc.locl_time > 86399) day = day <= 0 ? 359 : day - 1;
   wk.prev_locl_time = msc.locl_time;
 
   if (!f.onground_any) wk.trip_time += h;

@@ -443,3 +443,40 @@ TEST_F(Lightning, AStrikeNearThundersOneFarDoesNot)
   for (int n = 0; n < 50; n++) update_storm_lightning();
   EXPECT_EQ(atm.strike_stop_time, stop);
 }
+
+TEST_F(Lightning, AWarningSystemCallsOutTheWindShear)
+{
+  fill_buffer(29, "wshr.wav");
+  ASSERT_EQ(buffer_inited[29], 1);
+  struct Case {
+    int warn1, warn2, spoken, calls;
+  };
+  const Case cases[] = {{1, 0, 1, 1}, {0, 1, 1, 1}, {1, 1, 0, 0}, {0, 0, 1, 0}};
+  for (const Case& c : cases) {
+    wind_reset();
+    atm.inshear = 0;
+    plat_srand15(31);
+    pln[0].warn1EQ = c.warn1;
+    pln[0].warn2EQ = c.warn2;
+    set.warn_bb = c.spoken;
+    atm.burst_prob = 1;
+    flt[0].y_agl = 50;
+    mnw.prd = 0.1f;
+    stop_buffer(29);
+    // Until the first burst starts: the call sounds on its first frame,
+    // before any of its wind is felt.
+    int n = 0;
+    for (; n < 100000 && !buffer_playing[29] && !atm.inshear; n++) {
+      msc.totl_time = n * 0.1f;
+      update_wind_filter();
+      if (buffer_playing[29]) {
+        EXPECT_EQ(atm.inshear, 0);
+      }
+    }
+    ASSERT_LT(n, 100000);
+    msc.totl_time = n * 0.1f;
+    update_wind_filter();
+    EXPECT_EQ(atm.inshear, 1);
+    EXPECT_EQ(buffer_playing[29], c.calls) << c.warn1 << c.warn2 << c.spoken;
+  }
+}
