@@ -3,3 +3,9 @@
 
 // No data channel exists yet, so there is nothing to reset or caption.
 void set_dataoutput_params() {}
+
+// Stand-in until the data-output channels are written: no channel has a value to give.
+void in_out_dat(int, int, int) {}
+
+// Stand-in until the data-output channels are written: no data file is open.
+void data_file_line_end() {}

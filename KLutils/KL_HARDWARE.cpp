@@ -4,3 +4,6 @@
 // No console port or panel module is opened yet.
 void close_hardware_out(int) {}
 void init_hardware_out() {}
+
+// Stand-in until the motion platform is written: no frame is built.
+void motion_platform() {}

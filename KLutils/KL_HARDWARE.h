@@ -3,3 +3,6 @@
 
 void close_hardware_out(int full);  // closes the console port; full also blanks panel modules
 void init_hardware_out();         // opens the console port and the panel modules
+// Builds the motion-platform frame from the user's aircraft and sends it on
+// network channel 11.
+void motion_platform();

@@ -10,3 +10,6 @@ void net_listen() {}
 void net_interrupt(int) {}
 void net_close() {}
 void net_send(const char*, char, const char*, int, int) {}
+
+// Stand-in until the socket layer is written: there is no socket to open again.
+void net_re_init_IPs() {}

@@ -62,3 +62,5 @@ void net_interrupt(int event);    // 1 data arrived, 2 send completed
 void net_close();
 // Sends one frame with a 4-character label to a destination channel.
 void net_send(const char* label, char index, const char* payload, int length, int channel);
+// Closes and opens again the socket, bound to the program's port.
+void net_re_init_IPs();

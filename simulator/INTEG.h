@@ -43,7 +43,6 @@ int integ_stall_warning(int p);
 // Stages of the cycle not built yet (stand-ins)
 // ---------------------------------------------------------------------------
 
-void update_world_cycle();        // clocks, weather and the air at the aircraft
 void update_with_AI(int p);       // the traffic's kinematic pilot
 
 // ---------------------------------------------------------------------------
@@ -101,3 +100,55 @@ int engines_tank_draw();
 void engines_fuel_reset();
 void systems_reset();
 void annunciators_reset();
+
+// The world cycle (INTEG_world.cpp) and its own steps (INTEG_air.cpp,
+// INTEG_wx.cpp, INTEG_wind.cpp)
+// ---------------------------------------------------------------------------
+
+// Once a flying frame, before the aircraft cycles, never while paused or
+// replaying: logbook times and clocks, the air at the aircraft, the weather
+// and the wind, then the system steps above in their order, then the data
+// output.  Works on slot 0 only.
+void update_world_cycle();
+// Forgets the values the cycle keeps between frames (previous clock, trip
+// time, touchdown state, data-output time), as at program start.
+void world_cycle_reset();
+// Logbook flight, night, instrument and cross-country times, landings, the
+// elapsed timer, the Zulu and local clocks and the date.
+void update_clocks_logbook();
+// The DATA frame at the set rate, the disk output ten and the graph twenty
+// times a second.
+void update_data_output();
+
+// The air at the aircraft: ambient temperature, speed of sound, density and
+// its ratio, pressure and gravity at flt[0]'s height.
+void update_air_at_aircraft();
+// mnw.mag_var under the aircraft (0 on Mars) and flt[0].magpsi.
+void update_mag_var();
+// Magnetic variation, degrees, westerly positive (added to a true bearing to
+// give a magnetic one), interpolated in raw_mag_var; positions beyond the
+// table's edge extend its edge cells.
+float mag_var_at(float lat, float lon);
+// The variation grid: row i latitude -90 + 5i, column j longitude -180 + 5j.
+enum { MAGVAR_ROWS = 37, MAGVAR_COLS = 73 };
+extern const float (&raw_mag_var)[MAGVAR_ROWS][MAGVAR_COLS];
+
+// The downloaded weather report: read again on entering another whole degree
+// or after set.skf_check seconds, then the slow blend toward it.
+void update_real_weather();
+// The user's weather trend (atm.rate_change) and the wind layers' drift.
+void update_weather_trend();
+// Forgets the report's targets and the degree of the last reading.
+void weather_evolution_reset();
+
+// Once a second: the wind target at the aircraft from the wind layers,
+// gusts, turbulence, thermals and ridge lift.
+void update_wind_target();
+// Every frame: microbursts and the filtered wind atm.wind_X, _Y, _Z with its
+// direction and speed.
+void update_wind_filter();
+// Every frame: the storm strength atm.level; once a second a chance of a
+// lightning strike with its thunder; the flash flag.
+void update_storm_lightning();
+// Forgets the wind target and any microburst in progress.
+void wind_reset();

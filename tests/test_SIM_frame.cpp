@@ -526,6 +526,7 @@ static void cruise_east()
   f.double_y = 1500;
   f.x = f.z = 0;
   f.y = 1500;
+  f.h = 1500;   // the air is taken at the height above the sphere
   f.the = 2;
   f.psi = 90;
   f.phi = 0;

@@ -1,0 +1,157 @@
+// Ten minutes of flight in the real program under changing weather: the
+// downloaded reports bring a thunderstorm with gusts, rain and microbursts
+// over the start airport, and the weather blends toward them the whole run.
+// The general preference file the program writes when it quits carries the
+// clock, the weather and the user's flight state: every value in it must be
+// a finite number, and the weather must have moved toward the report.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "test_support.h"
+
+void APPLICATION_update() {}
+void APPLICATION_handlekey(int, int) {}
+void APPLICATION_handlemenu(int) {}
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* kDefault = "Aircraft/Heavy Metal/B747-400 United/United-Air.acf";
+
+// Bytes of each row of the general field list, in file order (rows 1..54),
+// after the 5-byte header.
+const int row_bytes[54] = {
+    500, 500, 5, 4, 4, 4, 4, 4, 4, 4,            // 1-10
+    28, 8, 16, 72, 12, 12, 4, 4, 4, 36,          // 11-20
+    52, 8, 3200, 12, 20, 4, 4, 4, 96, 24,        // 21-30
+    4, 28, 4, 8, 24, 64, 60, 256, 60, 120,       // 31-40
+    8, 20, 320, 120, 80, 4, 4, 1404, 1971716, 8, // 41-50
+    4, 388, 400, 100,                            // 51-54
+};
+long row_at(int row)
+{
+  long at = 5;
+  for (int r = 1; r < row; r++) at += row_bytes[r - 1];
+  return at;
+}
+template <class T> void put_at(std::string& s, long off, T v) { memcpy(s.data() + off, &v, sizeof v); }
+
+struct ProgramRun {
+  int status = -1;
+  std::string errors;
+};
+
+ProgramRun run_aerovant(const fs::path& data, const fs::path& prefs, const std::string& args)
+{
+  const std::string cmd = "'" AV_AEROVANT_EXE "' --data '" + data.string() + "' --prefs '" + prefs.string() +
+                          "' " + args + " >/dev/null 2>&1 </dev/null";
+  const int rc = system(cmd.c_str());
+  ProgramRun r;
+  r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  r.errors = slurp(data / "Error.out");
+  return r;
+}
+
+// Row 11 of the file: the settable weather, in this order.
+enum { W_PRESS, W_TEMP, W_RAIN, W_TSTM, W_WIND_TBL, W_BURST, W_VIS };
+
+}  // namespace
+
+TEST(WorldRun, TenMinutesOfChangingWeatherKeepEveryStateFinite)
+{
+  const fs::path d = fs::temp_directory_path() / ("world_run_" + std::to_string(getpid()));
+  fs::remove_all(d);
+  const fs::path data = d / "data", prefs = d / "prefs";
+  make_data_folder(data);
+  fs::remove(data / "Aircraft");   // only the default airliner, whatever other tests add
+  fs::create_directories((data / kDefault).parent_path());
+  fs::create_symlink(fs::path(AV_DATA_DIR) / kDefault, data / kDefault);
+  fs::create_directories(prefs);
+  // Storms over the start airport and its neighbours: wherever the flight
+  // goes, the nearest report brings one.
+  spit(data / "metar.skf",
+       "KSBD 151200Z 25018G30KT 3SM TSRA OVC012 24/18 A2975\n"
+       "KRIV 151200Z 27022G35KT 2SM +TSRA OVC008 23/19 A2968\n"
+       "KONT 151200Z 24015G25KT 4SM TSGR OVC015 22/17 A2980\n"
+       "KREI 151200Z 23012KT 6SM -TSRA BKN020 OVC040 21/15 A2985\n");
+
+  // A first short run writes the general file; the weather switch is then
+  // turned on in it, with a fair day to start from and a reading every
+  // minute.
+  ProgramRun first = run_aerovant(data, prefs, "--frames 3 --fixed-dt 0.05");
+  ASSERT_EQ(first.status, 0) << first.errors;
+  const fs::path gen = prefs / "Avsuite 6 Aerovant.prf";
+  std::string f = slurp(gen);
+  ASSERT_EQ((long)f.size(), row_at(55));
+  put_at<int>(f, row_at(4), 0);    // the simulated clock, not the computer's
+  put_at<int>(f, row_at(10), 1);
+  const float start[7] = {30.05f, 10, 0, 0, 0.8f, 0, 40000};
+  for (int k = 0; k < 7; k++) put_at<float>(f, row_at(11) + 4 * k, start[k]);
+  put_at<float>(f, row_at(19), 60);   // seconds between readings
+  const float zulu0 = at_offset<float>(f, row_at(7));
+  spit(gen, f);
+
+  // Ten minutes at 20 frames a second.
+  ProgramRun run = run_aerovant(data, prefs, "--frames 12000 --fixed-dt 0.05");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  f = slurp(gen);
+  ASSERT_EQ((long)f.size(), row_at(55));
+
+  auto finite_row = [&](int row, int words, const char* what) {
+    for (int k = 0; k < words; k++) {
+      const float v = at_offset<float>(f, row_at(row) + 4 * k);
+      EXPECT_TRUE(std::isfinite(v)) << what << " word " << k << " is " << v;
+    }
+  };
+  finite_row(7, 1, "Zulu time");
+  finite_row(11, 7, "weather");
+  finite_row(13, 4, "cloud tops and bases");
+  finite_row(14, 18, "wind layers");
+  finite_row(15, 3, "sea state");
+  // The flight state: the autopilot holds, position, heading and speed,
+  // surfaces and trims, masses, and the engines' levers and speeds; the
+  // integer words between them are skipped.
+  const int state_floats[][2] = {{5, 3}, {8, 5}, {17, 10}, {35, 40}};
+  for (const auto& span : state_floats)
+    for (int k = span[0]; k < span[0] + span[1]; k++) {
+      const float v = at_offset<float>(f, row_at(48) + 4 * k);
+      EXPECT_TRUE(std::isfinite(v)) << "flight state word " << k << " is " << v;
+    }
+  // The weather field of the region.
+  for (long k = 0; k < 769L * 641; k += 97) ASSERT_TRUE(std::isfinite(at_offset<float>(f, row_at(49) + 4 * k)));
+
+  // Ten minutes passed on the clock (20 frames a second of 0.05 s).
+  float ran = at_offset<float>(f, row_at(7)) - zulu0;
+  if (ran < 0) ran += 86400;
+  EXPECT_NEAR(ran, 600, 30);
+
+  // The weather followed the report of the airport under the aircraft: its
+  // winds at once, the storm and visibility by the slow blend (about 95 % of
+  // the way after ten minutes), and the random drift switched off.
+  const float* w = reinterpret_cast<const float*>(f.data() + row_at(11));
+  float now[7];
+  memcpy(now, w, sizeof now);
+  EXPECT_GT(now[W_TSTM], 0.5f);
+  EXPECT_LE(now[W_TSTM], 0.75f);
+  // The frame driver holds the rain at least at the storm before the
+  // cycle's blend moves both a little.
+  EXPECT_GE(now[W_RAIN], now[W_TSTM] - 0.001f);
+  EXPECT_GT(now[W_BURST], 0.2f);
+  EXPECT_EQ(now[W_WIND_TBL], 0);
+  EXPECT_LT(now[W_VIS], 12000);
+  EXPECT_LT(now[W_PRESS], 30.0f);
+  // Row 14: altwnd, wnddir, wndspd, shrdir, shrspd, trblnc, three each.
+  const float spd0 = at_offset<float>(f, row_at(14) + 4 * 6);
+  EXPECT_GE(spd0, 12);
+  EXPECT_LE(spd0, 22);
+  EXPECT_FLOAT_EQ(at_offset<float>(f, row_at(14) + 4 * 7), 2 * spd0);
+  EXPECT_FLOAT_EQ(at_offset<float>(f, row_at(14) + 4 * 8), 4 * spd0);
+  fs::remove_all(d);
+}
