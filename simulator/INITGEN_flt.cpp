@@ -384,7 +384,7 @@ void init_flt_0(int code, int kind)
       H = ph + z_north_os(lat0, lon0);
     }
     xyz_with_latlonel_d(&s.x, &s.y, &s.z, lat0, lon0, elev);
-    env.obj_y_top = (float)(s.y - a.h_eqlbm);
+    // The aircraft starts standing on a surface at the start elevation.
     env.over_obs = 1;
     const float sH = sinf(H * con.degtorad), cH = cosf(H * con.degtorad);
     if (kind >= 201 && kind <= 203) {
@@ -392,6 +392,16 @@ void init_flt_0(int code, int kind)
       s.x -= back * sH;
       s.z += back * cH;
       s.psi = H;
+    }
+    // That surface lies at the start elevation where the aircraft touches
+    // it (the ramp, the threshold), not where the runway's centre is: the
+    // local frame's level falls away from the region's centre, by metres
+    // over a runway's half length.
+    {
+      double la, lo, el, tx, ty, tz;
+      latlonel_with_xyz_d(&la, &lo, &el, s.x, s.y, s.z);
+      xyz_with_latlonel_d(&tx, &ty, &tz, la, lo, elev);
+      env.obj_y_top = (float)(ty - a.h_eqlbm);
     }
     if (kind == 200) {
       s.psi = airport_ok(msc.loc_apt_wrl) ? apt_sta_psi[msc.loc_apt_wrl] : H;

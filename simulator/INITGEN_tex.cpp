@@ -56,20 +56,12 @@ void riverbank()
     MACIBM_alert(0, "Oops!", "Riverbank texture cannot exceeed 256x256!", "", "", 16);
     return;
   }
-  // The loader may have scaled the image for the texture resolution: the
-  // texels it left are the ones the texture holds.
-  GLint tw = w, th = h;
-  OGL_bindtex(TEX_RIVERBANK, 1);
-  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &tw);
-  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &th);
-  if (tw < 1 || th < 1 || tw > w || th > h) {
-    tw = w;
-    th = h;
-  }
   static unsigned char alpha[RIVERBANK_MAX * RIVERBANK_MAX];
-  for (int i = 0; i < tw * th; i++) alpha[i] = scratch_array[4 * i + 3];
-  OGL_load_tex("land-use border", TEX_RIVERBANK, 0, GL_ALPHA, tw, th, alpha);
-  OGL_mini_me("land-use border", TEX_RIVERBANK, TEX_RGB_MIP, GL_ALPHA, tw, th, alpha);
+  // The size is the loader's, after its scaling for the texture
+  // resolution: the texels it left in the shared buffer.
+  for (int i = 0; i < w * h; i++) alpha[i] = scratch_array[4 * i + 3];
+  OGL_load_tex("land-use border", TEX_RIVERBANK, 0, GL_ALPHA, w, h, alpha);
+  OGL_mini_me("land-use border", TEX_RIVERBANK, TEX_RGB_MIP, GL_ALPHA, w, h, alpha);
 }
 
 void resolution_group()

@@ -144,7 +144,10 @@ TEST_F(FlightStart, RunwayStartStandsTenMetresInsideTheThresholdBrakedWithGearDo
   EXPECT_NEAR(f.vz, 0, 1e-4);
   EXPECT_EQ(f.P, 0);
   EXPECT_EQ(env.over_obs, 1);
-  EXPECT_NEAR(env.obj_y_top, cy - kH_eq, 0.01);
+  // The surface it stands on lies under it at the airport's elevation, not
+  // at the local height of the runway's centre 990 m away.
+  EXPECT_NEAR(env.obj_y_top, f.y - kH_eq, 0.01);
+  EXPECT_GT(fabs(env.obj_y_top - (cy - kH_eq)), 0.5);
   EXPECT_FLOAT_EQ(env.local_y_cg, 40 + kH_eq);
   // Failures armed afresh, brakes set, gear down on the extended angles.
   EXPECT_EQ(f.fail_stat[60], 0);

@@ -42,6 +42,8 @@ TEST(WorldTextures, FirstCallLoadsEveryGroupThenOnlyWhatAPlanetSwitchNeeds)
   mnw.top_win = 0;
   forget_all();
   flt[0].x = 12345;   // a restart of the flight would move the aircraft
+  fflush(xer);
+  const size_t logged = slurp(test_folder() + "Error.out").size();
   texture_update();
   for (int s : world_slots())
     EXPECT_GT(ram.vram[s], kPlaceholderBytes) << "slot " << s << " did not load its bitmap";
@@ -57,7 +59,7 @@ TEST(WorldTextures, FirstCallLoadsEveryGroupThenOnlyWhatAPlanetSwitchNeeds)
   EXPECT_LT(bank[(16 * 32 + 0) * 4 + 3], 60);
   EXPECT_EQ(bank[(16 * 32 + 16) * 4 + 0], 0) << "no colour, only alpha";
   fflush(xer);
-  EXPECT_EQ(slurp(test_folder() + "Error.out"), "");
+  EXPECT_EQ(slurp(test_folder() + "Error.out").substr(logged), "") << "the loads reported nothing";
 
   // Nothing changed: nothing is loaded.
   forget_all();

@@ -1,5 +1,6 @@
-// A river-bank bitmap over 256 texels wide ends the program with its own
-// alert before anything is made of it.
+// A river bank wider than 256 texels as loaded (a 1024-texel bitmap, halved
+// for the texture resolution) ends the program with its own alert before
+// anything is made of it.
 #include "test_KL_GRAPH_util.h"
 
 #include <stdexcept>
@@ -18,7 +19,7 @@ void throw_fatal() { throw fatal_alert(); }
 TEST(WorldTextures, AnOversizeRiverBankIsFatal)
 {
   namespace fs = std::filesystem;
-  // A bitmaps folder of the test's own whose river bank is 512 x 64.
+  // A bitmaps folder of the test's own whose river bank is 1024 x 64.
   const std::string bmp = test_folder() + "Resources/bitmaps/";
   const std::string built = std::string(AV_DATA_DIR) + "Resources/bitmaps/";
   fs::remove(bmp + "world");
@@ -26,7 +27,7 @@ TEST(WorldTextures, AnOversizeRiverBankIsFatal)
   link_folder(built + "world/roads", bmp + "world/roads", "");
   fs::remove(bmp + "world/roads/riverbank.BMP");
   bmp_spec wide;
-  wide.w = 512;
+  wide.w = 1024;
   wide.h = 64;
   write_bitmap("world/roads/riverbank", wide, [](int, int) { return rgb_px{200, 200, 200}; });
 
