@@ -384,8 +384,9 @@ void init_flt_0(int code, int kind)
       H = ph + z_north_os(lat0, lon0);
     }
     xyz_with_latlonel_d(&s.x, &s.y, &s.z, lat0, lon0, elev);
-    // The aircraft starts standing on a surface at the start elevation.
-    env.over_obs = 1;
+    // The aircraft starts standing on a surface at the start elevation (an
+    // airport's; without one it stands on the ground).
+    env.over_obs = have_rwy ? 1 : 0;
     const float sH = sinf(H * con.degtorad), cH = cosf(H * con.degtorad);
     if (kind >= 201 && kind <= 203) {
       const double back = have_rwy ? (rwy_len[r] - 20) * 0.5 : 0;
@@ -470,6 +471,8 @@ void init_flt_0(int code, int kind)
     f.y = env.local_y_cg;
     f.double_y = f.y;
   }
+  // Ground above the airport's surface carries the aircraft where it stands.
+  if (env.over_obs && env.obj_y_top < env.local_y_cg - a.h_eqlbm) env.obj_y_top = env.local_y_cg - a.h_eqlbm;
 
   // 15. Switches, then what a situation brings back, and the first view.
   common_reset(asked);

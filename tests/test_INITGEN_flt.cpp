@@ -306,6 +306,7 @@ TEST_F(FlightStart, AStartBelowTheGroundIsRaisedOntoItAndAModelLooksFromTheTower
   pln[0].m_max = 20;                 // kg: under 100 lb
   init_flt_0(208, 201);
   EXPECT_FLOAT_EQ(flt[0].y, 160 + kH_eq);
+  EXPECT_FLOAT_EQ(env.obj_y_top, 160) << "it stands on that ground, not under it";
   EXPECT_EQ(menus, std::vector<int>{615});
 }
 

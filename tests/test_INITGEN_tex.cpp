@@ -90,4 +90,38 @@ TEST(WorldTextures, FirstCallLoadsEveryGroupThenOnlyWhatAPlanetSwitchNeeds)
   EXPECT_EQ(flt[0].x, 12345);
 }
 
+TEST(WorldTextures, ANewResolutionReloadsTheAircraftTheRegionEveryGroupAndRestarts)
+{
+  mnw.tres = 3;
+  mnw.planet = 0;
+  texture_update();   // the first call, when this test runs alone
+  // Every slot flies the default airliner; a settings screen is up.
+  std::string acf = std::string(AV_DATA_DIR) + "Aircraft/Heavy Metal/B747-400 United/United-Air.acf";
+  for (char& c : acf)
+    if (c == '/') c = ':';
+  for (int p = 0; p < ACFT_SLOTS; p++) {
+    snprintf(set.plane_path[p], KL_STR, "%s", acf.c_str());
+    snprintf(set.plane_name[p], KL_STR, "%s", "United-Air.acf");
+    pln[p].num_engines = 99;   // a reload puts the aircraft's own count back
+  }
+  env.lat_sou = 33;
+  env.lon_wes = -119;
+  mnw.top_win = 3;
+  flt[0].x = 12345;
+  mnw.tres = 2;
+  forget_all();
+  texture_update();
+  EXPECT_EQ(mnw.top_win, 0) << "the flight comes back on the screen";
+  for (int p = 0; p < ACFT_SLOTS; p++) EXPECT_EQ(pln[p].num_engines, 4) << "slot " << p << " reloaded";
+  EXPECT_NE(flt[0].x, 12345) << "the flight restarted";
+  EXPECT_EQ(flt[0].v, 0) << "on the runway";
+  for (int s : world_slots()) EXPECT_GT(ram.vram[s], 0) << "slot " << s;
+  // Back at the first resolution: only the changed groups again, nothing else.
+  mnw.tres = 3;
+  mnw.top_win = 0;
+  forget_all();
+  texture_update();
+  for (int s : world_slots()) EXPECT_GT(ram.vram[s], 0) << "slot " << s;
+}
+
 }  // namespace
