@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "INITGEN.h"
+#include "KL_FILE.h"
 #include "KL_TYPES.h"
 #include "test_support.h"
 
