@@ -282,3 +282,5 @@ void maintain_sounds() {}
 
 // Stand-in until speech is written: no voice, nothing is spoken.
 void speakstring(const char*) {}
+// Stand-in until speech is written: no voice is ready.
+int initspeechsynth() { return 0; }

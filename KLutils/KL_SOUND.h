@@ -56,3 +56,4 @@ const char* sound_file_of(int slot);
 // ---------------------------------------------------------------------------
 
 void speakstring(const char* text);     // shows the text and speaks it when a voice is on
+int initspeechsynth();                  // 1 when a voice is ready to speak

@@ -372,12 +372,15 @@ struct atcstruct {
   int plan_apt_wrl;                      // the filed destination airport
   int menu_level;                        // the level of the option menu showing
   int sel_i, sel_j;                      // the highlighted option: column and row
+  char callsign_for_us[KL_STR];          // the user's radio call sign: the aircraft file's name
 };
 extern atcstruct atc;
 
 struct flightplanstruct {
   int onfile, activated;                 // the plan is filed / flown
   char arr_id_str[5];                    // arrival airport identifier
+  int ifr, mr;                           // filed under instrument rules / plan kind
+  char dep_id_str[5];                    // departure airport identifier
 };
 extern flightplanstruct fpl;
 

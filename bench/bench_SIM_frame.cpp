@@ -63,7 +63,7 @@ bool eight_slots()
   KL_init_constants();
   snprintf(app_path, sizeof app_path, "%s", colon(AV_DATA_DIR).c_str());
   snprintf(afl_path, sizeof afl_path, "%s", colon(std::string(AV_DATA_DIR) + "Airfoils/").c_str());
-  MACIBM_set_folder_paths();   // the bitmaps and other resource folders
+  MACIBM_set_folder_paths();   // the keys and the radio chatter are read from the data tree
   cyc = fopen((dir / "Aerovant.out").c_str(), "w");
   xer = fopen((dir / "Error.out").c_str(), "w");
   snprintf(set.def_pln_path, KL_STR, "%s", "Aircraft:Heavy Metal:B747-400 United:United-Air.acf");

@@ -1,127 +1,223 @@
-// INITGEN.cpp -- general initialisation, the world textures and the flight
-// start of the user's aircraft.
+// INITGEN.cpp -- the general initialisation: sound and speech, the fixed
+// geometry, the keys, the sky colours, the radio chatter and the value every
+// setting has before the preference files are read.  (The flight start is
+// in INITGEN_flt.cpp, the world textures in INITGEN_tex.cpp, the star field
+// and the ships in INITGEN_stars.cpp.)
 #include "INITGEN.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
-#include "FLTCALC.h"
-#include "FUNCT.h"
-#include "GENWRLD.h"
-#include "INITNAV.h"
 #include "INLINE.h"
 #include "KL_FILE.h"
-#include "INTEG.h"
-#include "KL_DRPLANE.h"
+#include "KL_NET.h"
 #include "KL_SOUND.h"
 #include "KL_TYPES.h"
 #include "KL_TYPES_obj.h"
 #include "Kl_MNW.h"
-#include "glue/glue.h"
+#include "SCN_START.h"
 #include "platform.h"
 
-// Stand-in until the general initialisation is written: standard weather
-// (29.92 inHg, 15 deg C, no cloud, no wind, 40 km visibility), the
-// altimeter set to it, the aircraft's power and lights switched on and the
-// other aircraft shown, the sound device opened; the keys file and the
-// radio chatter are not read yet.
-void init_gen()
+// ---------------------------------------------------------------------------
+// Keys
+// ---------------------------------------------------------------------------
+
+void init_keys()
 {
-  // Without a device the program runs silent.
-  mnw.sound_avail = init_sound();
+  char path[KL_STR + 16];
+  snprintf(path, sizeof path, "%sAerovant.txt", key_path);
+  const int was = inf_use;
+  inf_use = 0;
+  if (inf_open(path, 0, 2, 1)) {
+    xifstream& s = inf[inf_slot()];
+    const int eln = (unsigned char)x_eln;
+    // The first character of each line is the key; the rest describes the
+    // command.  Past the end the reader's -1 is stored, which no key gives.
+    for (int i = 0; i < COMMAND_KEYS; i++) {
+      const int k = s.get();
+      set.key[i] = (char)k;
+      // An empty line has ended already: skipping on would swallow the next.
+      if (k < 0 || k == eln) continue;
+      for (int c = s.get(); c >= 0 && c != eln;) c = s.get();
+    }
+    inf_close();
+  }
+  inf_use = was;
+}
+
+// ---------------------------------------------------------------------------
+// Radio chatter
+// ---------------------------------------------------------------------------
+
+void init_chatter()
+{
+  snprintf(wrk_path, KL_STR, "%s", rad_path);
+  const int n = GetDirItems(15);
+  if (n <= 0) {
+    MACIBM_alert(0, "Could not find ATC chatter files!", "I am searching ", rad_path, "", 16);
+    return;
+  }
+  const size_t folder = strlen(wrk_path);
+  for (int s = SOUND_AIRCRAFT_SLOTS; s < SOUND_SLOTS; s++) {
+    for (int picks = 1;; picks++) {
+      if (picks > 101) {
+        MACIBM_alert(0, "Could not find WAV files for radio chatter in the following path:", rad_path,
+                     "Be sure there are WAV files here for ATC chatter!",
+                     "They can be called anything you like, and may be any number of them.", 16);
+        return;
+      }
+      const int r = rand15() * n / 32768;
+      if (g_is_folder[r]) continue;
+      // The whole name from the listing's path: the shown name is cut short.
+      const char* name = strncmp(g_path[r], wrk_path, folder) == 0 ? g_path[r] + folder : g_file[r];
+      fill_buffer(s, name);
+      break;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Start values
+// ---------------------------------------------------------------------------
+
+static float rnd() { return (float)rand15() / 32767.0f; }
+
+void init_gen_values()
+{
+  // Default aircraft and airport.
+  const std::string plane = std::string(app_path) + set.def_pln_path;
+  snprintf(set.plane_path[0], KL_STR, "%s", plane.c_str());
+  snprintf(set.plane_name[0], KL_STR, "%s", set.def_pln_file);
+  snprintf(msc.apt_id_str, sizeof msc.apt_id_str, "%.4s", set.def_apt_idst);
+
+  // Clock.
+  msc.zulu_time = 7560;
+  msc.locl_time = 65160;
+  msc.locl_date_jan1 = 90;
+
+  // Weather.
   atm.sea_press_HG = 29.92f;
-  atm.temp_sea_C = 15;
-  atm.dewp_sea_C = 5;
-  atm.vis_rep = 40000;
-  atm.cld_type[0] = atm.cld_type[1] = 0;
-  atm.base_h_MSL[0] = 2000;
-  atm.tops_h_MSL[0] = 2500;
-  atm.base_h_MSL[1] = 6000;
-  atm.tops_h_MSL[1] = 6500;
-  for (int i = 0; i < 3; i++) atm.altwnd[i] = 1000.0f + 3000.0f * i;
+  atm.temp_sea_C = con.planet_Tsl[0];
+  atm.rain = atm.tstm = atm.wind_tbl = atm.burst_prob = 0;
+  atm.vis_rep = 10 * con.nmtomtrs;
+  atm.cld_type[0] = 1;
+  atm.cld_type[1] = 0;
+  atm.base_h_MSL[0] = 10000 * con.fttomtrs;
+  atm.tops_h_MSL[0] = 10000 * con.fttomtrs;
+  atm.base_h_MSL[1] = 25000 * con.fttomtrs;
+  atm.tops_h_MSL[1] = 20000 * con.fttomtrs;
+  atm.wave_amp = 1;
+  atm.wave_length = 12 * atm.wave_amp;
+  atm.wave_speed = 1.34f * sqrtf(atm.wave_length * con.mtrstoft) * con.ktstomsc;
+  atm.wave_dir = 0;
+  atm.meteorite_code = 2;
+  atm.rway_fric_code = 0;
+  atm.vis_frmult = 1;
+  atm.therm_vvi_fpm = 500;
+  atm.therm_alt_ft = 10000;
+  atm.weather_seed = rand15() * 1001 / 32768;
+
+  // Winds: the upper layers blow within 30 degrees of the lowest.
+  for (int i = 0; i < 3; i++) {
+    atm.altwnd[i] = (i + 1) * 5000 * con.fttomtrs;
+    atm.wnddir[i] = 360 * rnd();
+    atm.wndspd[i] = 2 + 3 * rnd();
+    atm.shrdir[i] = 30 * rnd();
+    atm.shrspd[i] = 2 * rnd();
+    atm.trblnc[i] = rnd();
+  }
+  for (int i = 1; i <= 2; i++) {
+    float d = atm.wnddir[0] - 30 + 60 * rnd();
+    if (d < 0) d += 360;
+    if (d > 360) d -= 360;
+    atm.wnddir[i] = d;
+  }
+
+  // Settings and radios.
   nav.sea_press_HG = 29.92f;
-  set.battery = set.avionics = 1;
-  set.drawacf = 1;
-  scn.FOV = 70;
-  msc.log_index = -1;
-  reset_object_tables();   // object definitions live from here to the end of the run
+  set.skf_check = 300;
+  set.skf_maxvis = 15;
+  set.radio_chatter = set.text_out = set.warn_bb = 1;
+  set.drawgload = set.drawobs = set.drawacf = set.drawfires = set.drawrigs = set.drawships = 1;
+  set.auto_coord_helos = 1;
+  set.map_ran_sel = 2;
+  set.hud_brt = 0.75f;
+  set.cus_alt = 5000 * con.fttomtrs;
+  set.cus_v = 200 * con.ktstomsc;
+  set.aglevel = 2;
+  set.agdist = 6;
+  set.net_dat_rate = 20;
+  set.start_running = set.ottoset_vvi = set.reset_on_crash = set.warn_text = 1;
+  for (int i = 0; i < 2; i++) {
+    nav.Nfreq[i] = nav.NfreqSTDBY[i] = 11170;
+    nav.Cfreq[i] = nav.CfreqSTDBY[i] = 12100;
+    nav.Nfreq[2 + i] = nav.NfreqSTDBY[2 + i] = 210;
+  }
+  nav.Nfreq[5] = 11170;
+  nav.transponder = 1200;
+  nav.marker_out = 1;
+  nav.audio_out = 10;
+  nav.gps_type = 1;
+  nav.gps_use_index = nav.gps_apt_index = 1600;
+  nav.gps_vor_index = 2100;
+  nav.gps_ndb_index = 700;
+  nav.gps_fix_index = 0;
+
+  // Framework and scene.
+  mnw.planet = 0;
   // The frame loop refines its estimate of the frame time from here; a run
   // with a fixed frame time starts on it.
-  mnw.prd = plat_opt.fixed_dt > 0 ? (float)plat_opt.fixed_dt : 0.02f;
-}
+  mnw.prd = plat_opt.fixed_dt > 0 ? (float)plat_opt.fixed_dt : 0.05f;
+  mnw.prd_max = 0.08f;
+  for (float& r : mnw.joy_sens_rat) r = 1;
+  mnw.voice_on = mnw.sound_on = 1;
+  // Start-up goes straight into the flight: the quick-flight screen has
+  // nothing on it yet to leave it by.
+  mnw.start_qfl = 0;
+  mnw.rtrat = 1;
+  scn.thr_disrat = 1;
+  scn.FOV = 70;
+  mnw.map_zoom = 1;
+  mnw.search_type = 1;
 
-// Stand-in until the world textures are loaded: nothing to load yet.
-void texture_update() {}
+  // Object definitions and elements live from here to the end of the run:
+  // the region load keeps them.
+  reset_object_tables();
+  memset(obj_lo_ind, 0, sizeof obj_lo_ind);
+  memset(obj_hi_ind, 0, sizeof obj_hi_ind);
+  mnw.obj_max = mnw.pol_max = -1;
 
-// Stand-in until the flight start is written: every airport starts at the
-// one start point of initnav_start_point.
-void get_basic_specs_with_apt_ID()
-{
-  snprintf(msc.apt_id_str, sizeof msc.apt_id_str, "%.4s", set.def_apt_idst);
-  msc.loc_apt_wrl = 0;
-  msc.loc_rwy_wrl = 0;
-  // The region is loaded around the start point: its corner is the one
-  // whose centre tile holds it.
-  float lat, lon, psi;
-  initnav_start_point(&lat, &lon, &psi);
-  flt[0].lat = lat;
-  flt[0].lon = lon;
-  const int p = mnw.planet == 1 ? 1 : 0;
-  env.lat_sou = (float)intround(lat - lat_secs_os[p]);
-  env.lon_wes = (float)intround(lon - lon_secs_os[p]);
-}
-
-// Stand-in until the flight start is written.  The ground contact has no
-// model yet, so the runway and the ramp starts both put the aircraft in the
-// air START_HEIGHT metres above the start point, wings level along the
-// runway heading at 1.4 times its estimated stall speed, flying a plain
-// flight: no dump, no test, no line, no carriage.
-void init_flt_0(int, int)
-{
-  float lat, lon, psi;
-  initnav_start_point(&lat, &lon, &psi);
-  flit_struct& f = flt[0];
-  double x, y, z;
-  xyz_with_latlonel_d(&x, &y, &z, lat, lon, 0.0);
-  float svx, svy, svz;
-  f.i = f.j = 0;
-  const float ground = find_local_y((float)x, (float)z, &svx, &svy, &svz, &f.i, &f.j, 1, "init_flt_0");
-  f.double_x = x;
-  f.double_y = ground + START_HEIGHT;
-  f.double_z = z;
-  f.x = (float)f.double_x;
-  f.y = (float)f.double_y;
-  f.z = (float)f.double_z;
-  f.the = 2;
-  f.psi = psi;
-  f.phi = 0;
-  init_quaternion(f.the, f.psi, f.phi, f.q);
-  const float v = 1.4f * pln[0].est_Vs;
-  f.vx = v * sinf(psi * con.degtorad);
-  f.vy = 0;
-  f.vz = -v * cosf(psi * con.degtorad);
-  f.P = f.Q = f.R = 0;
-  f.Prad = f.Qrad = f.Rrad = 0;
-  f.FC_ptch = f.FC_roll = f.FC_hdng = 0;
-  for (int e = 0; e < ACF_ENGINES; e++) {
-    f.ENGN_thro[e] = 0.5f;
-    f.ENGN_prop[e] = 1;
-    f.ENGN_mixt[e] = 1;
-    f.ENGN_propmode[e] = 1;
-    f.ENGN_running[e] = 1;
+  // Network destinations.
+  for (int i = 0; i < NET_CHANNELS; i++) {
+    snprintf(net.str_ipad_them[i], sizeof net.str_ipad_them[i], "%s", "255.255.255.0");
+    snprintf(net.str_port_them[i], sizeof net.str_port_them[i], "%s", "49000");
   }
-  set.gear_handle = 0;
-  set.clutch_trq_engaged = 1;   // a flight starts with the rotor clutch in
-  set.incarriage = set.wired = 0;
-  set.tow_waiting = set.tow_inprog = set.win_waiting = set.win_inprog = 0;
-  set.cat_waiting = set.cat_inprog = 0;
-  msc.init_time = 0;
-  update_world_cycle();
-  update_def_angles(0);
-  integ_air_angles(0);
-  f.v = v;
-  f.v_ind = fmaxf(f.vz_air_on_acf, 0) * sqrtf(fmaxf(atm.crtsig, 0)) * con.msctokts;
-  set_vel_flight_restart();
-  AVPEventHook(4, mnw.elapsed_time, 0, 0, 0);
+
+  // The user's cell in the middle of the region grid.
+  const int p = mnw.planet == 1 ? 1 : 0;
+  flt[0].i = regn_imax[p] / 2;
+  flt[0].j = regn_jmax[p] / 2;
+
+  rel.real_MTBF = 250;
+  // The first joystick readings set each axis's range.
+  for (int i = 0; i < JOY_AXES; i++) {
+    mnw.lo_raw_dat[i] = 9.9e9f;
+    mnw.hi_raw_dat[i] = -9.9e9f;
+  }
+  msc.log_index = -1;   // no logbook entry until the logbook is read
+}
+
+void init_gen()
+{
+  // Without a sound device the program runs silent.
+  mnw.sound_avail = init_sound();
+  mnw.voice_avail = initspeechsynth();
+  init_stars_ships();
+  init_all_car_geo();
+  init_keys();
+  get_sky_colors("skycolors");
+  init_chatter();
+  init_gen_values();
 }

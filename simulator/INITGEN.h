@@ -5,16 +5,22 @@
 // Once at start-up, before the preference files are read: the settings and
 // weather every run starts from, the keys, the sounds.
 void init_gen();
-// Loads the world textures the current view and region need.
+// The world's fixed textures: every group on the first call, afterwards
+// only the groups a change of the texture resolution (mnw.tres) or of the
+// planet needs; a changed resolution also reloads the aircraft and the
+// region and restarts the flight on the runway.  Two comparisons when
+// nothing changed.
 void texture_update();
 // The start airport and position from the settings.
 void get_basic_specs_with_apt_ID();
-// Places the user's aircraft: code 208 an airport start, kind 201 on the
-// runway, 200 on the ramp.
+// Places the user's aircraft and resets its flight.  code 208 an airport
+// start at msc.loc_apt_wrl / msc.loc_rwy_wrl by kind (200 the ramp, 201 the
+// runway threshold, 202 and 203 a 3 and 10 nm final); 103 a situation and
+// 106 a movie (their switches restored from the custom-start block; a movie
+// keeps the replay ring, every other start empties it); 402 the custom
+// position set.cus_*; 1400 and up the special starts below.  Any other code
+// keeps the position and runs only the reset.
 void init_flt_0(int code, int kind);
-// Height (m) above the ground at which a flight starts while the ground
-// contact has no model yet.
-constexpr float START_HEIGHT = 600.0f;
 
 // ---------------------------------------------------------------------------
 // Placing another slot (INITGEN_place.cpp)
@@ -61,3 +67,62 @@ int special_start_place(int code, special_place* out);
 // The tow plane 55 m ahead of the user on the runway heading H (degrees),
 // the user standing at x, y, z.
 void special_start_tow(float H, double x, double y, double z);
+
+// ---------------------------------------------------------------------------
+// General initialisation (INITGEN.cpp)
+// ---------------------------------------------------------------------------
+
+// The keys file "Aerovant.txt" of key_path (text, version 2): the first
+// character of each of its 94 lines into set.key; past the end of a short
+// file the entries take the reader's -1 (the character 255).  A missing file
+// leaves set.key as it is; another version is the reader's fatal alert.
+void init_keys();
+// Fills the chatter sound slots 45..94 with files of rad_path picked at
+// random (a folder entry is picked again); leaves wrk_path at that folder.
+// An empty folder, or one with only folders, is a fatal alert.
+void init_chatter();
+// The value of every setting, weather field, radio and clock before the
+// preference files are read (steps after the keys and the chatter).
+void init_gen_values();
+
+// ---------------------------------------------------------------------------
+// Star field and ship geometry (INITGEN_stars.cpp), built once by init_gen
+// ---------------------------------------------------------------------------
+
+enum {
+  STARS = 10000,
+  CARR_STATIONS = 52,
+  FRIG_STATIONS = 41,
+  OFFP_STATIONS = 16,
+  OILR_STATIONS = 100,
+  CARR_LIGHTS = 70,
+};
+// Stars on a sphere of 1555 m about the eye, crowding toward the horizon.
+extern float star_xyz[STARS][3];
+// [station][0 lower, 1 upper point][x, y, z], metres in the ship's frame:
+// x across (the carrier's island at positive x), y up, z along the length,
+// the bow toward negative z.  Four consecutive stations make a box.
+extern float carr_pxyz[CARR_STATIONS][2][3];
+extern float frig_pxyz[FRIG_STATIONS][2][3];
+extern float offp_pxyz[OFFP_STATIONS][2][3];
+extern float oilr_pxyz[OILR_STATIONS][2][3];
+// The carrier's lights: 0..19 the landing area's left edge, 20..40 its
+// centre line, 41..62 its right edge, 63..69 the optical landing aid.
+extern float carr_lxyz[CARR_LIGHTS][3];
+extern float vasi_x, vasi_y, vasi_z;   // m, the optical landing aid's place
+// Draws 20000 numbers of the shared generator for the stars, then fills the
+// ship tables.
+void init_stars_ships();
+
+// ---------------------------------------------------------------------------
+// World textures (INITGEN_tex.cpp)
+// ---------------------------------------------------------------------------
+
+// Texture slots the world's fixed textures fill.
+enum {
+  TEX_PLANET1 = 205,
+  TEX_PLANET2 = 206,
+  TEX_RIVERBANK = 193,
+  TEX_NO_LITEMAP = 310,
+  RIVERBANK_MAX = 256,   // texels along either side of the river bank
+};

@@ -168,3 +168,8 @@ void check_for_shift(float lat, float lon)
   }
   if (kind) load_region(kind, "shift check");
 }
+
+// Stand-ins until the sky and the highway cars are drawn: no car shapes and
+// no sky colours to sample yet.
+void init_all_car_geo() {}
+void get_sky_colors(const char*) {}

@@ -42,3 +42,10 @@ extern long scn_puffs_spawned;
 // aircraft when it is more than a degree beyond the band; at most one load
 // per call.
 void check_for_shift(float lat, float lon);
+
+// ---------------------------------------------------------------------------
+// Start-up geometry and colours
+// ---------------------------------------------------------------------------
+
+void init_all_car_geo();               // the highway cars' shapes
+void get_sky_colors(const char* name); // samples the sky-colour bitmap of that name

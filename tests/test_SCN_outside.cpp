@@ -1,6 +1,8 @@
-// The outside view of a real run: `aerovant --frames 300 --fixed-dt 0.02`
-// saves its last frame as a screenshot, and the default aircraft is in it,
-// centred and as large as its extents make it from the view's distance.
+// The outside view of a whole run of the simulator (`--frames 300
+// --fixed-dt 0.02` in the process): a flight starts in the cockpit, the user
+// presses the chase-view key of the keys file, the last frame is saved as a
+// screenshot, and the default aircraft is in it, centred and as large as its
+// extents make it from the view's distance.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,16 +10,24 @@
 #include <string>
 #include <sys/wait.h>
 
+#include <cstdlib>
+#include <vector>
+
+#include "EVENT.h"
 #include "INITPLN.h"
 #include "KL_BIG_FUN.h"
 #include "KL_DRPLANE.h"
 #include "KL_FILE.h"
 #include "KL_TYPES.h"
+#include "Kl_MNW.h"
+#include "MENUS.h"
+#include "SIM_MAIN.h"
+#include "platform.h"
 #include "test_support.h"
 
-void APPLICATION_update() {}
-void APPLICATION_handlekey(int, int) {}
-void APPLICATION_handlemenu(int) {}
+void APPLICATION_update() { sim_update(); }
+void APPLICATION_handlekey(int modifier, int code) { sim_handlekey(modifier, code); }
+void APPLICATION_handlemenu(int code) { sim_handlemenu(code); }
 
 namespace fs = std::filesystem;
 
@@ -65,6 +75,16 @@ void load_default_model(float* size_x, float* size_z, float* reach)
   fs::remove_all(dir);
 }
 
+// The user presses the chase-view key (key command 79) once the flight
+// is on the screen.
+int views_before_key = -1;
+void press_chase_view(const char* stage)
+{
+  if (views_before_key >= 0 || strcmp(stage, "present") != 0 || mnw.top_win != 0) return;
+  views_before_key = con.view_type;
+  sim_handlekey(0, (unsigned char)set.key[79]);
+}
+
 }  // namespace
 
 TEST(OutsideView, TheDefaultAircraftFillsTheScreenshotWithinItsExtents)
@@ -82,10 +102,18 @@ TEST(OutsideView, TheDefaultAircraftFillsTheScreenshotWithinItsExtents)
   fs::create_symlink(fs::path(AV_DATA_DIR) / kDefault, data / kDefault);
   fs::create_directories(prefs);
   // The environment asks the unattended run to save its last frame.
-  const std::string cmd = "AV_LAST_FRAME_SHOT=1 '" AV_AEROVANT_EXE "' --data '" + data.string() + "' --prefs '" +
-                          prefs.string() + "' --frames 300 --fixed-dt 0.02 >/dev/null 2>&1 </dev/null";
-  const int rc = system(cmd.c_str());
-  ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << slurp(data / "Error.out");
+  setenv("AV_LAST_FRAME_SHOT", "1", 1);
+  std::vector<std::string> args = {"aerovant", "--data", data.string(), "--prefs", prefs.string(),
+                                   "--frames", "300", "--fixed-dt", "0.02"};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  ASSERT_LT(plat_parse_options((int)argv.size(), argv.data(), "aerovant"), 0);
+  KL_frame_trace = press_chase_view;
+  ASSERT_EQ(sim_winmain(), 0) << slurp(data / "Error.out");
+  KL_frame_trace = nullptr;
+  unsetenv("AV_LAST_FRAME_SHOT");
+  EXPECT_EQ(views_before_key, 600) << "the flight starts in the cockpit with the panel";
+  EXPECT_EQ(con.view_type, 614);
 
   const std::string bmp = slurp(data / "screenshot_0.BMP");
   ASSERT_EQ(bmp.size(), 54u + 1024u * 768u * 3u) << "no screenshot of the last frame";

@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "FUNCT.h"
 #include "INITGEN.h"
 #include "INITPLN.h"
 #include "KL_FILE.h"
@@ -160,16 +161,30 @@ TEST(SimStartup, ShowsEverySplashLineInOrderAndFlies)
     EXPECT_TRUE(std::isfinite(flt[i].lat) && std::isfinite(flt[i].lon)) << i;
   }
   // 50 frames were flown (the frame loop's own estimate of the frame time
-  // sets how much simulated time that is) from the start at 1.4 times the
-  // estimated stall speed: the distance is about that speed times the
-  // simulated time, 2 % allowed for what a second of gliding changes.
-  const float v0 = 1.4f * pln[0].est_Vs;
+  // sets how much simulated time that is) from the start on runway 06 of
+  // the fixture's KSBD: at rest on the gear with the parking brake set and
+  // the throttles closed, so it has not moved.
   EXPECT_GT(msc.totl_time, 0.9f);
   EXPECT_LT(msc.totl_time, 1.2f);
   EXPECT_FLOAT_EQ(mnw.net_time, msc.totl_time);
-  EXPECT_NEAR(flt[0].dist, v0 * msc.totl_time, 0.02f * v0 * msc.totl_time);
-  // Started at the start height above flat ground at sea level.
-  EXPECT_NEAR(flt[0].y_agl + pln[0].h_eqlbm, START_HEIGHT, 0.05f * v0);
+  EXPECT_STREQ(apt_id[msc.loc_apt_wrl], "KSBD");
+  EXPECT_EQ(flt[0].parkbrake, 1);
+  EXPECT_LT(flt[0].dist, 0.5f);
+  EXPECT_LT(flt[0].v, 0.2f);
+  EXPECT_EQ(flt[0].onground_any, 1);
+  // Standing 10 m inside the threshold of the 10001 ft runway, facing
+  // along it (60 degrees true and the grid's small correction).
+  EXPECT_NEAR(flt[0].psi, 60, 0.5);
+  const int r = msc.loc_rwy_wrl;
+  EXPECT_NEAR(rwy_len[r], 10001 * 0.3048f, 0.5f);
+  EXPECT_NEAR(rwy_lat[r], 34.0958f, 1e-4f);
+  EXPECT_NEAR(rwy_lon[r], -117.2350f, 1e-4f);
+  const float half = (rwy_len[r] - 20) / 2;
+  float cx, cy, cz;
+  xyz_with_latlonel(&cx, &cy, &cz, rwy_lat[r], rwy_lon[r], flt[0].h);
+  EXPECT_NEAR(hypotf(flt[0].x - cx, flt[0].z - cz), half, 1.0f);
+  // On the airport's surface (1159 ft) or the ground, whichever is higher.
+  EXPECT_GE(flt[0].h + 0.5f, 1159 * 0.3048f);
   fs::remove_all(d);
 }
 

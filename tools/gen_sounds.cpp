@@ -250,6 +250,12 @@ const Spoken kChatter[] = {
     {"chatter_04", "Tower, November six two niner, ready for departure runway one six."},
     {"chatter_05", "November one one bravo, contact departure one two four point five. Good day."},
     {"chatter_06", "November seven seven zero, descend and maintain three thousand, altimeter two niner niner two."},
+    {"chatter_07", "Approach, November five four kilo, with information delta, ten miles north."},
+    {"chatter_08", "November two eight echo, traffic two o'clock, five miles, opposite direction."},
+    {"chatter_09", "November nine three one, runway two four, cleared to land, wind two five zero at eight."},
+    {"chatter_10", "Ground, November four four papa, taxi to runway zero six with the numbers."},
+    {"chatter_11", "November six one six, cross the runway, then contact ground point niner."},
+    {"chatter_12", "November three three golf, squawk four five two one, radar contact."},
 };
 
 }  // namespace

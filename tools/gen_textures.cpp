@@ -1,0 +1,448 @@
+// gen_textures.cpp -- the world's fixed textures: the planet halves, the
+// runway, helipad and lakebed markings of every surface (their digits and
+// letters rasterised from the suite's font), buildings by day and lit at
+// night, the ship deck, cars, clouds, fire and flames, overlays, the moon's
+// phases, the movie screen, roads, bridges, railways, the river bank and
+// the trees.  Every picture is drawn from deterministic noise, so two runs
+// write the same bytes.
+//
+// Textures whose alpha comes from brightness are drawn light on black;
+// colour-keyed ones leave their transparent texels magenta.
+//
+// Usage: gen_textures BITMAPS_DIR FONT.ttf
+#include "gen_common.h"
+
+using gen::Image;
+using gen::RGB;
+using gen::rgb;
+
+namespace {
+
+std::string root;
+gen::Font font;
+bool ok = true;
+
+void save(const std::string& rel, const Image& im)
+{
+  std::string path = root + rel + ".BMP";
+  std::string folder = path.substr(0, path.rfind('/'));
+  if (!gen::make_folders(folder) || !gen::write_bmp(path, im)) ok = false;
+}
+
+float noise(int x, int y, int size, uint32_t seed) { return gen::fractal((float)x, (float)y, size, 4, 4, seed); }
+
+// A surface of a base colour roughened by noise of amplitude amp.
+Image surface(int w, int h, RGB base, float amp, uint32_t seed)
+{
+  Image im(w, h, base);
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++) {
+      const float n = noise(x, y, w, seed) - 0.5f;
+      im.put(x, y, gen::scale(base, 1 + amp * n));
+    }
+  return im;
+}
+
+void rect(Image& im, int x0, int y0, int x1, int y1, RGB c) { im.fill(x0, y0, x1, y1, c); }
+
+void disc(Image& im, float cx, float cy, float r0, float r1, RGB c)
+{
+  for (int y = 0; y < im.h; y++)
+    for (int x = 0; x < im.w; x++) {
+      const float d = hypotf(x + 0.5f - cx, y + 0.5f - cy);
+      if (d >= r0 && d < r1) im.put(x, y, c);
+    }
+}
+
+// One glyph filling the box [x0, x1) x [y0, y1) (rows count upward),
+// scaled from the font's own outline.
+void glyph_in_box(Image& im, uint32_t cp, int x0, int y0, int x1, int y1, RGB ink)
+{
+  const int bh = y1 - y0;
+  font.size(bh);
+  gen::Glyph g;
+  if (!font.render(cp, false, g) || g.w == 0 || g.h == 0) return;
+  // Scale the glyph's own box to the target box.
+  const float sx = (float)(x1 - x0) / g.w, sy = (float)bh / g.h;
+  for (int y = y0; y < y1; y++)
+    for (int x = x0; x < x1; x++) {
+      const int gx = (int)((x - x0) / sx), gy = g.h - 1 - (int)((y - y0) / sy);
+      if (gx < 0 || gy < 0 || gx >= g.w || gy >= g.h) continue;
+      const uint8_t c = g.cov[(size_t)gy * g.w + gx];
+      if (c > 0) im.put(x, y, gen::mix(im.get(x, y), ink, c / 255.0f));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Runways
+// ---------------------------------------------------------------------------
+
+struct pavement {
+  const char* name;
+  RGB base;
+  uint32_t seed;
+};
+const RGB PAINT = {232, 232, 226}, YELLOW = {222, 184, 40};
+
+void runway_pavement(const pavement& p)
+{
+  const std::string dir = std::string("runways/") + p.name + "/";
+  const int W = 128, H = 128;
+  auto base = [&](uint32_t s) { return surface(W, H, p.base, 0.25f, p.seed + s); };
+
+  Image blast = base(1);   // yellow chevrons pointing to the threshold
+  for (int k = 0; k < 3; k++)
+    for (int x = 0; x < W; x++) {
+      const int y = 20 + 40 * k + std::abs(x - W / 2) / 2;
+      rect(blast, x, y, x + 1, y + 8, YELLOW);
+    }
+  save(dir + "rway_blas", blast);
+
+  for (int k = 1; k <= 3; k++) {   // displaced-threshold arrows: head, shaft, tail
+    Image a = base(10 + k);
+    rect(a, W / 2 - 4, 0, W / 2 + 4, k == 1 ? 80 : H, PAINT);
+    if (k == 1)
+      for (int y = 64; y < 112; y++) {
+        const int half = (112 - y) / 2;
+        rect(a, W / 2 - half, y, W / 2 + half, y + 1, PAINT);
+      }
+    if (k == 3) rect(a, W / 2 - 20, 0, W / 2 + 20, 6, PAINT);
+    save(dir + "rway_dis" + std::to_string(k), a);
+  }
+
+  for (int k = 1; k <= 2; k++) {   // threshold bars, narrow and wide runways
+    Image t = base(20 + k);
+    const int bars = k == 1 ? 4 : 6, pitch = W / bars;
+    for (int b = 0; b < bars; b++) rect(t, b * pitch + pitch / 4, 8, b * pitch + 3 * pitch / 4, H - 8, PAINT);
+    save(dir + "rway_thr" + std::to_string(k), t);
+  }
+
+  // Letters and digits, one to a texture, from the suite's font.
+  const int NW = 64;
+  auto number_tex = [&](uint32_t cp, uint32_t s) {
+    Image n = surface(NW, H, p.base, 0.25f, p.seed + s);
+    glyph_in_box(n, cp, 10, 12, NW - 10, H - 12, PAINT);
+    return n;
+  };
+  for (char c : std::string("LCR")) save(dir + "numbers/rway_" + c, number_tex((uint32_t)c, 30 + c));
+  for (int d = 0; d <= 3; d++) save(dir + "numbers/rway_" + std::to_string(d) + "L", number_tex('0' + d, 40 + d));
+  for (int d = 0; d <= 9; d++) save(dir + "numbers/rway_" + std::to_string(d) + "R", number_tex('0' + d, 50 + d));
+
+  Image fdmk = base(60);   // fixed-distance marker: two broad blocks
+  rect(fdmk, 14, 10, 50, H - 10, PAINT);
+  rect(fdmk, W - 50, 10, W - 14, H - 10, PAINT);
+  save(dir + "rway_fdmk", fdmk);
+  for (int k = 1; k <= 3; k++) {   // touchdown zone: one to three bars a side
+    Image t = base(60 + k);
+    for (int b = 0; b < k; b++) {
+      rect(t, 8 + 14 * b, 24, 16 + 14 * b, H - 24, PAINT);
+      rect(t, W - 16 - 14 * b, 24, W - 8 - 14 * b, H - 24, PAINT);
+    }
+    save(dir + "rway_tdz" + std::to_string(k), t);
+  }
+  Image turn = base(70);   // a turn pad's lead-in line, curving off
+  for (int y = 0; y < H; y++) {
+    const int x = W / 2 + (int)(0.004f * y * y);
+    rect(turn, x - 2, y, x + 2, y + 1, YELLOW);
+  }
+  save(dir + "rway_turn", turn);
+  save(dir + "rway_pave", base(71));
+  Image line = base(72);   // centre-line dash
+  rect(line, W / 2 - 2, 16, W / 2 + 2, H - 16, PAINT);
+  save(dir + "rway_line", line);
+  Image heli = base(73);
+  disc(heli, W / 2.0f, H / 2.0f, 46, 52, PAINT);
+  glyph_in_box(heli, 'H', 40, 30, W - 40, H - 30, PAINT);
+  save(dir + "helipad", heli);
+}
+
+// A strip of grass, dirt or gravel: its edges keyed out so the terrain
+// shows through.
+void soft_strip(const char* name, RGB base, uint32_t seed, bool helipad)
+{
+  const std::string dir = std::string("runways/") + name + "/";
+  const int W = 128, H = 128;
+  Image line = surface(W, H, base, 0.35f, seed);
+  for (int y = 0; y < H; y++)
+    for (int x = 0; x < W; x++) {
+      const float edge = std::min(x, W - 1 - x) + 12 * gen::lattice(x / 4, y / 4, seed);
+      if (edge < 10) line.put(x, y, gen::KEY);
+    }
+  save(dir + "rway_line", line);
+  Image thr = line;   // the strip's end: a row of white markers
+  for (int b = 0; b < 4; b++) rect(thr, 20 + 24 * b, 100, 32 + 24 * b, 112, PAINT);
+  for (int y = 116; y < H; y++)
+    for (int x = 0; x < W; x++) thr.put(x, y, gen::KEY);
+  save(dir + "rway_thr1", thr);
+  if (!helipad) return;
+  Image heli = surface(W, H, base, 0.35f, seed + 5);
+  for (int y = 0; y < H; y++)
+    for (int x = 0; x < W; x++)
+      if (hypotf(x + 0.5f - W / 2.0f, y + 0.5f - H / 2.0f) >= 60) heli.put(x, y, gen::KEY);
+  disc(heli, W / 2.0f, H / 2.0f, 46, 52, PAINT);
+  glyph_in_box(heli, 'H', 40, 30, W - 40, H - 30, PAINT);
+  save(dir + "helipad", heli);
+}
+
+void runways()
+{
+  runway_pavement({"asphalt", {70, 70, 74}, 1000});
+  runway_pavement({"concrete", {168, 166, 158}, 2000});
+  soft_strip("grass", {72, 112, 48}, 3000, true);
+  soft_strip("dirt", {132, 104, 72}, 4000, true);
+  soft_strip("grav", {142, 136, 124}, 5000, false);
+  Image lake = surface(256, 256, {214, 200, 172}, 0.2f, 6000);
+  rect(lake, 124, 0, 132, 256, rgb(40, 40, 40));   // the strip's painted centre line
+  save("runways/lakebed/rway_lakebed", lake);
+  Image skids(128, 128, {0, 0, 0});   // tyre marks: bright where they show
+  for (int y = 0; y < 128; y++)
+    for (int x = 0; x < 128; x++) {
+      const float n = gen::fractal((float)x * 6, (float)y * 0.5f, 128, 4, 3, 6100);
+      const bool track = (x > 36 && x < 52) || (x > 76 && x < 92);
+      if (track && n > 0.45f) skids.put(x, y, gen::scale(rgb(255, 255, 255), (n - 0.45f) * 1.8f));
+    }
+  save("runways/skids", skids);
+  Image taxi = surface(64, 64, {70, 70, 74}, 0.25f, 6200);
+  rect(taxi, 29, 0, 35, 64, YELLOW);
+  save("runways/taxiline", taxi);
+}
+
+// ---------------------------------------------------------------------------
+// Buildings, deck, cars, the two HITS sheets
+// ---------------------------------------------------------------------------
+
+void buildings()
+{
+  const int W = 256, H = 256;
+  Image day = surface(W, H, {150, 144, 134}, 0.2f, 7000), lit(W, H, {0, 0, 0});
+  for (int y = 0; y < H; y += 16)
+    for (int x = 0; x < W; x += 16) {
+      const bool on = gen::lattice(x / 16, y / 16, 7001) > 0.55f;
+      rect(day, x + 4, y + 5, x + 12, y + 13, rgb(60, 72, 88));
+      rect(lit, x + 4, y + 5, x + 12, y + 13, on ? rgb(255, 220, 140) : rgb(0, 0, 0));
+    }
+  save("world/buildings/buildings", day);
+  save("world/buildings/buildings_LIT", lit);
+  Image deck = surface(256, 256, {78, 80, 84}, 0.15f, 7100);
+  rect(deck, 124, 0, 132, 256, PAINT);
+  for (int y = 0; y < 256; y += 32) rect(deck, 40, y, 44, y + 16, YELLOW);
+  save("world/buildings/deck", deck);
+  Image surf = surface(128, 128, {120, 118, 112}, 0.3f, 7200);
+  for (int k = 0; k < 128; k += 32) {
+    rect(surf, k, 0, k + 1, 128, rgb(90, 88, 84));
+    rect(surf, 0, k, 128, k + 1, rgb(90, 88, 84));
+  }
+  save("world/buildings/surfaces", surf);
+  Image cars(64, 64, {0, 0, 0});
+  const RGB paint[8] = {{200, 30, 30}, {30, 60, 170}, {220, 220, 220}, {40, 40, 40},
+                        {200, 180, 40}, {40, 130, 60}, {150, 150, 160}, {120, 40, 120}};
+  for (int k = 0; k < 8; k++) {
+    const int x = (k % 4) * 16, y = (k / 4) * 32;
+    rect(cars, x + 3, y + 4, x + 13, y + 28, paint[k]);
+    rect(cars, x + 4, y + 10, x + 12, y + 16, rgb(30, 40, 50));
+  }
+  save("world/roads/cars", cars);
+  for (int k = 1; k <= 2; k++) {
+    Image hits(128, 128, {0, 0, 0});
+    for (int y = 0; y < 128; y++)
+      for (int x = 0; x < 128; x++)
+        if (((x / 16 + y / 16 + k) & 1) && gen::lattice(x, y, 7300 + k) > 0.2f) hits.put(x, y, rgb(200, 200, 200));
+    save("world/HITS" + std::to_string(k), hits);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Sky, fire, overlays, moon, movie
+// ---------------------------------------------------------------------------
+
+// Light on black: brightness becomes the texel's opacity.
+Image glow(int w, int h, RGB tint, uint32_t seed, float (*shape)(float u, float v, float n))
+{
+  Image im(w, h, {0, 0, 0});
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++) {
+      const float u = (x + 0.5f) / w, v = (y + 0.5f) / h;
+      const float a = std::clamp(shape(u, v, gen::fractal((float)x, (float)y, w, 4, 4, seed)), 0.0f, 1.0f);
+      im.put(x, y, gen::scale(tint, a));
+    }
+  return im;
+}
+
+void sky_and_fire()
+{
+  for (int k = 1; k <= 4; k++) {
+    const uint32_t seed = 8000 + k;
+    Image c(256, 256, {0, 0, 0});
+    for (int y = 0; y < 256; y++)
+      for (int x = 0; x < 256; x++) {
+        // Streaks stretched across the sheet.
+        const float n = gen::fractal((float)x * 0.25f, (float)y * 2, 256, 4, 4, seed);
+        c.put(x, y, gen::scale(rgb(255, 255, 255), std::clamp((n - 0.4f) * 2.5f, 0.0f, 1.0f)));
+      }
+    save("world/clouds/cld_cirrus" + std::to_string(k), c);
+  }
+  save("world/clouds/cld_cumulus", glow(256, 256, {255, 255, 255}, 8100, [](float u, float v, float n) {
+         const float d = hypotf(u - 0.5f, v - 0.5f) * 2;
+         return (1 - d) * 1.6f + (n - 0.5f) * 1.2f;
+       }));
+  save("world/fire/fire", glow(128, 128, {255, 150, 40}, 8200, [](float u, float v, float n) {
+         return (1 - v) * (1 - 2 * fabsf(u - 0.5f)) * 1.8f + (n - 0.5f);
+       }));
+  struct flame { const char* name; RGB tint; float width; };
+  const flame flames[4] = {{"flame_burner_fast", {120, 150, 255}, 0.25f},
+                           {"flame_burner_slow", {255, 170, 90}, 0.35f},
+                           {"flame_rocket_liq", {255, 240, 200}, 0.3f},
+                           {"flame_rocket_sol", {255, 200, 120}, 0.45f}};
+  for (int k = 0; k < 4; k++) {
+    Image f(64, 128, {0, 0, 0});
+    for (int y = 0; y < 128; y++)
+      for (int x = 0; x < 64; x++) {
+        const float v = (y + 0.5f) / 128, u = fabsf((x + 0.5f) / 64 - 0.5f);
+        const float half = flames[k].width * (1 - v);
+        const float a = half > 0 ? std::clamp(1 - u / half, 0.0f, 1.0f) * (1 - v) : 0;
+        f.put(x, y, gen::scale(flames[k].tint, a));
+      }
+    save(std::string("world/fire/") + flames[k].name, f);
+  }
+  save("world/overlays/bsnow", glow(128, 128, {255, 255, 255}, 8300, [](float, float, float n) {
+         return (n - 0.62f) * 6;
+       }));
+  Image fence(64, 64, {0, 0, 0});   // a wire mesh
+  for (int y = 0; y < 64; y++)
+    for (int x = 0; x < 64; x++)
+      if ((x + y) % 16 == 0 || (x - y + 64) % 16 == 0) fence.put(x, y, rgb(200, 200, 200));
+  save("world/overlays/fence", fence);
+  save("world/overlays/prop_disc", glow(128, 128, {170, 170, 170}, 8400, [](float u, float v, float) {
+         const float d = hypotf(u - 0.5f, v - 0.5f) * 2;
+         return d < 1 ? 0.35f + 0.3f * d : 0.0f;
+       }));
+  save("world/overlays/smoke", glow(128, 128, {230, 230, 230}, 8500, [](float u, float v, float n) {
+         const float d = hypotf(u - 0.5f, v - 0.5f) * 2;
+         return (1 - d * d) * (0.7f + 0.6f * (n - 0.5f));
+       }));
+  save("world/overlays/wake", glow(64, 256, {240, 245, 250}, 8600, [](float u, float v, float n) {
+         return (1 - 2 * fabsf(u - 0.5f)) * (1 - v) * 1.5f + (n - 0.5f) * 0.6f;
+       }));
+
+  // The moon from new round to new: the lit part by the phase angle.
+  for (int m = 1; m <= 23; m++) {
+    const float phase = 2 * 3.14159265f * m / 24;
+    Image moon(64, 64, {0, 0, 0});
+    for (int y = 0; y < 64; y++)
+      for (int x = 0; x < 64; x++) {
+        const float u = (x + 0.5f - 32) / 30, v = (y + 0.5f - 32) / 30;
+        if (u * u + v * v >= 1) continue;
+        const float z = sqrtf(1 - u * u - v * v);
+        // The sun's direction turns round the moon with the phase.
+        const float lit = u * sinf(phase) - z * cosf(phase);
+        if (lit > 0) moon.put(x, y, gen::scale(rgb(255, 255, 255), 0.75f + 0.25f * noise(x, y, 64, 8700)));
+      }
+    char name[64];
+    snprintf(name, sizeof name, "world/moon/moon%02d", m);
+    save(name, moon);
+  }
+  Image movie(128, 128, {0, 0, 0});   // a test card for the outdoor screen
+  const RGB bars[6] = {{230, 230, 230}, {230, 230, 40}, {40, 220, 220}, {40, 220, 40}, {220, 40, 60}, {40, 40, 220}};
+  for (int k = 0; k < 6; k++) rect(movie, k * 128 / 6, 40, (k + 1) * 128 / 6, 128, bars[k]);
+  save("world/movie", movie);
+}
+
+// ---------------------------------------------------------------------------
+// Roads, river bank, trees, planets
+// ---------------------------------------------------------------------------
+
+void roads()
+{
+  struct way { const char* name; RGB base; int kind; };   // 0 road, 1 trail, 2 railway
+  const way ways[3] = {{"highway", {64, 64, 66}, 0}, {"trail", {120, 96, 66}, 1}, {"railroad", {96, 86, 74}, 2}};
+  for (int k = 0; k < 3; k++)
+    for (int bridge = 0; bridge < 2; bridge++) {
+      Image r = surface(64, 128, ways[k].base, 0.3f, 9000 + 10 * k + bridge);
+      const int edge = bridge ? 0 : 6;
+      for (int y = 0; y < 128; y++) {
+        for (int x = 0; x < edge; x++) {
+          r.put(x, y, gen::KEY);
+          r.put(63 - x, y, gen::KEY);
+        }
+        if (ways[k].kind == 0 && (y / 16) % 2 == 0) rect(r, 31, y, 33, y + 1, PAINT);
+        if (ways[k].kind == 2) {
+          if (y % 8 < 3) rect(r, 14, y, 50, y + 1, rgb(70, 50, 34));
+          rect(r, 22, y, 24, y + 1, rgb(170, 170, 176));
+          rect(r, 40, y, 42, y + 1, rgb(170, 170, 176));
+        }
+      }
+      if (bridge)   // railings along both sides
+        for (int y = 0; y < 128; y++) {
+          rect(r, 0, y, 3, y + 1, rgb(150, 150, 150));
+          rect(r, 61, y, 64, y + 1, rgb(150, 150, 150));
+        }
+      save(std::string("world/roads/") + ways[k].name + (bridge ? "_bridge" : ""), r);
+    }
+  // The river bank: bright where the bank covers the water's edge.
+  save("world/roads/riverbank", glow(64, 64, {255, 255, 255}, 9100, [](float u, float, float n) {
+         return 1 - fabsf(u - 0.5f) * 2 + (n - 0.5f) * 0.4f;
+       }));
+}
+
+void trees()
+{
+  save("world/trees/tree_side", glow(64, 128, {90, 150, 70}, 9200, [](float u, float v, float n) {
+         const float half = 0.45f * (1 - v);
+         return v > 0.1f && fabsf(u - 0.5f) < half ? 0.8f + 0.4f * (n - 0.5f) : 0.0f;
+       }));
+  save("world/trees/Tree1_0_0", glow(64, 128, {70, 130, 50}, 9300, [](float u, float v, float n) {
+         const float d = hypotf(u - 0.5f, (v - 0.6f) * 0.8f);
+         return d < 0.35f ? 0.85f + 0.3f * (n - 0.5f) : (fabsf(u - 0.5f) < 0.05f && v < 0.3f ? 0.5f : 0.0f);
+       }));
+  for (int k = 1; k <= 5; k++) {
+    Image t(64, 128, gen::KEY);
+    const float crown = 0.25f + 0.04f * k;
+    for (int y = 0; y < 128; y++)
+      for (int x = 0; x < 64; x++) {
+        const float u = (x + 0.5f) / 64, v = (y + 0.5f) / 128;
+        if (fabsf(u - 0.5f) < 0.05f && v < 0.35f) t.put(x, y, rgb(90, 64, 40));
+        if (hypotf(u - 0.5f, (v - 0.62f) * 0.9f) < crown)
+          t.put(x, y, gen::scale(rgb(60, 110 + 8 * k, 44), 0.8f + 0.4f * noise(x, y, 64, 9400 + k)));
+      }
+    save("world/trees/Tree1_" + std::to_string(k) + "_0", t);
+  }
+}
+
+void planets()
+{
+  for (int half = 1; half <= 2; half++) {
+    Image e(512, 256, {0, 0, 0}), m(512, 256, {0, 0, 0});
+    for (int y = 0; y < 256; y++)
+      for (int x = 0; x < 512; x++) {
+        const float n = gen::fractal((float)x, (float)y, 512, 8, 5, 9500 + half);
+        const float lat = fabsf(y - 127.5f) / 128;
+        RGB c = n < 0.5f ? rgb(20, 50, 120) : n < 0.62f ? rgb(70, 120, 50) : rgb(130, 110, 80);
+        if (lat > 0.85f) c = rgb(235, 240, 245);
+        e.put(x, y, c);
+        const float r = gen::fractal((float)x, (float)y, 512, 8, 5, 9600 + half);
+        m.put(x, y, lat > 0.9f ? rgb(230, 220, 210) : gen::scale(rgb(190, 100, 60), 0.6f + 0.8f * r));
+      }
+    save("earth" + std::to_string(half), e);
+    save("mars" + std::to_string(half), m);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  if (argc != 3) {
+    fprintf(stderr, "usage: gen_textures BITMAPS_DIR FONT.ttf\n");
+    return 2;
+  }
+  root = std::string(argv[1]) + "/";
+  if (!font.open(argv[2], 64)) return 1;
+  runways();
+  buildings();
+  sky_and_fire();
+  roads();
+  trees();
+  planets();
+  if (!ok) return 1;
+  return gen::write_file(root + ".world_textures", "world textures made\n") ? 0 : 1;
+}
