@@ -372,6 +372,7 @@ struct atcstruct {
   int plan_apt_wrl;                      // the filed destination airport
   int menu_level;                        // the level of the option menu showing
   int sel_i, sel_j;                      // the highlighted option: column and row
+  float carr_dxyz[3];                    // m, the camera less the carrier's deck centre (world cycle)
 };
 extern atcstruct atc;
 

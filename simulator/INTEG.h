@@ -82,3 +82,10 @@ void update_airframe_limits();    // G, speed limits and the structural failures
 void update_frame_guard();        // drawing distance against the frame rate, slow-frame warning
 void update_crash();              // crash test and reset
 void update_ship_aids();          // the ships' radio aids
+
+// Forget what the receivers and the failure, crash and frame-rate steps
+// keep between frames (filtered DME distances, the glide-slope warning, the
+// GPS course memory, the slow-frame count and warning, the crash sink-rate
+// limit), as at program start.
+void nav_receivers_reset();
+void fail_guard_reset();
