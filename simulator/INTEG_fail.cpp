@@ -63,7 +63,9 @@ void failure_pass()
     bool now = false;
     switch (s) {
       case 0:
-        now = draw_at_most_one(60) && draw_at_most_one(60) && draw_at_most_one(rel.real_MTBF);
+        // A mean time never set (0) fails nothing, rather than every hour.
+        now = rel.real_MTBF > 0 && draw_at_most_one(60) && draw_at_most_one(60) &&
+              draw_at_most_one(rel.real_MTBF);
         break;
       case 1:
         now = (float)rand15() * (f.fail_tm_v[k] * 60.0f) / 32767.0f < 1.0f;

@@ -28,6 +28,11 @@
 #include "terrain_fakes.h"
 #include "test_support.h"
 
+// The framework's program callbacks: nothing of a program runs here.
+void APPLICATION_update() {}
+void APPLICATION_handlekey(int, int) {}
+void APPLICATION_handlemenu(int) {}
+
 namespace {
 
 // Alerts land in a file of the test's own, read back as text.
@@ -192,14 +197,17 @@ TEST_F(Fail, ASingleEngineAircraftNeverFailsTheOtherEnginesItems)
   for (int k = 82; k <= 89; k++) shared += flt[0].fail_stat[k] == FAIL_FAILED;
   EXPECT_GE(own, 5);
   EXPECT_GE(shared, 7) << "items 82..89 belong to no engine";
-  // With a huge mean time practically nothing fails.
-  reset();
-  pln[0].num_engines = 1;
-  rel.real_MTBF = 1e6f;
-  run_failures(3600 * 20);
-  int any = 0;
-  for (int k = 0; k < FAILURES; k++) any += flt[0].fail_stat[k] == FAIL_FAILED;
-  EXPECT_EQ(any, 0);
+  // With a huge mean time practically nothing fails; a mean time never set
+  // (0) fails nothing at all.
+  for (float mtbf : {1e6f, 0.0f}) {
+    reset();
+    pln[0].num_engines = 1;
+    rel.real_MTBF = mtbf;
+    run_failures(3600 * 20);
+    int any = 0;
+    for (int k = 0; k < FAILURES; k++) any += flt[0].fail_stat[k] == FAIL_FAILED;
+    EXPECT_EQ(any, 0) << mtbf;
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -321,10 +329,10 @@ TEST_F(Fail, TheSlowFrameWarningShowsAfterElevenSlowSecondsOncePerRun)
   EXPECT_EQ(count(a, "To avoid this warning again, reduce the visibility, or go to the 'Warnings' item in "
                      "the 'Settings' menu."),
             1);
-  guard_seconds(30, 0.052f);
+  guard_seconds(60, 0.052f);
   EXPECT_EQ(count(alerts(), "running too slow"), 1) << "once a run";
-  EXPECT_GT(atm.vis_frmult, 0.096f);
-  EXPECT_LT(atm.vis_frmult, 0.1f) << "lowered until it passes 0.1";
+  // Lowered until it passes 0.1: 0.96^56 = 0.1015, 0.96^57 = 0.0974.
+  EXPECT_NEAR(atm.vis_frmult, pow(0.96, 57), 1e-4);
 }
 
 TEST_F(Fail, TheGuardsThresholdsPausesAndSwitches)

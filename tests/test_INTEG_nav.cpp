@@ -22,6 +22,11 @@
 #include "Kl_MNW.h"
 #include "test_support.h"
 
+// The framework's program callbacks: nothing of a program runs here.
+void APPLICATION_update() {}
+void APPLICATION_handlekey(int, int) {}
+void APPLICATION_handlemenu(int) {}
+
 namespace {
 
 constexpr double D2R = M_PI / 180.0;
@@ -106,9 +111,9 @@ TEST(NavReceivers, OfTwoVorsOnOneFrequencyTheNearerWinsWhicheverComesFirst)
 
 TEST(NavReceivers, AVorBeyondRangeIsHeardOnlyHighEnough)
 {
-  // Range 1.1111 degrees at the ground, 1.1111 + 2.2222 x 3000 / 9144 =
-  // 1.8402 at 3000 m above it; the VOR lies 1.2 degrees north.
-  struct Case { float agl; int type; } cases[] = {{0, 0}, {1000, 0}, {3000, 3}};
+  // Range 1.1111 degrees at the ground, 1.1111 + 2.2222 x h / 9144 above
+  // it: 1.1962 at 350 m, 1.2326 at 500 m; the VOR lies 1.2 degrees north.
+  struct Case { float agl; int type; } cases[] = {{0, 0}, {350, 0}, {500, 3}};
   for (const Case& c : cases) {
     rig();
     place(34.0, -117.5, 500 + c.agl, 0, c.agl);
@@ -282,7 +287,7 @@ TEST(NavReceivers, LocaliserAndGlideSlopeNeedlesTakeTheirSidesFromTheGeometry)
     EXPECT_EQ(nav.ntf[0], 1);
     EXPECT_NEAR(nav.slope[0], 3.0, 1e-6);
     // Right of the centre line the station bears left of the course.
-    const double e = -atan2(c.side_m, 2500 + 8000 + 2500.0) / D2R;
+    const double e = -atan2(c.side_m, 2500 + 8000.0) / D2R;   // 10.5 km to the localiser
     EXPECT_NEAR(nav.hdefdeg[0], e, 0.02) << c.side_m;
     EXPECT_NEAR(nav.hdefdot[0], 2 * e, 0.05) << c.side_m;
     EXPECT_NEAR(nav.vdefdeg[0], c.above_deg, 0.02) << c.above_deg;
@@ -319,12 +324,12 @@ TEST(NavReceivers, TheShipsAidsFollowTheShipsAndAreReceived)
   float x, y, z;
   xyz_with_latlonel(&x, &y, &z, nav_lat[0], nav_lon[0], nav_h[0]);
   EXPECT_NEAR(x, 3000 + lx * cos(p) - lz * sin(p), 0.5);
-  EXPECT_NEAR(nav_h[0], 21, 0.5);
+  EXPECT_NEAR(y, 21, 0.5);
   EXPECT_NEAR(z, -2000 + lz * cos(p) + lx * sin(p), 0.5);
   // Frigate: 55 m astern (heading 200: astern is toward 20), 7 m up.
   xyz_with_latlonel(&x, &y, &z, nav_lat[3], nav_lon[3], nav_h[3]);
   EXPECT_NEAR(x, -4000 - 55 * sin(200 * D2R), 0.5);
-  EXPECT_NEAR(nav_h[3], 7, 0.5);
+  EXPECT_NEAR(y, 7, 0.5);
   EXPECT_NEAR(z, 5000 + 55 * cos(200 * D2R), 0.5);
 
   // The ship moves; the aids go with it.
@@ -367,6 +372,7 @@ TEST(NavReceivers, TheGpsStepsOnWithinTwoMilesOfItsWaypoint)
   snprintf(nav.fms_altstr[1], sizeof nav.fms_altstr[1], "9500");
   set.mode_hdg = 14;
   msc.init_time = 10;
+  nav.dmedist[4] = 50;   // the reading of some earlier waypoint
   // 0.2 degree south of AAA: 12.0 nm (0.2 x 60 x 1.0018 for this radius).
   place(34.10, -117.5, 500, 0, 300);
   fly(0);
@@ -384,7 +390,19 @@ TEST(NavReceivers, TheGpsStepsOnWithinTwoMilesOfItsWaypoint)
   EXPECT_FLOAT_EQ(set.al_hold, 9500);
   // The course was set straight to BBB when the target changed.
   EXPECT_NEAR(nav.OBS[4], nav.gps_crnt_course, 1e-4);
+  // The pass that changed the target still measured against the old course;
+  // the next one is on course.  Moved 0.01 degree east (0.50 nm), the track
+  // to BBB turns and the deviation is 4 x distance x sin(track change).
+  fly(0);
   EXPECT_NEAR(nav.hdefdeg[4], 0, 1e-3);
+  const float course = nav.OBS[4];
+  place(34.28, -117.49, 500, 0, 300);
+  fly(0);
+  EXPECT_FLOAT_EQ(nav.OBS[4], course) << "same target, same region: the course stays";
+  const double turn = (nav.gps_crnt_course - course) * D2R;
+  EXPECT_LT(turn, 0) << "east of the old track, BBB lies further left";
+  EXPECT_NEAR(nav.hdefdeg[4], fmax(-5.0, 4 * nav.dmedist[4] * sin(turn)), 1e-3);
+  EXPECT_LT(nav.hdefdeg[4], -0.5);
 }
 
 // ---------------------------------------------------------------------------
@@ -450,9 +468,9 @@ TEST_F(DefaultWorld, TuningKsbdsIlsOnTheApproachCentresTheNeedles)
   EXPECT_NEAR(nav.vdefdot[0], 0, 0.15);
   EXPECT_NEAR(nav.slope[0], 3.0, 1e-6);
 
-  // 0.3 nm right of the centre line the needle stands off to the left:
+  // 0.15 nm right of the centre line the needle stands off to the left:
   // the antenna 3 km beyond the threshold's far side bears left of course.
-  const double side = 0.3 * M_PER_NM;
+  const double side = 0.15 * M_PER_NM;
   double la2, lo2;
   along(touchdown - out, &la2, &lo2);
   la2 += side * cos(hd + M_PI / 2) / R_EARTH / D2R;
