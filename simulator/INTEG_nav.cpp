@@ -38,9 +38,11 @@ bool gps_course_set;              // o_type .. o_lon hold a setting
 constexpr double PI = 3.14159265358979323846;
 constexpr double RAD = 180.0 / PI;
 
-// Any heading difference into -180..180.
+// Any heading difference into -180..180 (a value that is not finite, which
+// no loop would ever bring into range, reads 0).
 inline float wrap180(double d)
 {
+  if (!std::isfinite(d)) return 0;
   while (d > 180) d -= 360;
   while (d < -180) d += 360;
   return (float)d;
@@ -48,6 +50,7 @@ inline float wrap180(double d)
 
 inline float wrap360(double d)
 {
+  if (!std::isfinite(d)) return 0;
   while (d < 0) d += 360;
   while (d > 360) d -= 360;
   return (float)d;

@@ -172,6 +172,23 @@ TEST(NavReceivers, ABackCourseGivesWayToAFrontCourseOfTheSameFrequency)
   EXPECT_STREQ(nav.nav_id[0], "IBAK");
 }
 
+TEST(NavReceivers, AHeadingThatIsNotANumberStillEndsTheFrame)
+{
+  // A broken flight state must not hang the cycle in a heading wrap.
+  for (float psi : {INFINITY, -INFINITY, NAN}) {
+    rig();
+    place(34.0, -117.5, 600, 90, 300);
+    flt[0].psi = psi;
+    nav.Nfreq[0] = 11010;
+    nav.Nfreq[2] = 338;
+    add_aid(5, 34.0, -117.3, 300, 11010, 90, "IFRO");
+    add_aid(2, 34.0, -117.3, 300, 338, 0, "SB");
+    fly(1);
+    EXPECT_EQ(nav.type[0], 5) << psi;
+    EXPECT_TRUE(std::isfinite(nav.hdefdot[0])) << psi;
+  }
+}
+
 TEST(NavReceivers, WithNoNdbTheAdfNeedlesPointTo90AndAnNdbPullsOne)
 {
   rig();
