@@ -373,6 +373,7 @@ struct atcstruct {
   int menu_level;                        // the level of the option menu showing
   int sel_i, sel_j;                      // the highlighted option: column and row
   char callsign_for_us[KL_STR];          // the user's radio call sign: the aircraft file's name
+  float carr_dxyz[3];                    // m, the camera less the carrier's deck centre (world cycle)
 };
 extern atcstruct atc;
 

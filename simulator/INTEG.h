@@ -152,3 +152,9 @@ void update_wind_filter();
 void update_storm_lightning();
 // Forgets the wind target and any microburst in progress.
 void wind_reset();
+// Forget what the receivers and the failure, crash and frame-rate steps
+// keep between frames (filtered DME distances, the glide-slope warning, the
+// GPS course memory, the slow-frame count and warning, the crash sink-rate
+// limit), as at program start.
+void nav_receivers_reset();
+void fail_guard_reset();
