@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "FUNCT.h"
 #include "GENWRLD.h"
@@ -67,9 +68,10 @@ int set_start_plane(int s, const char* rel, const char* name)
   if (strlen(app_path) + strlen(rel) >= KL_STR) return 0;
   C_plus_C(app_path, rel, path);
   if (s == 0) {
-    FILE* f = plat_fopen_read(plat_native_path(path));
+    const std::string native = plat_native_path(path);
+    FILE* f = plat_fopen_read(native);
     if (!f) {
-      alert("I could not find the following aircraft:", path,
+      alert("I could not find the following aircraft:", native.c_str(),
             "It belongs in the 'Aircraft' folder for this start.",
             "You will keep flying your own plane instead.");
       return 0;

@@ -332,6 +332,14 @@ TEST_F(Special, TheNearestGrassRunwayBecomesTheStartAndTheRegionMovesThere)
   EXPECT_EQ(msc.loc_rwy_wrl, 0);
   EXPECT_EQ(env.lat_sou, 33);
   EXPECT_EQ(env.lon_wes, -119);
+  // A helipad is any of the four pad surfaces; grass is then only far away.
+  rwy_code[3] = 8 * 1000000 + 210210;
+  code = 1403;
+  special_start_runway(&code, &kind);
+  EXPECT_EQ(msc.loc_rwy_wrl, 3);
+  code = 1400;
+  special_start_runway(&code, &kind);
+  EXPECT_EQ(msc.loc_rwy_wrl, 2);
   // Other codes are not this step's.
   code = 1404;
   special_start_runway(&code, &kind);
@@ -582,7 +590,22 @@ TEST_F(Special, AMissingShuttleIsNamedAndTheUserKeepsTheirAircraft)
   special_start_prepare(1608);
   EXPECT_STREQ(set.plane_path[0], "mine.acf");
   EXPECT_TRUE(said("I could not find the following aircraft:\n" + std::string(app_path) +
-                   "Aircraft:Mega-Planes!:Space Shuttle:Shuttle Orbiter.acf\n"));
+                   "Aircraft/Mega-Planes!/Space Shuttle/Shuttle Orbiter.acf\n"));
+}
+
+TEST_F(Special, AMissingTowPlaneIsNamedAndItsSlotLeftEmpty)
+{
+  // No default aircraft in this program folder either: the slot stays empty
+  // and the start goes on.
+  special_start_prepare(1501);
+  EXPECT_TRUE(said("You will now be towed aloft by another plane.\n"));
+  EXPECT_TRUE(said("I could not find the following aircraft:\n" + std::string(app_path) +
+                   "Aircraft/General Aviation/Columbia 400-Turbo-HITS/Columbia 400.acf\n"));
+  EXPECT_EQ(set.plane_name[1][0], 0);
+  EXPECT_EQ(pln[1].est_Vs, 0);
+  set.pln1istow = 1;
+  special_start_tow(70, 0, 0, 0);
+  EXPECT_TRUE(std::isfinite(flt[1].x));
 }
 
 }  // namespace
