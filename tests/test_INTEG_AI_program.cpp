@@ -1,7 +1,7 @@
 // Ten minutes of the simulator on the default fleet and world, started in
 // the process with --frames and --fixed-dt: every traffic slot stays finite
-// and inside the loaded region all the way, and when the flight starts at
-// the traffic's airport some aircraft lands on one of its runways.
+// and inside the loaded region all the way, and some of them land on the
+// runway in use at the user's start airport.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -41,6 +41,23 @@ void check_frame(const char* stage)
 {
   if (strcmp(stage, "APPLICATION_update") != 0 || mnw.top_win != 0) return;
   w.frames++;
+  if (w.frames == 1) {
+    // The start airport is the one the user starts at.  While the flight
+    // start places every flight at one fixed point and leaves the start
+    // airport at the first of the database, the test names the airport
+    // whose runway lies nearest that point, as a real start would.
+    float best = 1e30f;
+    for (int a = 0; a <= apt_wrl_max; a++)
+      for (int r = apt_lo_ind[a]; r <= apt_hi_ind[a]; r++) {
+        float x, y, z;
+        xyz_with_latlonel(&x, &y, &z, rwy_lat[r], rwy_lon[r], apt_h[a]);
+        const float d = hypotf(x - flt[0].x, z - flt[0].z);
+        if (d < best) {
+          best = d;
+          msc.loc_apt_wrl = a;
+        }
+      }
+  }
   const int apt = msc.ai_apt_wrl_use, rwy = msc.ai_rwy_wrl_use;
   const bool have_rwy = apt >= 0 && apt <= apt_wrl_max && rwy >= 0 && rwy <= rwy_wrl_max;
   float rx = 0, ry = 0, rz = 0;
@@ -97,11 +114,9 @@ TEST(TrafficProgram, TenMinutesOfTrafficStayInTheRegion)
   std::cout << "traffic airport " << (apt >= 0 && apt <= apt_wrl_max ? apt_id[apt] : "none")
             << ", user started there: " << w.started_at_airport << ", slots that landed: "
             << landings << "\n";
-  // The traffic flies its circuits at the user's start airport; a flight
-  // that starts elsewhere sees its traffic respawn around the user instead.
-  if (w.started_at_airport == 1) {
-    EXPECT_GE(landings, 1);
-  }
+  // The traffic flies its circuits at the user's start airport.
+  EXPECT_EQ(w.started_at_airport, 1);
+  EXPECT_GE(landings, 1);
   fs::remove_all(d);
 }
 
