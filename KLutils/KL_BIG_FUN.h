@@ -125,5 +125,38 @@ int read_write_wpn(int p, int b, const char* name, int mode);
 // 19..22).
 int wpn_kind_known(int type);
 
+// ---------------------------------------------------------------------------
+// View cone (KL_BIG_FUN_cone.cpp)
+// ---------------------------------------------------------------------------
+//
+// Local metres, x east and z south.  The corners run clockwise seen from
+// above: 0 near-left, 1 far-left, 2 far-right, 3 near-right.  The box is the
+// corners' bounds widened by cone_buffer and held inside the loaded region
+// (mnw.lox .. hix, mnw.loz .. hiz).
+extern float x0_cone, z0_cone, x1_cone, z1_cone, x2_cone, z2_cone, x3_cone, z3_cone;
+extern float cone_buffer;
+extern float x_lo_cone, x_hi_cone, z_lo_cone, z_hi_cone;
+
+// Once a frame before the scene is drawn.  Folds the cockpit look offsets
+// (con.cock_the, cock_psi, degrees) and the view's offset angles lat_off,
+// vert_off (radians) into the camera's con.view_psi and view_the (unless the
+// network sets the camera), saving the angles it started from; then the
+// corners for a horizontal field of view fov (degrees) widened to the
+// screen's diagonal (at most 160), from one metre ahead out to vis_far when
+// looking level, toward the rectangle under the camera (near = vis_near,
+// at most height + 100 m) when looking down.  grid 1 sets the terrain-grid
+// window mnw.i1_plot .. j2_plot from the cone, 0 puts it in the middle;
+// either way it takes in the viewpoint's cell mnw.ic_plot, jc_plot and two
+// more cells and stays inside the grid.  A planet other than Earth or Mars
+// is fatal.
+void get_viewing_cone(float fov, float lat_off, float vert_off, float vis_far, float vis_near,
+                      float height, int grid);
+// Stores the culling margin and rebuilds the box.
+void set_cone(float buffer);
+// Whether (x, z) lies inside the cone widened by the margin: inside the box
+// and on the inner side of each of its four edges.
+bool in_cone(float x, float z);
+// The edge test of the cone is inside_cw_reg (KL_EDIT.h), with z for y.
+
 // The line codecs of the world database files.
 #include "KL_BIG_FUN_world.h"

@@ -48,6 +48,8 @@ struct KL_host_struct {
   int (*esys_working)();                           // 1 while the user's bus is live; null: always
   void (*xfrm3d_vec)(float x, float y, float z, float* ox, float* oy, float* oz, int slot,
                      int engine);                  // thrust-point axes to the aircraft's
+  void (*region_cell)(float x, float z, int* i, int* j);   // grid cell of a local point, held
+                                                   // 0.05 degree inside the loaded region
 };
 extern KL_host_struct KL_host;
 

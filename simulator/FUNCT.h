@@ -135,3 +135,17 @@ void save_load_fms_plan(int code);
 // the plan was written, or read whole and taken.  A file that is not a
 // whole version-3 plan is refused with an alert and the plan stays.
 int fms_plan_file(int code, char* path);
+
+// ---------------------------------------------------------------------------
+// Cell height (FUNCT_cell.cpp)
+// ---------------------------------------------------------------------------
+
+// The terrain height (local y, m) at (x, z) on grid cell (i, j) of the
+// region mesh planexyz, the cell split along its diagonal from node
+// (i, j + 1) to node (i + 1, j): the plane of the triangle holding the
+// point, a point on the diagonal taking the north-east one.  A cell outside
+// the grid is held at its edge.
+float hs_h(int i, int j, float x, float z);
+// The grid cell of local (x, z) held 0.05 degree inside the loaded region,
+// found on the mesh (the view cone's terrain window).
+void region_cell_held(float x, float z, int* i, int* j);

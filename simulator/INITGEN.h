@@ -50,7 +50,9 @@ int start_network_driven();
 // the flight start then returns without changing anything.
 int special_start_refused(int code);
 // Recentring on the carrier, the draw options the start needs and the
-// aircraft files of slots 0 and 1.
+// aircraft files of slots 0 and 1.  A missing shuttle is named in an alert
+// and the user keeps their aircraft; a missing slot-1 aircraft goes through
+// the loader's alert and fall-back (an empty slot when that fails too).
 void special_start_prepare(int code);
 // The flags the start leaves (tow, winch, carriage); the glider tow and the
 // winch continue as a runway start: code and kind may change.
@@ -62,7 +64,10 @@ void special_start_slot1(int code);
 void special_start_runway(int* code, int* kind);
 // The placements of the ship, water, formation, tanker, carriage, fire,
 // helipad and shuttle starts: 1 placed (*out filled), 0 the code is not one
-// of them, -1 nothing was found (alerted; the flight start returns).
+// of them, -1 nothing was found (alerted; the flight start returns).  The
+// carriage start (1505) gives the user's present position and speed,
+// level; the shuttle stages also choose the start airport and runway, set
+// the GPS and course selectors and reload the region; 1605 sets the winds.
 int special_start_place(int code, special_place* out);
 // The tow plane 55 m ahead of the user on the runway heading H (degrees),
 // the user standing at x, y, z.

@@ -6,7 +6,11 @@
 
 #include <cmath>
 
+#include "DO_ATC.h"
+#include "FUNCT.h"
+#include "GENWRLD.h"
 #include "INITNAV.h"
+#include "KL_BIG_FUN.h"
 #include "INLINE.h"
 #include "KL_DRPLANE.h"
 #include "KL_FILE.h"
@@ -73,6 +77,41 @@ void plot_planes_ext(int first, int last)
   }
 }
 
+// The camera's cone of view over the ground, folded with the cockpit look
+// offsets, and the culling margin of the scene's own tests.
+static void view_cone(const float* eye, float psi, float the, float phi)
+{
+  con.view_xyz[0] = eye[0];
+  con.view_xyz[1] = eye[1];
+  con.view_xyz[2] = eye[2];
+  con.view_psi = psi;
+  con.view_the = the;
+  con.view_phi = phi;
+  float lat, lon, ele, svx, svy, svz;
+  latlonel_with_xyz(&lat, &lon, &ele, eye[0], eye[1], eye[2]);
+  con.view_lat = lat;
+  con.view_lon = lon;
+  con.view_ele = ele;
+  mnw.ic_plot = mnw.jc_plot = 0;
+  const float ground =
+      find_local_y(eye[0], eye[2], &svx, &svy, &svz, &mnw.ic_plot, &mnw.jc_plot, 0, "viewpoint");
+  const int pl = mnw.planet == 1 ? 1 : 0;
+  const float t = tanf(0.5f * scn.FOV * con.degtorad);
+  get_viewing_cone(scn.FOV, atanf(t * scn.FOV_offrat_lat), atanf(t * scn.FOV_offrat_vrt),
+                   atm.vis_terr, atm.vis_terr, eye[1] - ground,
+                   vis_max_ter_mtrs[pl] > con.view_ele ? 1 : 0);
+  set_cone(7500);
+}
+
+// The airport the traffic flies its circuits at: the user's start airport
+// and its runway in use.
+static void traffic_airport()
+{
+  msc.ai_apt_wrl_use = msc.loc_apt_wrl;
+  int has_loc, loc;
+  get_active_rway(msc.loc_apt_wrl, &msc.ai_rwy_wrl_use, &msc.ai_directn_use, &has_loc, &loc, 0);
+}
+
 // Stand-in until the scene is written: no sky, terrain, objects or shadows
 // yet.  The frame is cleared and the aircraft are drawn from a camera
 // behind and above the user's aircraft (the outside view); the cockpit
@@ -99,7 +138,9 @@ void update_scene_3d()
     the = flt[0].the;
     phi = flt[0].phi;
   }
-  set_scene_camera(eye, psi, the, phi);
+  view_cone(eye, psi, the, phi);
+  set_scene_camera(eye, con.view_psi, con.view_the, phi);
+  traffic_airport();
   // The weapons fly and draw their rounds in every view.
   manage_weapons();
   if (!con.view_is_external) {

@@ -45,6 +45,7 @@ void sim_hook_host()
   KL_host.init_flt_0 = init_flt_0;
   KL_host.esys_working = esys_working;
   KL_host.xfrm3d_vec = xfrm3d_vec;
+  KL_host.region_cell = region_cell_held;
   MACIBM_quit_command = sim_quit_command;
 }
 

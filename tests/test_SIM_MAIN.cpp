@@ -153,11 +153,12 @@ TEST(SimStartup, ShowsEverySplashLineInOrderAndFlies)
   EXPECT_STREQ(nav_id[7], "RL");
   EXPECT_EQ(fix_wrl_max, 1);
 
-  // Every slot holds the default airliner; the others wait far away.
+  // Every slot holds the default airliner, placed far away at start-up and
+  // brought by the traffic's pilot into the sky within 12 nm of the user.
   for (int i = 1; i < 8; i++) {
     EXPECT_STREQ(set.plane_name[i], "United-Air.acf") << i;
-    EXPECT_FLOAT_EQ(flt[i].x, 9.9e9f) << i;
-    EXPECT_FLOAT_EQ(flt[i].z, 9.9e9f) << i;
+    EXPECT_LE(fabsf(flt[i].x - flt[0].x), 12 * 1852.0f + 200) << i;
+    EXPECT_LE(fabsf(flt[i].z - flt[0].z), 12 * 1852.0f + 200) << i;
     EXPECT_TRUE(std::isfinite(flt[i].lat) && std::isfinite(flt[i].lon)) << i;
   }
   // 50 frames were flown (the frame loop's own estimate of the frame time
