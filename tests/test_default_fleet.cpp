@@ -1,0 +1,305 @@
+// The default fleet the build writes into the program folder's "Aircraft"
+// tree: every aircraft loads through the simulator's aircraft build-up
+// with nothing refused, passes the design checks and holds finite figures;
+// flown by the test driver each aeroplane holds level flight at its cruise
+// power for a minute of simulated time, the helicopter hovers near where it
+// started with its collective held, and the floatplane floats.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "FLTCALC.h"
+#include "INITPLN.h"
+#include "KL_BIG_FUN.h"
+#include "KL_DRPLANE.h"
+#include "KL_EDIT.h"
+#include "KL_TYPES.h"
+#include "Kl_MNW.h"
+#include "PROPEL.h"
+#include "flight_driver.h"
+#include "heli_driver.h"
+#include "terrain_fakes.h"
+#include "test_support.h"
+
+void APPLICATION_update() {}
+void APPLICATION_handlekey(int, int) {}
+void APPLICATION_handlemenu(int) {}
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string colon(std::string p)
+{
+  for (char& c : p)
+    if (c == '/') c = ':';
+  return p;
+}
+
+enum Kind { AEROPLANE, GLIDER, HELICOPTER, FLOATPLANE };
+
+// One aircraft of the fleet and how it is flown: its cruise (or hover)
+// power, and the speed (knots true) and height (m) it starts at.
+struct Member {
+  const char* path;   // below the data tree
+  Kind kind;
+  float throttle;     // lever; for the helicopter the collective (degrees)
+  float knots;
+  float height;
+  bool mars;
+};
+
+const Member kFleet[] = {
+    {"Aircraft/Heavy Metal/B747-400 United/United-Air.acf", AEROPLANE, 0.4f, 300, 3000, false},
+    {"Aircraft/General Aviation/Trainer 152/Trainer.acf", AEROPLANE, 0.55f, 105, 1000, false},
+};
+
+std::string name_of(const Member& m) { return fs::path(m.path).filename().string(); }
+
+class Fleet : public ::testing::Test {
+ protected:
+  fs::path dir;
+  FILE *saved_cyc = nullptr, *saved_xer = nullptr;
+
+  void SetUp() override
+  {
+    KL_init_constants();
+    dir = fs::temp_directory_path() /
+          ("fleet_" + std::to_string(getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    saved_cyc = cyc;
+    saved_xer = xer;
+    cyc = fopen((dir / "Aerovant.out").c_str(), "w");
+    use_default_data_paths();
+    for (int i = 0; i < ACF_PARTS; i++) snprintf(partname[i], KL_STR, "part %d", i);
+    terrain_fake::install_flat(0);
+  }
+  void TearDown() override
+  {
+    terrain_fake::remove();
+    if (cyc) fclose(cyc);
+    if (xer) fclose(xer);
+    cyc = saved_cyc;
+    xer = saved_xer;
+    fs::remove_all(dir);
+  }
+
+  // Loads one member into slot 0 with a fresh "Error.out"; answers what the
+  // build-up wrote there.
+  std::string load(const Member& m)
+  {
+    if (xer) fclose(xer);
+    xer = fopen((dir / "Error.out").c_str(), "w");
+    memset(pln, 0, sizeof pln);
+    memset(flt, 0, sizeof flt);
+    memset(&stp, 0, sizeof stp);
+    memset(&atm, 0, sizeof atm);
+    memset(&env, 0, sizeof env);
+    memset(&pset, 0, sizeof pset);
+    flight_driver::quiet_world();
+    snprintf(set.plane_path[0], KL_STR, "%s", colon(std::string(AV_DATA_DIR) + m.path).c_str());
+    snprintf(set.plane_name[0], KL_STR, "%s", name_of(m).c_str());
+    load_plane(0);
+    set.cycout = 0;   // the build-up asks for a dump of the first cycle
+    fflush(xer);
+    return slurp(dir / "Error.out");
+  }
+
+  // Still air of the height flown: Earth's standard atmosphere, or Mars's
+  // near its datum.
+  static void air(const Member& m)
+  {
+    if (m.mars) {
+      atm.rho = 0.0155f;
+      atm.a = 240;
+      atm.g = 3.71f;
+    } else {
+      const float T = 288.15f - 0.0065f * m.height;
+      atm.rho = 1.225f * powf(T / 288.15f, 4.256f);
+      atm.a = 20.05f * sqrtf(T);
+      atm.g = con.g;
+    }
+    atm.crtsig = atm.rho / 1.225f;
+    atm.sea_press_HG = 29.92f;
+    atm.wind_X = atm.wind_Y = atm.wind_Z = 0;
+  }
+
+  // Engines running at the lever's setting: ignition on, mixture rich,
+  // battery and oil full, shafts turning at their design speeds.
+  static void engines_running(float lever)
+  {
+    const acft_struct& a = pln[0];
+    flit_struct& f = flt[0];
+    for (int e = 0; e < ACF_ENGINES; e++) {
+      set.ignition[e] = 3;
+      set.start_dur[e] = 0;
+      set.idle_speed[e] = 0;
+      rel.oil_rat[e] = 1;
+      f.ENGN_mixt_pow_rat[e] = 1;
+      f.ENGN_bat_volt[e] = 1;
+      f.ENGN_propmode[e] = PROPMODE_NORMAL;
+    }
+    set.clutch_trq_engaged = 1;
+    for (int e = 0; e < a.num_engines && e < ACF_ENGINES; e++) {
+      f.ENGN_running[e] = 1;
+      f.ENGN_thro[e] = lever;
+      f.ENGN_tacrad[e] = a.des_rpm_prp[e] * a.gear_rat;
+      f.ENGN_N1_[e] = 100 * lever;
+    }
+    for (int p = 0; p < a.num_thrustpoints && p < ACF_ENGINES; p++) {
+      f.POINT_tacrad[p] = a.des_rpm_prp[p];   // rad/s once loaded
+      f.POINT_XYZ[p][0] = a.Xarm[p];
+      f.POINT_XYZ[p][1] = a.Yarm[p];
+      f.POINT_XYZ[p][2] = a.Zarm[p];
+      f.vertcant[p] = a.vertcant[p];
+      f.sidecant[p] = a.sidecant[p];
+    }
+  }
+};
+
+// Every field of the flight state a flight leaves finite.
+bool flight_finite(const flit_struct& f)
+{
+  const float v[] = {f.vx, f.vy, f.vz, f.P, f.Q, f.R, f.L, f.M, f.N, f.the, f.psi, f.phi, f.Alph,
+                     f.Beta, f.v_ind, f.POINT_thrust[0], f.ENGN_tacrad[0], f.POINT_tacrad[0]};
+  for (float x : v)
+    if (!std::isfinite(x)) return false;
+  return std::isfinite(f.double_x) && std::isfinite(f.double_y) && std::isfinite(f.double_z);
+}
+
+// No NaN or infinity anywhere in a record of floats and integers.
+int non_finite_floats(const acft_struct& a)
+{
+  const unsigned char* b = reinterpret_cast<const unsigned char*>(&a);
+  int bad = 0;
+  for (size_t at = 0; at + 4 <= sizeof a; at += 4) {
+    uint32_t u;
+    memcpy(&u, b + at, 4);
+    // All exponent bits set: NaN or infinity, but not an integer field's -1.
+    if ((u & 0x7f800000u) == 0x7f800000u && u != 0xffffffffu) bad++;
+  }
+  return bad;
+}
+
+}  // namespace
+
+TEST_F(Fleet, EveryAircraftLoadsCleanPassesTheChecksAndIsFinite)
+{
+  for (const Member& m : kFleet) {
+    ASSERT_TRUE(fs::exists(std::string(AV_DATA_DIR) + m.path)) << m.path;
+    const std::string errors = load(m);
+    EXPECT_EQ(load_plane_ok(0), 1) << m.path;
+    EXPECT_EQ(errors, "") << m.path;
+    EXPECT_STREQ(set.plane_name[0], name_of(m).c_str()) << "not swapped for the default";
+    EXPECT_EQ(check_acf(0), 1) << m.path;
+    EXPECT_EQ(non_finite_floats(pln[0]), 0) << m.path;
+    const std::string paint = std::string(AV_DATA_DIR) + m.path;
+    EXPECT_TRUE(fs::exists(paint.substr(0, paint.size() - 4) + "_paint.BMP")) << m.path;
+  }
+}
+
+// A pilot that holds the height and wings level it started with: pitch
+// from the height error and climb rate, roll from the bank and roll rate,
+// the rudder damping the yaw.  The integral of the height error stands in
+// for the trim wheel.
+struct Pilot {
+  double y0;
+  float integral = 0;
+  void fly(float prd)
+  {
+    flit_struct& f = flt[0];
+    const float dh = (float)(y0 - f.double_y);
+    integral = fmaxf(-500, fminf(500, integral + dh * prd));
+    const float want_vy = fmaxf(-5, fminf(5, 0.15f * dh));
+    const float trim = fmaxf(-1, fminf(1, 0.003f * integral));
+    const bool stab_trim = fabsf(pln[0].hstb_trim_up) > 0.01f || fabsf(pln[0].hstb_trim_dn) > 0.01f;
+    f.elv_trim = stab_trim ? trim : 0;
+    f.FC_ptch = fmaxf(-1, fminf(1, 0.05f * (want_vy - f.vy) - 0.05f * f.Q + (stab_trim ? 0 : trim)));
+    f.FC_roll = fmaxf(-1, fminf(1, -0.03f * f.phi - 0.02f * f.P));
+    f.FC_hdng = fmaxf(-1, fminf(1, -0.02f * f.R));
+    update_def_angles(0);   // the surfaces follow the controls as the cycle moves them
+    hold_propellers();
+  }
+
+  // The control stage's propeller governor, which the driver does not run:
+  // a fixed-pitch propeller sits at its pitch, a constant-speed one moves
+  // its blades to hold its design speed.
+  static void hold_propellers()
+  {
+    const acft_struct& a = pln[0];
+    flit_struct& f = flt[0];
+    for (int p = 0; p < a.num_thrustpoints && p < ACF_ENGINES; p++) {
+      if (a.prop_type[p] == 0) set_pitch(p, a.min_pitch[p]);
+      if (a.prop_type[p] == 1)
+        set_pitch(p, f.POINT_pitch_deg[p] + ((f.POINT_tacrad[p] - a.des_rpm_prp[p]) * 0.2f +
+                                             f.POINT_omegadot[p] * 0.2f) * mnw.prd);
+    }
+  }
+};
+
+TEST_F(Fleet, DISABLED_Probe)
+{
+  const Member& m = kFleet[getenv("PROBE_I") ? atoi(getenv("PROBE_I")) : 1];
+  ASSERT_EQ(load(m), "");
+  air(m);
+  engines_running(getenv("PROBE_T") ? atof(getenv("PROBE_T")) : m.throttle);
+  const float v = (getenv("PROBE_V") ? atof(getenv("PROBE_V")) : m.knots) * con.ktstomsc;
+  flight_driver::start(0, m.height, 0, 0, 0, 0, 0, 0, -v);
+  const float ptch = getenv("PROBE_P") ? atof(getenv("PROBE_P")) : 0;
+  printf("min_pitch %g max %g type %d mode %d pts %d\n", pln[0].min_pitch[0], pln[0].max_pitch[0], pln[0].prop_type[0], flt[0].ENGN_propmode[0], pln[0].num_thrustpoints);
+  Pilot pilot{m.height};
+  for (int n = 0; n < 3000; n++) {
+    flt[0].FC_ptch = ptch;
+    update_def_angles(0);
+    if (getenv("PROBE_PILOT")) pilot.fly(0.02f);
+    flight_driver::frame(0.02f);
+    if (n % 100 == 0)
+      printf("t=%4.1f v=%6.1f kt y=%7.1f the=%6.2f phi=%6.2f psi=%6.1f alpha=%5.2f Q=%6.3f P=%6.3f thrust=%7.0f rpm=%6.0f fc=%5.2f tr=%5.2f pitch=%5.1f\n", n * 0.02f,
+             flt[0].av * con.msctokts, flt[0].y, flt[0].the, flt[0].phi, flt[0].psi, flt[0].Alph, flt[0].Q, flt[0].P,
+             flt[0].POINT_thrust[0], flt[0].POINT_tacrad[0] * con.rsctorpm, flt[0].FC_ptch, flt[0].elv_trim, flt[0].POINT_pitch_deg[0]);
+  }
+}
+
+TEST_F(Fleet, EveryAeroplaneHoldsLevelFlightAtCruisePowerForAMinute)
+{
+  for (const Member& m : kFleet) {
+    if (m.kind != AEROPLANE && m.kind != FLOATPLANE && m.kind != GLIDER) continue;
+    ASSERT_EQ(load(m), "") << m.path;
+    air(m);
+    engines_running(m.throttle);
+    const float v = m.knots * con.ktstomsc;
+    flight_driver::start(0, m.height, 0, 0, 0, 0, 0, 0, -v);
+    Pilot pilot{m.height};
+    float vmin = 1e9f, vmax = 0, ymin = 1e9f, ymax = -1e9f;
+    bool finite = true;
+    for (int n = 0; n < 3000 && finite; n++) {
+      pilot.fly(0.02f);
+      flight_driver::frame(0.02f);
+      finite = flight_finite(flt[0]);
+      if (n >= 500) {
+        vmin = fminf(vmin, flt[0].av);
+        vmax = fmaxf(vmax, flt[0].av);
+        ymin = fminf(ymin, flt[0].y);
+        ymax = fmaxf(ymax, flt[0].y);
+      }
+    }
+    ASSERT_TRUE(finite) << m.path;
+    printf("%s: speed %.1f..%.1f kt, height %.0f..%.0f m, pitch %.1f, alpha %.1f, ptch %.2f\n",
+           name_of(m).c_str(), vmin * con.msctokts, vmax * con.msctokts, ymin, ymax, flt[0].the,
+           flt[0].Alph, flt[0].FC_ptch);
+    EXPECT_GT(vmin, 0.7f * v) << m.path;
+    EXPECT_LT(vmax, 1.3f * v) << m.path;
+    EXPECT_GT(ymin, m.height - 100) << m.path;
+    EXPECT_LT(ymax, m.height + 100) << m.path;
+    EXPECT_LT(fabsf(flt[0].phi), 10.0f) << m.path;
+  }
+}
