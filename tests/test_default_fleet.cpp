@@ -59,6 +59,7 @@ struct Member {
 const Member kFleet[] = {
     {"Aircraft/Heavy Metal/B747-400 United/United-Air.acf", AEROPLANE, 0.4f, 300, 3000, false},
     {"Aircraft/General Aviation/Trainer 152/Trainer.acf", AEROPLANE, 0.55f, 105, 1000, false},
+    {"Aircraft/General Aviation/Twin Turboprop/Turboprop.acf", AEROPLANE, 0.8f, 220, 3000, false},
 };
 
 std::string name_of(const Member& m) { return fs::path(m.path).filename().string(); }
