@@ -60,6 +60,7 @@ const Member kFleet[] = {
     {"Aircraft/Heavy Metal/B747-400 United/United-Air.acf", AEROPLANE, 0.4f, 300, 3000, false},
     {"Aircraft/General Aviation/Trainer 152/Trainer.acf", AEROPLANE, 0.55f, 105, 1000, false},
     {"Aircraft/General Aviation/Twin Turboprop/Turboprop.acf", AEROPLANE, 0.8f, 220, 3000, false},
+    {"Aircraft/Gliders/Sailplane 15m/Sailplane.acf", GLIDER, 0, 55, 1500, false},
 };
 
 std::string name_of(const Member& m) { return fs::path(m.path).filename().string(); }
@@ -214,17 +215,30 @@ TEST_F(Fleet, EveryAircraftLoadsCleanPassesTheChecksAndIsFinite)
 // for the trim wheel.
 struct Pilot {
   double y0;
-  float integral = 0;
+  float v0 = 0;   // a glider's pilot holds this airspeed (m/s) instead
+  float integral = 0, attitude = 0;
   void fly(float prd)
   {
     flit_struct& f = flt[0];
-    const float dh = (float)(y0 - f.double_y);
-    integral = fmaxf(-500, fminf(500, integral + dh * prd));
-    const float want_vy = fmaxf(-5, fminf(5, 0.15f * dh));
-    const float trim = fmaxf(-1, fminf(1, 0.003f * integral));
     const bool stab_trim = fabsf(pln[0].hstb_trim_up) > 0.01f || fabsf(pln[0].hstb_trim_dn) > 0.01f;
+    float trim = 0;
+    if (v0 > 0) {
+      // Speed by attitude: nose down when slow, the attitude's own trim
+      // found by integrating the speed error.
+      const float dv = f.av - v0;
+      attitude = fmaxf(-20, fminf(10, attitude + 0.2f * dv * prd));
+      const float want_the = attitude + 1.5f * dv;
+      integral = fmaxf(-500, fminf(500, integral + (want_the - f.the) * prd));
+      trim = fmaxf(-1, fminf(1, 0.01f * integral));
+      f.FC_ptch = fmaxf(-1, fminf(1, 0.05f * (want_the - f.the) - 0.03f * f.Q + trim));
+    } else {
+      const float dh = (float)(y0 - f.double_y);
+      integral = fmaxf(-500, fminf(500, integral + dh * prd));
+      const float want_vy = fmaxf(-5, fminf(5, 0.15f * dh));
+      trim = fmaxf(-1, fminf(1, 0.003f * integral));
+      f.FC_ptch = fmaxf(-1, fminf(1, 0.05f * (want_vy - f.vy) - 0.05f * f.Q + (stab_trim ? 0 : trim)));
+    }
     f.elv_trim = stab_trim ? trim : 0;
-    f.FC_ptch = fmaxf(-1, fminf(1, 0.05f * (want_vy - f.vy) - 0.05f * f.Q + (stab_trim ? 0 : trim)));
     f.FC_roll = fmaxf(-1, fminf(1, -0.03f * f.phi - 0.02f * f.P));
     f.FC_hdng = fmaxf(-1, fminf(1, -0.02f * f.R));
     update_def_angles(0);   // the surfaces follow the controls as the cycle moves them
@@ -257,7 +271,7 @@ TEST_F(Fleet, DISABLED_Probe)
   flight_driver::start(0, m.height, 0, 0, 0, 0, 0, 0, -v);
   const float ptch = getenv("PROBE_P") ? atof(getenv("PROBE_P")) : 0;
   printf("min_pitch %g max %g type %d mode %d pts %d\n", pln[0].min_pitch[0], pln[0].max_pitch[0], pln[0].prop_type[0], flt[0].ENGN_propmode[0], pln[0].num_thrustpoints);
-  Pilot pilot{m.height};
+  Pilot pilot{m.height, m.kind == GLIDER ? v : 0.0f};
   for (int n = 0; n < 3000; n++) {
     flt[0].FC_ptch = ptch;
     update_def_angles(0);
@@ -270,6 +284,11 @@ TEST_F(Fleet, DISABLED_Probe)
   }
 }
 
+// Each aeroplane flown by the pilot above for a minute at its cruise power
+// from level flight at its cruise speed: its speed stays within 30 % and
+// its height within 100 m, wings near level, everything finite.  The
+// glider is flown at its best-glide speed and must glide: its height falls
+// by at least a three-hundredth and at most a fifteenth of the distance.
 TEST_F(Fleet, EveryAeroplaneHoldsLevelFlightAtCruisePowerForAMinute)
 {
   for (const Member& m : kFleet) {
@@ -279,13 +298,18 @@ TEST_F(Fleet, EveryAeroplaneHoldsLevelFlightAtCruisePowerForAMinute)
     engines_running(m.throttle);
     const float v = m.knots * con.ktstomsc;
     flight_driver::start(0, m.height, 0, 0, 0, 0, 0, 0, -v);
-    Pilot pilot{m.height};
+    Pilot pilot{m.height, m.kind == GLIDER ? v : 0.0f};
     float vmin = 1e9f, vmax = 0, ymin = 1e9f, ymax = -1e9f;
+    double dist0 = 0, y10 = 0;
     bool finite = true;
     for (int n = 0; n < 3000 && finite; n++) {
       pilot.fly(0.02f);
       flight_driver::frame(0.02f);
       finite = flight_finite(flt[0]);
+      if (n == 500) {
+        dist0 = flt[0].dist;
+        y10 = flt[0].double_y;
+      }
       if (n >= 500) {
         vmin = fminf(vmin, flt[0].av);
         vmax = fmaxf(vmax, flt[0].av);
@@ -294,13 +318,20 @@ TEST_F(Fleet, EveryAeroplaneHoldsLevelFlightAtCruisePowerForAMinute)
       }
     }
     ASSERT_TRUE(finite) << m.path;
-    printf("%s: speed %.1f..%.1f kt, height %.0f..%.0f m, pitch %.1f, alpha %.1f, ptch %.2f\n",
+    const double run = flt[0].dist - dist0, fall = y10 - flt[0].double_y;
+    printf("%s: speed %.1f..%.1f kt, height %.0f..%.0f m, pitch %.1f, alpha %.1f, stick %.2f, "
+           "trim %.2f, glide %.1f\n",
            name_of(m).c_str(), vmin * con.msctokts, vmax * con.msctokts, ymin, ymax, flt[0].the,
-           flt[0].Alph, flt[0].FC_ptch);
+           flt[0].Alph, flt[0].FC_ptch, flt[0].elv_trim, fall > 0 ? run / fall : 0.0);
     EXPECT_GT(vmin, 0.7f * v) << m.path;
     EXPECT_LT(vmax, 1.3f * v) << m.path;
-    EXPECT_GT(ymin, m.height - 100) << m.path;
-    EXPECT_LT(ymax, m.height + 100) << m.path;
+    if (m.kind == GLIDER) {
+      EXPECT_GT(fall, run / 300) << m.path;
+      EXPECT_LT(fall, run / 15) << m.path;
+    } else {
+      EXPECT_GT(ymin, m.height - 100) << m.path;
+      EXPECT_LT(ymax, m.height + 100) << m.path;
+    }
     EXPECT_LT(fabsf(flt[0].phi), 10.0f) << m.path;
   }
 }
