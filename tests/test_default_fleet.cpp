@@ -61,6 +61,7 @@ const Member kFleet[] = {
     {"Aircraft/General Aviation/Trainer 152/Trainer.acf", AEROPLANE, 0.55f, 105, 1000, false},
     {"Aircraft/General Aviation/Twin Turboprop/Turboprop.acf", AEROPLANE, 0.8f, 220, 3000, false},
     {"Aircraft/Gliders/Sailplane 15m/Sailplane.acf", GLIDER, 0, 55, 1500, false},
+    {"Aircraft/General Aviation/Floatplane/Floatplane.acf", FLOATPLANE, 0.55f, 100, 1000, false},
 };
 
 std::string name_of(const Member& m) { return fs::path(m.path).filename().string(); }
@@ -333,5 +334,34 @@ TEST_F(Fleet, EveryAeroplaneHoldsLevelFlightAtCruisePowerForAMinute)
       EXPECT_LT(ymax, m.height + 100) << m.path;
     }
     EXPECT_LT(fabsf(flt[0].phi), 10.0f) << m.path;
+  }
+}
+
+// Let go just above a calm lake, the floatplane settles on its floats: after
+// twenty seconds it rests with the floats' flat bottoms (5.5 ft under the
+// centre of gravity) in the water and their tops (3.5 ft under it) above,
+// still, upright and level.
+TEST_F(Fleet, TheFloatplaneFloats)
+{
+  const float ft = 0.3048f, lake = 2;
+  for (const Member& m : kFleet) {
+    if (m.kind != FLOATPLANE) continue;
+    ASSERT_EQ(load(m), "") << m.path;
+    air(m);
+    terrain_fake::install_lake(lake);
+    flight_driver::start(0, lake + 5.5f * ft + 0.1f, 0, 0, 30, 0, 0, 0, 0);
+    bool finite = true;
+    for (int n = 0; n < 1000 && finite; n++) {
+      flight_driver::frame(0.02f);
+      finite = flight_finite(flt[0]);
+    }
+    ASSERT_TRUE(finite) << m.path;
+    const flit_struct& f = flt[0];
+    EXPECT_EQ(f.onground_any, 1) << m.path;
+    EXPECT_LT(f.y - 5.5f * ft, lake) << "the bottoms are wet";
+    EXPECT_GT(f.y - 3.5f * ft, lake) << "the tops stay dry";
+    EXPECT_LT(fabsf(f.vy), 0.05f);
+    EXPECT_LT(fabsf(f.the), 5.0f);
+    EXPECT_LT(fabsf(f.phi), 1.0f);
   }
 }

@@ -108,7 +108,7 @@ std::vector<Field> fields(acft_struct& a)
     F(elev_up), F(elev_dn), F(rudd_crat), F(rudd_lr), F(splr_crat), F(splr_up), F(flap_crat),
     F(flap_detents), F(flap_dn), F(flap_deftime), F(flap_cl), F(flap_cd), F(flap_cm),
     F(hstb_trim_up), F(hstb_trim_dn), F(autosbrkEQ), F(con_smooth),
-    F(gear_retract), F(gear_cyc_time), F(is_taildragger), F(gear_is_skid), F(nw_steerdeg1),
+    F(gear_type), F(gear_retract), F(gear_cyc_time), F(is_taildragger), F(gear_is_skid), F(nw_steerdeg1),
     F(nw_steerdeg2), F(nw_cutoff_speed), F(roll_co), F(brake_co), F(h_eqlbm),
     F(cgY), F(cgZ), F(m_empty), F(m_max), F(m_fuel_tot), F(num_tanks), F(tank_rat), F(tank_xyz12),
     F(tank_xyz3), F(max_press_diff), F(water_rud_area), F(water_rud_maxdef), F(water_rud_longarm),
