@@ -62,6 +62,7 @@ const Member kFleet[] = {
     {"Aircraft/General Aviation/Twin Turboprop/Turboprop.acf", AEROPLANE, 0.8f, 220, 3000, false},
     {"Aircraft/Gliders/Sailplane 15m/Sailplane.acf", GLIDER, 0, 55, 1500, false},
     {"Aircraft/General Aviation/Floatplane/Floatplane.acf", FLOATPLANE, 0.55f, 100, 1000, false},
+    {"Aircraft/Helicopters/Light Turbine/Helicopter.acf", HELICOPTER, 7.8f, 0, 300, false},
 };
 
 std::string name_of(const Member& m) { return fs::path(m.path).filename().string(); }
@@ -363,5 +364,49 @@ TEST_F(Fleet, TheFloatplaneFloats)
     EXPECT_LT(fabsf(f.vy), 0.05f);
     EXPECT_LT(fabsf(f.the), 5.0f);
     EXPECT_LT(fabsf(f.phi), 1.0f);
+  }
+}
+
+// The helicopter let go at rest 300 m up with its rotors at their design
+// speeds and its collective held at the hover pitch of its loaded weight:
+// the cyclic holds the disc level and the tail rotor's pitch the heading,
+// as a pilot's hands and feet would; after a minute it is still within
+// 30 m of where it started, upright and finite.
+TEST_F(Fleet, TheHelicopterHoversNearItsStartWithItsCollectiveHeld)
+{
+  for (const Member& m : kFleet) {
+    if (m.kind != HELICOPTER) continue;
+    ASSERT_EQ(load(m), "") << m.path;
+    air(m);
+    engines_running(1);
+    const acft_struct& a = pln[0];
+    flit_struct& f = flt[0];
+    f.POINT_tacrad[0] = a.des_rpm_prp[0];
+    f.POINT_tacrad[1] = a.des_rpm_prp[0] * a.tail_or_main_omegarat;
+    flight_driver::start(0, m.height, 0, 0, 0, 0, 0, 0, 0);
+    float far = 0, pitch[ACF_ENGINES] = {m.throttle, 0}, drift_x = 0, drift_z = 0;
+    bool finite = true;
+    const float tail = 12;   // degrees: the pedal that meets the rotor's torque in the hover
+    for (int n = 0; n < 3000 && finite; n++) {
+      // Drift by attitude: lean the disc against the drift, and hold the
+      // heading with the tail rotor (nose north: body right is east, ahead
+      // is north).
+      drift_x += f.vx * 0.02f;
+      drift_z += f.vz * 0.02f;
+      const float want_phi = fmaxf(-10, fminf(10, -3 * f.vx - 0.5f * drift_x));
+      const float want_the = fmaxf(-10, fminf(10, -3 * f.vz - 0.5f * drift_z));
+      f.FC_ptch = fmaxf(-1, fminf(1, 0.05f * (want_the - f.the) - 0.02f * f.Q));
+      f.FC_roll = fmaxf(-1, fminf(1, 0.05f * (want_phi - f.phi) - 0.02f * f.P));
+      const float dpsi = f.psi > 180 ? f.psi - 360 : f.psi;
+      pitch[1] = fmaxf(a.min_pitch[1], fminf(a.max_pitch[1], tail + 0.5f * f.R + 0.3f * dpsi));
+      heli_driver::frame(0.02f, pitch);
+      finite = flight_finite(f);
+      const float dx = f.x, dy = f.y - m.height, dz = f.z;
+      far = fmaxf(far, sqrtf(dx * dx + dy * dy + dz * dz));
+    }
+    ASSERT_TRUE(finite) << m.path;
+    EXPECT_LT(far, 30.0f) << m.path;
+    EXPECT_LT(fabsf(f.the), 10.0f);
+    EXPECT_LT(fabsf(f.phi), 10.0f);
   }
 }
