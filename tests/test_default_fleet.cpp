@@ -62,6 +62,8 @@ const Member kFleet[] = {
     {"Aircraft/General Aviation/Twin Turboprop/Turboprop.acf", AEROPLANE, 0.8f, 220, 3000, false},
     {"Aircraft/Gliders/Sailplane 15m/Sailplane.acf", GLIDER, 0, 55, 1500, false},
     {"Aircraft/General Aviation/Floatplane/Floatplane.acf", FLOATPLANE, 0.55f, 100, 1000, false},
+    {"Aircraft/Fighters/Light Fighter/Fighter.acf", AEROPLANE, 0.55f, 420, 3000, false},
+    {"Aircraft/Mars/Mars Survey Plane/Mars Plane.acf", AEROPLANE, 0.3f, 280, 1500, true},
     {"Aircraft/Helicopters/Light Turbine/Helicopter.acf", HELICOPTER, 7.8f, 0, 300, false},
 };
 
@@ -122,6 +124,7 @@ class Fleet : public ::testing::Test {
   // near its datum.
   static void air(const Member& m)
   {
+    mnw.planet = m.mars ? 1 : 0;
     if (m.mars) {
       atm.rho = 0.0155f;
       atm.a = 240;

@@ -45,6 +45,7 @@
 #include <vector>
 
 #include "INLINE.h"
+#include "KL_BIG_FUN.h"
 #include "KL_EDIT.h"
 #include "KL_MATH_FUN.h"
 #include "KL_TYPES.h"
@@ -99,7 +100,7 @@ std::vector<Field> fields(acft_struct& a)
     F(SFC), F(min_pitch), F(max_pitch), F(des_rpm_prp), F(des_kts_acf), F(des_kts_prp),
     F(throtmax_FWD), F(throtmax_REV), F(RSC_idlespeed_eng), F(RSC_mingreen_eng),
     F(RSC_maxgreen_eng), F(RSC_redline_eng), F(pmax), F(mpmax), F(critalt), F(tmax),
-    F(burnerinc), F(spooltime_jet), F(spooltime_prop), F(face_jet), F(max_mach_eff), F(gear_rat),
+    F(burnerinc), F(fmax_sl), F(fmax_opt), F(fmax_vac), F(h_opt), F(face_rocket), F(spooltime_jet), F(spooltime_prop), F(face_jet), F(max_mach_eff), F(gear_rat),
     F(rotor_mi_rat), F(tip_weight), F(cyclic_elev), F(cyclic_ailn), F(delta3), F(flap_arm),
     F(vertcant), F(sidecant), F(tail_or_main_omegarat),
     F(part_eq), F(Xarm), F(Yarm), F(Zarm), F(els), F(anginc), F(Croot), F(Ctip), F(semilen_SEG),
@@ -117,6 +118,21 @@ std::vector<Field> fields(acft_struct& a)
   };
 }
 #undef F
+
+#define W(x) field(#x, w.x)
+std::vector<Field> store_fields(wepn_struct& w)
+{
+  return {
+    W(type), W(cgY), W(cgZ), W(Xwpn_att), W(Ywpn_att), W(Zwpn_att), W(las_range), W(conv_range),
+    W(bul_rounds_per_sec), W(bul_rounds), W(bul_muzzle_speed), W(bul_area), W(added_mass),
+    W(weapon_mass), W(warhead_mass), W(warhead_type), W(mis_drag_co), W(mis_drag_chute_S),
+    W(mis_fin_z), W(mis_fin_cr), W(mis_fin_ct), W(mis_fin_semilen), W(mis_fin_sweep),
+    W(mis_fin_conrat), W(mis_fin_steer), W(mis_fin_dihed), W(mis_afl), W(mis_thrust),
+    W(mis_duration), W(mis_cone_width), W(mis_crat_per_deg_bore), W(mis_crat_per_degpersec_bore),
+    W(mis_crat_per_degpersec),
+  };
+}
+#undef W
 
 // ---------------------------------------------------------------------------
 // Geometry helpers
@@ -392,6 +408,50 @@ bool read_source(const std::string& path, Aircraft& ac)
   return rd.ok;
 }
 
+// A store's source: "file NAME" (its name below the weapons folder, with
+// ':' between folders), its record's fields by name, and "body LEN RADIUS
+// NOSE TAIL END_R Z0" for a body of revolution.  The writer takes the body
+// from the aircraft record's part that goes with the station, so station 0
+// and part 8 of slot 0 are used while it is built.
+bool read_store(const std::string& path, std::string& name)
+{
+  std::ifstream in(path);
+  Reader rd;
+  rd.src = path;
+  if (!in) {
+    rd.fail("cannot open");
+    return false;
+  }
+  memset(&wpn[0][0], 0, sizeof wpn[0][0]);
+  memset(&pln[0], 0, sizeof pln[0]);
+  std::vector<Field> table = store_fields(wpn[0][0]);
+  std::string text;
+  while (rd.ok && std::getline(in, text)) {
+    rd.line++;
+    const size_t hash = text.find('#');
+    if (hash != std::string::npos) text.erase(hash);
+    std::istringstream words(text);
+    std::vector<std::string> w;
+    for (std::string t; words >> t;) w.push_back(t);
+    if (w.empty()) continue;
+    float n[8];
+    if (w[0] == "file") name = rest_of(text, 1);
+    else if (w[0] == "body") {
+      if (!numbers(rd, w, 6, n)) break;
+      tube(pln[0], 8, n[0], n[1], n[2], n[3], n[4], 0, n[5]);
+    } else {
+      const Field* fd = nullptr;
+      for (const Field& f : table)
+        if (w[0] == f.name) fd = &f;
+      if (!fd) return rd.fail("no store field is named " + w[0]), false;
+      if (!set_field(rd, *fd, w, text)) break;
+    }
+  }
+  if (rd.ok && (name.empty() || name.find("..") != std::string::npos || name.find('/') != std::string::npos))
+    rd.fail("no file name, or one that leaves the weapons folder");
+  return rd.ok;
+}
+
 // A plain paint: the body colour with a stripe along the middle of the
 // sheet and a darker band below it.
 gen::Image paint(const Aircraft& ac)
@@ -420,12 +480,31 @@ int main(int argc, char** argv)
     return 1;
   }
   std::sort(sources.begin(), sources.end());
+  std::vector<std::string> stores;
+  for (const auto& e : std::filesystem::directory_iterator(std::string(argv[2]) + "/stores", ec))
+    if (e.path().extension() == ".txt") stores.push_back(e.path().string());
+  std::sort(stores.begin(), stores.end());
 
   KL_init_constants();
   snprintf(app_path, sizeof app_path, "%s", data.c_str());
   if (argc == 4) snprintf(afl_path, sizeof afl_path, "%s", argv[3]);
   else snprintf(afl_path, sizeof afl_path, "%sAirfoils/", data.c_str());
   mnw.prd = 0.05f;
+  snprintf(wpn_path, sizeof wpn_path, "%sWeapons/", data.c_str());
+
+  // The stores first: the aircraft that carry them name them.
+  for (const std::string& src : stores) {
+    std::string name;
+    if (!read_store(src, name)) return 1;
+    std::string native = name;
+    for (char& c : native)
+      if (c == ':') c = '/';
+    std::filesystem::create_directories(std::filesystem::path(data + "Weapons/" + native).parent_path(), ec);
+    if (ec || !read_write_wpn(0, 0, name.c_str(), WPN_WRITE)) {
+      fprintf(stderr, "gen_aircraft: could not write the store %s\n", name.c_str());
+      return 1;
+    }
+  }
 
   for (const std::string& src : sources) {
     plat_srand15(1);   // the new aircraft's random tail number is replaced, but keep runs alike
