@@ -54,17 +54,18 @@ struct Member {
   float knots;
   float height;
   bool mars;
+  bool trims;         // rigged to hold its cruise hands-off
 };
 
 const Member kFleet[] = {
-    {"Aircraft/Heavy Metal/B747-400 United/United-Air.acf", AEROPLANE, 0.4f, 300, 3000, false},
-    {"Aircraft/General Aviation/Trainer 152/Trainer.acf", AEROPLANE, 0.55f, 105, 1000, false},
-    {"Aircraft/General Aviation/Twin Turboprop/Turboprop.acf", AEROPLANE, 0.8f, 220, 3000, false},
-    {"Aircraft/Gliders/Sailplane 15m/Sailplane.acf", GLIDER, 0, 55, 1500, false},
-    {"Aircraft/General Aviation/Floatplane/Floatplane.acf", FLOATPLANE, 0.55f, 100, 1000, false},
-    {"Aircraft/Fighters/Light Fighter/Fighter.acf", AEROPLANE, 0.55f, 420, 3000, false},
-    {"Aircraft/Mars/Mars Survey Plane/Mars Plane.acf", AEROPLANE, 0.3f, 280, 1500, true},
-    {"Aircraft/Helicopters/Light Turbine/Helicopter.acf", HELICOPTER, 7.8f, 0, 300, false},
+    {"Aircraft/Heavy Metal/B747-400 United/United-Air.acf", AEROPLANE, 0.32f, 290, 3000, false, false},
+    {"Aircraft/General Aviation/Trainer 152/Trainer.acf", AEROPLANE, 0.55f, 105, 1000, false, true},
+    {"Aircraft/General Aviation/Twin Turboprop/Turboprop.acf", AEROPLANE, 0.8f, 220, 3000, false, true},
+    {"Aircraft/Gliders/Sailplane 15m/Sailplane.acf", GLIDER, 0, 55, 1500, false, false},
+    {"Aircraft/General Aviation/Floatplane/Floatplane.acf", FLOATPLANE, 0.55f, 100, 1000, false, true},
+    {"Aircraft/Fighters/Light Fighter/Fighter.acf", AEROPLANE, 0.55f, 420, 3000, false, false},
+    {"Aircraft/Mars/Mars Survey Plane/Mars Plane.acf", AEROPLANE, 0.3f, 280, 1500, true, false},
+    {"Aircraft/Helicopters/Light Turbine/Helicopter.acf", HELICOPTER, 7.8f, 0, 300, false, false},
 };
 
 std::string name_of(const Member& m) { return fs::path(m.path).filename().string(); }
@@ -221,10 +222,20 @@ TEST_F(Fleet, EveryAircraftLoadsCleanPassesTheChecksAndIsFinite)
 struct Pilot {
   double y0;
   float v0 = 0;   // a glider's pilot holds this airspeed (m/s) instead
+  bool hands_off = false;   // pitch left alone: stick centred, trim at its default
   float integral = 0, attitude = 0;
   void fly(float prd)
   {
     flit_struct& f = flt[0];
+    if (hands_off) {
+      f.FC_ptch = 0;
+      f.elv_trim = 0;
+      f.FC_roll = fmaxf(-1, fminf(1, -0.03f * f.phi - 0.02f * f.P));
+      f.FC_hdng = fmaxf(-1, fminf(1, -0.02f * f.R));
+      update_def_angles(0);
+      hold_propellers();
+      return;
+    }
     const bool stab_trim = fabsf(pln[0].hstb_trim_up) > 0.01f || fabsf(pln[0].hstb_trim_dn) > 0.01f;
     float trim = 0;
     if (v0 > 0) {
@@ -411,5 +422,44 @@ TEST_F(Fleet, TheHelicopterHoversNearItsStartWithItsCollectiveHeld)
     EXPECT_LT(far, 30.0f) << m.path;
     EXPECT_LT(fabsf(f.the), 10.0f);
     EXPECT_LT(fabsf(f.phi), 10.0f);
+  }
+}
+
+// The trainer, the twin and the floatplane are rigged to fly level at their
+// cruise power with the stick centred and the trim at its default: brought
+// to the cruise by the pilot for 40 s, then flown for a minute with only
+// the wings held level, each stays within 100 ft of its height and 5 kt of
+// its speed.
+TEST_F(Fleet, TheLightAeroplanesTrimHandsOffAtCruisePower)
+{
+  for (const Member& m : kFleet) {
+    if (!m.trims) continue;
+    ASSERT_EQ(load(m), "") << m.path;
+    air(m);
+    engines_running(m.throttle);
+    const float v = m.knots * con.ktstomsc;
+    flight_driver::start(0, m.height, 0, 0, 0, 0, 0, 0, -v);
+    Pilot pilot{m.height};
+    bool finite = true;
+    for (int n = 0; n < 2000 && finite; n++) {
+      pilot.fly(0.02f);
+      flight_driver::frame(0.02f);
+      finite = flight_finite(flt[0]);
+    }
+    const float trim = flt[0].elv_trim, stick = flt[0].FC_ptch, y0 = flt[0].y, v1 = flt[0].av;
+    pilot.hands_off = true;
+    float dy = 0, dv = 0;
+    for (int n = 0; n < 3000 && finite; n++) {
+      pilot.fly(0.02f);
+      flight_driver::frame(0.02f);
+      finite = flight_finite(flt[0]);
+      dy = fmaxf(dy, fabsf(flt[0].y - y0));
+      dv = fmaxf(dv, fabsf(flt[0].av - v1));
+    }
+    ASSERT_TRUE(finite) << m.path;
+    printf("%s: stick %.3f trim %.3f when let go at %.1f kt; then %.0f ft and %.1f kt away\n", name_of(m).c_str(),
+           stick, trim, v1 * con.msctokts, dy / 0.3048f, dv * con.msctokts);
+    EXPECT_LT(dy, 100 * 0.3048f) << m.path;
+    EXPECT_LT(dv, 5 * con.ktstomsc) << m.path;
   }
 }
