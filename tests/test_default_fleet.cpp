@@ -23,6 +23,7 @@
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
 #include "PROPEL.h"
+#include "SIM_MAIN.h"
 #include "flight_driver.h"
 #include "heli_driver.h"
 #include "terrain_fakes.h"
@@ -338,7 +339,7 @@ TEST_F(Fleet, EveryAeroplaneHoldsLevelFlightAtCruisePowerForAMinute)
     printf("%s: speed %.1f..%.1f kt, height %.0f..%.0f m, pitch %.1f, alpha %.1f, stick %.2f, "
            "trim %.2f, glide %.1f\n",
            name_of(m).c_str(), vmin * con.msctokts, vmax * con.msctokts, ymin, ymax, flt[0].the,
-           flt[0].Alph, flt[0].FC_ptch, flt[0].elv_trim, fall > 0 ? run / fall : 0.0);
+           flt[0].Alph, flt[0].FC_ptch, flt[0].elv_trim, m.kind == GLIDER && fall > 0 ? run / fall : 0.0);
     EXPECT_GT(vmin, 0.7f * v) << m.path;
     EXPECT_LT(vmax, 1.3f * v) << m.path;
     if (m.kind == GLIDER) {
@@ -462,4 +463,52 @@ TEST_F(Fleet, TheLightAeroplanesTrimHandsOffAtCruisePower)
     EXPECT_LT(dy, 100 * 0.3048f) << m.path;
     EXPECT_LT(dv, 5 * con.ktstomsc) << m.path;
   }
+}
+
+// The fighter's stations hold the stores the data tree ships: the cannon
+// with its 500 rounds and a 500 lb bomb under each wing, read from their
+// files and converted (500 lb = 226.8 kg, 600 lb = 272.2 kg).
+TEST_F(Fleet, TheFighterCarriesItsCannonAndBombs)
+{
+  const Member* fighter = nullptr;
+  for (const Member& m : kFleet)
+    if (std::string(m.path).find("Fighter") != std::string::npos) fighter = &m;
+  ASSERT_NE(fighter, nullptr);
+  ASSERT_EQ(load(*fighter), "");
+  EXPECT_STREQ(pln[0].wpn_name[0], "Guns:Cannon 20mm.wpn");
+  EXPECT_EQ(wpn[0][0].type, 3);
+  EXPECT_FLOAT_EQ(wpn[0][0].bul_rounds, 500);
+  EXPECT_NEAR(wpn[0][0].added_mass, 272.2f, 0.1f);
+  for (int w : {1, 2}) {
+    EXPECT_STREQ(pln[0].wpn_name[w], "Bombs:Bomb 500 lb.wpn") << w;
+    EXPECT_EQ(wpn[0][w].type, 19) << w;
+    EXPECT_NEAR(wpn[0][w].weapon_mass, 226.8f, 0.1f) << w;
+    EXPECT_GT(wpn[0][w].s_frn, 0.0f) << "the bomb's body was measured";
+  }
+  EXPECT_NEAR(pln[0].Xwpn_att[1], -pln[0].Xwpn_att[2], 1e-4f) << "one under each wing";
+}
+
+// Start-up fills the other slots from the fleet: slots 2 to 4 from the
+// "General Aviation" folder, 5 to 7 from "Heavy Metal", slot 1 from any
+// folder; every aircraft it picks loads without a report.
+TEST_F(Fleet, StartUpFillsTheOtherSlotsFromTheFleet)
+{
+  if (xer) fclose(xer);
+  xer = fopen((dir / "Error.out").c_str(), "w");
+  memset(pln, 0, sizeof pln);
+  memset(flt, 0, sizeof flt);
+  snprintf(set.def_pln_path, KL_STR, "%s", "Aircraft:Heavy Metal:B747-400 United:United-Air.acf");
+  snprintf(set.def_pln_file, KL_STR, "%s", "United-Air.acf");
+  plat_srand15(7);
+  for (int s = 1; s < 8; s++) {
+    sim_fill_slot(s);
+    const std::string p = set.plane_path[s];
+    const std::string below = std::string(AV_DATA_DIR) + "Aircraft/";
+    EXPECT_EQ(p.rfind(below, 0), 0u) << s << " " << p;
+    if (s >= 2 && s <= 4) EXPECT_NE(p.find("Aircraft/General Aviation/"), std::string::npos) << p;
+    if (s >= 5) EXPECT_NE(p.find("Aircraft/Heavy Metal/"), std::string::npos) << p;
+    EXPECT_EQ(load_plane_ok(s), 1) << p;
+  }
+  fflush(xer);
+  EXPECT_EQ(slurp(dir / "Error.out"), "");
 }

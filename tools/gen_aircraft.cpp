@@ -138,13 +138,17 @@ std::vector<Field> store_fields(wepn_struct& w)
 // Geometry helpers
 // ---------------------------------------------------------------------------
 
+// A store's body: the sections and points round each that the weapon
+// reader measures.
+constexpr int kStoreStations = 12, kStorePoints = 18;
+
 // A body of revolution: station k at z[k] (feet from the part's reference)
 // with radius r[k], its centre raised by y[k]; the points run round each
 // station as the editor's new bodies do (right side top to bottom, then the
 // left side bottom to top).
-void body_of_revolution(acft_struct& a, int part, const float* z, const float* r, const float* y)
+void body_of_revolution(acft_struct& a, int part, const float* z, const float* r, const float* y,
+                        int S, int N)
 {
-  const int S = f_body_s_DIM(0, part, 0), N = f_body_r_DIM(part, 0);
   const float two_pi = 6.28318530718f;
   a.body_r[part] = 0;
   for (int k = 0; k < S && k < ACF_STATIONS; k++) {
@@ -158,10 +162,15 @@ void body_of_revolution(acft_struct& a, int part, const float* z, const float* r
   }
 }
 
+// Stations spread evenly over `len` feet from z0, the radius rising over
+// the first `nose` feet and falling over the last `tail` feet to `end_r`,
+// the centre raised by up to `tail_rise` along the tail.  `S` stations of
+// `N` points (0: as many as the part's own body has).
 void tube(acft_struct& a, int part, float len, float radius, float nose, float tail, float end_r,
-          float tail_rise, float z0)
+          float tail_rise, float z0, int S = 0, int N = 0)
 {
-  const int S = f_body_s_DIM(0, part, 0);
+  if (S == 0) S = f_body_s_DIM(0, part, 0);
+  if (N == 0) N = f_body_r_DIM(part, 0);
   float z[ACF_STATIONS] = {}, r[ACF_STATIONS] = {}, y[ACF_STATIONS] = {};
   for (int k = 0; k < S && k < ACF_STATIONS; k++) {
     float t = (float)k / (float)(S - 1);
@@ -175,7 +184,7 @@ void tube(acft_struct& a, int part, float len, float radius, float nose, float t
     } else r[k] = radius;
   }
   a.part_eq[part] = 1;
-  body_of_revolution(a, part, z, r, y);
+  body_of_revolution(a, part, z, r, y, S, N);
 }
 
 // A float: a box section with a flat bottom, its points round the section
@@ -438,7 +447,7 @@ bool read_store(const std::string& path, std::string& name)
     if (w[0] == "file") name = rest_of(text, 1);
     else if (w[0] == "body") {
       if (!numbers(rd, w, 6, n)) break;
-      tube(pln[0], 8, n[0], n[1], n[2], n[3], n[4], 0, n[5]);
+      tube(pln[0], 8, n[0], n[1], n[2], n[3], n[4], 0, n[5], kStoreStations, kStorePoints);
     } else {
       const Field* fd = nullptr;
       for (const Field& f : table)
