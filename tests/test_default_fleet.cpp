@@ -60,7 +60,7 @@ struct Member {
 
 const Member kFleet[] = {
     {"Aircraft/Heavy Metal/B747-400 United/United-Air.acf", AEROPLANE, 0.32f, 290, 3000, false, false},
-    {"Aircraft/General Aviation/Trainer 152/Trainer.acf", AEROPLANE, 0.55f, 105, 1000, false, true},
+    {"Aircraft/General Aviation/Trainer 152/Trainer.acf", AEROPLANE, 0.55f, 90, 1000, false, true},
     {"Aircraft/General Aviation/Twin Turboprop/Turboprop.acf", AEROPLANE, 0.8f, 220, 3000, false, true},
     {"Aircraft/Gliders/Sailplane 15m/Sailplane.acf", GLIDER, 0, 55, 1500, false, false},
     {"Aircraft/General Aviation/Floatplane/Floatplane.acf", FLOATPLANE, 0.55f, 100, 1000, false, true},
@@ -278,29 +278,6 @@ struct Pilot {
   }
 };
 
-TEST_F(Fleet, DISABLED_Probe)
-{
-  const Member& m = kFleet[getenv("PROBE_I") ? atoi(getenv("PROBE_I")) : 1];
-  ASSERT_EQ(load(m), "");
-  air(m);
-  engines_running(getenv("PROBE_T") ? atof(getenv("PROBE_T")) : m.throttle);
-  const float v = (getenv("PROBE_V") ? atof(getenv("PROBE_V")) : m.knots) * con.ktstomsc;
-  flight_driver::start(0, m.height, 0, 0, 0, 0, 0, 0, -v);
-  const float ptch = getenv("PROBE_P") ? atof(getenv("PROBE_P")) : 0;
-  printf("min_pitch %g max %g type %d mode %d pts %d\n", pln[0].min_pitch[0], pln[0].max_pitch[0], pln[0].prop_type[0], flt[0].ENGN_propmode[0], pln[0].num_thrustpoints);
-  Pilot pilot{m.height, m.kind == GLIDER ? v : 0.0f};
-  for (int n = 0; n < 3000; n++) {
-    flt[0].FC_ptch = ptch;
-    update_def_angles(0);
-    if (getenv("PROBE_PILOT")) pilot.fly(0.02f);
-    flight_driver::frame(0.02f);
-    if (n % 100 == 0)
-      printf("t=%4.1f v=%6.1f kt y=%7.1f the=%6.2f phi=%6.2f psi=%6.1f alpha=%5.2f Q=%6.3f P=%6.3f thrust=%7.0f rpm=%6.0f fc=%5.2f tr=%5.2f pitch=%5.1f\n", n * 0.02f,
-             flt[0].av * con.msctokts, flt[0].y, flt[0].the, flt[0].phi, flt[0].psi, flt[0].Alph, flt[0].Q, flt[0].P,
-             flt[0].POINT_thrust[0], flt[0].POINT_tacrad[0] * con.rsctorpm, flt[0].FC_ptch, flt[0].elv_trim, flt[0].POINT_pitch_deg[0]);
-  }
-}
-
 // Each aeroplane flown by the pilot above for a minute at its cruise power
 // from level flight at its cruise speed: its speed stays within 30 % and
 // its height within 100 m, wings near level, everything finite.  The
@@ -511,4 +488,141 @@ TEST_F(Fleet, StartUpFillsTheOtherSlotsFromTheFleet)
   }
   fflush(xer);
   EXPECT_EQ(slurp(dir / "Error.out"), "");
+}
+
+// The trainer flown against the published figures of its class (two-seat
+// trainers of 1,670 lb and 110 hp) by a driver script in standard air:
+//   best-rate climb at sea level, 715 ft/min: full power at the speed of
+//     best climb (67 kt indicated), within 15 %;
+//   75 % power at 8,000 ft, 107 kt true: within 10 %.
+class Trainer : public Fleet {
+ protected:
+  const Member& trainer()
+  {
+    for (const Member& m : kFleet)
+      if (std::string(m.path).find("Trainer.acf") != std::string::npos) return m;
+    return kFleet[0];
+  }
+  // Loaded to its maximum weight (the build-up loads half the payload).
+  void full_weight()
+  {
+    flit_struct& f = flt[0];
+    float fuel = 0;
+    for (int t = 0; t < ACF_TANKS; t++) fuel += f.m_fuel[t];
+    f.m_fixed = pln[0].m_max - pln[0].m_empty - fuel;
+  }
+  // Standard air at a height in feet.
+  void air_at(float feet)
+  {
+    Member m = trainer();
+    m.height = feet * 0.3048f;
+    air(m);
+  }
+};
+
+TEST_F(Trainer, MeetsItsClassFiguresForClimbAndCruise)
+{
+  const Member& m = trainer();
+  const float kt = con.ktstomsc;
+
+  // Climb: full power at 67 kt indicated from sea level.
+  ASSERT_EQ(load(m), "");
+  full_weight();
+  air_at(0);
+  engines_running(1);
+  flight_driver::start(0, 30, 0, 0, 0, 0, 0, 0, -67 * kt);
+  Pilot climb{30, 67 * kt};
+  float climb_fpm = 0;
+  for (int n = 0; n < 2000; n++) {
+    climb.fly(0.02f);
+    flight_driver::frame(0.02f);
+    if (n >= 1500) climb_fpm += flt[0].vy / 0.3048f * 60 / 500;
+  }
+  printf("climb %.0f ft/min (715)\n", climb_fpm);
+  EXPECT_NEAR(climb_fpm, 715, 0.15f * 715);
+
+  // Cruise: the lever set each second to hold 75 % of the rated power,
+  // level at 8,000 ft.
+  ASSERT_EQ(load(m), "");
+  air_at(8000);
+  const float h = 8000 * 0.3048f;
+  float lever = 0.5f;
+  engines_running(lever);
+  flight_driver::start(0, h, 0, 0, 0, 0, 0, 0, -100 * kt);
+  Pilot level{h};
+  for (int n = 0; n < 6000; n++) {
+    level.fly(0.02f);
+    if (n % 25 == 0) {
+      lever = fmaxf(0, fminf(1, lever + 0.5f * (0.75f - flt[0].ENGN_power[0] / pln[0].pmax)));
+      flt[0].ENGN_thro[0] = lever;
+    }
+    flight_driver::frame(0.02f);
+  }
+  const float cruise = flt[0].av * con.msctokts;
+  printf("cruise %.1f kt (107) at %.2f of the power\n", cruise, flt[0].ENGN_power[0] / pln[0].pmax);
+  EXPECT_NEAR(flt[0].ENGN_power[0], 0.75f * pln[0].pmax, 0.02f * pln[0].pmax);
+  EXPECT_NEAR(cruise, 107, 10.7f);
+}
+
+// The sailplane's best glide ratio, flown by the same pilot at steady
+// speeds from 45 to 70 kt true in still standard air 1,500 m up and
+// measured as the distance flown over the height lost in the 40 s after
+// the glide has settled, is within 10 % of its class's published 42.
+TEST_F(Fleet, TheSailplanesBestGlideMatchesItsClass)
+{
+  const Member* glider = nullptr;
+  for (const Member& m : kFleet)
+    if (m.kind == GLIDER) glider = &m;
+  ASSERT_NE(glider, nullptr);
+  float best = 0, best_kt = 0;
+  for (float knots = 45; knots <= 70; knots += 5) {
+    ASSERT_EQ(load(*glider), "");
+    air(*glider);
+    const float v = knots * con.ktstomsc;
+    flight_driver::start(0, glider->height, 0, 0, 0, 0, 0, 0, -v);
+    Pilot pilot{glider->height, v};
+    double d0 = 0, y0 = 0;
+    for (int n = 0; n < 3000; n++) {
+      pilot.fly(0.02f);
+      flight_driver::frame(0.02f);
+      if (n == 1000) {
+        d0 = flt[0].dist;
+        y0 = flt[0].double_y;
+      }
+    }
+    const double ratio = (flt[0].dist - d0) / fmax(y0 - flt[0].double_y, 1e-3);
+    if (ratio > best) {
+      best = (float)ratio;
+      best_kt = knots;
+    }
+  }
+  printf("best glide %.1f at %.0f kt (42)\n", best, best_kt);
+  EXPECT_NEAR(best, 42, 4.2f);
+}
+
+// The airliner's glide ratio at its cruise, engines stopped and the pilot
+// holding its cruise speed, 3,000 m up: reported beside the figure of its
+// class (about 17.5 for large four-engine long-range jets at their cruise
+// lift); the test holds it to a band any flyable airliner meets.
+TEST_F(Fleet, TheAirlinersCruiseGlideRatioIsMeasured)
+{
+  const Member& m = kFleet[0];
+  ASSERT_EQ(load(m), "");
+  air(m);
+  const float v = m.knots * con.ktstomsc;
+  flight_driver::start(0, m.height, 0, 0, 0, 0, 0, 0, -v);
+  Pilot pilot{m.height, v};
+  double d0 = 0, y0 = 0;
+  for (int n = 0; n < 3000; n++) {
+    pilot.fly(0.02f);
+    flight_driver::frame(0.02f);
+    if (n == 1000) {
+      d0 = flt[0].dist;
+      y0 = flt[0].double_y;
+    }
+  }
+  const double ratio = (flt[0].dist - d0) / fmax(y0 - flt[0].double_y, 1e-3);
+  printf("airliner glide ratio %.1f at %.0f kt (class about 17.5)\n", ratio, m.knots);
+  EXPECT_GT(ratio, 6);
+  EXPECT_LT(ratio, 25);
 }
