@@ -86,6 +86,7 @@ class Fleet : public ::testing::Test {
     fs::create_directories(dir);
     saved_cyc = cyc;
     saved_xer = xer;
+    xer = nullptr;   // each test opens its own report
     cyc = fopen((dir / "Aerovant.out").c_str(), "w");
     use_default_data_paths();
     for (int i = 0; i < ACF_PARTS; i++) snprintf(partname[i], KL_STR, "part %d", i);
@@ -492,6 +493,7 @@ TEST_F(Fleet, StartUpFillsTheOtherSlotsFromTheFleet)
 
 // The trainer flown against the published figures of its class (two-seat
 // trainers of 1,670 lb and 110 hp) by a driver script in standard air:
+//   stall at full weight, flaps up, 48 kt indicated, within 10 %;
 //   best-rate climb at sea level, 715 ft/min: full power at the speed of
 //     best climb (67 kt indicated), within 15 %;
 //   75 % power at 8,000 ft, 107 kt true: within 10 %.
@@ -520,10 +522,31 @@ class Trainer : public Fleet {
   }
 };
 
-TEST_F(Trainer, MeetsItsClassFiguresForClimbAndCruise)
+TEST_F(Trainer, MeetsItsClassFiguresForStallClimbAndCruise)
 {
   const Member& m = trainer();
   const float kt = con.ktstomsc;
+
+  // Stall: at idle from 70 kt, 300 m up, the pilot holding the height
+  // until the wing can no longer: the least indicated speed before it has
+  // lost 60 m.
+  {
+    ASSERT_EQ(load(m), "");
+    full_weight();
+    air_at(0);
+    engines_running(0);
+    flight_driver::start(0, 300, 0, 0, 0, 0, 0, 0, -70 * kt);
+    Pilot hold{300};
+    float stall = 1e9f;
+    for (int n = 0; n < 6000; n++) {
+      hold.fly(0.02f);
+      flight_driver::frame(0.02f);
+      stall = fminf(stall, flt[0].v_ind);   // knots
+      if (flt[0].y < 240) break;
+    }
+    printf("stall %.1f kt (48)\n", stall);
+    EXPECT_NEAR(stall, 48, 4.8f);
+  }
 
   // Climb: full power at 67 kt indicated from sea level.
   ASSERT_EQ(load(m), "");
