@@ -1,0 +1,651 @@
+// The default fleet the build writes into the program folder's "Aircraft"
+// tree: every aircraft loads through the simulator's aircraft build-up
+// with nothing refused, passes the design checks and holds finite figures;
+// flown by the test driver each aeroplane holds level flight at its cruise
+// power for a minute of simulated time, the helicopter hovers near where it
+// started with its collective held, and the floatplane floats.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "FLTCALC.h"
+#include "INITPLN.h"
+#include "KL_BIG_FUN.h"
+#include "KL_DRPLANE.h"
+#include "KL_EDIT.h"
+#include "KL_TYPES.h"
+#include "Kl_MNW.h"
+#include "PROPEL.h"
+#include "SIM_MAIN.h"
+#include "flight_driver.h"
+#include "heli_driver.h"
+#include "terrain_fakes.h"
+#include "test_support.h"
+
+void APPLICATION_update() {}
+void APPLICATION_handlekey(int, int) {}
+void APPLICATION_handlemenu(int) {}
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string colon(std::string p)
+{
+  for (char& c : p)
+    if (c == '/') c = ':';
+  return p;
+}
+
+enum Kind { AEROPLANE, GLIDER, HELICOPTER, FLOATPLANE };
+
+// One aircraft of the fleet and how it is flown: its cruise (or hover)
+// power, and the speed (knots true) and height (m) it starts at.
+struct Member {
+  const char* path;   // below the data tree
+  Kind kind;
+  float throttle;     // lever; for the helicopter the collective (degrees)
+  float knots;
+  float height;
+  bool mars;
+  bool trims;         // rigged to hold its cruise hands-off
+};
+
+const Member kFleet[] = {
+    {"Aircraft/Heavy Metal/B747-400 United/United-Air.acf", AEROPLANE, 0.32f, 290, 3000, false, false},
+    {"Aircraft/General Aviation/Trainer 152/Trainer.acf", AEROPLANE, 0.55f, 90, 1000, false, true},
+    {"Aircraft/General Aviation/Twin Turboprop/Turboprop.acf", AEROPLANE, 0.8f, 220, 3000, false, true},
+    {"Aircraft/Gliders/Sailplane 15m/Sailplane.acf", GLIDER, 0, 55, 1500, false, false},
+    {"Aircraft/General Aviation/Floatplane/Floatplane.acf", FLOATPLANE, 0.55f, 100, 1000, false, true},
+    {"Aircraft/Fighters/Light Fighter/Fighter.acf", AEROPLANE, 0.55f, 420, 3000, false, false},
+    {"Aircraft/Mars/Mars Survey Plane/Mars Plane.acf", AEROPLANE, 0.3f, 280, 1500, true, false},
+    {"Aircraft/Helicopters/Light Turbine/Helicopter.acf", HELICOPTER, 7.8f, 0, 300, false, false},
+};
+
+std::string name_of(const Member& m) { return fs::path(m.path).filename().string(); }
+
+class Fleet : public ::testing::Test {
+ protected:
+  fs::path dir;
+  FILE *saved_cyc = nullptr, *saved_xer = nullptr;
+
+  void SetUp() override
+  {
+    KL_init_constants();
+    dir = fs::temp_directory_path() /
+          ("fleet_" + std::to_string(getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    saved_cyc = cyc;
+    saved_xer = xer;
+    xer = nullptr;   // each test opens its own report
+    cyc = fopen((dir / "Aerovant.out").c_str(), "w");
+    use_default_data_paths();
+    for (int i = 0; i < ACF_PARTS; i++) snprintf(partname[i], KL_STR, "part %d", i);
+    terrain_fake::install_flat(0);
+  }
+  void TearDown() override
+  {
+    terrain_fake::remove();
+    if (cyc) fclose(cyc);
+    if (xer) fclose(xer);
+    cyc = saved_cyc;
+    xer = saved_xer;
+    fs::remove_all(dir);
+  }
+
+  // Loads one member into slot 0 with a fresh "Error.out"; answers what the
+  // build-up wrote there.
+  std::string load(const Member& m)
+  {
+    if (xer) fclose(xer);
+    xer = fopen((dir / "Error.out").c_str(), "w");
+    memset(pln, 0, sizeof pln);
+    memset(flt, 0, sizeof flt);
+    memset(&stp, 0, sizeof stp);
+    memset(&atm, 0, sizeof atm);
+    memset(&env, 0, sizeof env);
+    memset(&pset, 0, sizeof pset);
+    flight_driver::quiet_world();
+    snprintf(set.plane_path[0], KL_STR, "%s", colon(std::string(AV_DATA_DIR) + m.path).c_str());
+    snprintf(set.plane_name[0], KL_STR, "%s", name_of(m).c_str());
+    load_plane(0);
+    set.cycout = 0;   // the build-up asks for a dump of the first cycle
+    fflush(xer);
+    return slurp(dir / "Error.out");
+  }
+
+  // Still air of the height flown: Earth's standard atmosphere, or Mars's
+  // near its datum.
+  static void air(const Member& m)
+  {
+    mnw.planet = m.mars ? 1 : 0;
+    if (m.mars) {
+      atm.rho = 0.0155f;
+      atm.a = 240;
+      atm.g = 3.71f;
+    } else {
+      const float T = 288.15f - 0.0065f * m.height;
+      atm.rho = 1.225f * powf(T / 288.15f, 4.256f);
+      atm.a = 20.05f * sqrtf(T);
+      atm.g = con.g;
+    }
+    atm.crtsig = atm.rho / 1.225f;
+    atm.sea_press_HG = 29.92f;
+    atm.wind_X = atm.wind_Y = atm.wind_Z = 0;
+  }
+
+  // Engines running at the lever's setting: ignition on, mixture rich,
+  // battery and oil full, shafts turning at their design speeds.
+  static void engines_running(float lever)
+  {
+    const acft_struct& a = pln[0];
+    flit_struct& f = flt[0];
+    for (int e = 0; e < ACF_ENGINES; e++) {
+      set.ignition[e] = 3;
+      set.start_dur[e] = 0;
+      set.idle_speed[e] = 0;
+      rel.oil_rat[e] = 1;
+      f.ENGN_mixt_pow_rat[e] = 1;
+      f.ENGN_bat_volt[e] = 1;
+      f.ENGN_propmode[e] = PROPMODE_NORMAL;
+    }
+    set.clutch_trq_engaged = 1;
+    for (int e = 0; e < a.num_engines && e < ACF_ENGINES; e++) {
+      f.ENGN_running[e] = 1;
+      f.ENGN_thro[e] = lever;
+      f.ENGN_tacrad[e] = a.des_rpm_prp[e] * a.gear_rat;
+      f.ENGN_N1_[e] = 100 * lever;
+    }
+    for (int p = 0; p < a.num_thrustpoints && p < ACF_ENGINES; p++) {
+      f.POINT_tacrad[p] = a.des_rpm_prp[p];   // rad/s once loaded
+      f.POINT_XYZ[p][0] = a.Xarm[p];
+      f.POINT_XYZ[p][1] = a.Yarm[p];
+      f.POINT_XYZ[p][2] = a.Zarm[p];
+      f.vertcant[p] = a.vertcant[p];
+      f.sidecant[p] = a.sidecant[p];
+    }
+  }
+};
+
+// Every field of the flight state a flight leaves finite.
+bool flight_finite(const flit_struct& f)
+{
+  const float v[] = {f.vx, f.vy, f.vz, f.P, f.Q, f.R, f.L, f.M, f.N, f.the, f.psi, f.phi, f.Alph,
+                     f.Beta, f.v_ind, f.POINT_thrust[0], f.ENGN_tacrad[0], f.POINT_tacrad[0]};
+  for (float x : v)
+    if (!std::isfinite(x)) return false;
+  return std::isfinite(f.double_x) && std::isfinite(f.double_y) && std::isfinite(f.double_z);
+}
+
+// No NaN or infinity anywhere in a record of floats and integers.
+int non_finite_floats(const acft_struct& a)
+{
+  const unsigned char* b = reinterpret_cast<const unsigned char*>(&a);
+  int bad = 0;
+  for (size_t at = 0; at + 4 <= sizeof a; at += 4) {
+    uint32_t u;
+    memcpy(&u, b + at, 4);
+    // All exponent bits set: NaN or infinity, but not an integer field's -1.
+    if ((u & 0x7f800000u) == 0x7f800000u && u != 0xffffffffu) bad++;
+  }
+  return bad;
+}
+
+}  // namespace
+
+TEST_F(Fleet, EveryAircraftLoadsCleanPassesTheChecksAndIsFinite)
+{
+  for (const Member& m : kFleet) {
+    ASSERT_TRUE(fs::exists(std::string(AV_DATA_DIR) + m.path)) << m.path;
+    const std::string errors = load(m);
+    EXPECT_EQ(load_plane_ok(0), 1) << m.path;
+    EXPECT_EQ(errors, "") << m.path;
+    EXPECT_STREQ(set.plane_name[0], name_of(m).c_str()) << "not swapped for the default";
+    EXPECT_EQ(check_acf(0), 1) << m.path;
+    EXPECT_EQ(non_finite_floats(pln[0]), 0) << m.path;
+    const std::string paint = std::string(AV_DATA_DIR) + m.path;
+    EXPECT_TRUE(fs::exists(paint.substr(0, paint.size() - 4) + "_paint.BMP")) << m.path;
+  }
+}
+
+// A pilot that holds the height and wings level it started with: pitch
+// from the height error and climb rate, roll from the bank and roll rate,
+// the rudder damping the yaw.  The integral of the height error stands in
+// for the trim wheel.
+struct Pilot {
+  double y0;
+  float v0 = 0;   // a glider's pilot holds this airspeed (m/s) instead
+  bool hands_off = false;   // pitch left alone: stick centred, trim at its default
+  float integral = 0, attitude = 0;
+  void fly(float prd)
+  {
+    flit_struct& f = flt[0];
+    if (hands_off) {
+      f.FC_ptch = 0;
+      f.elv_trim = 0;
+      f.FC_roll = fmaxf(-1, fminf(1, -0.03f * f.phi - 0.02f * f.P));
+      f.FC_hdng = fmaxf(-1, fminf(1, -0.02f * f.R));
+      update_def_angles(0);
+      hold_propellers();
+      return;
+    }
+    const bool stab_trim = fabsf(pln[0].hstb_trim_up) > 0.01f || fabsf(pln[0].hstb_trim_dn) > 0.01f;
+    float trim = 0;
+    if (v0 > 0) {
+      // Speed by attitude: nose down when slow, the attitude's own trim
+      // found by integrating the speed error.
+      const float dv = f.av - v0;
+      attitude = fmaxf(-20, fminf(10, attitude + 0.2f * dv * prd));
+      const float want_the = attitude + 1.5f * dv;
+      integral = fmaxf(-500, fminf(500, integral + (want_the - f.the) * prd));
+      trim = fmaxf(-1, fminf(1, 0.01f * integral));
+      f.FC_ptch = fmaxf(-1, fminf(1, 0.05f * (want_the - f.the) - 0.03f * f.Q + trim));
+    } else {
+      const float dh = (float)(y0 - f.double_y);
+      integral = fmaxf(-500, fminf(500, integral + dh * prd));
+      const float want_vy = fmaxf(-5, fminf(5, 0.15f * dh));
+      trim = fmaxf(-1, fminf(1, 0.003f * integral));
+      f.FC_ptch = fmaxf(-1, fminf(1, 0.05f * (want_vy - f.vy) - 0.05f * f.Q + (stab_trim ? 0 : trim)));
+    }
+    f.elv_trim = stab_trim ? trim : 0;
+    f.FC_roll = fmaxf(-1, fminf(1, -0.03f * f.phi - 0.02f * f.P));
+    f.FC_hdng = fmaxf(-1, fminf(1, -0.02f * f.R));
+    update_def_angles(0);   // the surfaces follow the controls as the cycle moves them
+    hold_propellers();
+  }
+
+  // The control stage's propeller governor, which the driver does not run:
+  // a fixed-pitch propeller sits at its pitch, a constant-speed one moves
+  // its blades to hold its design speed.
+  static void hold_propellers()
+  {
+    const acft_struct& a = pln[0];
+    flit_struct& f = flt[0];
+    for (int p = 0; p < a.num_thrustpoints && p < ACF_ENGINES; p++) {
+      if (a.prop_type[p] == 0) set_pitch(p, a.min_pitch[p]);
+      if (a.prop_type[p] == 1)
+        set_pitch(p, f.POINT_pitch_deg[p] + ((f.POINT_tacrad[p] - a.des_rpm_prp[p]) * 0.2f +
+                                             f.POINT_omegadot[p] * 0.2f) * mnw.prd);
+    }
+  }
+};
+
+// Each aeroplane flown by the pilot above for a minute at its cruise power
+// from level flight at its cruise speed: its speed stays within 30 % and
+// its height within 100 m, wings near level, everything finite.  The
+// glider is flown at its best-glide speed and must glide: its height falls
+// by at least a three-hundredth and at most a fifteenth of the distance.
+TEST_F(Fleet, EveryAeroplaneHoldsLevelFlightAtCruisePowerForAMinute)
+{
+  for (const Member& m : kFleet) {
+    if (m.kind != AEROPLANE && m.kind != FLOATPLANE && m.kind != GLIDER) continue;
+    ASSERT_EQ(load(m), "") << m.path;
+    air(m);
+    engines_running(m.throttle);
+    const float v = m.knots * con.ktstomsc;
+    flight_driver::start(0, m.height, 0, 0, 0, 0, 0, 0, -v);
+    Pilot pilot{m.height, m.kind == GLIDER ? v : 0.0f};
+    float vmin = 1e9f, vmax = 0, ymin = 1e9f, ymax = -1e9f;
+    double dist0 = 0, y10 = 0;
+    bool finite = true;
+    for (int n = 0; n < 3000 && finite; n++) {
+      pilot.fly(0.02f);
+      flight_driver::frame(0.02f);
+      finite = flight_finite(flt[0]);
+      if (n == 500) {
+        dist0 = flt[0].dist;
+        y10 = flt[0].double_y;
+      }
+      if (n >= 500) {
+        vmin = fminf(vmin, flt[0].av);
+        vmax = fmaxf(vmax, flt[0].av);
+        ymin = fminf(ymin, flt[0].y);
+        ymax = fmaxf(ymax, flt[0].y);
+      }
+    }
+    ASSERT_TRUE(finite) << m.path;
+    const double run = flt[0].dist - dist0, fall = y10 - flt[0].double_y;
+    printf("%s: speed %.1f..%.1f kt, height %.0f..%.0f m, pitch %.1f, alpha %.1f, stick %.2f, "
+           "trim %.2f, glide %.1f\n",
+           name_of(m).c_str(), vmin * con.msctokts, vmax * con.msctokts, ymin, ymax, flt[0].the,
+           flt[0].Alph, flt[0].FC_ptch, flt[0].elv_trim, m.kind == GLIDER && fall > 0 ? run / fall : 0.0);
+    EXPECT_GT(vmin, 0.7f * v) << m.path;
+    EXPECT_LT(vmax, 1.3f * v) << m.path;
+    if (m.kind == GLIDER) {
+      EXPECT_GT(fall, run / 300) << m.path;
+      EXPECT_LT(fall, run / 15) << m.path;
+    } else {
+      EXPECT_GT(ymin, m.height - 100) << m.path;
+      EXPECT_LT(ymax, m.height + 100) << m.path;
+    }
+    EXPECT_LT(fabsf(flt[0].phi), 10.0f) << m.path;
+  }
+}
+
+// Let go just above a calm lake, the floatplane settles on its floats: after
+// twenty seconds it rests with the floats' flat bottoms (5.5 ft under the
+// centre of gravity) in the water and their tops (3.5 ft under it) above,
+// still, upright and level.
+TEST_F(Fleet, TheFloatplaneFloats)
+{
+  const float ft = 0.3048f, lake = 2;
+  for (const Member& m : kFleet) {
+    if (m.kind != FLOATPLANE) continue;
+    ASSERT_EQ(load(m), "") << m.path;
+    air(m);
+    terrain_fake::install_lake(lake);
+    flight_driver::start(0, lake + 5.5f * ft + 0.1f, 0, 0, 30, 0, 0, 0, 0);
+    bool finite = true;
+    for (int n = 0; n < 1000 && finite; n++) {
+      flight_driver::frame(0.02f);
+      finite = flight_finite(flt[0]);
+    }
+    ASSERT_TRUE(finite) << m.path;
+    const flit_struct& f = flt[0];
+    EXPECT_EQ(f.onground_any, 1) << m.path;
+    EXPECT_LT(f.y - 5.5f * ft, lake) << "the bottoms are wet";
+    EXPECT_GT(f.y - 3.5f * ft, lake) << "the tops stay dry";
+    EXPECT_LT(fabsf(f.vy), 0.05f);
+    EXPECT_LT(fabsf(f.the), 5.0f);
+    EXPECT_LT(fabsf(f.phi), 1.0f);
+  }
+}
+
+// The helicopter let go at rest 300 m up with its rotors at their design
+// speeds and its collective held at the hover pitch of its loaded weight:
+// the cyclic holds the disc level and the tail rotor's pitch the heading,
+// as a pilot's hands and feet would; after a minute it is still within
+// 30 m of where it started, upright and finite.
+TEST_F(Fleet, TheHelicopterHoversNearItsStartWithItsCollectiveHeld)
+{
+  for (const Member& m : kFleet) {
+    if (m.kind != HELICOPTER) continue;
+    ASSERT_EQ(load(m), "") << m.path;
+    air(m);
+    engines_running(1);
+    const acft_struct& a = pln[0];
+    flit_struct& f = flt[0];
+    f.POINT_tacrad[0] = a.des_rpm_prp[0];
+    f.POINT_tacrad[1] = a.des_rpm_prp[0] * a.tail_or_main_omegarat;
+    flight_driver::start(0, m.height, 0, 0, 0, 0, 0, 0, 0);
+    float far = 0, pitch[ACF_ENGINES] = {m.throttle, 0}, drift_x = 0, drift_z = 0;
+    bool finite = true;
+    const float tail = 12;   // degrees: the pedal that meets the rotor's torque in the hover
+    for (int n = 0; n < 3000 && finite; n++) {
+      // Drift by attitude: lean the disc against the drift, and hold the
+      // heading with the tail rotor (nose north: body right is east, ahead
+      // is north).
+      drift_x += f.vx * 0.02f;
+      drift_z += f.vz * 0.02f;
+      const float want_phi = fmaxf(-10, fminf(10, -3 * f.vx - 0.5f * drift_x));
+      const float want_the = fmaxf(-10, fminf(10, -3 * f.vz - 0.5f * drift_z));
+      f.FC_ptch = fmaxf(-1, fminf(1, 0.05f * (want_the - f.the) - 0.02f * f.Q));
+      f.FC_roll = fmaxf(-1, fminf(1, 0.05f * (want_phi - f.phi) - 0.02f * f.P));
+      const float dpsi = f.psi > 180 ? f.psi - 360 : f.psi;
+      pitch[1] = fmaxf(a.min_pitch[1], fminf(a.max_pitch[1], tail + 0.5f * f.R + 0.3f * dpsi));
+      heli_driver::frame(0.02f, pitch);
+      finite = flight_finite(f);
+      const float dx = f.x, dy = f.y - m.height, dz = f.z;
+      far = fmaxf(far, sqrtf(dx * dx + dy * dy + dz * dz));
+    }
+    ASSERT_TRUE(finite) << m.path;
+    EXPECT_LT(far, 30.0f) << m.path;
+    EXPECT_LT(fabsf(f.the), 10.0f);
+    EXPECT_LT(fabsf(f.phi), 10.0f);
+  }
+}
+
+// The trainer, the twin and the floatplane are rigged to fly level at their
+// cruise power with the stick centred and the trim at its default: brought
+// to the cruise by the pilot for 40 s, then flown for a minute with only
+// the wings held level, each stays within 100 ft of its height and 5 kt of
+// its speed.
+TEST_F(Fleet, TheLightAeroplanesTrimHandsOffAtCruisePower)
+{
+  for (const Member& m : kFleet) {
+    if (!m.trims) continue;
+    ASSERT_EQ(load(m), "") << m.path;
+    air(m);
+    engines_running(m.throttle);
+    const float v = m.knots * con.ktstomsc;
+    flight_driver::start(0, m.height, 0, 0, 0, 0, 0, 0, -v);
+    Pilot pilot{m.height};
+    bool finite = true;
+    for (int n = 0; n < 2000 && finite; n++) {
+      pilot.fly(0.02f);
+      flight_driver::frame(0.02f);
+      finite = flight_finite(flt[0]);
+    }
+    const float trim = flt[0].elv_trim, stick = flt[0].FC_ptch, y0 = flt[0].y, v1 = flt[0].av;
+    pilot.hands_off = true;
+    float dy = 0, dv = 0;
+    for (int n = 0; n < 3000 && finite; n++) {
+      pilot.fly(0.02f);
+      flight_driver::frame(0.02f);
+      finite = flight_finite(flt[0]);
+      dy = fmaxf(dy, fabsf(flt[0].y - y0));
+      dv = fmaxf(dv, fabsf(flt[0].av - v1));
+    }
+    ASSERT_TRUE(finite) << m.path;
+    printf("%s: stick %.3f trim %.3f when let go at %.1f kt; then %.0f ft and %.1f kt away\n", name_of(m).c_str(),
+           stick, trim, v1 * con.msctokts, dy / 0.3048f, dv * con.msctokts);
+    EXPECT_LT(dy, 100 * 0.3048f) << m.path;
+    EXPECT_LT(dv, 5 * con.ktstomsc) << m.path;
+  }
+}
+
+// The fighter's stations hold the stores the data tree ships: the cannon
+// with its 500 rounds and a 500 lb bomb under each wing, read from their
+// files and converted (500 lb = 226.8 kg, 600 lb = 272.2 kg).
+TEST_F(Fleet, TheFighterCarriesItsCannonAndBombs)
+{
+  const Member* fighter = nullptr;
+  for (const Member& m : kFleet)
+    if (std::string(m.path).find("Fighter") != std::string::npos) fighter = &m;
+  ASSERT_NE(fighter, nullptr);
+  ASSERT_EQ(load(*fighter), "");
+  EXPECT_STREQ(pln[0].wpn_name[0], "Guns:Cannon 20mm.wpn");
+  EXPECT_EQ(wpn[0][0].type, 3);
+  EXPECT_FLOAT_EQ(wpn[0][0].bul_rounds, 500);
+  EXPECT_NEAR(wpn[0][0].added_mass, 272.2f, 0.1f);
+  for (int w : {1, 2}) {
+    EXPECT_STREQ(pln[0].wpn_name[w], "Bombs:Bomb 500 lb.wpn") << w;
+    EXPECT_EQ(wpn[0][w].type, 19) << w;
+    EXPECT_NEAR(wpn[0][w].weapon_mass, 226.8f, 0.1f) << w;
+    EXPECT_GT(wpn[0][w].s_frn, 0.0f) << "the bomb's body was measured";
+  }
+  EXPECT_NEAR(pln[0].Xwpn_att[1], -pln[0].Xwpn_att[2], 1e-4f) << "one under each wing";
+}
+
+// Start-up fills the other slots from the fleet: slots 2 to 4 from the
+// "General Aviation" folder, 5 to 7 from "Heavy Metal", slot 1 from any
+// folder; every aircraft it picks loads without a report.
+TEST_F(Fleet, StartUpFillsTheOtherSlotsFromTheFleet)
+{
+  if (xer) fclose(xer);
+  xer = fopen((dir / "Error.out").c_str(), "w");
+  memset(pln, 0, sizeof pln);
+  memset(flt, 0, sizeof flt);
+  snprintf(set.def_pln_path, KL_STR, "%s", "Aircraft:Heavy Metal:B747-400 United:United-Air.acf");
+  snprintf(set.def_pln_file, KL_STR, "%s", "United-Air.acf");
+  plat_srand15(7);
+  for (int s = 1; s < 8; s++) {
+    sim_fill_slot(s);
+    const std::string p = set.plane_path[s];
+    const std::string below = std::string(AV_DATA_DIR) + "Aircraft/";
+    EXPECT_EQ(p.rfind(below, 0), 0u) << s << " " << p;
+    if (s >= 2 && s <= 4) EXPECT_NE(p.find("Aircraft/General Aviation/"), std::string::npos) << p;
+    if (s >= 5) EXPECT_NE(p.find("Aircraft/Heavy Metal/"), std::string::npos) << p;
+    EXPECT_EQ(load_plane_ok(s), 1) << p;
+  }
+  fflush(xer);
+  EXPECT_EQ(slurp(dir / "Error.out"), "");
+}
+
+// The trainer flown against the published figures of its class (two-seat
+// trainers of 1,670 lb and 110 hp) by a driver script in standard air:
+//   stall at full weight, flaps up, 48 kt indicated, within 10 %;
+//   best-rate climb at sea level, 715 ft/min: full power at the speed of
+//     best climb (67 kt indicated), within 15 %;
+//   75 % power at 8,000 ft, 107 kt true: within 10 %.
+class Trainer : public Fleet {
+ protected:
+  const Member& trainer()
+  {
+    for (const Member& m : kFleet)
+      if (std::string(m.path).find("Trainer.acf") != std::string::npos) return m;
+    return kFleet[0];
+  }
+  // Loaded to its maximum weight (the build-up loads half the payload).
+  void full_weight()
+  {
+    flit_struct& f = flt[0];
+    float fuel = 0;
+    for (int t = 0; t < ACF_TANKS; t++) fuel += f.m_fuel[t];
+    f.m_fixed = pln[0].m_max - pln[0].m_empty - fuel;
+  }
+  // Standard air at a height in feet.
+  void air_at(float feet)
+  {
+    Member m = trainer();
+    m.height = feet * 0.3048f;
+    air(m);
+  }
+};
+
+TEST_F(Trainer, MeetsItsClassFiguresForStallClimbAndCruise)
+{
+  const Member& m = trainer();
+  const float kt = con.ktstomsc;
+
+  // Stall: at idle from 70 kt, 300 m up, the pilot holding the height
+  // until the wing can no longer: the least indicated speed before it has
+  // lost 60 m.
+  {
+    ASSERT_EQ(load(m), "");
+    full_weight();
+    air_at(0);
+    engines_running(0);
+    flight_driver::start(0, 300, 0, 0, 0, 0, 0, 0, -70 * kt);
+    Pilot hold{300};
+    float stall = 1e9f;
+    for (int n = 0; n < 6000; n++) {
+      hold.fly(0.02f);
+      flight_driver::frame(0.02f);
+      stall = fminf(stall, flt[0].v_ind);   // knots
+      if (flt[0].y < 240) break;
+    }
+    printf("stall %.1f kt (48)\n", stall);
+    EXPECT_NEAR(stall, 48, 4.8f);
+  }
+
+  // Climb: full power at 67 kt indicated from sea level.
+  ASSERT_EQ(load(m), "");
+  full_weight();
+  air_at(0);
+  engines_running(1);
+  flight_driver::start(0, 30, 0, 0, 0, 0, 0, 0, -67 * kt);
+  Pilot climb{30, 67 * kt};
+  float climb_fpm = 0;
+  for (int n = 0; n < 2000; n++) {
+    climb.fly(0.02f);
+    flight_driver::frame(0.02f);
+    if (n >= 1500) climb_fpm += flt[0].vy / 0.3048f * 60 / 500;
+  }
+  printf("climb %.0f ft/min (715)\n", climb_fpm);
+  EXPECT_NEAR(climb_fpm, 715, 0.15f * 715);
+
+  // Cruise: the lever set each second to hold 75 % of the rated power,
+  // level at 8,000 ft.
+  ASSERT_EQ(load(m), "");
+  air_at(8000);
+  const float h = 8000 * 0.3048f;
+  float lever = 0.5f;
+  engines_running(lever);
+  flight_driver::start(0, h, 0, 0, 0, 0, 0, 0, -100 * kt);
+  Pilot level{h};
+  for (int n = 0; n < 6000; n++) {
+    level.fly(0.02f);
+    if (n % 25 == 0) {
+      lever = fmaxf(0, fminf(1, lever + 0.5f * (0.75f - flt[0].ENGN_power[0] / pln[0].pmax)));
+      flt[0].ENGN_thro[0] = lever;
+    }
+    flight_driver::frame(0.02f);
+  }
+  const float cruise = flt[0].av * con.msctokts;
+  printf("cruise %.1f kt (107) at %.2f of the power\n", cruise, flt[0].ENGN_power[0] / pln[0].pmax);
+  EXPECT_NEAR(flt[0].ENGN_power[0], 0.75f * pln[0].pmax, 0.02f * pln[0].pmax);
+  EXPECT_NEAR(cruise, 107, 10.7f);
+}
+
+// The sailplane's best glide ratio, flown by the same pilot at steady
+// speeds from 45 to 70 kt true in still standard air 1,500 m up and
+// measured as the distance flown over the height lost in the 40 s after
+// the glide has settled, is within 10 % of its class's published 42.
+TEST_F(Fleet, TheSailplanesBestGlideMatchesItsClass)
+{
+  const Member* glider = nullptr;
+  for (const Member& m : kFleet)
+    if (m.kind == GLIDER) glider = &m;
+  ASSERT_NE(glider, nullptr);
+  float best = 0, best_kt = 0;
+  for (float knots = 45; knots <= 70; knots += 5) {
+    ASSERT_EQ(load(*glider), "");
+    air(*glider);
+    const float v = knots * con.ktstomsc;
+    flight_driver::start(0, glider->height, 0, 0, 0, 0, 0, 0, -v);
+    Pilot pilot{glider->height, v};
+    double d0 = 0, y0 = 0;
+    for (int n = 0; n < 3000; n++) {
+      pilot.fly(0.02f);
+      flight_driver::frame(0.02f);
+      if (n == 1000) {
+        d0 = flt[0].dist;
+        y0 = flt[0].double_y;
+      }
+    }
+    const double ratio = (flt[0].dist - d0) / fmax(y0 - flt[0].double_y, 1e-3);
+    if (ratio > best) {
+      best = (float)ratio;
+      best_kt = knots;
+    }
+  }
+  printf("best glide %.1f at %.0f kt (42)\n", best, best_kt);
+  EXPECT_NEAR(best, 42, 4.2f);
+}
+
+// The airliner's glide ratio at its cruise, engines stopped and the pilot
+// holding its cruise speed, 3,000 m up: reported beside the figure of its
+// class (about 17.5 for large four-engine long-range jets at their cruise
+// lift); the test holds it to a band any flyable airliner meets.
+TEST_F(Fleet, TheAirlinersCruiseGlideRatioIsMeasured)
+{
+  const Member& m = kFleet[0];
+  ASSERT_EQ(load(m), "");
+  air(m);
+  const float v = m.knots * con.ktstomsc;
+  flight_driver::start(0, m.height, 0, 0, 0, 0, 0, 0, -v);
+  Pilot pilot{m.height, v};
+  double d0 = 0, y0 = 0;
+  for (int n = 0; n < 3000; n++) {
+    pilot.fly(0.02f);
+    flight_driver::frame(0.02f);
+    if (n == 1000) {
+      d0 = flt[0].dist;
+      y0 = flt[0].double_y;
+    }
+  }
+  const double ratio = (flt[0].dist - d0) / fmax(y0 - flt[0].double_y, 1e-3);
+  printf("airliner glide ratio %.1f at %.0f kt (class about 17.5)\n", ratio, m.knots);
+  EXPECT_GT(ratio, 6);
+  EXPECT_LT(ratio, 25);
+}
