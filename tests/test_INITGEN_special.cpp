@@ -62,6 +62,7 @@ class Special : public ::testing::Test {
     memset(&nav, 0, sizeof nav);
     memset(&atm, 0, sizeof atm);
     clear_world_tables(0);
+    reset_object_tables();   // as start-up leaves them: the region load checks them
     mnw.planet = 0;
     mnw.eq_cirrusII_app = 0;
     mnw.quorvane = 0;

@@ -9,6 +9,7 @@
 #include "INITGEN.h"
 #include "KL_FILE.h"
 #include "KL_TYPES.h"
+#include "KL_TYPES_obj.h"
 #include "test_support.h"
 
 namespace {
@@ -95,6 +96,7 @@ TEST(WorldTextures, ANewResolutionReloadsTheAircraftTheRegionEveryGroupAndRestar
 {
   mnw.tres = 3;
   mnw.planet = 0;
+  reset_object_tables();   // as start-up leaves them: the region reload checks them
   texture_update();   // the first call, when this test runs alone
   // Every slot flies the default airliner; a settings screen is up.
   std::string acf = std::string(AV_DATA_DIR) + "Aircraft/Heavy Metal/B747-400 United/United-Air.acf";

@@ -205,7 +205,7 @@ TEST_F(AutopilotFlight, ElevatorTrimPitchesTheNoseOfBothAircraft)
   };
   const Case cases[] = {
       {false, 0.25f, -0.25f, 0, 0, 0.25f * 25, -0.25f * 20},
-      {true, 0, 0, -0.5f * 4, 0.5f * 12, 0, 0},
+      {true, 0, 0, -0.5f * 12, 0.5f * 4, 0, 0},   // 12 degrees of nose-up travel, 4 nose-down
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(c.airliner ? load_airliner() : load_twin());
@@ -341,7 +341,7 @@ TEST_F(AutopilotFlight, AirlinerHoldsHeadingAltitudeAndSpeed)
     flt[0].ENGN_bat_volt[e] = 1;
     rel.oil_rat[e] = 1;
   }
-  const float pilots_trim = 0.85f;
+  const float pilots_trim = -0.2f;   // about where it trims at this speed and weight
   flt[0].elv_trim = pilots_trim;
   const float psi0 = 250, v0 = 206;
   flight_driver::start(0.0, 3048.0, 0.0, 2.3f, psi0, 0, v0 * sinf(psi0 * 0.01745329f), 0,

@@ -462,6 +462,7 @@ TEST_F(Fail, WithResetOnTheFlightStartsAgainAfterFourSecondsAndSaysWhy)
   inf_use = 0;
   read_aptnavfix_dat();
   snprintf(set.def_apt_idst, sizeof set.def_apt_idst, "%s", "KSBD");
+  snprintf(msc.apt_id_str, sizeof msc.apt_id_str, "%s", "KSBD");   // as the general set-up copies it
   get_basic_specs_with_apt_ID();
   terrain_fake::install_flat(350);
   fflush(xer);
@@ -499,10 +500,13 @@ TEST_F(Fail, WithResetOnTheFlightStartsAgainAfterFourSecondsAndSaysWhy)
                      "'Warnings' item in the 'Settings' menu)."),
             std::string::npos);
 
-  // Back at KSBD, 40 km from where it came down.
+  // Back at KSBD, 40 km from where it came down: this aircraft has no gear,
+  // so its runway start becomes a 3 nm final (5.6 km before the threshold,
+  // which lies 1.5 km from the runway's centre).
   float sx, sy, sz;
   xyz_with_latlonel(&sx, &sy, &sz, 34.0954, -117.2348, 350);
-  EXPECT_LT(std::hypot(f.x - sx, f.z - sz), 3000.0f);
+  EXPECT_LT(std::hypot(f.x - sx, f.z - sz), 7600.0f);
+  EXPECT_GT(std::hypot(f.x - sx, f.z - sz), 6600.0f);
   EXPECT_GT(std::fabs(f.x - crash_x), 30000.0f);
 }
 

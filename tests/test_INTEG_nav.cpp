@@ -48,6 +48,9 @@ void rig()
   memset(&set, 0, sizeof set);
   memset(&msc, 0, sizeof msc);
   nav_receivers_reset();
+  // A live bus with the avionics on: the needles move only then.
+  set.battery = set.avionics = 1;
+  flt[0].ENGN_bat_volt[0] = 1;
   mnw.prd = 0.05f;
   mnw.mag_var = 0;
   nav.HSIsel = 0;

@@ -83,6 +83,9 @@ void press_chase_view(const char* stage)
   if (views_before_key >= 0 || strcmp(stage, "present") != 0 || mnw.top_win != 0) return;
   views_before_key = con.view_type;
   sim_handlekey(0, (unsigned char)set.key[79]);
+  // The traffic flies circuits around the field and can cross the picture:
+  // only the user's aircraft is measured here.
+  set.drawacf = 0;
 }
 
 }  // namespace
