@@ -10,6 +10,9 @@
 #include <cstring>
 #include <deque>
 
+// Keeps the GL driver in memory to the end in sanitizer builds (below).
+static void keep_gl_driver_loaded();
+
 // Every SDL handle the platform holds, in one place.
 static struct {
   int video_up;                 // SDL's video subsystem is initialised
@@ -175,6 +178,7 @@ int plat_window_open(int w, int h, int colour_bits, int fullscreen, const char* 
   plat.queue.push_back(created);
 
   plat.context = SDL_GL_CreateContext(plat.window);
+  keep_gl_driver_loaded();
   if (!plat.context) {
     set_error("cannot create the OpenGL context");
     SDL_DestroyWindow(plat.window);
@@ -344,6 +348,9 @@ void plat_message_box(const char* const* lines, int count)
 #endif
 #endif
 #ifdef AV_ASAN
+#include <dlfcn.h>
+#include <link.h>
+
 extern "C" const char* __lsan_default_suppressions()
 {
   return "leak:libdbus-1.so\n"
@@ -353,4 +360,20 @@ extern "C" const char* __lsan_default_suppressions()
          "leak:libLLVM\n"
          "leak:libX11.so\n";
 }
+// The suppressions are silent: alerts' exact text on stderr is checked.
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+
+// The GL driver is unloaded when the last context goes; what it left
+// allocated is then reported from an unknown module that no suppression can
+// name.  Marking every loaded driver library resident keeps it named.
+static int keep_resident(struct dl_phdr_info* info, size_t, void*)
+{
+  const char* name = info->dlpi_name;
+  if (name && (strstr(name, "_dri.so") || strstr(name, "libgallium") || strstr(name, "libGLX_mesa")))
+    dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+  return 0;
+}
+static void keep_gl_driver_loaded() { dl_iterate_phdr(keep_resident, nullptr); }
+#else
+static void keep_gl_driver_loaded() {}
 #endif

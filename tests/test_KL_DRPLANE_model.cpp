@@ -174,7 +174,7 @@ TEST_F(Model, OnlyShownPartsAreBuiltAndElementsFillTheirSections)
     a.semilen_SEG[i] = 1.4f;
     a.Croot[i] = 0.3f;
     a.Ctip[i] = 0.2f;
-    a.prop_dir[i] = 1;
+    if (i < ACF_ENGINES) a.prop_dir[i] = 1;   // engines only: parts 10 and 12 are wings
   }
   a.part_eq[10] = 1;
   a.part_eq[12] = 1;
