@@ -6,12 +6,15 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include <GL/gl.h>
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "INITPLN.h"
 #include "KL_DRPLANE.h"
@@ -56,18 +59,21 @@ bool open_window()
   return window_ready;
 }
 
-// The default airliner in all eight slots, a row of them 75 m apart, 420 m
-// ahead of a camera looking north.
+// The eight aircraft of the default fleet, one per slot, a row of them 75 m
+// apart, 420 m ahead of a camera looking north.
 bool load_fleet()
 {
   if (fleet_ready) return true;
-  const std::string path = std::string(AV_DATA_DIR) + "Aircraft/Heavy Metal/B747-400 United/United-Air.acf";
-  if (!fs::exists(path)) return false;
+  std::vector<fs::path> fleet;
+  for (const auto& e : fs::recursive_directory_iterator(std::string(AV_DATA_DIR) + "Aircraft"))
+    if (e.is_regular_file() && e.path().extension() == ".acf") fleet.push_back(e.path());
+  std::sort(fleet.begin(), fleet.end());
+  if (fleet.size() < (size_t)ACFT_SLOTS) return false;
   for (int p = 0; p < ACFT_SLOTS; p++) {
-    snprintf(set.plane_path[p], KL_STR, "%s", colon(path).c_str());
-    snprintf(set.plane_name[p], KL_STR, "%s", "United-Air.acf");
+    snprintf(set.plane_path[p], KL_STR, "%s", colon(fleet[p].string()).c_str());
+    snprintf(set.plane_name[p], KL_STR, "%s", fleet[p].filename().c_str());
     load_plane(p);
-    if (!pln[p].part_eq[36]) return false;
+    if (!load_plane_ok(p)) return false;
     flt[p].x = ((float)p - 3.5f) * 75.0f;
     flt[p].y = 1000 + 8.0f * (float)(p % 3);
     flt[p].z = -420;
@@ -130,7 +136,7 @@ void BM_draw_eight_aircraft(benchmark::State& state)
     end_frame();
   }
   // Drawing only reads the aircraft: the slots must be where they were put.
-  if (flt[3].x != x0 || !pln[3].part_eq[36]) state.SkipWithError("the fleet moved while drawn");
+  if (flt[3].x != x0) state.SkipWithError("the fleet moved while drawn");
   // Something of the fleet is on the screen.
   begin_frame();
   set_scene_camera(eye, 0, 0, 0);
