@@ -46,6 +46,9 @@ std::string colon(std::string p)
 
 class AircraftValues : public ::testing::Test {
 protected:
+  // The aircraft whose file the variants are made from, below the data tree.
+  virtual const char* aircraft() const { return kDefault; }
+
   fs::path dir;
   std::string base;   // the default airliner's file
   FILE* saved_xer = nullptr;
@@ -66,7 +69,7 @@ protected:
     MACIBM_set_folder_paths();   // the bitmap and sound folders below it
     snprintf(afl_path, sizeof afl_path, "%s", colon(std::string(AV_DATA_DIR) + "Airfoils/").c_str());
     for (int i = 0; i < ACF_PARTS; i++) snprintf(partname[i], KL_STR, "part %d", i);
-    base = slurp(std::string(AV_DATA_DIR) + kDefault);
+    base = slurp(std::string(AV_DATA_DIR) + aircraft());
     ASSERT_EQ(base.size(), (size_t)(ACF_HEAD_BYTES + ACF_V626_BYTES));
     terrain_fake::install_flat(0);
   }
@@ -156,6 +159,50 @@ protected:
     }
     return true;
   }
+
+  // Each float field at its first and its largest element, set to each
+  // hostile value: refused at load with an alert naming the file and the
+  // field, or flown finite.
+  void sweep()
+  {
+    const char* env = getenv("AV_VARIANT_SECONDS");
+    const float seconds = env ? (float)atof(env) : 1.0f;
+    const float values[] = {NAN, INFINITY, 1e30f, -1.0f, 0.0f};
+    int tried = 0, refusals = 0;
+    for (int fi = 0; fi < acf_field_count; fi++) {
+      const acf_field& fd = acf_fields[fi];
+      if (!fd.is_float) continue;
+      int big = 0;
+      float most = 0;
+      for (int o = 0; o < fd.bytes; o += 4) {
+        const float v = at_offset<float>(base, ACF_HEAD_BYTES + fd.offset + o);
+        if (fabsf(v) > most) {
+          most = fabsf(v);
+          big = o;
+        }
+      }
+      std::vector<int> where = {0};
+      if (big) where.push_back(big);
+      for (int o : where)
+        for (float v : values) {
+          const float was = at_offset<float>(base, ACF_HEAD_BYTES + fd.offset + o);
+          if (v == was) continue;
+          tried++;
+          std::string alert, why;
+          const std::string label = std::string(fd.name) + "[" + std::to_string(o / 4) + "] = " +
+                                    std::to_string(v);
+          if (refused(variant(fd.offset + o, v), &alert)) {
+            refusals++;
+            EXPECT_NE(alert.find("Variant.acf"), std::string::npos) << label << "\n" << alert;
+            EXPECT_NE(alert.find(fd.name), std::string::npos) << label << "\n" << alert;
+            continue;
+          }
+          EXPECT_TRUE(flies_finite(seconds, &why)) << label << ": " << why;
+        }
+    }
+    printf("%d variants, %d refused at load, the rest flown level and from rest %.0f s each\n",
+           tried, refusals, seconds);
+  }
 };
 
 // The values an outside fuzzing found flying NaN: each is refused at load
@@ -205,46 +252,23 @@ TEST_F(AircraftValues, FoundValuesAreRefusedByReaderAndEditor)
 
 // Every float field at its first element and at its largest element of the
 // default airliner, each set to each hostile value.
-TEST_F(AircraftValues, EverySingleFieldVariantIsRefusedOrFliesFinite)
-{
-  const char* env = getenv("AV_VARIANT_SECONDS");
-  const float seconds = env ? (float)atof(env) : 1.0f;
-  const float values[] = {NAN, INFINITY, 1e30f, -1.0f, 0.0f};
-  int tried = 0, refusals = 0;
-  for (int fi = 0; fi < acf_field_count; fi++) {
-    const acf_field& fd = acf_fields[fi];
-    if (!fd.is_float) continue;
-    int big = 0;
-    float most = 0;
-    for (int o = 0; o < fd.bytes; o += 4) {
-      const float v = at_offset<float>(base, ACF_HEAD_BYTES + fd.offset + o);
-      if (fabsf(v) > most) {
-        most = fabsf(v);
-        big = o;
-      }
-    }
-    std::vector<int> where = {0};
-    if (big) where.push_back(big);
-    for (int o : where)
-      for (float v : values) {
-        const float was = at_offset<float>(base, ACF_HEAD_BYTES + fd.offset + o);
-        if (v == was) continue;
-        tried++;
-        std::string alert, why;
-        const std::string label = std::string(fd.name) + "[" + std::to_string(o / 4) + "] = " +
-                                  std::to_string(v);
-        if (refused(variant(fd.offset + o, v), &alert)) {
-          refusals++;
-          EXPECT_NE(alert.find("Variant.acf"), std::string::npos) << label << "\n" << alert;
-          EXPECT_NE(alert.find(fd.name), std::string::npos) << label << "\n" << alert;
-          continue;
-        }
-        EXPECT_TRUE(flies_finite(seconds, &why)) << label << ": " << why;
-      }
-  }
-  printf("%d variants, %d refused at load, the rest flown level and from rest %.0f s each\n",
-         tried, refusals, seconds);
-}
+TEST_F(AircraftValues, EverySingleFieldVariantIsRefusedOrFliesFinite) { sweep(); }
+
+// The same sweep over the rest of the default fleet.
+class FleetValues : public AircraftValues, public ::testing::WithParamInterface<const char*> {
+protected:
+  const char* aircraft() const override { return GetParam(); }
+};
+TEST_P(FleetValues, EverySingleFieldVariantIsRefusedOrFliesFinite) { sweep(); }
+INSTANTIATE_TEST_SUITE_P(
+    DefaultFleet, FleetValues,
+    ::testing::Values("Aircraft/General Aviation/Trainer 152/Trainer.acf",
+                      "Aircraft/General Aviation/Twin Turboprop/Turboprop.acf",
+                      "Aircraft/General Aviation/Floatplane/Floatplane.acf",
+                      "Aircraft/Gliders/Sailplane 15m/Sailplane.acf",
+                      "Aircraft/Fighters/Light Fighter/Fighter.acf",
+                      "Aircraft/Mars/Mars Survey Plane/Mars Plane.acf",
+                      "Aircraft/Helicopters/Light Turbine/Helicopter.acf"));
 
 // A record of zeros behind a good header: nothing in it can fly.
 TEST_F(AircraftValues, AllZeroRecordIsRefusedOrFliesFinite)
