@@ -129,14 +129,33 @@ static float float_at(const acft_struct* a, int offset)
   return v;
 }
 
+// Quantities that have no meaning below zero and that the flight model
+// divides by or takes roots of: a speed limit, a body's drag coefficient, a
+// propeller's blade count and a wing segment's semi-length.
+static bool never_negative(const char* name)
+{
+  static const char* const kNames[] = {"Vne", "fuse_cd", "num_blades", "semilen_SEG"};
+  for (const char* n : kNames)
+    if (!strcmp(n, name)) return true;
+  return false;
+}
+
 int acf_check_values(const acft_struct* a, char* why, size_t why_len)
 {
   if (!acf_check_ranges(a, why, why_len)) return 0;
   for (int f = 0; f < acf_field_count; f++) {
     const acf_field& fd = acf_fields[f];
     if (!fd.is_float) continue;
+    const bool positive = never_negative(fd.name);
     for (int o = 0; o < fd.bytes; o += 4) {
       const float v = float_at(a, fd.offset + o);
+      if (positive && v < 0) {
+        char name[80];
+        if (fd.bytes == 4) snprintf(name, sizeof name, "%s", fd.name);
+        else snprintf(name, sizeof name, "%s[%d]", fd.name, o / 4);
+        snprintf(why, why_len, "%s is %g, but it must be a number of at least 0.", name, (double)v);
+        return 0;
+      }
       if (std::isfinite(v) && fabsf(v) <= kAcfMost) continue;
       char name[80];
       if (fd.bytes == 4) snprintf(name, sizeof name, "%s", fd.name);

@@ -222,6 +222,12 @@ TEST_F(AircraftValues, FoundValuesAreRefusedByReaderAndEditor)
       {"fuse_cd", 0, NAN, "fuse_cd is nan"},
       {"m_fuel_tot", 0, NAN, "m_fuel_tot is nan"},
       {"flap_cd", 0, -INFINITY, "flap_cd is -inf"},
+      // Found by the fleet's sweep: each flew NaN within 30 s of one of the
+      // default aircraft.
+      {"Vne", 0, -1, "Vne is -1, but it must be a number of at least 0."},
+      {"fuse_cd", 0, -1, "fuse_cd is -1, but it must be a number of at least 0."},
+      {"num_blades", 0, -1, "num_blades[0] is -1, but it must be a number of at least 0."},
+      {"semilen_SEG", 0, -1, "semilen_SEG[0] is -1, but it must be a number of at least 0."},
   };
   for (const Case& c : cases) {
     const acf_field* fd = nullptr;
