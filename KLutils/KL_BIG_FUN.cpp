@@ -149,17 +149,15 @@ int acf_check_values(const acft_struct* a, char* why, size_t why_len)
     const bool positive = never_negative(fd.name);
     for (int o = 0; o < fd.bytes; o += 4) {
       const float v = float_at(a, fd.offset + o);
-      if (positive && v < 0) {
-        char name[80];
-        if (fd.bytes == 4) snprintf(name, sizeof name, "%s", fd.name);
-        else snprintf(name, sizeof name, "%s[%d]", fd.name, o / 4);
-        snprintf(why, why_len, "%s is %g, but it must be a number of at least 0.", name, (double)v);
-        return 0;
-      }
-      if (std::isfinite(v) && fabsf(v) <= kAcfMost) continue;
+      const bool negative = positive && v < 0;
+      if (!negative && std::isfinite(v) && fabsf(v) <= kAcfMost) continue;
       char name[80];
       if (fd.bytes == 4) snprintf(name, sizeof name, "%s", fd.name);
       else snprintf(name, sizeof name, "%s[%d]", fd.name, o / 4);
+      if (negative) {
+        snprintf(why, why_len, "%s is %g, but it must be a number of at least 0.", name, (double)v);
+        return 0;
+      }
       snprintf(why, why_len, "%s is %g, but it must be a number of at most %g.", name, (double)v,
                (double)kAcfMost);
       return 0;
