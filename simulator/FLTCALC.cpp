@@ -14,207 +14,354 @@ static constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 // ===========================================================================
 // Element coefficients
 // ===========================================================================
+//
+// The element path runs for every wing element and every blade element of
+// every sub-step, so it works in single precision (the tables, the state
+// and the results are all floats; nothing here gains from double).  What
+// the elements of one part share within a stage (the tables to read, their
+// zero-lift angles, the span places, the span-loading factors, the air, the
+// ground effect and the ice) is gathered once by the stage that flies them
+// (el_part_begin), or, outside such a stage, by each element for itself.
 
-// What every element of one part shares within a stage, found once by the
-// stage that flies them (el_part_begin) or, outside such a stage, at every
-// element: which of the part's four tables are files of their own, each
-// table's zero-lift angle, each element's place along the span, and the
-// aspect ratio the sideslip leaves the part.
-static int g_named_part = -1;
-static bool g_own_tip0, g_own_root1, g_own_tip1;
-static double g_al0[AFL_SIDES][AFL_SETS];
-static double g_span[ACF_ELEMS];
-static double g_AR;
+namespace {
 
-static void own_tables(const acft_struct& a, int p, bool* tip0, bool* root1, bool* tip1)
+constexpr float kPiF = 3.14159265f;
+
+struct part_shared {
+  int p;
+  int n_tables;                  // distinct tables looked up, in the order root0, tip0, root1, tip1
+  bool own_tip0, own_root1, own_tip1;
+  const float* cl[4];
+  const float* cd[4];
+  const float* cm[4];
+  float al0[4];                  // zero-lift angle of each looked-up table
+  float al0_rj[AFL_SIDES][AFL_SETS];
+  float re_lo[AFL_SIDES], re_hi[AFL_SIDES];
+  float alpha_max;
+  float turn_k[ACF_BLADE_POS];   // span-loading multiplier times the finite-wing factor
+  float ind[ACF_BLADE_POS];      // pi e A times the held span-loading multiplier
+  float clq[ACF_BLADE_POS], cmq[ACF_BLADE_POS];
+  float CLge, CDge;
+  float dfac;                    // quarter of the delta-wing factor
+  float ice;
+  float rho, half_rho, sound;
+  bool subsonic;
+  float span[ACF_ELEMS];         // each element's place along the span, 0..1
+  float t[ACF_ELEMS];            // thickness ratio along the span
+  float Mdd[ACF_ELEMS];          // drag-divergence Mach number along the span
+  float slat[ACF_ELEMS];         // slat stretch, 1 without slats
+  bool has_slat[ACF_ELEMS];
+  float re_fac[ACF_ELEMS];       // Reynolds number in millions per m/s
+  float AR;                      // the aspect ratio the sideslip leaves the part
+};
+
+part_shared none_yet()
 {
-  *tip0 = strncmp(a.Tafl0[p], a.Rafl0[p], ACF_NAME_LEN) != 0;
-  *root1 = strncmp(a.Rafl1[p], a.Rafl0[p], ACF_NAME_LEN) != 0;
-  *tip1 = strncmp(a.Tafl1[p], a.Tafl0[p], ACF_NAME_LEN) != 0;
+  part_shared s{};
+  s.p = -1;
+  return s;
+}
+part_shared g_part = none_yet();   // the part of the stage in flight; p is -1 outside one
+
+float zero_lift_angle(const airf_struct& t, int p, int r, int j)
+{
+  const float clM = t.clM[p][r][j];
+  return (clM != 0) ? -t.clB[p][r][j] / clM : 0.0f;
 }
 
-static double zero_lift_angle(const airf_struct& t, int p, int r, int j)
+float span_place(const acft_struct& a, int p, int e)
 {
-  const double clM = t.clM[p][r][j];
-  return (clM != 0) ? -t.clB[p][r][j] / clM : 0;
-}
-
-static double span_place(const acft_struct& a, int p, int e)
-{
-  return (a.els[p] > 0) ? (e + 0.5) / a.els[p] : 0.5;
+  return (a.els[p] > 0) ? (e + 0.5f) / a.els[p] : 0.5f;
 }
 
 // A wing or horizontal tail seen from the side works at the reciprocal
 // aspect ratio.
-static double seen_aspect_ratio(const acft_struct& a, const flit_struct& f, int p)
+float seen_aspect_ratio(const acft_struct& a, const flit_struct& f, int p)
 {
-  double A = a.AR[p];
+  float A = a.AR[p];
   if (p >= 8 && p <= 17 && A > 0) {
-    const double Ar = 1 / A;
-    double An = A + (Ar - A) * (1 - fabs((double)f.cosbeta));
-    const double lo = (A < Ar) ? A : Ar, hi = (A < Ar) ? Ar : A;
+    const float Ar = 1 / A;
+    const float An = A + (Ar - A) * (1 - fabsf(f.cosbeta));
+    const float lo = (A < Ar) ? A : Ar, hi = (A < Ar) ? Ar : A;
     A = (An < lo) ? lo : (An > hi) ? hi : An;
   }
   return A;
 }
 
-static bool part_ready(int p, int e) { return g_named_part == p && e >= 0 && e < ACF_ELEMS; }
+void fill_part(part_shared& s, int p)
+{
+  const acft_struct& a = pln[0];
+  const flit_struct& f = flt[0];
+  const airf_struct& af = afl[0];
+  s.own_tip0 = strncmp(a.Tafl0[p], a.Rafl0[p], ACF_NAME_LEN) != 0;
+  s.own_root1 = strncmp(a.Rafl1[p], a.Rafl0[p], ACF_NAME_LEN) != 0;
+  s.own_tip1 = strncmp(a.Tafl1[p], a.Tafl0[p], ACF_NAME_LEN) != 0;
+  for (int r = 0; r < AFL_SIDES; r++)
+    for (int j = 0; j < AFL_SETS; j++) s.al0_rj[r][j] = zero_lift_angle(af, p, r, j);
+  s.n_tables = 0;
+  const bool own[4] = {true, s.own_tip0, s.own_root1, s.own_tip1};
+  const int side[4] = {0, 1, 0, 1}, set_of[4] = {0, 0, 1, 1};
+  for (int n = 0; n < 4; n++) {
+    if (!own[n]) continue;
+    const int r = side[n], j = set_of[n];
+    s.cl[s.n_tables] = af.cl[p][r][j];
+    s.cd[s.n_tables] = af.cd[p][r][j];
+    s.cm[s.n_tables] = af.cm[p][r][j];
+    s.al0[s.n_tables] = s.al0_rj[r][j];
+    s.n_tables++;
+  }
+  for (int r = 0; r < AFL_SIDES; r++) {
+    s.re_lo[r] = af.re_num[p][r][0];
+    s.re_hi[r] = af.re_num[p][r][1];
+  }
+  s.alpha_max = a.alpha_max[p];
+  s.AR = seen_aspect_ratio(a, f, p);
+  for (int k = 0; k < ACF_BLADE_POS; k++) {
+    const float q = f.Q_centroid_MULT[p][k];
+    s.turn_k[k] = q * a.al_D_al0[p];
+    s.ind[k] = kPiF * a.e[p] * s.AR * fltlim(q, 0.5f, 2.0f);
+    s.clq[k] = a.cl_D_cl0[p] * q;
+    s.cmq[k] = a.cm_D_cm0[p] * q;
+  }
+  s.CLge = f.CL_grndeffect[p];
+  s.CDge = f.CD_grndeffect[p];
+  s.dfac = a.delta_fac[p] * 0.25f;
+  s.ice = f.frm_ice;
+  s.rho = atm.rho;
+  s.half_rho = 0.5f * atm.rho;
+  s.sound = fltmax2(atm.a, 1.0f);   // no air data yet: never a division by zero
+  s.subsonic = f.machno < 1.0f;
+  const float t0 = af.t_rat[p][0][0], t1 = af.t_rat[p][1][0];
+  const float m0 = af.mach_div[p][0][0], m1 = af.mach_div[p][1][0];
+  const float slat = 1 + (a.slat_effect[p] - 1) * f.slatrat;
+  for (int e = 0; e < ACF_ELEMS; e++) {
+    const float w = span_place(a, p, e);
+    s.span[e] = w;
+    s.t[e] = t0 + (t1 - t0) * w;
+    s.Mdd[e] = m0 + (m1 - m0) * w;
+    s.has_slat[e] = a.slat[p][e] != 0;
+    s.slat[e] = s.has_slat[e] ? slat : 1.0f;
+    s.re_fac[e] = (con.muair > 0) ? atm.rho * a.mac[p][e] / con.muair * 1e-6f : 0.0f;
+  }
+  s.p = p;
+}
+
+// The part's shared values: the stage's, or gathered into `scratch` by an
+// element flown on its own.
+const part_shared& shared_for(int p, int e, part_shared& scratch)
+{
+  if (g_part.p == p && e >= 0 && e < ACF_ELEMS) return g_part;
+  fill_part(scratch, p);
+  return scratch;
+}
+
+// The table row position of a degrees: one row a degree beyond +-20, ten
+// rows a degree within; no angle at all reads the zero-angle row rather
+// than beyond the table.
+inline float row_pos(float a)
+{
+  float r;
+  if (a != a) return 360;
+  if (a < -20) {
+    r = a + 180;
+    return (r < 0) ? 0 : (r > 160) ? 160 : r;
+  }
+  if (a < 20) {
+    r = (a + 20) * 10 + 160;
+    return (r < 160) ? 160 : (r > 560) ? 560 : r;
+  }
+  r = (a - 20) + 560;
+  return (r < 560) ? 560 : (r > 719) ? 719 : r;
+}
+
+// One table at angle of attack x: the finite-wing angle near the attached
+// range, back to the geometric angle by 90 degrees, where the wing is a
+// plate whatever its span; the slat stretch; the stall test.
+inline void table_look(float x, float al0, float turn_k, float slat, bool has_slat, float alpha_max,
+                       const float* tl, const float* td, const float* tm, float out[3],
+                       int* stalled)
+{
+  const float turn = turn_k * (x - al0);
+  const float ae = al0 + (has_slat ? turn / slat : turn);
+  float ab = ae + (x - ae) * (fabsf(x) - 20) * (1.0f / 70);
+  const float lo = (x < ae) ? x : ae, hi = (x < ae) ? ae : x;
+  ab = (ab < lo) ? lo : (ab > hi) ? hi : ab;
+
+  // One row position serves the three tables.
+  const float r = row_pos(ab);
+  int i = (int)r;
+  float w = r - (float)i;
+  if (i > AFL_SAMPLES - 2) {
+    i = AFL_SAMPLES - 2;
+    w = 1;
+  }
+  const float u = 1 - w;
+  out[0] = tl[i] * u + tl[i + 1] * w;
+  out[1] = td[i] * u + td[i + 1] * w;
+  out[2] = tm[i] * u + tm[i + 1] * w;
+  if (has_slat) out[0] *= slat;
+  *stalled = (alpha_max * slat < ab) ? 1 : 0;
+}
+
+// The Reynolds-number blend of one end of the part: the weight of the
+// high-Reynolds-number set at the element's Reynolds number re, or the
+// mean of the two where both sets stand at one Reynolds number.
+inline float re_weight(float lo_re, float hi_re, float re)
+{
+  if (lo_re == hi_re) return 0.5f;
+  const float x = fltlim(re, lo_re, hi_re);
+  return (x - lo_re) / (hi_re - lo_re);
+}
+
+// Below Mach 1: the four tables blended by span and Reynolds number, then
+// corrected for aspect ratio, span loading, ground effect, compressibility
+// and ice.
+void coefficients(const part_shared& s, float M, float Mdd, float dcl, float dcd, float dcm,
+                  float* cl, float* cd, float* cm, int e, int k)
+{
+  flit_struct& f = flt[0];
+  const int p = s.p;
+  const float Ml = fltlim(M, 0.0f, 0.8f);
+  const float x = f.alpha_el[p][e][k];
+  const float v_el = f.v_el[p][e][k];
+  const float slat = s.slat[e];
+  const bool has_slat = s.has_slat[e];
+
+  // The four tables; a file named twice is looked up once.
+  float c[4][3];
+  int stalled = 0;
+  for (int n = 0; n < s.n_tables; n++)
+    table_look(x, s.al0[n], s.turn_k[k], slat, has_slat, s.alpha_max, s.cl[n], s.cd[n], s.cm[n],
+               c[n], &stalled);
+  f.stalled[p] = stalled;
+
+  float v[3];
+  if (s.n_tables == 1) {
+    v[0] = c[0][0];
+    v[1] = c[0][1];
+    v[2] = c[0][2];
+  } else {
+    // Which looked-up table stands for root and tip of each set.
+    const int n_tip0 = s.own_tip0 ? 1 : 0;
+    const int n_root1 = s.own_root1 ? n_tip0 + 1 : 0;
+    const int n_tip1 = s.own_tip1 ? (s.own_root1 ? n_root1 : n_tip0) + 1 : n_tip0;
+    float re = s.re_fac[e] * v_el;
+    if (!(re == re)) re = 0;
+    const float w_root = re_weight(s.re_lo[0], s.re_hi[0], re);
+    const float w_tip = re_weight(s.re_lo[1], s.re_hi[1], re);
+    const float span = s.span[e];
+    for (int n = 0; n < 3; n++) {
+      const float root = c[0][n] + (c[n_root1][n] - c[0][n]) * w_root;
+      const float tip = c[n_tip0][n] + (c[n_tip1][n] - c[n_tip0][n]) * w_tip;
+      v[n] = root + (tip - root) * span;
+    }
+  }
+  float l = v[0] + dcl, d = v[1] + dcd, m = v[2] + dcm;
+
+  const float ind = s.ind[k];
+  if (ind > 0) d += l * l / ind;   // a part without span efficiency or aspect ratio has no induced drag
+
+  l *= s.clq[k];
+  m *= s.cmq[k];
+
+  if (l > 0) {
+    l *= s.CLge;
+    d *= s.CDge;
+  }
+
+  const float pg = 1 / sqrtf(1 - Ml * Ml);
+  l *= pg;
+  m *= pg;
+
+  const float Md = Mdd - 0.2f * fabsf(l);
+  if (Ml > Md) d += 2.5f * (Ml - Md) * (Ml - Md);
+
+  m -= l * s.dfac;
+
+  if (s.ice > 0) {
+    l /= 0.5f * s.ice + 1;
+    d *= 4.0f * s.ice + 1;
+  }
+
+  *cl = l;
+  *cd = d;
+  *cm = m;
+  if (set.cycout && cyc)
+    fprintf(cyc, "   FINAL LOCAL-VELOCITY COEFFICIENTS: cl=%10.5f, cd=%10.5f, cm=%10.5f.\n", *cl,
+            *cd, *cm);
+}
+
+// The element's coefficients, turned from its own flow into lift and drag
+// by the flow direction (cos_dl, sin_dl) and scaled by its dynamic pressure.
+float el_force(const part_shared& s, float dcl, float dcd, float dcm, float cos_dl, float sin_dl,
+               float* lift, float* drag, float* moment, int e, int k)
+{
+  const acft_struct& a = pln[0];
+  const int p = s.p;
+  const float v = flt[0].v_el[p][e][k];
+  const float Mel = v / s.sound;
+
+  float cl, cd, cm;
+  if (s.subsonic)
+    coefficients(s, Mel, s.Mdd[e], dcl, dcd, dcm, &cl, &cd, &cm, e, k);
+  else
+    Fco_supersonic(s.t[e], Mel, dcl, dcd, dcm, &cl, &cd, &cm, p, e, k);
+
+  const float CLr = cl * cos_dl + cd * sin_dl;
+  const float CDr = cd * cos_dl - cl * sin_dl;
+  const float qS = a.s[p][e] * v * v * s.half_rho;
+  *lift = CLr * qS;
+  *drag = CDr * qS;
+  *moment = cm * qS * a.mac[p][e];
+
+  if (set.cycout && cyc) {
+    fprintf(cyc, "   force=coeff*S*V*V*rho/2.0\n");
+    fprintf(cyc, "   lift=%10.5f* %7.2f* sqr(%7.2f) * %7.4f / 2          =%10.2f N.\n", CLr,
+            a.s[p][e], v, s.rho, *lift);
+    fprintf(cyc, "   drag=%10.5f* %7.2f* sqr(%7.2f) * %7.4f / 2          =%10.2f N.\n", CDr,
+            a.s[p][e], v, s.rho, *drag);
+    fprintf(cyc, "   momt=%10.5f* %7.2f* sqr(%7.2f) * %7.4f / 2 * %7.2f=%10.2f N-m.\n\n", cm,
+            a.s[p][e], v, s.rho, a.mac[p][e], *moment);
+  }
+  return cl;
+}
+
+}  // namespace
 
 void el_part_begin(int p)
 {
-  g_named_part = -1;
+  g_part.p = -1;
   if (p < 0 || p >= ACF_PARTS) return;
-  const acft_struct& a = pln[0];
-  own_tables(a, p, &g_own_tip0, &g_own_root1, &g_own_tip1);
-  for (int r = 0; r < AFL_SIDES; r++)
-    for (int j = 0; j < AFL_SETS; j++) g_al0[r][j] = zero_lift_angle(afl[0], p, r, j);
-  for (int e = 0; e < ACF_ELEMS; e++) g_span[e] = span_place(a, p, e);
-  g_AR = seen_aspect_ratio(a, flt[0], p);
-  g_named_part = p;
+  fill_part(g_part, p);
 }
 
-void el_part_end() { g_named_part = -1; }
+void el_part_end() { g_part.p = -1; }
 
 void subsonic_co_lookup(float alpha, float* cl, float* cd, float* cm, int p, int r, int j, int e,
                         int k)
 {
-  const acft_struct& a = pln[0];
-  flit_struct& f = flt[0];
   const airf_struct& t = afl[0];
-
-  const double slat = a.slat[p][e] ? 1 + ((double)a.slat_effect[p] - 1) * f.slatrat : 1;
-  const double al0 = (part_ready(p, e) && r >= 0 && r < AFL_SIDES && j >= 0 && j < AFL_SETS)
-                         ? g_al0[r][j]
-                         : zero_lift_angle(t, p, r, j);
-  const double x = alpha;
-
-  // The finite-wing angle near the attached range, back to the geometric
-  // angle by 90 degrees, where the wing is a plate whatever its span.
-  // Without slats the stretch is 1, and the division is left out.
-  const double turn = (double)f.Q_centroid_MULT[p][k] * a.al_D_al0[p] * (x - al0);
-  const double ae = al0 + (a.slat[p][e] ? turn / slat : turn);
-  double ab = ae + (x - ae) * (fabs(x) - 20) / 70;
-  const double lo = (x < ae) ? x : ae, hi = (x < ae) ? ae : x;
-  ab = (ab < lo) ? lo : (ab > hi) ? hi : ab;
-
-  // One row position serves the three tables.
-  int i;
-  double w;
-  afl_row_split(afl_row_pos((float)ab), &i, &w);
-  const float* tl = t.cl[p][r][j];
-  const float* td = t.cd[p][r][j];
-  const float* tm = t.cm[p][r][j];
-  *cl = (float)(tl[i] * (1 - w) + tl[i + 1] * w);
-  *cd = (float)(td[i] * (1 - w) + td[i + 1] * w);
-  *cm = (float)(tm[i] * (1 - w) + tm[i + 1] * w);
-  if (a.slat[p][e]) *cl = (float)(*cl * slat);
-  f.stalled[p] = ((double)a.alpha_max[p] * slat < ab) ? 1 : 0;
-}
-
-// The Reynolds-number blend of one end of the part: the weight of the
-// high-Reynolds-number set at the element's Reynolds number re, taken once
-// for the three coefficients, or the mean of the two where both sets stand
-// at one Reynolds number.
-struct re_weight {
-  bool mean;
-  double w;
-};
-static re_weight re_weight_at(float lo_re, float hi_re, float re)
-{
-  if (lo_re == hi_re) return {true, 0};
-  const float x = fltlim(re, lo_re, hi_re);
-  return {false, ((double)x - lo_re) / ((double)hi_re - lo_re)};
-}
-static float re_blend(float low, float high, const re_weight& b)
-{
-  if (b.mean) return 0.5f * (low + high);
-  return (float)(low + (high - low) * b.w);
+  part_shared scratch;
+  const part_shared& s = shared_for(p, e, scratch);
+  const float al0 = (r >= 0 && r < AFL_SIDES && j >= 0 && j < AFL_SETS)
+                        ? s.al0_rj[r][j]
+                        : zero_lift_angle(t, p, r, j);
+  float out[3];
+  int stalled = 0;
+  table_look(alpha, al0, s.turn_k[k], s.slat[e], s.has_slat[e], s.alpha_max, t.cl[p][r][j],
+             t.cd[p][r][j], t.cm[p][r][j], out, &stalled);
+  *cl = out[0];
+  *cd = out[1];
+  *cm = out[2];
+  flt[0].stalled[p] = stalled;
 }
 
 void Fco_subsonic(float t, float Mdd, float M, float dcl, float dcd, float dcm, float* cl, float* cd,
                   float* cm, int p, int e, int k)
 {
   (void)t;
-  const acft_struct& a = pln[0];
-  const flit_struct& f = flt[0];
-  const airf_struct& af = afl[0];
-  const double Ml = fltlim(M, 0.0f, 0.8f);
-  const float alpha = f.alpha_el[p][e][k];
-
-  // The four tables; a file named twice is looked up once.
-  bool own_tip0, own_root1, own_tip1;
-  if (g_named_part == p) {
-    own_tip0 = g_own_tip0;
-    own_root1 = g_own_root1;
-    own_tip1 = g_own_tip1;
-  } else {
-    own_tables(a, p, &own_tip0, &own_root1, &own_tip1);
-  }
-  float c[2][2][3];   // [root/tip][Reynolds set][cl, cd, cm]
-  subsonic_co_lookup(alpha, &c[0][0][0], &c[0][0][1], &c[0][0][2], p, 0, 0, e, k);
-  if (own_tip0)
-    subsonic_co_lookup(alpha, &c[1][0][0], &c[1][0][1], &c[1][0][2], p, 1, 0, e, k);
-  else
-    memcpy(c[1][0], c[0][0], sizeof c[0][0]);
-  if (own_root1)
-    subsonic_co_lookup(alpha, &c[0][1][0], &c[0][1][1], &c[0][1][2], p, 0, 1, e, k);
-  else
-    memcpy(c[0][1], c[0][0], sizeof c[0][0]);
-  if (own_tip1)
-    subsonic_co_lookup(alpha, &c[1][1][0], &c[1][1][1], &c[1][1][2], p, 1, 1, e, k);
-  else
-    memcpy(c[1][1], c[1][0], sizeof c[1][0]);
-
-  // Reynolds number of the element, millions.
-  double re = (double)atm.rho * f.v_el[p][e][k] * a.mac[p][e];
-  re = (con.muair > 0) ? re / con.muair / 1000000.0 : 0;
-  if (!(re == re)) re = 0;
-
-  double v[3];
-  const bool ready = part_ready(p, e);
-  const double span = ready ? g_span[e] : span_place(a, p, e);
-  const re_weight at_root = re_weight_at(af.re_num[p][0][0], af.re_num[p][0][1], (float)re);
-  const re_weight at_tip = re_weight_at(af.re_num[p][1][0], af.re_num[p][1][1], (float)re);
-  for (int n = 0; n < 3; n++) {
-    const double root = re_blend(c[0][0][n], c[0][1][n], at_root);
-    const double tip = re_blend(c[1][0][n], c[1][1][n], at_tip);
-    v[n] = root + (tip - root) * span;
-  }
-  double l = v[0] + dcl, d = v[1] + dcd, m = v[2] + dcm;
-
-  const double A = ready ? g_AR : seen_aspect_ratio(a, f, p);
-  const double qm = fltlim(f.Q_centroid_MULT[p][k], 0.5f, 2.0f);
-  const double ind = 3.14159265358979323846 * a.e[p] * A * qm;
-  if (ind > 0) d += l * l / ind;   // a part without span efficiency or aspect ratio has no induced drag
-
-  l *= (double)a.cl_D_cl0[p] * f.Q_centroid_MULT[p][k];
-  m *= (double)a.cm_D_cm0[p] * f.Q_centroid_MULT[p][k];
-
-  if (l > 0) {
-    l *= f.CL_grndeffect[p];
-    d *= f.CD_grndeffect[p];
-  }
-
-  const double pg = 1 / sqrt(1 - Ml * Ml);
-  l *= pg;
-  m *= pg;
-
-  const double Md = Mdd - 0.2 * fabs(l);
-  if (Ml > Md) d += 2.5 * (Ml - Md) * (Ml - Md);
-
-  m -= l * a.delta_fac[p] * 0.25;
-
-  if (f.frm_ice > 0) {
-    l /= 0.5 * f.frm_ice + 1;
-    d *= 4.0 * f.frm_ice + 1;
-  }
-
-  *cl = (float)l;
-  *cd = (float)d;
-  *cm = (float)m;
-  if (set.cycout && cyc)
-    fprintf(cyc, "   FINAL LOCAL-VELOCITY COEFFICIENTS: cl=%10.5f, cd=%10.5f, cm=%10.5f.\n", *cl,
-            *cd, *cm);
+  part_shared scratch;
+  coefficients(shared_for(p, e, scratch), M, Mdd, dcl, dcd, dcm, cl, cd, cm, e, k);
 }
 
 void Fco_supersonic(float t, float M, float dcl, float dcd, float dcm, float* cl, float* cd,
@@ -238,44 +385,19 @@ void Fco_supersonic(float t, float M, float dcl, float dcd, float dcm, float* cl
   *cd = (float)(d + dcd);
   *cm = (float)(m + dcm);
 }
-
 float F_el_force(float dcl, float dcd, float dcm, float* lift, float* drag, float* moment, int p,
                  int e, int k)
 {
-  const acft_struct& a = pln[0];
-  const flit_struct& f = flt[0];
-  const airf_struct& af = afl[0];
-  const float v = f.v_el[p][e][k];
-  const float sound = fltmax2(atm.a, 1.0f);   // no air data yet: never a division by zero
-  const float Mel = v / sound;
+  float sn, c;
+  sincosf(flt[0].del_dir[p][e][k] * (float)kDegToRad, &sn, &c);
+  part_shared scratch;
+  return el_force(shared_for(p, e, scratch), dcl, dcd, dcm, c, sn, lift, drag, moment, e, k);
+}
 
-  const double span = part_ready(p, e) ? g_span[e] : span_place(a, p, e);
-  const float t = (float)(af.t_rat[p][0][0] + (af.t_rat[p][1][0] - af.t_rat[p][0][0]) * span);
-  const float Mdd =
-      (float)(af.mach_div[p][0][0] + (af.mach_div[p][1][0] - af.mach_div[p][0][0]) * span);
-
-  float cl, cd, cm;
-  if (f.machno < 1.0f)
-    Fco_subsonic(t, Mdd, Mel, dcl, dcd, dcm, &cl, &cd, &cm, p, e, k);
-  else
-    Fco_supersonic(t, Mel, dcl, dcd, dcm, &cl, &cd, &cm, p, e, k);
-
-  const double dl = f.del_dir[p][e][k] * kDegToRad;
-  const double CLr = cl * cos(dl) + cd * sin(dl);
-  const double CDr = cd * cos(dl) - cl * sin(dl);
-  const double qS = (double)a.s[p][e] * v * v * atm.rho * 0.5;
-  *lift = (float)(CLr * qS);
-  *drag = (float)(CDr * qS);
-  *moment = (float)(cm * qS * a.mac[p][e]);
-
-  if (set.cycout && cyc) {
-    fprintf(cyc, "   force=coeff*S*V*V*rho/2.0\n");
-    fprintf(cyc, "   lift=%10.5f* %7.2f* sqr(%7.2f) * %7.4f / 2          =%10.2f N.\n", CLr,
-            a.s[p][e], v, atm.rho, *lift);
-    fprintf(cyc, "   drag=%10.5f* %7.2f* sqr(%7.2f) * %7.4f / 2          =%10.2f N.\n", CDr,
-            a.s[p][e], v, atm.rho, *drag);
-    fprintf(cyc, "   momt=%10.5f* %7.2f* sqr(%7.2f) * %7.4f / 2 * %7.2f=%10.2f N-m.\n\n", cm,
-            a.s[p][e], v, atm.rho, a.mac[p][e], *moment);
-  }
-  return cl;
+float F_el_force_dir(float dcl, float dcd, float dcm, float cos_dl, float sin_dl, float* lift,
+                     float* drag, float* moment, int p, int e, int k)
+{
+  part_shared scratch;
+  return el_force(shared_for(p, e, scratch), dcl, dcd, dcm, cos_dl, sin_dl, lift, drag, moment, e,
+                  k);
 }

@@ -23,6 +23,11 @@
 // supersonic path for every element.
 float F_el_force(float dcl, float dcd, float dcm, float* lift, float* drag, float* moment, int p,
                  int e, int k);
+// The same for a caller that has the cosine and sine of the element's flow
+// direction (del_dir) at hand, as the blade loop has from its flow
+// components; del_dir itself is then not read.
+float F_el_force_dir(float dcl, float dcd, float dcm, float cos_dl, float sin_dl, float* lift,
+                     float* drag, float* moment, int p, int e, int k);
 // Coefficients below Mach 1: the four tables of the part blended by span and
 // Reynolds number, then corrected.  t (thickness) is not used; Mdd is the
 // element's drag-divergence Mach number, M its Mach number (held to 0..0.8).
