@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <xmmintrin.h>
+
 #include "INLINE.h"
 #include "KL_FOILS.h"
 #include "KL_TYPES.h"
@@ -29,6 +31,7 @@ constexpr float kPiF = 3.14159265f;
 
 struct part_shared {
   int p;
+  int n_els;                     // elements gathered (the stage's part: all it has)
   int n_tables;                  // distinct tables looked up, in the order root0, tip0, root1, tip1
   bool own_tip0, own_root1, own_tip1;
   const float* cl[4];
@@ -69,11 +72,6 @@ float zero_lift_angle(const airf_struct& t, int p, int r, int j)
   return (clM != 0) ? -t.clB[p][r][j] / clM : 0.0f;
 }
 
-float span_place(const acft_struct& a, int p, int e)
-{
-  return (a.els[p] > 0) ? (e + 0.5f) / a.els[p] : 0.5f;
-}
-
 // A wing or horizontal tail seen from the side works at the reciprocal
 // aspect ratio.
 float seen_aspect_ratio(const acft_struct& a, const flit_struct& f, int p)
@@ -88,7 +86,8 @@ float seen_aspect_ratio(const acft_struct& a, const flit_struct& f, int p)
   return A;
 }
 
-void fill_part(part_shared& s, int p)
+// Every element of the stage's part, or with only_el >= 0 only that one.
+[[gnu::noinline]] void fill_part(part_shared& s, int p, int only_el)
 {
   const acft_struct& a = pln[0];
   const flit_struct& f = flt[0];
@@ -134,24 +133,27 @@ void fill_part(part_shared& s, int p)
   const float t0 = af.t_rat[p][0][0], t1 = af.t_rat[p][1][0];
   const float m0 = af.mach_div[p][0][0], m1 = af.mach_div[p][1][0];
   const float slat = 1 + (a.slat_effect[p] - 1) * f.slatrat;
-  for (int e = 0; e < ACF_ELEMS; e++) {
-    const float w = span_place(a, p, e);
+  const float re_per_chord = (con.muair > 0) ? atm.rho / con.muair * 1e-6f : 0.0f;
+  const float per_el = (a.els[p] > 0) ? 1.0f / a.els[p] : 0.0f;
+  s.n_els = only_el >= 0 ? only_el + 1 : intlim(a.els[p], 0, ACF_ELEMS);
+  for (int e = (only_el >= 0) ? only_el : 0; e < s.n_els; e++) {
+    const float w = (a.els[p] > 0) ? (e + 0.5f) * per_el : 0.5f;
     s.span[e] = w;
     s.t[e] = t0 + (t1 - t0) * w;
     s.Mdd[e] = m0 + (m1 - m0) * w;
     s.has_slat[e] = a.slat[p][e] != 0;
     s.slat[e] = s.has_slat[e] ? slat : 1.0f;
-    s.re_fac[e] = (con.muair > 0) ? atm.rho * a.mac[p][e] / con.muair * 1e-6f : 0.0f;
+    s.re_fac[e] = re_per_chord * a.mac[p][e];
   }
   s.p = p;
 }
 
 // The part's shared values: the stage's, or gathered into `scratch` by an
 // element flown on its own.
-const part_shared& shared_for(int p, int e, part_shared& scratch)
+[[gnu::always_inline]] inline const part_shared& shared_for(int p, int e, part_shared& scratch)
 {
-  if (g_part.p == p && e >= 0 && e < ACF_ELEMS) return g_part;
-  fill_part(scratch, p);
+  if (g_part.p == p && e >= 0 && e < g_part.n_els) return g_part;
+  fill_part(scratch, p, (e >= 0 && e < ACF_ELEMS) ? e : 0);
   return scratch;
 }
 
@@ -177,7 +179,7 @@ inline float row_pos(float a)
 // One table at angle of attack x: the finite-wing angle near the attached
 // range, back to the geometric angle by 90 degrees, where the wing is a
 // plate whatever its span; the slat stretch; the stall test.
-inline void table_look(float x, float al0, float turn_k, float slat, bool has_slat, float alpha_max,
+[[gnu::always_inline]] inline void table_look(float x, float al0, float turn_k, float slat, bool has_slat, float alpha_max,
                        const float* tl, const float* td, const float* tm, float out[3],
                        int* stalled)
 {
@@ -216,7 +218,7 @@ inline float re_weight(float lo_re, float hi_re, float re)
 // Below Mach 1: the four tables blended by span and Reynolds number, then
 // corrected for aspect ratio, span loading, ground effect, compressibility
 // and ice.
-void coefficients(const part_shared& s, float M, float Mdd, float dcl, float dcd, float dcm,
+[[gnu::always_inline]] inline void coefficients(const part_shared& s, float M, float Mdd, float dcl, float dcd, float dcm,
                   float* cl, float* cd, float* cm, int e, int k)
 {
   flit_struct& f = flt[0];
@@ -293,7 +295,7 @@ void coefficients(const part_shared& s, float M, float Mdd, float dcl, float dcd
 
 // The element's coefficients, turned from its own flow into lift and drag
 // by the flow direction (cos_dl, sin_dl) and scaled by its dynamic pressure.
-float el_force(const part_shared& s, float dcl, float dcd, float dcm, float cos_dl, float sin_dl,
+[[gnu::always_inline]] inline float el_force(const part_shared& s, float dcl, float dcd, float dcm, float cos_dl, float sin_dl,
                float* lift, float* drag, float* moment, int e, int k)
 {
   const acft_struct& a = pln[0];
@@ -328,11 +330,187 @@ float el_force(const part_shared& s, float dcl, float dcd, float dcm, float cos_
 
 }  // namespace
 
+// ---------------------------------------------------------------------------
+// The four blade positions of one ring at once
+// ---------------------------------------------------------------------------
+//
+// The same steps as coefficients() and el_force(), one lane per blade
+// position, in the same order of operations, so each lane gives exactly
+// the float the one-element path gives.
+
+namespace {
+
+typedef float v4 __attribute__((vector_size(16)));
+typedef int v4i __attribute__((vector_size(16)));
+
+inline v4 v4_of(float x) { return v4{x, x, x, x}; }
+inline v4 v4_load(const float* p)
+{
+  v4 r;
+  memcpy(&r, p, sizeof r);
+  return r;
+}
+inline void v4_store(float* p, v4 x) { memcpy(p, &x, sizeof x); }
+inline v4 v4_sel(v4i m, v4 a, v4 b) { return m ? a : b; }
+inline v4 v4_abs(v4 x)
+{
+  v4i b;
+  memcpy(&b, &x, sizeof b);
+  b &= v4i{0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff};
+  memcpy(&x, &b, sizeof b);
+  return x;
+}
+inline v4 v4_sqrt(v4 x) { return (v4)_mm_sqrt_ps((__m128)x); }
+// (x < lo) ? lo : (x > hi) ? hi : x, lane by lane.
+inline v4 v4_clamp(v4 x, v4 lo, v4 hi) { return v4_sel(x < lo, lo, v4_sel(x > hi, hi, x)); }
+
+inline v4 v4_row_pos(v4 a)
+{
+  const v4 rA = v4_clamp(a + 180, v4_of(0), v4_of(160));
+  const v4 rB = v4_clamp((a + 20) * 10 + 160, v4_of(160), v4_of(560));
+  const v4 rC = v4_clamp((a - 20) + 560, v4_of(560), v4_of(719));
+  const v4 r = v4_sel(a < -20, rA, v4_sel(a < 20, rB, rC));
+  return v4_sel(a != a, v4_of(360), r);
+}
+
+void ring_table(v4 x, float al0, v4 turn_k, float slat, bool has_slat, const float* tl,
+                const float* td, const float* tm, v4 out[3], v4* ab_out)
+{
+  const v4 turn = turn_k * (x - al0);
+  const v4 ae = al0 + (has_slat ? turn / slat : turn);
+  v4 ab = ae + (x - ae) * (v4_abs(x) - 20) * (1.0f / 70);
+  const v4i below = x < ae;
+  const v4 lo = v4_sel(below, x, ae), hi = v4_sel(below, ae, x);
+  ab = v4_sel(ab < lo, lo, v4_sel(ab > hi, hi, ab));
+
+  const v4 r = v4_row_pos(ab);
+  const v4i iv = __builtin_convertvector(r, v4i);   // truncation, as (int) does
+  v4 w = r - __builtin_convertvector(iv, v4);
+  int i[4];
+  memcpy(i, &iv, sizeof i);
+  for (int l = 0; l < 4; l++)
+    if (i[l] > AFL_SAMPLES - 2) {
+      i[l] = AFL_SAMPLES - 2;
+      w[l] = 1;
+    }
+  const v4 u = 1 - w;
+  const v4 l0 = {tl[i[0]], tl[i[1]], tl[i[2]], tl[i[3]]};
+  const v4 l1 = {tl[i[0] + 1], tl[i[1] + 1], tl[i[2] + 1], tl[i[3] + 1]};
+  const v4 d0 = {td[i[0]], td[i[1]], td[i[2]], td[i[3]]};
+  const v4 d1 = {td[i[0] + 1], td[i[1] + 1], td[i[2] + 1], td[i[3] + 1]};
+  const v4 m0 = {tm[i[0]], tm[i[1]], tm[i[2]], tm[i[3]]};
+  const v4 m1 = {tm[i[0] + 1], tm[i[1] + 1], tm[i[2] + 1], tm[i[3] + 1]};
+  out[0] = l0 * u + l1 * w;
+  out[1] = d0 * u + d1 * w;
+  out[2] = m0 * u + m1 * w;
+  if (has_slat) out[0] *= slat;
+  *ab_out = ab;
+}
+
+inline v4 ring_re_weight(float lo_re, float hi_re, v4 re)
+{
+  if (lo_re == hi_re) return v4_of(0.5f);
+  const v4 x = v4_clamp(re, v4_of(lo_re), v4_of(hi_re));
+  return (x - lo_re) / (hi_re - lo_re);
+}
+
+void ring_force(const part_shared& s, int e, const float cos_dl[ACF_BLADE_POS],
+                const float sin_dl[ACF_BLADE_POS], float lift[ACF_BLADE_POS],
+                float drag[ACF_BLADE_POS], float moment[ACF_BLADE_POS])
+{
+  const acft_struct& a = pln[0];
+  flit_struct& f = flt[0];
+  const int p = s.p;
+  const v4 x = v4_load(f.alpha_el[p][e]);
+  const v4 v = v4_load(f.v_el[p][e]);
+  const v4 M = v / s.sound;
+  const v4 Ml = v4_clamp(M, v4_of(0.0f), v4_of(0.8f));
+  const float slat = s.slat[e];
+  const bool has_slat = s.has_slat[e];
+  const v4 turn_k = v4_load(s.turn_k);
+
+  v4 c[4][3];
+  v4 ab = v4_of(0);
+  for (int n = 0; n < s.n_tables; n++)
+    ring_table(x, s.al0[n], turn_k, slat, has_slat, s.cl[n], s.cd[n], s.cm[n], c[n], &ab);
+  if (s.n_tables > 0) f.stalled[p] = (s.alpha_max * slat < ab[3]) ? 1 : 0;
+
+  v4 cv[3];
+  if (s.n_tables == 1) {
+    for (int n = 0; n < 3; n++) cv[n] = c[0][n];
+  } else {
+    const int n_tip0 = s.own_tip0 ? 1 : 0;
+    const int n_root1 = s.own_root1 ? n_tip0 + 1 : 0;
+    const int n_tip1 = s.own_tip1 ? (s.own_root1 ? n_root1 : n_tip0) + 1 : n_tip0;
+    v4 re = s.re_fac[e] * v;
+    re = v4_sel(re == re, re, v4_of(0));
+    const v4 w_root = ring_re_weight(s.re_lo[0], s.re_hi[0], re);
+    const v4 w_tip = ring_re_weight(s.re_lo[1], s.re_hi[1], re);
+    const float span = s.span[e];
+    for (int n = 0; n < 3; n++) {
+      const v4 root = c[0][n] + (c[n_root1][n] - c[0][n]) * w_root;
+      const v4 tip = c[n_tip0][n] + (c[n_tip1][n] - c[n_tip0][n]) * w_tip;
+      cv[n] = root + (tip - root) * span;
+    }
+  }
+  v4 l = cv[0] + 0.0f, d = cv[1] + 0.0f, m = cv[2] + 0.0f;
+
+  const v4 ind = v4_load(s.ind);
+  d = v4_sel(ind > 0, d + l * l / ind, d);
+
+  l *= v4_load(s.clq);
+  m *= v4_load(s.cmq);
+
+  const v4i up = l > 0;
+  l = v4_sel(up, l * s.CLge, l);
+  d = v4_sel(up, d * s.CDge, d);
+
+  const v4 pg = 1 / v4_sqrt(1 - Ml * Ml);
+  l *= pg;
+  m *= pg;
+
+  const v4 Md = s.Mdd[e] - 0.2f * v4_abs(l);
+  d = v4_sel(Ml > Md, d + 2.5f * (Ml - Md) * (Ml - Md), d);
+
+  m -= l * s.dfac;
+
+  if (s.ice > 0) {
+    l /= 0.5f * s.ice + 1;
+    d *= 4.0f * s.ice + 1;
+  }
+
+  const v4 c_dl = v4_load(cos_dl), s_dl = v4_load(sin_dl);
+  const v4 CLr = l * c_dl + d * s_dl;
+  const v4 CDr = d * c_dl - l * s_dl;
+  const v4 qS = a.s[p][e] * v * v * s.half_rho;
+  v4_store(lift, CLr * qS);
+  v4_store(drag, CDr * qS);
+  v4_store(moment, m * qS * a.mac[p][e]);
+}
+
+}  // namespace
+
+void F_el_force_ring(const float cos_dl[ACF_BLADE_POS], const float sin_dl[ACF_BLADE_POS],
+                     float lift[ACF_BLADE_POS], float drag[ACF_BLADE_POS],
+                     float moment[ACF_BLADE_POS], int p, int e)
+{
+  part_shared scratch;
+  const part_shared& s = shared_for(p, e, scratch);
+  if (s.subsonic && !(set.cycout && cyc)) {
+    ring_force(s, e, cos_dl, sin_dl, lift, drag, moment);
+    return;
+  }
+  // The dump writes each position's lines in turn; the supersonic path has
+  // no lanes.
+  for (int k = 0; k < ACF_BLADE_POS; k++)
+    el_force(s, 0, 0, 0, cos_dl[k], sin_dl[k], &lift[k], &drag[k], &moment[k], e, k);
+}
+
 void el_part_begin(int p)
 {
   g_part.p = -1;
   if (p < 0 || p >= ACF_PARTS) return;
-  fill_part(g_part, p);
+  fill_part(g_part, p, -1);
 }
 
 void el_part_end() { g_part.p = -1; }

@@ -28,6 +28,10 @@ float F_el_force(float dcl, float dcd, float dcm, float* lift, float* drag, floa
 // components; del_dir itself is then not read.
 float F_el_force_dir(float dcl, float dcd, float dcm, float cos_dl, float sin_dl, float* lift,
                      float* drag, float* moment, int p, int e, int k);
+// The four blade positions k = 0..3 of element e of part p at once, with no
+// increments: exactly what F_el_force_dir gives for each.
+void F_el_force_ring(const float cos_dl[4], const float sin_dl[4], float lift[4], float drag[4],
+                     float moment[4], int p, int e);
 // Coefficients below Mach 1: the four tables of the part blended by span and
 // Reynolds number, then corrected.  t (thickness) is not used; Mdd is the
 // element's drag-divergence Mach number, M its Mach number (held to 0..0.8).

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "FLTCALC.h"
 #include "FUNCT.h"
@@ -200,8 +201,9 @@ static void element_prop_wash(int n, int e, const double pos[3], double gam, dou
     // Swirl: round the wash axis, its sense set by the side of the axis the
     // element lies on and by the sense of rotation.
     const double rl = sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
-    const double th = (rl > 1e-9) ? asin(fltlim((float)(d / rl), -1.0f, 1.0f)) : 0.0;
-    const double along = rl * cos(th) / ul;
+    // rl cos(asin(d / rl)): the distance along the axis.
+    const double q = (rl > 1e-9) ? fltlim((float)(d / rl), -1.0f, 1.0f) : 0.0;
+    const double along = rl * sqrt(1 - q * q) / ul;
     const double p[3] = {u[0] * along, u[1] * along, u[2] * along};
     double sw = (a.semilen_SEG[i] > 0) ? f.POINT_side_wash[i] * d / a.semilen_SEG[i] : 0.0;
     if (fabs(gam) < 45) {
@@ -256,8 +258,10 @@ static void wing_element(int n, int e, const wing_part& w)
   // b, c. The flow in the element's plane from the aircraft's motion.
   const double a0 = stp.alpha_use * cd - stp.beta_use * sd + a.anginc[n][e];
   f.del_dir[n][e][0] = (float)-a0;
-  double v_aft = V * cos(a0 * kDeg) - stp.Q_use * y - stp.R_use * x;
-  double v_up = V * sin(a0 * kDeg) + (stp.P_use * x + stp.Q_use * z) * cd +
+  float s_a0, c_a0;
+  sincosf((float)(a0 * kDeg), &s_a0, &c_a0);
+  double v_aft = V * c_a0 - stp.Q_use * y - stp.R_use * x;
+  double v_up = V * s_a0 + (stp.P_use * x + stp.Q_use * z) * cd +
                 (stp.P_use * y - stp.R_use * z) * sd;
 
   // d. Propeller wash and swirl.
@@ -273,7 +277,7 @@ static void wing_element(int n, int e, const wing_part& w)
 
   // f. Local speed and angle, with last sub-step's downwash.
   f.v_el[n][e][0] = (float)sqrt(v_up * v_up + v_aft * v_aft);
-  f.alpha_el[n][e][0] = (float)(atan2(v_up, v_aft) / kDeg + f.downwash_deg[n][e]);
+  f.alpha_el[n][e][0] = flow_angle((float)v_up, (float)v_aft) * (float)(1 / kDeg) + f.downwash_deg[n][e];
   f.del_dir[n][e][0] += f.alpha_el[n][e][0];
 
   // g. Incidence changes turn the element within its flow.
@@ -329,9 +333,11 @@ static void wing_downwash()
     // Each shedding part s in turn, so every element sums its wakes in the
     // order of the parts; the turn between two parts is taken once.
     for (int s = 8; s <= 17; s++) {
-      const int32_t* behind = a.in_downwash[n][s];
-      int32_t any = 0;
-      for (int e = 0; e < ACF_ELEMS; e++) any |= behind[e];
+      // Most rows are empty: tested a few words at a time.
+      uint64_t words[(sizeof a.in_downwash[n][s] + 7) / 8] = {};
+      memcpy(words, a.in_downwash[n][s], sizeof a.in_downwash[n][s]);
+      uint64_t any = 0;
+      for (uint64_t w : words) any |= w;
       if (!any) continue;   // no element of n sits in s's wake
       double turn = 0;
       bool have_turn = false;

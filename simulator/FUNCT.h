@@ -58,6 +58,32 @@ void xfrm3d_vec(float x, float y, float z, float* ox, float* oy, float* oz, int 
 // The turn of xfrm3d_vec for one engine with its sines and cosines taken
 // once, for a stage that turns many vectors along the same engine's axes;
 // the engine's cants must not change between the two.
+// The angle of (x, y) from the x axis, radians, as atan2 gives it, in
+// single precision for the element loops: |x| and |y| are folded into
+// 0..1 and the arctangent taken by an odd polynomial of degree 17 whose
+// error is below 2e-8 rad there, so the result is as good as the float it
+// is stored in.  (0, 0) gives 0; a NaN gives NaN.
+inline float flow_angle(float y, float x)
+{
+  const float ax = __builtin_fabsf(x), ay = __builtin_fabsf(y);
+  const bool steep = ay > ax;
+  const float hi = steep ? ay : ax, lo = steep ? ax : ay;
+  if (hi == 0) return 0;
+  const float t = lo / hi, s = t * t;
+  float r = 0.0028662257f;
+  r = r * s - 0.0161657367f;
+  r = r * s + 0.0429096138f;
+  r = r * s - 0.0752896400f;
+  r = r * s + 0.1065626393f;
+  r = r * s - 0.1420889944f;
+  r = r * s + 0.1999355085f;
+  r = r * s - 0.3333314528f;
+  r = t + t * s * r;
+  if (steep) r = 1.57079633f - r;
+  if (x < 0) r = 3.14159265f - r;
+  return (y < 0) ? -r : r;
+}
+
 struct engine_turn {
   float ss, cs, sv, cv;   // side cant and vertical cant
 };

@@ -297,9 +297,24 @@ void aprop(int p)
   const float cyc_dl[4] = {-f.cyclic_ailn_blad_alph[p] * dir, f.cyclic_elev_blad_alph[p] * dir,
                            f.cyclic_ailn_blad_alph[p] * dir, -f.cyclic_elev_blad_alph[p] * dir};
 
-  moment_set A = {0, 0, 0};   // blade forces about the hub, disc axes
-  moment_set B = {0, 0, 0};   // blade forces applied at the hub, body axes
-  moment_set C = {0, 0, 0};   // blade forces at the blade positions, body axes
+  moment_set A = {0, 0, 0};   // blade forces about the hub, disc axes (disc with cyclic)
+  moment_set B = {0, 0, 0};   // blade forces applied at the hub, body axes (disc with cyclic)
+  moment_set C = {0, 0, 0};   // blade forces at the blade positions, body axes (fixed disc)
+  // The blade positions' unit arms turned into body axes once for the disc.
+  float arm_body[ACF_BLADE_POS][3];
+  for (int q = 0; q < ACF_BLADE_POS; q++)
+    engine_turn_apply(turn, kArmX[q], kArmY[q], 0, &arm_body[q][0], &arm_body[q][1],
+                      &arm_body[q][2]);
+  float thrust = 0, drag_trq = 0;   // the disc's sums, kept here through the rings
+  float F_body[3] = {0, 0, 0};
+  // Per blade position: the cross-flow along the blade's motion, and the
+  // in-plane directions its drag acts in.
+  float cross[ACF_BLADE_POS], drag_x[ACF_BLADE_POS], drag_y[ACF_BLADE_POS];
+  for (int k = 0; k < ACF_BLADE_POS; k++) {
+    cross[k] = sense * (kMoveX[k] * Vx + kMoveY[k] * Vy);
+    drag_x[k] = -sense * kMoveX[k];
+    drag_y[k] = -sense * kMoveY[k];
+  }
   float inner_c = 0, inner_s = 0;   // radius and sweep offset of the ring's inner edge
   el_part_begin(p);
   for (int j = 0; j < els; j++) {
@@ -312,46 +327,59 @@ void aprop(int p)
     const float h = D * f.ringDVinc[p][j] * 0.5f;   // induced flow at the disc
     const float spin_r = sqrtf((r_s * ssw) * (r_s * ssw) + (r_c * csw) * (r_c * csw));
     const float torque_r = sqrtf(r_s * r_s + r_c * r_c);
+    const float theta_j = f.POINT_pitch_deg[p] + a.anginc[p][j];
     float T = 0;
     if (dump) dump_ring(p, j, els);
 
+    // The flow at the four positions, then their forces at once.
+    float c_dl[ACF_BLADE_POS], s_dl[ACF_BLADE_POS];
     for (int k = 0; k < ACF_BLADE_POS; k++) {
-      const float n_k = h * u * rand_rat[(rnd + k) % 1000];
+      const float n_k = (u != 0) ? h * u * rand_rat[(rnd + k) % 1000] : 0.0f;
       const float Va = Vz + h + n_k;
-      const float Vt = f.POINT_tacrad[p] * spin_r - sense * (kMoveX[k] * Vx + kMoveY[k] * Vy);
+      const float Vt = f.POINT_tacrad[p] * spin_r - cross[k];
       const float delta = cyclic ? cyc_dl[k] : 0.0f;
-      const float theta = f.POINT_pitch_deg[p] + a.anginc[p][j] + delta;
-      f.del_dir[p][j][k] = atan2f(-Va, Vt) * r2d;
-      f.v_el[p][j][k] = sqrtf(Vt * Vt + Va * Va);
-      f.alpha_el[p][j][k] = theta + f.del_dir[p][j][k];
+      const float v = sqrtf(Vt * Vt + Va * Va);
+      const float dl = flow_angle(-Va, Vt) * r2d;
+      f.del_dir[p][j][k] = dl;
+      f.v_el[p][j][k] = v;
+      f.alpha_el[p][j][k] = theta_j + delta + dl;
+      // The flow direction's cosine and sine straight from the flow.
+      c_dl[k] = 1;
+      s_dl[k] = 0;
+      if (v > 0) {
+        const float iv = 1 / v;
+        c_dl[k] = Vt * iv;
+        s_dl[k] = -Va * iv;
+      }
+    }
+    float lift[ACF_BLADE_POS], drag[ACF_BLADE_POS], moment[ACF_BLADE_POS];
+    F_el_force_ring(c_dl, s_dl, lift, drag, moment, p, j);
 
-      float n = 0, t = 0, m = 0;
-      F_el_force(0, 0, 0, &n, &t, &m, p, j, k);
+    for (int k = 0; k < ACF_BLADE_POS; k++) {
+      const float n = lift[k], t = drag[k];
       const float tq = t * quarter;    // in-plane drag of this quarter of the blades
       const float ax = -n * quarter;   // force along the disc's aft axis
-      const float Fx = -sense * kMoveX[k] * tq, Fy = -sense * kMoveY[k] * tq;
+      const float Fx = drag_x[k] * tq, Fy = drag_y[k] * tq;
       T -= ax;
-      f.POINT_thrust[p] -= ax;
-      f.POINT_drag_TRQ[p] += tq * torque_r;
+      thrust -= ax;
+      drag_trq += tq * torque_r;
 
       float bx, by, bz;
       engine_turn_apply(turn, Fx, Fy, ax, &bx, &by, &bz);
-      f.fside_prop += bx;
-      f.fnrml_prop += by;
-      f.faxil_prop += bz;
-      f.force_XYZ[p][0][0] += bx;
-      f.force_XYZ[p][0][1] += by;
-      f.force_XYZ[p][0][2] += bz;
+      F_body[0] += bx;
+      F_body[1] += by;
+      F_body[2] += bz;
 
       // A disc with cyclic answers a force a quarter turn later, in the
       // sense of rotation.
       const int q = cyclic ? (k + (cw ? 1 : 3)) % 4 : k;
-      const float arm_x = kArmX[q] * r_c, arm_y = kArmY[q] * r_c;
-      float wx, wy, wz;
-      engine_turn_apply(turn, arm_x, arm_y, 0, &wx, &wy, &wz);
-      add_moments(Fx, Fy, ax, arm_x, arm_y, 0, A);
-      add_moments(bx, by, bz, hub[0], hub[1], hub[2], B);
-      add_moments(bx, by, bz, hub[0] + wx, hub[1] + wy, hub[2] + wz, C);
+      const float wx = arm_body[q][0] * r_c, wy = arm_body[q][1] * r_c, wz = arm_body[q][2] * r_c;
+      if (cyclic) {
+        add_moments(Fx, Fy, ax, kArmX[q] * r_c, kArmY[q] * r_c, 0, A);
+        add_moments(bx, by, bz, hub[0], hub[1], hub[2], B);
+      } else {
+        add_moments(bx, by, bz, hub[0] + wx, hub[1] + wy, hub[2] + wz, C);
+      }
 
       if (j == els - 1 && !open_water) {
         float X, Y, Z;
@@ -367,6 +395,12 @@ void aprop(int p)
     ring = ring_target * prd + (1 - prd) * ring;
   }
   el_part_end();
+  f.POINT_thrust[p] = thrust;
+  f.POINT_drag_TRQ[p] = drag_trq;
+  f.fside_prop += F_body[0];
+  f.fnrml_prop += F_body[1];
+  f.faxil_prop += F_body[2];
+  for (int c = 0; c < 3; c++) f.force_XYZ[p][0][c] += F_body[c];
 
   const float disc_div = a.discarea[p] * rho * fltmax2(fastfabs(Vz) + fastfabs(f.DVinc[p]), 1.0f);
   const float disc_target = (disc_div > 0) ? f.POINT_thrust[p] / disc_div : 0.0f;

@@ -356,3 +356,21 @@ TEST_F(Funct, ZeroQuaternionBecomesLevelNotNaN)
 }
 
 }  // namespace
+
+// The element loops' arctangent: every quadrant, both sides of the
+// diagonal, the axes, tiny and huge components, against the library's
+// double-precision atan2 to within a few float steps.
+TEST(FlowAngle, AgreesWithTheLibraryInEveryQuadrant)
+{
+  const float xs[] = {1, -1, 0.3f, -0.3f, 2.7f, -2.7f, 1e-6f, -1e-6f, 4e5f, -4e5f, 0, 0};
+  const float ys[] = {0.2f, 0.2f, -0.9f, -0.9f, 2.7f, -2.6f, 3e-7f, -5e-6f, 1, -7e5f, 3, -3};
+  for (float x : xs)
+    for (float y : ys) {
+      const double want = atan2((double)y, (double)x);
+      EXPECT_NEAR(flow_angle(y, x), want, 4e-7) << y << ", " << x;
+    }
+  EXPECT_EQ(flow_angle(0, 0), 0.0f);   // no flow at all: along the axis
+  EXPECT_NEAR(flow_angle(0, -5), M_PI, 4e-7);
+  EXPECT_TRUE(std::isnan(flow_angle(NAN, 1)));
+  EXPECT_TRUE(std::isnan(flow_angle(1, NAN)));
+}

@@ -392,3 +392,89 @@ TEST_F(Elements, OneCycleDumpLines)
   EXPECT_NE(text.find("   momt=  -0.04000*    2.50* sqr(   0.00) *  1.2000 / 2 *    1.00=     -0.00 N-m.\n\n"),
             std::string::npos);
 }
+
+// The blade loop flies the four positions of a ring at once; each position
+// must come out exactly as the one-element path gives it, whatever tables,
+// slats, span loading, ground effect, compressibility and ice are in play,
+// inside a stage and outside one.
+TEST_F(Elements, FourBladePositionsAtOnceMatchOneAtATime)
+{
+  struct Case {
+    const char* name;
+    bool own_tables;   // four airfoil files at two Reynolds numbers
+    bool slats;
+    float ice;
+    float alpha[4];
+    float v[4];
+    float del[4];   // flow direction, degrees
+  } cases[] = {
+    {"plain", false, false, 0, {2.5f, 4.1f, -1.7f, 6.3f}, {60, 61, 59, 62}, {-8, -9, -7, -10}},
+    {"every correction", true, true, 0.3f, {-170, -25.5f, 17.3f, 95}, {250, 262, 240, 271},
+     {-35, 12, -60, 170}},
+    {"still and tip near drag rise", true, false, 0, {3, 9.5f, 12, -4}, {0, 255, 268, 20},
+     {0, -3, -2, 90}},
+  };
+  const int p = 0, e = 3;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    part(p);
+    acft_struct& a = pln[0];
+    flit_struct& f = flt[0];
+    a.els[p] = 6;
+    a.mac[p][e] = 0.23f;
+    a.s[p][e] = 0.047f;
+    a.AR[p] = 11;
+    a.al_D_al0[p] = 0.8f;
+    a.cl_D_cl0[p] = 0.93f;
+    a.cm_D_cm0[p] = 1.07f;
+    a.delta_fac[p] = 0.2f;
+    const float q[4] = {0.7f, 1.3f, 1.9f, 2.4f};
+    for (int k = 0; k < 4; k++) f.Q_centroid_MULT[p][k] = q[k];
+    f.CL_grndeffect[p] = 1.2f;
+    f.CD_grndeffect[p] = 0.9f;
+    f.frm_ice = c.ice;
+    f.machno = 0.4f;
+    if (c.own_tables) {
+      snprintf(a.Tafl0[p], ACF_NAME_LEN, "%s", "B.afl");
+      snprintf(a.Rafl1[p], ACF_NAME_LEN, "%s", "C.afl");
+      snprintf(a.Tafl1[p], ACF_NAME_LEN, "%s", "D.afl");
+      ramp_table(p, 1, 0, 3);
+      ramp_table(p, 0, 1, -7);
+      ramp_table(p, 1, 1, 11);
+      afl[0].re_num[p][0][0] = 0.5f;
+      afl[0].re_num[p][1][0] = 0.8f;
+      afl[0].re_num[p][0][1] = 3;
+      afl[0].re_num[p][1][1] = 6;
+      afl[0].clB[p][1][1] = 0.3f;
+      afl[0].mach_div[p][1][0] = 0.6f;
+    }
+    a.slat[p][e] = c.slats ? 1 : 0;
+    a.slat_effect[p] = 1.4f;
+    f.slatrat = 0.6f;
+    float cs[4], sn[4];
+    for (int k = 0; k < 4; k++) {
+      f.alpha_el[p][e][k] = c.alpha[k];
+      f.v_el[p][e][k] = c.v[k];
+      f.del_dir[p][e][k] = c.del[k];
+      cs[k] = cosf(c.del[k] * (float)kRad);
+      sn[k] = sinf(c.del[k] * (float)kRad);
+    }
+    for (bool in_stage : {false, true}) {
+      SCOPED_TRACE(in_stage ? "inside a stage" : "on its own");
+      float lift[4], drag[4], moment[4];
+      if (in_stage) el_part_begin(p);
+      F_el_force_ring(cs, sn, lift, drag, moment, p, e);
+      const int stalled = f.stalled[p];
+      for (int k = 0; k < 4; k++) {
+        float l, d, m;
+        F_el_force_dir(0, 0, 0, cs[k], sn[k], &l, &d, &m, p, e, k);
+        EXPECT_EQ(memcmp(&l, &lift[k], sizeof l), 0) << k << ": " << l << " " << lift[k];
+        EXPECT_EQ(memcmp(&d, &drag[k], sizeof d), 0) << k << ": " << d << " " << drag[k];
+        EXPECT_EQ(memcmp(&m, &moment[k], sizeof m), 0) << k << ": " << m << " " << moment[k];
+        EXPECT_TRUE(std::isfinite(l) && std::isfinite(d) && std::isfinite(m)) << k;
+      }
+      EXPECT_EQ(stalled, f.stalled[p]);   // the last position's last table, as one at a time
+      if (in_stage) el_part_end();
+    }
+  }
+}
