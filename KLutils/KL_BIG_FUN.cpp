@@ -250,30 +250,6 @@ int read_acf_struct(int p, char* path)
   return 1;
 }
 
-int have_this_part(int s, int i)
-{
-  if (s < 0 || s >= ACFT_SLOTS || i < 0 || i >= ACF_PARTS) return 0;
-  const acft_struct& a = pln[s];
-  const int* fs = flt[s].fail_stat;
-
-  if (i < 8) {                                   // propeller or rotor of thrust point i
-    if (fs[50 + i] == FAIL_FAILED) return 0;
-    if (a.ac_type == 1 || a.ac_type == 2) return i < a.num_thrustpoints;
-    if (a.ac_type == 0) {
-      int k = a.en_type[i];
-      return i < a.num_thrustpoints && k != 4 && k != 5 && k != 6;   // jets and rockets turn no propeller
-    }
-    return 0;
-  }
-  // Pylons and nacelles go with their engine (failure 50 + engine).
-  if (i >= 20 && i <= 27 && fs[30 + i] == FAIL_FAILED) return 0;
-  if (i >= 28 && i <= 35 && fs[22 + i] == FAIL_FAILED) return 0;
-  if (i >= 37 && i <= 44 && fs[13 + i] == FAIL_FAILED) return 0;
-  // Parts 8..46 can fail on their own (failures 98..136).
-  if (i <= 46 && fs[90 + i] == FAIL_FAILED) return 0;
-  return a.part_eq[i] ? 1 : 0;
-}
-
 float lat_sign(int s, int i)
 {
   if (s < 0 || s >= ACFT_SLOTS || i < 0 || i >= ACF_PARTS) return 1;

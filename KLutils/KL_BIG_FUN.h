@@ -46,7 +46,30 @@ int acf_check_values(const acft_struct* a, char* why, size_t why_len);
 // 1 when part i (0..56) of slot s is present in flight: designed in and not
 // failed (fail_stat of flt[s]).  Propellers and rotors follow the craft kind
 // and the thrust points instead of part_eq.  Out-of-range s or i give 0.
-int have_this_part(int s, int i);
+// (Inline: the flight model asks it for every part of every sub-step.)
+inline int have_this_part(int s, int i)
+{
+  if (s < 0 || s >= ACFT_SLOTS || i < 0 || i >= ACF_PARTS) return 0;
+  const acft_struct& a = pln[s];
+  const int* fs = flt[s].fail_stat;
+
+  if (i < 8) {                                   // propeller or rotor of thrust point i
+    if (fs[50 + i] == FAIL_FAILED) return 0;
+    if (a.ac_type == 1 || a.ac_type == 2) return i < a.num_thrustpoints;
+    if (a.ac_type == 0) {
+      int k = a.en_type[i];
+      return i < a.num_thrustpoints && k != 4 && k != 5 && k != 6;   // jets and rockets turn no propeller
+    }
+    return 0;
+  }
+  // Pylons and nacelles go with their engine (failure 50 + engine).
+  if (i >= 20 && i <= 27 && fs[30 + i] == FAIL_FAILED) return 0;
+  if (i >= 28 && i <= 35 && fs[22 + i] == FAIL_FAILED) return 0;
+  if (i >= 37 && i <= 44 && fs[13 + i] == FAIL_FAILED) return 0;
+  // Parts 8..46 can fail on their own (failures 98..136).
+  if (i <= 46 && fs[90 + i] == FAIL_FAILED) return 0;
+  return a.part_eq[i] ? 1 : 0;
+}
 
 // The lateral side of part i of slot s: -1 left, +1 right.  Wings and the
 // horizontal stabiliser by their index (even left), the fins and every body

@@ -1,10 +1,9 @@
 // FLTCALC.cpp -- the flight model's force build-up: element coefficients.
 #include "FLTCALC.h"
+#include "FLTCALC_v4.h"
 
 #include <cmath>
 #include <cstring>
-
-#include <xmmintrin.h>
 
 #include "INLINE.h"
 #include "KL_FOILS.h"
@@ -340,29 +339,7 @@ inline float re_weight(float lo_re, float hi_re, float re)
 
 namespace {
 
-typedef float v4 __attribute__((vector_size(16)));
-typedef int v4i __attribute__((vector_size(16)));
-
-inline v4 v4_of(float x) { return v4{x, x, x, x}; }
-inline v4 v4_load(const float* p)
-{
-  v4 r;
-  memcpy(&r, p, sizeof r);
-  return r;
-}
-inline void v4_store(float* p, v4 x) { memcpy(p, &x, sizeof x); }
-inline v4 v4_sel(v4i m, v4 a, v4 b) { return m ? a : b; }
-inline v4 v4_abs(v4 x)
-{
-  v4i b;
-  memcpy(&b, &x, sizeof b);
-  b &= v4i{0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff};
-  memcpy(&x, &b, sizeof b);
-  return x;
-}
-inline v4 v4_sqrt(v4 x) { return (v4)_mm_sqrt_ps((__m128)x); }
-// (x < lo) ? lo : (x > hi) ? hi : x, lane by lane.
-inline v4 v4_clamp(v4 x, v4 lo, v4 hi) { return v4_sel(x < lo, lo, v4_sel(x > hi, hi, x)); }
+using namespace fm4;
 
 inline v4 v4_row_pos(v4 a)
 {
@@ -373,11 +350,14 @@ inline v4 v4_row_pos(v4 a)
   return v4_sel(a != a, v4_of(360), r);
 }
 
-void ring_table(v4 x, float al0, v4 turn_k, float slat, bool has_slat, const float* tl,
-                const float* td, const float* tm, v4 out[3], v4* ab_out)
+// One table for four lanes.  A lane without slats carries a stretch of 1,
+// which divides and multiplies to the same float the one-element path
+// gets by leaving them out.
+[[gnu::always_inline]] inline void lane_table(v4 x, float al0, v4 turn_k, v4 slat, const float* tl, const float* td,
+                const float* tm, v4 out[3], v4* ab_out)
 {
   const v4 turn = turn_k * (x - al0);
-  const v4 ae = al0 + (has_slat ? turn / slat : turn);
+  const v4 ae = al0 + turn / slat;
   v4 ab = ae + (x - ae) * (v4_abs(x) - 20) * (1.0f / 70);
   const v4i below = x < ae;
   const v4 lo = v4_sel(below, x, ae), hi = v4_sel(below, ae, x);
@@ -400,40 +380,40 @@ void ring_table(v4 x, float al0, v4 turn_k, float slat, bool has_slat, const flo
   const v4 d1 = {td[i[0] + 1], td[i[1] + 1], td[i[2] + 1], td[i[3] + 1]};
   const v4 m0 = {tm[i[0]], tm[i[1]], tm[i[2]], tm[i[3]]};
   const v4 m1 = {tm[i[0] + 1], tm[i[1] + 1], tm[i[2] + 1], tm[i[3] + 1]};
-  out[0] = l0 * u + l1 * w;
+  out[0] = (l0 * u + l1 * w) * slat;
   out[1] = d0 * u + d1 * w;
   out[2] = m0 * u + m1 * w;
-  if (has_slat) out[0] *= slat;
   *ab_out = ab;
 }
 
-inline v4 ring_re_weight(float lo_re, float hi_re, v4 re)
+inline v4 lane_re_weight(float lo_re, float hi_re, v4 re)
 {
   if (lo_re == hi_re) return v4_of(0.5f);
   const v4 x = v4_clamp(re, v4_of(lo_re), v4_of(hi_re));
   return (x - lo_re) / (hi_re - lo_re);
 }
 
-void ring_force(const part_shared& s, int e, const float cos_dl[ACF_BLADE_POS],
-                const float sin_dl[ACF_BLADE_POS], float lift[ACF_BLADE_POS],
-                float drag[ACF_BLADE_POS], float moment[ACF_BLADE_POS])
+// Four elements of one part: each lane its own element and blade position.
+struct lanes {
+  v4 x, v;                      // angle of attack, local speed
+  v4 slat, turn_k, ind, clq, cmq;
+  v4 Mdd, re_fac, span, S, mac;
+  v4 dcl, dcd, dcm;
+  v4 c_dl, s_dl;                // the flow direction
+};
+
+// The one-element path's steps (coefficients, el_force), lane by lane.
+[[gnu::always_inline]] inline void lane_force(const part_shared& s, const lanes& in, v4* cl_out, v4* lift, v4* drag,
+                v4* moment, v4* stalled)
 {
-  const acft_struct& a = pln[0];
-  flit_struct& f = flt[0];
-  const int p = s.p;
-  const v4 x = v4_load(f.alpha_el[p][e]);
-  const v4 v = v4_load(f.v_el[p][e]);
-  const v4 M = v / s.sound;
+  const v4 M = in.v / s.sound;
   const v4 Ml = v4_clamp(M, v4_of(0.0f), v4_of(0.8f));
-  const float slat = s.slat[e];
-  const bool has_slat = s.has_slat[e];
-  const v4 turn_k = v4_load(s.turn_k);
 
   v4 c[4][3];
   v4 ab = v4_of(0);
   for (int n = 0; n < s.n_tables; n++)
-    ring_table(x, s.al0[n], turn_k, slat, has_slat, s.cl[n], s.cd[n], s.cm[n], c[n], &ab);
-  if (s.n_tables > 0) f.stalled[p] = (s.alpha_max * slat < ab[3]) ? 1 : 0;
+    lane_table(in.x, s.al0[n], in.turn_k, in.slat, s.cl[n], s.cd[n], s.cm[n], c[n], &ab);
+  *stalled = v4_sel(s.alpha_max * in.slat < ab, v4_of(1), v4_of(0));
 
   v4 cv[3];
   if (s.n_tables == 1) {
@@ -442,24 +422,22 @@ void ring_force(const part_shared& s, int e, const float cos_dl[ACF_BLADE_POS],
     const int n_tip0 = s.own_tip0 ? 1 : 0;
     const int n_root1 = s.own_root1 ? n_tip0 + 1 : 0;
     const int n_tip1 = s.own_tip1 ? (s.own_root1 ? n_root1 : n_tip0) + 1 : n_tip0;
-    v4 re = s.re_fac[e] * v;
+    v4 re = in.re_fac * in.v;
     re = v4_sel(re == re, re, v4_of(0));
-    const v4 w_root = ring_re_weight(s.re_lo[0], s.re_hi[0], re);
-    const v4 w_tip = ring_re_weight(s.re_lo[1], s.re_hi[1], re);
-    const float span = s.span[e];
+    const v4 w_root = lane_re_weight(s.re_lo[0], s.re_hi[0], re);
+    const v4 w_tip = lane_re_weight(s.re_lo[1], s.re_hi[1], re);
     for (int n = 0; n < 3; n++) {
       const v4 root = c[0][n] + (c[n_root1][n] - c[0][n]) * w_root;
       const v4 tip = c[n_tip0][n] + (c[n_tip1][n] - c[n_tip0][n]) * w_tip;
-      cv[n] = root + (tip - root) * span;
+      cv[n] = root + (tip - root) * in.span;
     }
   }
-  v4 l = cv[0] + 0.0f, d = cv[1] + 0.0f, m = cv[2] + 0.0f;
+  v4 l = cv[0] + in.dcl, d = cv[1] + in.dcd, m = cv[2] + in.dcm;
 
-  const v4 ind = v4_load(s.ind);
-  d = v4_sel(ind > 0, d + l * l / ind, d);
+  d = v4_sel(in.ind > 0, d + l * l / in.ind, d);
 
-  l *= v4_load(s.clq);
-  m *= v4_load(s.cmq);
+  l *= in.clq;
+  m *= in.cmq;
 
   const v4i up = l > 0;
   l = v4_sel(up, l * s.CLge, l);
@@ -469,7 +447,7 @@ void ring_force(const part_shared& s, int e, const float cos_dl[ACF_BLADE_POS],
   l *= pg;
   m *= pg;
 
-  const v4 Md = s.Mdd[e] - 0.2f * v4_abs(l);
+  const v4 Md = in.Mdd - 0.2f * v4_abs(l);
   d = v4_sel(Ml > Md, d + 2.5f * (Ml - Md) * (Ml - Md), d);
 
   m -= l * s.dfac;
@@ -479,13 +457,44 @@ void ring_force(const part_shared& s, int e, const float cos_dl[ACF_BLADE_POS],
     d *= 4.0f * s.ice + 1;
   }
 
-  const v4 c_dl = v4_load(cos_dl), s_dl = v4_load(sin_dl);
-  const v4 CLr = l * c_dl + d * s_dl;
-  const v4 CDr = d * c_dl - l * s_dl;
-  const v4 qS = a.s[p][e] * v * v * s.half_rho;
-  v4_store(lift, CLr * qS);
-  v4_store(drag, CDr * qS);
-  v4_store(moment, m * qS * a.mac[p][e]);
+  *cl_out = l;
+  const v4 CLr = l * in.c_dl + d * in.s_dl;
+  const v4 CDr = d * in.c_dl - l * in.s_dl;
+  const v4 qS = in.S * in.v * in.v * s.half_rho;
+  *lift = CLr * qS;
+  *drag = CDr * qS;
+  *moment = m * qS * in.mac;
+}
+
+void ring_force(const part_shared& s, int e, const float cos_dl[ACF_BLADE_POS],
+                const float sin_dl[ACF_BLADE_POS], float lift[ACF_BLADE_POS],
+                float drag[ACF_BLADE_POS], float moment[ACF_BLADE_POS])
+{
+  const acft_struct& a = pln[0];
+  flit_struct& f = flt[0];
+  const int p = s.p;
+  lanes in;
+  in.x = v4_load(f.alpha_el[p][e]);
+  in.v = v4_load(f.v_el[p][e]);
+  in.slat = v4_of(s.slat[e]);
+  in.turn_k = v4_load(s.turn_k);
+  in.ind = v4_load(s.ind);
+  in.clq = v4_load(s.clq);
+  in.cmq = v4_load(s.cmq);
+  in.Mdd = v4_of(s.Mdd[e]);
+  in.re_fac = v4_of(s.re_fac[e]);
+  in.span = v4_of(s.span[e]);
+  in.S = v4_of(a.s[p][e]);
+  in.mac = v4_of(a.mac[p][e]);
+  in.dcl = in.dcd = in.dcm = v4_of(0);
+  in.c_dl = v4_load(cos_dl);
+  in.s_dl = v4_load(sin_dl);
+  v4 cl, l, d, m, st;
+  lane_force(s, in, &cl, &l, &d, &m, &st);
+  f.stalled[p] = st[3] != 0 ? 1 : 0;
+  v4_store(lift, l);
+  v4_store(drag, d);
+  v4_store(moment, m);
 }
 
 }  // namespace
@@ -504,6 +513,53 @@ void F_el_force_ring(const float cos_dl[ACF_BLADE_POS], const float sin_dl[ACF_B
   // no lanes.
   for (int k = 0; k < ACF_BLADE_POS; k++)
     el_force(s, 0, 0, 0, cos_dl[k], sin_dl[k], &lift[k], &drag[k], &moment[k], e, k);
+}
+
+void F_el_force_span4(int p, int e0, const float dcl[4], const float dcd[4], const float dcm[4],
+                      float cl[4], float lift[4], float drag[4], float moment[4], int stalled[4])
+{
+  const acft_struct& a = pln[0];
+  flit_struct& f = flt[0];
+  const bool staged = g_part.p == p && e0 >= 0 && e0 + 4 <= g_part.n_els;
+  if (!staged || !g_part.subsonic || (set.cycout && cyc)) {
+    for (int l = 0; l < 4; l++) {
+      cl[l] = F_el_force(dcl[l], dcd[l], dcm[l], &lift[l], &drag[l], &moment[l], p, e0 + l, 0);
+      stalled[l] = f.stalled[p];
+    }
+    return;
+  }
+  const part_shared& s = g_part;
+  lanes in;
+  float c_dl[4], s_dl[4];
+  for (int l = 0; l < 4; l++) {
+    const int e = e0 + l;
+    in.x[l] = f.alpha_el[p][e][0];
+    in.v[l] = f.v_el[p][e][0];
+    in.S[l] = a.s[p][e];
+    in.mac[l] = a.mac[p][e];
+    sincosf(f.del_dir[p][e][0] * (float)kDegToRad, &s_dl[l], &c_dl[l]);
+  }
+  in.slat = v4_load(&s.slat[e0]);
+  in.turn_k = v4_of(s.turn_k[0]);
+  in.ind = v4_of(s.ind[0]);
+  in.clq = v4_of(s.clq[0]);
+  in.cmq = v4_of(s.cmq[0]);
+  in.Mdd = v4_load(&s.Mdd[e0]);
+  in.re_fac = v4_load(&s.re_fac[e0]);
+  in.span = v4_load(&s.span[e0]);
+  in.dcl = v4_load(dcl);
+  in.dcd = v4_load(dcd);
+  in.dcm = v4_load(dcm);
+  in.c_dl = v4_load(c_dl);
+  in.s_dl = v4_load(s_dl);
+  v4 c, l, d, m, st;
+  lane_force(s, in, &c, &l, &d, &m, &st);
+  v4_store(cl, c);
+  v4_store(lift, l);
+  v4_store(drag, d);
+  v4_store(moment, m);
+  for (int k = 0; k < 4; k++) stalled[k] = st[k] != 0 ? 1 : 0;
+  f.stalled[p] = stalled[3];
 }
 
 void el_part_begin(int p)

@@ -32,6 +32,11 @@ float F_el_force_dir(float dcl, float dcd, float dcm, float cos_dl, float sin_dl
 // increments: exactly what F_el_force_dir gives for each.
 void F_el_force_ring(const float cos_dl[4], const float sin_dl[4], float lift[4], float drag[4],
                      float moment[4], int p, int e);
+// Four neighbouring elements e0..e0+3 of a wing-type part p at once (blade
+// position 0), with their increments: exactly what F_el_force gives for
+// each, with the stall flag each one leaves in flt[0].stalled[p].
+void F_el_force_span4(int p, int e0, const float dcl[4], const float dcd[4], const float dcm[4],
+                      float cl[4], float lift[4], float drag[4], float moment[4], int stalled[4]);
 // Coefficients below Mach 1: the four tables of the part blended by span and
 // Reynolds number, then corrected.  t (thickness) is not used; Mdd is the
 // element's drag-divergence Mach number, M its Mach number (held to 0..0.8).

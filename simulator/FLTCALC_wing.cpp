@@ -230,7 +230,15 @@ struct wing_part {
   double V;          // the airspeed the part's sweep lets it see
 };
 
-static void wing_element(int n, int e, const wing_part& w)
+// What the flow steps of one element leave for its force and sums.
+struct wing_el {
+  double x, y, z;                 // the element's middle, body axes
+  float dCL, dCD, dCM;            // control and flap increments
+};
+
+// a to h: the element's middle, its local flow, incidence and control
+// increments; sets alpha_el, v_el and del_dir.
+[[gnu::always_inline]] static inline void wing_element_flow(int n, int e, const wing_part& w, wing_el& el)
 {
   const acft_struct& a = pln[0];
   flit_struct& f = flt[0];
@@ -298,10 +306,20 @@ static void wing_element(int n, int e, const wing_part& w)
   float dA = 0, dCL = 0, dCD = 0, dCM = 0;
   wing_con_effects(n, e, &dA, &dCL, &dCD, &dCM);
   f.alpha_el[n][e][0] += dA;
+  el = {x, y, z, dCL, dCD, dCM};
+}
 
-  // i, j. The element's force, tilted by its dihedral.
-  float lift = 0, drag = 0, moment = 0;
-  const float CL = F_el_force(dCL, dCD, dCM, &lift, &drag, &moment, n, e, 0);
+// i to k after the element's force (lift, drag, moment and its lift
+// coefficient CL): the sums, tilted by the dihedral, and the wake.
+[[gnu::always_inline]] static inline void wing_element_sums(int n, int e, const wing_part& w, const wing_el& el, float CL,
+                              float lift, float drag, float moment)
+{
+  const acft_struct& a = pln[0];
+  flit_struct& f = flt[0];
+  const int dump = set.cycout && cyc;
+  const double sgn = w.sgn, gam = w.gam, sd = w.sd, cd = w.cd;
+  const double x = el.x, y = el.y, z = el.z;
+  (void)e;
   f.nrml_force[n] += lift;
   f.axil_force[n] += drag;
   addFaero(drag, (float)(-lift * sd), (float)(lift * cd), (float)x, (float)y, (float)z, n, e);
@@ -320,6 +338,15 @@ static void wing_element(int n, int e, const wing_part& w)
   }
 }
 
+static void wing_element(int n, int e, const wing_part& w)
+{
+  wing_el el;
+  wing_element_flow(n, e, w, el);
+  float lift = 0, drag = 0, moment = 0;
+  const float CL = F_el_force(el.dCL, el.dCD, el.dCM, &lift, &drag, &moment, n, e, 0);
+  wing_element_sums(n, e, w, el, CL, lift, drag, moment);
+}
+
 // Downwash each wing and horizontal tail element meets in the next
 // sub-step: the wakes of the parts it sits behind, turned by the dihedral
 // difference.  The wake does not run ahead of a supersonic aircraft.
@@ -327,12 +354,17 @@ static void wing_downwash()
 {
   const acft_struct& a = pln[0];
   flit_struct& f = flt[0];
+  // A part that shed nothing (or is not there) adds nothing.
+  int shed[10], n_shed = 0;
+  for (int s = 8; s <= 17; s++)
+    if (stp.dwn_sum[s] != 0) shed[n_shed++] = s;
   for (int n = 8; n <= 17; n++) {
     for (int e = 0; e < ACF_ELEMS; e++) f.downwash_deg[n][e] = 0;
     if (!(f.machno < 1)) continue;
     // Each shedding part s in turn, so every element sums its wakes in the
     // order of the parts; the turn between two parts is taken once.
-    for (int s = 8; s <= 17; s++) {
+    for (int i = 0; i < n_shed; i++) {
+      const int s = shed[i];
       // Most rows are empty: tested a few words at a time.
       uint64_t words[(sizeof a.in_downwash[n][s] + 7) / 8] = {};
       memcpy(words, a.in_downwash[n][s], sizeof a.in_downwash[n][s]);
@@ -398,22 +430,45 @@ void flt_wings()
 
     double gam = a.dihednow[n];
     if (n <= 15) gam += -sgn * f.wing_tilt_roll;   // roll tilt of wings 1 to 4
-    const double sg = sin(gam * kDeg);
-    const double sd = sgn * sg, cd = cos(gam * kDeg);
+    float sgf, cgf;
+    sincosf((float)(gam * kDeg), &sgf, &cgf);
+    const double sg = sgf;
+    const double sd = sgn * sg, cd = cgf;
 
     // Sideslip sweeps one wing further back and the other forward; a delta
     // (delta_fac 1) ignores its sweep.
     const double lam = a.sweepnow[n] + sgn * stp.beta_use * cd;
-    const double c = cos(lam * kDeg);
+    const double c = cosf((float)(lam * kDeg));
     const double lo = (c < 1) ? c : 1, hi = (c < 1) ? 1 : c;
     double fac = c + (1 - c) * a.delta_fac[n];
     fac = (fac < lo) ? lo : (fac > hi) ? hi : fac;
     const double V = fabs(f.av * fac);
 
-    const wing_part w = {sgn, gam, sd, cd, sg, cos(a.sweepnow[n] * kDeg),
-                         sin(a.sweepnow[n] * kDeg), V};
+    float ssw, csw;
+    sincosf((float)(a.sweepnow[n] * kDeg), &ssw, &csw);
+    const wing_part w = {sgn, gam, sd, cd, sg, csw, ssw, V};
     el_part_begin(n);
-    for (int e = 0; e < els; e++) wing_element(n, e, w);
+    int e = 0;
+    if (!(set.cycout && cyc)) {
+      // Four elements' forces at a time; their sums in element order.
+      for (; e + 4 <= els; e += 4) {
+        wing_el el[4];
+        float dcl[4], dcd[4], dcm[4], CL[4], lift[4], drag[4], moment[4];
+        int stalled[4];
+        for (int l = 0; l < 4; l++) {
+          wing_element_flow(n, e + l, w, el[l]);
+          dcl[l] = el[l].dCL;
+          dcd[l] = el[l].dCD;
+          dcm[l] = el[l].dCM;
+        }
+        F_el_force_span4(n, e, dcl, dcd, dcm, CL, lift, drag, moment, stalled);
+        for (int l = 0; l < 4; l++) {
+          flt[0].stalled[n] = stalled[l];
+          wing_element_sums(n, e + l, w, el[l], CL[l], lift[l], drag[l], moment[l]);
+        }
+      }
+    }
+    for (; e < els; e++) wing_element(n, e, w);
     el_part_end();
   }
 

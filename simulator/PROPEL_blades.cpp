@@ -16,12 +16,15 @@
 #include <cstdio>
 
 #include "FLTCALC.h"
+#include "FLTCALC_v4.h"
 #include "FUNCT.h"
 #include "GENWRLD.h"
 #include "INLINE.h"
 #include "KL_FILE.h"
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
+
+using namespace fm4;
 
 namespace {
 
@@ -328,57 +331,53 @@ void aprop(int p)
     const float spin_r = sqrtf((r_s * ssw) * (r_s * ssw) + (r_c * csw) * (r_c * csw));
     const float torque_r = sqrtf(r_s * r_s + r_c * r_c);
     const float theta_j = f.POINT_pitch_deg[p] + a.anginc[p][j];
-    float T = 0;
     if (dump) dump_ring(p, j, els);
 
-    // The flow at the four positions, then their forces at once.
+    // The flow at the four positions, one to a lane, then their forces.
+    v4 n_k = v4_of(0);
+    if (u != 0)
+      for (int k = 0; k < ACF_BLADE_POS; k++) n_k[k] = h * u * rand_rat[(rnd + k) % 1000];
+    const v4 Va = (Vz + h) + n_k;
+    const v4 Vt = f.POINT_tacrad[p] * spin_r - v4_load(cross);
+    const v4 v = v4_sqrt(Vt * Vt + Va * Va);
+    const v4 dl = v4_flow_angle(-Va, Vt) * r2d;
+    v4_store(f.del_dir[p][j], dl);
+    v4_store(f.v_el[p][j], v);
+    v4_store(f.alpha_el[p][j], (cyclic ? theta_j + v4_load(cyc_dl) : v4_of(theta_j)) + dl);
+    // The flow direction's cosine and sine straight from the flow.
+    const v4 iv = 1 / v;
+    const v4i flowing = v > 0;
     float c_dl[ACF_BLADE_POS], s_dl[ACF_BLADE_POS];
-    for (int k = 0; k < ACF_BLADE_POS; k++) {
-      const float n_k = (u != 0) ? h * u * rand_rat[(rnd + k) % 1000] : 0.0f;
-      const float Va = Vz + h + n_k;
-      const float Vt = f.POINT_tacrad[p] * spin_r - cross[k];
-      const float delta = cyclic ? cyc_dl[k] : 0.0f;
-      const float v = sqrtf(Vt * Vt + Va * Va);
-      const float dl = flow_angle(-Va, Vt) * r2d;
-      f.del_dir[p][j][k] = dl;
-      f.v_el[p][j][k] = v;
-      f.alpha_el[p][j][k] = theta_j + delta + dl;
-      // The flow direction's cosine and sine straight from the flow.
-      c_dl[k] = 1;
-      s_dl[k] = 0;
-      if (v > 0) {
-        const float iv = 1 / v;
-        c_dl[k] = Vt * iv;
-        s_dl[k] = -Va * iv;
-      }
-    }
+    v4_store(c_dl, v4_sel(flowing, Vt * iv, v4_of(1)));
+    v4_store(s_dl, v4_sel(flowing, -Va * iv, v4_of(0)));
     float lift[ACF_BLADE_POS], drag[ACF_BLADE_POS], moment[ACF_BLADE_POS];
     F_el_force_ring(c_dl, s_dl, lift, drag, moment, p, j);
 
+    const v4 tq = v4_load(drag) * quarter;    // in-plane drag of each quarter of the blades
+    const v4 ax = -v4_load(lift) * quarter;   // force along the disc's aft axis
+    const v4 Fx = v4_load(drag_x) * tq, Fy = v4_load(drag_y) * tq;
+    const float T = -v4_sum(ax);
+    thrust += T;
+    drag_trq += v4_sum(tq) * torque_r;
+    // Into body axes (engine_turn_apply lane by lane).
+    const v4 zs = Fx * turn.ss + ax * turn.cs;
+    const v4 bx = Fx * turn.cs - ax * turn.ss;
+    const v4 by = Fy * turn.cv - zs * turn.sv;
+    const v4 bz = Fy * turn.sv + zs * turn.cv;
+    F_body[0] += v4_sum(bx);
+    F_body[1] += v4_sum(by);
+    F_body[2] += v4_sum(bz);
+
     for (int k = 0; k < ACF_BLADE_POS; k++) {
-      const float n = lift[k], t = drag[k];
-      const float tq = t * quarter;    // in-plane drag of this quarter of the blades
-      const float ax = -n * quarter;   // force along the disc's aft axis
-      const float Fx = drag_x[k] * tq, Fy = drag_y[k] * tq;
-      T -= ax;
-      thrust -= ax;
-      drag_trq += tq * torque_r;
-
-      float bx, by, bz;
-      engine_turn_apply(turn, Fx, Fy, ax, &bx, &by, &bz);
-      F_body[0] += bx;
-      F_body[1] += by;
-      F_body[2] += bz;
-
       // A disc with cyclic answers a force a quarter turn later, in the
       // sense of rotation.
       const int q = cyclic ? (k + (cw ? 1 : 3)) % 4 : k;
       const float wx = arm_body[q][0] * r_c, wy = arm_body[q][1] * r_c, wz = arm_body[q][2] * r_c;
       if (cyclic) {
-        add_moments(Fx, Fy, ax, kArmX[q] * r_c, kArmY[q] * r_c, 0, A);
-        add_moments(bx, by, bz, hub[0], hub[1], hub[2], B);
+        add_moments(Fx[k], Fy[k], ax[k], kArmX[q] * r_c, kArmY[q] * r_c, 0, A);
+        add_moments(bx[k], by[k], bz[k], hub[0], hub[1], hub[2], B);
       } else {
-        add_moments(bx, by, bz, hub[0] + wx, hub[1] + wy, hub[2] + wz, C);
+        add_moments(bx[k], by[k], bz[k], hub[0] + wx, hub[1] + wy, hub[2] + wz, C);
       }
 
       if (j == els - 1 && !open_water) {

@@ -966,4 +966,74 @@ TEST(FixtureTwin, CruisesRepeatablyWithoutAllocatingAndFeelsItsFuel)
   fs::remove_all(dir);
 }
 
+// The propeller rings and the wing spans fly several elements at once
+// unless the dump is writing, when every element goes through the
+// one-element path in turn for its lines; both must fly the same sub-step
+// to the last bit, over the twin's slipstream, controls and both discs.
+TEST(FixtureTwin, ADumpedSubStepFliesExactlyAsAQuietOne)
+{
+  namespace fs = std::filesystem;
+  KL_init_constants();
+  const std::string dir =
+      (fs::temp_directory_path() / ("flt_step_dump_" + std::to_string(getpid()))).string() + "/";
+  fs::create_directories(dir);
+  use_default_data_paths();
+  FILE* keep_cyc = cyc;
+  FILE* keep_xer = xer;
+  cyc = fopen((dir + "Aerovant.out").c_str(), "w");
+  xer = fopen((dir + "Error.out").c_str(), "w");
+  memset(flt, 0, sizeof flt);
+  ASSERT_TRUE(flight_fixture::build_and_load(dir));
+  atm.rho = 1.05f;
+  atm.crtsig = 0.86f;
+  atm.a = 335;
+  atm.g = con.g;
+  atm.wind_X = 2;
+  atm.wind_Z = -3;
+  set.damp = 0;
+  mnw.elapsed_time = 100;
+  msc.crash_damp_timeout = 0;
+  terrain_fake::install_flat(0);
+  for (int e = 0; e < ACF_ENGINES; e++) {
+    flt[0].ENGN_thro[e] = 0.75f;
+    flt[0].ENGN_running[e] = 1;
+    flt[0].ENGN_tacrad[e] = flt[0].POINT_tacrad[e] = 0.88f * pln[0].RSC_redline_prp;
+  }
+  flt[0].elev_cont_def[16] = flt[0].elev_cont_def[17] = 3;   // some control in play
+  flt[0].lail1def = -4;
+  flt[0].rail1def = 4;
+  flight_driver::start(0.0, 1500.0, 0.0, 4, 90, 3, 70, 2, 0);
+  for (int n = 0; n < 30; n++) flight_driver::frame(0.02f);   // slipstream and span loading built
+
+  static flit_struct start, quiet;
+  static substep_struct start_stp, quiet_stp;
+  start = flt[0];
+  start_stp = stp;
+  mnw.prd = 0.01f;
+  set.cycout = 0;
+  set_vel_flight_restart();
+  set_vel_flight();
+  quiet = flt[0];
+  quiet_stp = stp;
+
+  flt[0] = start;
+  stp = start_stp;
+  set.cycout = 1;
+  set_vel_flight_restart();
+  set_vel_flight();
+  set.cycout = 0;
+  EXPECT_GT(ftell(cyc), 10000L);   // the dump was written
+  EXPECT_EQ(memcmp(&quiet, &flt[0], sizeof quiet), 0);
+  EXPECT_EQ(memcmp(&quiet_stp, &stp, sizeof stp), 0);
+  EXPECT_NE(quiet.fnrml_prop, 0.0f);
+  for (int p : {0, 1}) EXPECT_NE(quiet.POINT_thrust[p], 0.0f) << p;
+
+  terrain_fake::remove();
+  fclose(cyc);
+  fclose(xer);
+  cyc = keep_cyc;
+  xer = keep_xer;
+  fs::remove_all(dir);
+}
+
 }  // namespace
