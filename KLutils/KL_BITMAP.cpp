@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -257,6 +258,16 @@ static void write_placeholder(int bytes)
   }
 }
 
+int OGL_bitmap_present(const char* name)
+{
+  char path[KL_STR];
+  bitmap_path(name ? name : "", path);
+  FILE* f = plat_fopen_read(plat_native_path(path));
+  if (!f) return 0;
+  fclose(f);
+  return 1;
+}
+
 int OGL_texbmp(int mode, int index, int type, const char* name, int* w_out, int* h_out)
 {
   if (!name) name = "";
@@ -398,16 +409,19 @@ int OGL_texbmp(int mode, int index, int type, const char* name, int* w_out, int*
       // To rows of w texels, r, g, b first; the four-byte form grows, so it
       // runs from the end, the three-byte form shrinks and runs forwards.
       if (bpp == 4) {
-        for (int r = h - 1; r >= 0; r--)
+        // A texel is written as one word (r, g, b, 255 in memory order);
+        // it never lands on source bytes not yet read, since the texels
+        // grow towards the end.
+        for (int r = h - 1; r >= 0; r--) {
+          const unsigned char* row = scratch_array + (size_t)r * src_row;
+          unsigned char* out = scratch_array + (size_t)r * w * 4;
           for (int c = w - 1; c >= 0; c--) {
-            const unsigned char* sp = scratch_array + (size_t)r * src_row + (size_t)c * 3;
-            unsigned char b = sp[0], g = sp[1], rr = sp[2];
-            unsigned char* dp = scratch_array + ((size_t)r * w + c) * 4;
-            dp[0] = rr;
-            dp[1] = g;
-            dp[2] = b;
-            dp[3] = 255;
+            const unsigned char* sp = row + (size_t)c * 3;
+            const uint32_t px = (uint32_t)sp[2] | (uint32_t)sp[1] << 8 | (uint32_t)sp[0] << 16 |
+                                0xFF000000u;
+            memcpy(out + (size_t)c * 4, &px, 4);
           }
+        }
       } else {
         for (int r = 0; r < h; r++)
           for (int c = 0; c < w; c++) {
@@ -500,8 +514,21 @@ int OGL_texbmp(int mode, int index, int type, const char* name, int* w_out, int*
             "ZERO-dim textures are invalid for OpenGL, and textures greater than 1024 are invalid for Aerovant!",
             path);
 
-    // 14. Alpha and the colour rules.
-    for (int r = 0; r < h; r++)
+    // 14. Alpha and the colour rules.  The keyed four-byte images of the
+    // panel and screen modes have nothing but the key to apply: one word a
+    // texel.
+    const bool key_only = bpp == 4 && (type == TEX_KEY || type == TEX_KEY_MIP) && mode != BMP_TEXTURE;
+    if (key_only)
+      for (int r = 0; r < h; r++) {
+        unsigned char* row = scratch_array + (size_t)r * row_len * 4;
+        for (int c = 0; c < w; c++) {
+          uint32_t px;
+          memcpy(&px, row + (size_t)c * 4, 4);
+          px = ((px & 0x00FFFFFFu) == 0x00FF00FFu) ? 0x00808080u : (px | 0xFF000000u);
+          memcpy(row + (size_t)c * 4, &px, 4);
+        }
+      }
+    for (int r = 0; r < h && !key_only; r++)
       for (int c = 0; c < w; c++) {
         unsigned char* p = scratch_array + ((size_t)r * row_len + c) * bpp;
         if (bpp == 4) {

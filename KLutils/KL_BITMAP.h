@@ -40,6 +40,9 @@ enum {
 
 // Returns 1 when the file was read, 0 when the placeholder stood in for it.
 int OGL_texbmp(int mode, int index, int type, const char* name, int* w, int* h);
+// 1 when OGL_texbmp would find the bitmap `name` (resolved the same way) to
+// open, without reading it.
+int OGL_bitmap_present(const char* name);
 void OGL_load_tex(const char* name, int index, int level, int format, int w, int h,
                   unsigned char* pixels);
 void OGL_mini_me(const char* name, int index, int type, int format, int w, int h,

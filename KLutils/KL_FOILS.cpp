@@ -394,8 +394,9 @@ static int read_foil_file(char* path, int p, int part, int tip, int re, float* o
 // put into the record is kept under the file's path and its identity on
 // disk (device, inode, size, modification and change times), so a file
 // saved again since, or another file now under the same name, is read
-// afresh.  The kept sets are dropped when the build-up ends, and the next
-// one starts from the files.
+// afresh.  The kept sets stay for the next build-up, which loads the same
+// aircraft again or one sharing its files, and serve it on the same terms;
+// the writer drops a file it saves.
 namespace {
 
 struct foil_read {
@@ -435,9 +436,9 @@ bool same_file(const foil_read& r, const std::string& path, const struct stat& s
 
 void keep_read(const std::string& path, const struct stat& st, int p, int part, int tip, int re)
 {
-  // A build-up reads at most four sets for each of its parts; a bound keeps
-  // a design with many distinct files from holding more than that.
-  if (g_reads.size() >= 4 * ACF_PARTS) return;
+  // A build-up reads at most four sets for each of its parts; past that
+  // many kept files the oldest are let go.
+  if (g_reads.size() >= 4 * ACF_PARTS) g_reads.erase(g_reads.begin());
   auto r = std::make_unique<foil_read>();
   airf_struct& f = afl[p];
   r->path = path;
@@ -474,19 +475,11 @@ void put_read(const foil_read& r, int p, int part, int tip, int re)
 
 }  // namespace
 
-void afl_build_up_begin()
-{
-  if (g_read_scope++ == 0) {
-    g_reads.clear();
-  }
-}
+void afl_build_up_begin() { g_read_scope++; }
 
 void afl_build_up_end()
 {
-  if (g_read_scope > 0 && --g_read_scope == 0) {
-    g_reads.clear();
-    g_reads.shrink_to_fit();
-  }
+  if (g_read_scope > 0) g_read_scope--;
 }
 
 int read_in_foil(char* path, int p, int part, int tip, int re, float* out)

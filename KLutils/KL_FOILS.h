@@ -113,7 +113,8 @@ int load_foil_for_part(const char* name, int p, int part, int tip, int re, float
 // read_in_foil parses each file once and serves a file that is still the
 // same on disk (path, inode, size, modification and change times) from what
 // it put into the record the first time.  Outside a build-up every read
-// parses the file.  The pairs nest; the outermost end drops what was kept.
+// parses the file.  The pairs nest; what was kept stays for later
+// build-ups on the same terms (the writer drops a file it saves).
 void afl_build_up_begin();
 void afl_build_up_end();
 // Writes the set as a version-650 airfoil file at path (':' or native;

@@ -74,6 +74,8 @@ static void draw_slot(const acft_struct& a, int i)
   to_array = 0;
 }
 
+static bool g_view_missing[COCKPIT_IMAGES];   // the view holds the missing-image result
+
 void initpln_cockpit(int s)
 {
   if (s != 0) return;
@@ -89,6 +91,13 @@ void initpln_cockpit(int s)
   const std::string stem(set.plane_path[0], lp >= 4 ? lp - 4 : 0);
   for (int v = 0; v < COCKPIT_IMAGES; v++) {
     const std::string name = stem + kViewSuffix[v];
+    // A view without its own image holds the missing-bitmap placeholder on
+    // a clear image, the same for every aircraft: built once and kept
+    // while the next aircraft lacks it too (nothing else writes the views).
+    if (v > 0 && !OGL_bitmap_present(name.c_str())) {
+      set.view_bmp_avail[v] = 0;
+      if (g_view_missing[v]) continue;
+    }
     memset(scratch_array, 0, SCRATCH_BYTES);
     int w, h;
     set.view_bmp_avail[v] = OGL_texbmp(BMP_PANEL_CUSTOM, 0, TEX_KEY, name.c_str(), &w, &h);
@@ -102,6 +111,7 @@ void initpln_cockpit(int s)
       }
     }
     memcpy(cockpit_array[v], scratch_array, COCKPIT_BYTES);
+    g_view_missing[v] = v > 0 && !set.view_bmp_avail[v];
   }
   mnw.win_x = (float)keep_x;
   mnw.win_y = (float)keep_y;

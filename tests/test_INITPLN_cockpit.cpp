@@ -216,6 +216,34 @@ TEST_F(Cockpit, EveryViewTakesItsOwnImageWhenThereIsOne)
   expect_texel(0, 900, 100, stock, "stock panel");
 }
 
+// Views without an image of their own are the same for every aircraft;
+// the next aircraft's images replace them, and an aircraft without them
+// again gets exactly the empty views back.
+TEST_F(Cockpit, ViewImagesFollowEachAircraftInTurn)
+{
+  pln[0].cockpit_type = 1;
+  initpln_cockpit(0);
+  ASSERT_EQ(set.view_bmp_avail[3], 0);
+  std::vector<unsigned char> empty(cockpit_array[3], cockpit_array[3] + COCKPIT_BYTES);
+  for (int v = 1; v < COCKPIT_IMAGES; v++)
+    EXPECT_EQ(memcmp(cockpit_array[v], empty.data(), COCKPIT_BYTES), 0) << v;
+
+  // Another aircraft (same folder, other name) with an image for view 3.
+  snprintf(set.plane_path[0], KL_STR, "%s", (dir / "Own" / "Other.acf").c_str());
+  write_bmp(dir / "Own" / "Other_panel_RB.BMP", 1024, 750, [](int, int) { return RGB{11, 22, 33}; });
+  initpln_cockpit(0);
+  EXPECT_EQ(set.view_bmp_avail[3], 1);
+  expect_texel(3, 333, 444, {11, 22, 33}, "the other aircraft's view");
+
+  // Back to the first: view 3 is empty again, the others stay so.
+  snprintf(set.plane_path[0], KL_STR, "%s", (dir / "Own" / "Plane.acf").c_str());
+  initpln_cockpit(0);
+  for (int v = 1; v < COCKPIT_IMAGES; v++) {
+    EXPECT_EQ(set.view_bmp_avail[v], 0) << v;
+    EXPECT_EQ(memcmp(cockpit_array[v], empty.data(), COCKPIT_BYTES), 0) << v;
+  }
+}
+
 TEST_F(CockpitFaces, TheStockPanelGetsTheFacesInSlotOrder)
 {
   pln[0].cockpit_type = 4;

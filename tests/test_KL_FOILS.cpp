@@ -466,6 +466,17 @@ TEST_F(FoilSearch, AFileChangedDuringABuildUpIsReadAfresh)
   ASSERT_EQ(load_foil_for_part("Wing.afl", 2, 8, 0, 0, &out), 1);
   EXPECT_FLOAT_EQ(afl[2].re_num[8][0][0], 4.5f);
   afl_build_up_end();
+
+  // The next build-up is served what is kept only while the file is
+  // unchanged: the aircraft's copy replaced between the two.
+  std::string again = file650();
+  again.replace(again.find("3.5 "), 4, "5.5 ");
+  spit(dir / "Aircraft/Cub/airfoils/Wing.afl.new", again);
+  fs::rename(dir / "Aircraft/Cub/airfoils/Wing.afl.new", dir / "Aircraft/Cub/airfoils/Wing.afl");
+  afl_build_up_begin();
+  ASSERT_EQ(load_foil_for_part("Wing.afl", 2, 8, 0, 0, &out), 1);
+  EXPECT_FLOAT_EQ(afl[2].re_num[8][0][0], 5.5f);
+  afl_build_up_end();
 }
 
 // ---------------------------------------------------------------------------
