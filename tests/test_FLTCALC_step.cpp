@@ -881,29 +881,53 @@ TEST_F(SubStep, AFrameAllocatesNothing)
 
 namespace {
 
-TEST(FixtureTwin, CruisesRepeatablyWithoutAllocatingAndFeelsItsFuel)
-{
-  namespace fs = std::filesystem;
-  KL_init_constants();
-  const std::string dir =
-      (fs::temp_directory_path() / ("flt_step_" + std::to_string(getpid()))).string() + "/";
-  fs::create_directories(dir);
-  use_default_data_paths();
-  FILE* keep_cyc = cyc;
-  FILE* keep_xer = xer;
-  cyc = fopen((dir + "Aerovant.out").c_str(), "w");
-  xer = fopen((dir + "Error.out").c_str(), "w");
-  memset(flt, 0, sizeof flt);
-  ASSERT_TRUE(flight_fixture::build_and_load(dir));
+namespace fs = std::filesystem;
 
-  atm.rho = 1.05f;
-  atm.crtsig = 0.86f;
-  atm.a = 335;
-  atm.g = con.g;
-  set.damp = 0;
-  mnw.elapsed_time = 100;
-  msc.crash_damp_timeout = 0;
-  terrain_fake::install_flat(0);
+// The light twin built and loaded in a scratch folder with its report
+// streams, in cruise air over flat ground; all put back afterwards.
+class FixtureTwin : public ::testing::Test {
+ protected:
+  std::string dir;
+  FILE* keep_cyc = nullptr;
+  FILE* keep_xer = nullptr;
+  void SetUp() override
+  {
+    KL_init_constants();
+    dir = (fs::temp_directory_path() /
+           ("flt_step_" + std::to_string(getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+              .string() +
+          "/";
+    fs::create_directories(dir);
+    use_default_data_paths();
+    keep_cyc = cyc;
+    keep_xer = xer;
+    cyc = fopen((dir + "Aerovant.out").c_str(), "w");
+    xer = fopen((dir + "Error.out").c_str(), "w");
+    memset(flt, 0, sizeof flt);
+    ASSERT_TRUE(flight_fixture::build_and_load(dir));
+    atm.rho = 1.05f;
+    atm.crtsig = 0.86f;
+    atm.a = 335;
+    atm.g = con.g;
+    set.damp = 0;
+    mnw.elapsed_time = 100;
+    msc.crash_damp_timeout = 0;
+    terrain_fake::install_flat(0);
+  }
+  void TearDown() override
+  {
+    terrain_fake::remove();
+    if (cyc) fclose(cyc);
+    if (xer) fclose(xer);
+    cyc = keep_cyc;
+    xer = keep_xer;
+    fs::remove_all(dir);
+  }
+};
+
+TEST_F(FixtureTwin, CruisesRepeatablyWithoutAllocatingAndFeelsItsFuel)
+{
   flight_driver::start(0.0, 1500.0, 0.0, 2, 90, 0, 70, 0, 0);
   static flit_struct start, first;
   start = flt[0];
@@ -957,43 +981,16 @@ TEST(FixtureTwin, CruisesRepeatablyWithoutAllocatingAndFeelsItsFuel)
               fabsf(left.L - right.L) * 1e-3f + 1e-2f);
   EXPECT_NEAR(left.N - right.N, -left.g_axil * con.g * 100 * (tl[0] - tr[0]),
               fabsf(left.N - right.N) * 1e-3f + 1e-2f);
-
-  terrain_fake::remove();
-  fclose(cyc);
-  fclose(xer);
-  cyc = keep_cyc;
-  xer = keep_xer;
-  fs::remove_all(dir);
 }
 
 // The propeller rings and the wing spans fly several elements at once
 // unless the dump is writing, when every element goes through the
 // one-element path in turn for its lines; both must fly the same sub-step
 // to the last bit, over the twin's slipstream, controls and both discs.
-TEST(FixtureTwin, ADumpedSubStepFliesExactlyAsAQuietOne)
+TEST_F(FixtureTwin, ADumpedSubStepFliesExactlyAsAQuietOne)
 {
-  namespace fs = std::filesystem;
-  KL_init_constants();
-  const std::string dir =
-      (fs::temp_directory_path() / ("flt_step_dump_" + std::to_string(getpid()))).string() + "/";
-  fs::create_directories(dir);
-  use_default_data_paths();
-  FILE* keep_cyc = cyc;
-  FILE* keep_xer = xer;
-  cyc = fopen((dir + "Aerovant.out").c_str(), "w");
-  xer = fopen((dir + "Error.out").c_str(), "w");
-  memset(flt, 0, sizeof flt);
-  ASSERT_TRUE(flight_fixture::build_and_load(dir));
-  atm.rho = 1.05f;
-  atm.crtsig = 0.86f;
-  atm.a = 335;
-  atm.g = con.g;
   atm.wind_X = 2;
   atm.wind_Z = -3;
-  set.damp = 0;
-  mnw.elapsed_time = 100;
-  msc.crash_damp_timeout = 0;
-  terrain_fake::install_flat(0);
   for (int e = 0; e < ACF_ENGINES; e++) {
     flt[0].ENGN_thro[e] = 0.75f;
     flt[0].ENGN_running[e] = 1;
@@ -1027,13 +1024,6 @@ TEST(FixtureTwin, ADumpedSubStepFliesExactlyAsAQuietOne)
   EXPECT_EQ(memcmp(&quiet_stp, &stp, sizeof stp), 0);
   EXPECT_NE(quiet.fnrml_prop, 0.0f);
   for (int p : {0, 1}) EXPECT_NE(quiet.POINT_thrust[p], 0.0f) << p;
-
-  terrain_fake::remove();
-  fclose(cyc);
-  fclose(xer);
-  cyc = keep_cyc;
-  xer = keep_xer;
-  fs::remove_all(dir);
 }
 
 }  // namespace
