@@ -10,6 +10,8 @@
 
 #include <cstring>
 
+#include "FUNCT.h"
+
 namespace fm4 {
 
 typedef float v4 __attribute__((vector_size(16)));
@@ -43,16 +45,7 @@ inline v4 v4_flow_angle(v4 y, v4 x)
   const v4 ax = v4_abs(x), ay = v4_abs(y);
   const v4i steep = ay > ax;
   const v4 hi = v4_sel(steep, ay, ax), lo = v4_sel(steep, ax, ay);
-  const v4 t = lo / hi, s = t * t;
-  v4 r = v4_of(0.0028662257f);
-  r = r * s - 0.0161657367f;
-  r = r * s + 0.0429096138f;
-  r = r * s - 0.0752896400f;
-  r = r * s + 0.1065626393f;
-  r = r * s - 0.1420889944f;
-  r = r * s + 0.1999355085f;
-  r = r * s - 0.3333314528f;
-  r = t + t * s * r;
+  v4 r = atan_unit(lo / hi);
   r = v4_sel(steep, 1.57079633f - r, r);
   r = v4_sel(x < 0, 3.14159265f - r, r);
   r = v4_sel(y < 0, -r, r);

@@ -63,22 +63,29 @@ void xfrm3d_vec(float x, float y, float z, float* ox, float* oy, float* oz, int 
 // 0..1 and the arctangent taken by an odd polynomial of degree 17 whose
 // error is below 2e-8 rad there, so the result is as good as the float it
 // is stored in.  (0, 0) gives 0; a NaN gives NaN.
-inline float flow_angle(float y, float x)
+// The arctangent of t in 0..1 by that polynomial, for one float or for the
+// four lanes of the blade rings (the same operations either way).
+template <class T>
+inline T atan_unit(T t)
 {
-  const float ax = __builtin_fabsf(x), ay = __builtin_fabsf(y);
-  const bool steep = ay > ax;
-  const float hi = steep ? ay : ax, lo = steep ? ax : ay;
-  if (hi == 0) return 0;
-  const float t = lo / hi, s = t * t;
-  float r = 0.0028662257f;
-  r = r * s - 0.0161657367f;
+  const T s = t * t;
+  T r = s * 0.0028662257f - 0.0161657367f;
   r = r * s + 0.0429096138f;
   r = r * s - 0.0752896400f;
   r = r * s + 0.1065626393f;
   r = r * s - 0.1420889944f;
   r = r * s + 0.1999355085f;
   r = r * s - 0.3333314528f;
-  r = t + t * s * r;
+  return t + t * s * r;
+}
+
+inline float flow_angle(float y, float x)
+{
+  const float ax = __builtin_fabsf(x), ay = __builtin_fabsf(y);
+  const bool steep = ay > ax;
+  const float hi = steep ? ay : ax, lo = steep ? ax : ay;
+  if (hi == 0) return 0;
+  float r = atan_unit(lo / hi);
   if (steep) r = 1.57079633f - r;
   if (x < 0) r = 3.14159265f - r;
   return (y < 0) ? -r : r;
