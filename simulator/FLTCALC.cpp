@@ -51,8 +51,7 @@ struct part_shared {
   float span[ACF_ELEMS];         // each element's place along the span, 0..1
   float t[ACF_ELEMS];            // thickness ratio along the span
   float Mdd[ACF_ELEMS];          // drag-divergence Mach number along the span
-  float slat[ACF_ELEMS];         // slat stretch, 1 without slats
-  bool has_slat[ACF_ELEMS];
+  float slat[ACF_ELEMS];         // slat stretch; 1 without slats, which changes nothing
   float re_fac[ACF_ELEMS];       // Reynolds number in millions per m/s
   float AR;                      // the aspect ratio the sideslip leaves the part
 };
@@ -140,8 +139,7 @@ float seen_aspect_ratio(const acft_struct& a, const flit_struct& f, int p)
     s.span[e] = w;
     s.t[e] = t0 + (t1 - t0) * w;
     s.Mdd[e] = m0 + (m1 - m0) * w;
-    s.has_slat[e] = a.slat[p][e] != 0;
-    s.slat[e] = s.has_slat[e] ? slat : 1.0f;
+    s.slat[e] = (a.slat[p][e] != 0) ? slat : 1.0f;
     s.re_fac[e] = re_per_chord * a.mac[p][e];
   }
   s.p = p;
@@ -178,12 +176,12 @@ inline float row_pos(float a)
 // One table at angle of attack x: the finite-wing angle near the attached
 // range, back to the geometric angle by 90 degrees, where the wing is a
 // plate whatever its span; the slat stretch; the stall test.
-[[gnu::always_inline]] inline void table_look(float x, float al0, float turn_k, float slat, bool has_slat, float alpha_max,
+[[gnu::always_inline]] inline void table_look(float x, float al0, float turn_k, float slat, float alpha_max,
                        const float* tl, const float* td, const float* tm, float out[3],
                        int* stalled)
 {
   const float turn = turn_k * (x - al0);
-  const float ae = al0 + (has_slat ? turn / slat : turn);
+  const float ae = al0 + turn / slat;
   float ab = ae + (x - ae) * (fabsf(x) - 20) * (1.0f / 70);
   const float lo = (x < ae) ? x : ae, hi = (x < ae) ? ae : x;
   ab = (ab < lo) ? lo : (ab > hi) ? hi : ab;
@@ -200,7 +198,7 @@ inline float row_pos(float a)
   out[0] = tl[i] * u + tl[i + 1] * w;
   out[1] = td[i] * u + td[i + 1] * w;
   out[2] = tm[i] * u + tm[i + 1] * w;
-  if (has_slat) out[0] *= slat;
+  out[0] *= slat;
   *stalled = (alpha_max * slat < ab) ? 1 : 0;
 }
 
@@ -226,13 +224,12 @@ inline float re_weight(float lo_re, float hi_re, float re)
   const float x = f.alpha_el[p][e][k];
   const float v_el = f.v_el[p][e][k];
   const float slat = s.slat[e];
-  const bool has_slat = s.has_slat[e];
 
   // The four tables; a file named twice is looked up once.
   float c[4][3];
   int stalled = 0;
   for (int n = 0; n < s.n_tables; n++)
-    table_look(x, s.al0[n], s.turn_k[k], slat, has_slat, s.alpha_max, s.cl[n], s.cd[n], s.cm[n],
+    table_look(x, s.al0[n], s.turn_k[k], slat, s.alpha_max, s.cl[n], s.cd[n], s.cm[n],
                c[n], &stalled);
   f.stalled[p] = stalled;
 
@@ -350,9 +347,7 @@ inline v4 v4_row_pos(v4 a)
   return v4_sel(a != a, v4_of(360), r);
 }
 
-// One table for four lanes.  A lane without slats carries a stretch of 1,
-// which divides and multiplies to the same float the one-element path
-// gets by leaving them out.
+// One table for four lanes.
 [[gnu::always_inline]] inline void lane_table(v4 x, float al0, v4 turn_k, v4 slat, const float* tl, const float* td,
                 const float* tm, v4 out[3], v4* ab_out)
 {
@@ -582,7 +577,7 @@ void subsonic_co_lookup(float alpha, float* cl, float* cd, float* cm, int p, int
                         : zero_lift_angle(t, p, r, j);
   float out[3];
   int stalled = 0;
-  table_look(alpha, al0, s.turn_k[k], s.slat[e], s.has_slat[e], s.alpha_max, t.cl[p][r][j],
+  table_look(alpha, al0, s.turn_k[k], s.slat[e], s.alpha_max, t.cl[p][r][j],
              t.cd[p][r][j], t.cm[p][r][j], out, &stalled);
   *cl = out[0];
   *cd = out[1];
