@@ -154,190 +154,23 @@ float seen_aspect_ratio(const acft_struct& a, const flit_struct& f, int p)
   return scratch;
 }
 
-// The table row position of a degrees: one row a degree beyond +-20, ten
-// rows a degree within; no angle at all reads the zero-angle row rather
-// than beyond the table.
-inline float row_pos(float a)
-{
-  float r;
-  if (a != a) return 360;
-  if (a < -20) {
-    r = a + 180;
-    return (r < 0) ? 0 : (r > 160) ? 160 : r;
-  }
-  if (a < 20) {
-    r = (a + 20) * 10 + 160;
-    return (r < 160) ? 160 : (r > 560) ? 560 : r;
-  }
-  r = (a - 20) + 560;
-  return (r < 560) ? 560 : (r > 719) ? 719 : r;
-}
-
-// One table at angle of attack x: the finite-wing angle near the attached
-// range, back to the geometric angle by 90 degrees, where the wing is a
-// plate whatever its span; the slat stretch; the stall test.
-[[gnu::always_inline]] inline void table_look(float x, float al0, float turn_k, float slat, float alpha_max,
-                       const float* tl, const float* td, const float* tm, float out[3],
-                       int* stalled)
-{
-  const float turn = turn_k * (x - al0);
-  const float ae = al0 + turn / slat;
-  float ab = ae + (x - ae) * (fabsf(x) - 20) * (1.0f / 70);
-  const float lo = (x < ae) ? x : ae, hi = (x < ae) ? ae : x;
-  ab = (ab < lo) ? lo : (ab > hi) ? hi : ab;
-
-  // One row position serves the three tables.
-  const float r = row_pos(ab);
-  int i = (int)r;
-  float w = r - (float)i;
-  if (i > AFL_SAMPLES - 2) {
-    i = AFL_SAMPLES - 2;
-    w = 1;
-  }
-  const float u = 1 - w;
-  out[0] = tl[i] * u + tl[i + 1] * w;
-  out[1] = td[i] * u + td[i + 1] * w;
-  out[2] = tm[i] * u + tm[i + 1] * w;
-  out[0] *= slat;
-  *stalled = (alpha_max * slat < ab) ? 1 : 0;
-}
-
-// The Reynolds-number blend of one end of the part: the weight of the
-// high-Reynolds-number set at the element's Reynolds number re, or the
-// mean of the two where both sets stand at one Reynolds number.
-inline float re_weight(float lo_re, float hi_re, float re)
-{
-  if (lo_re == hi_re) return 0.5f;
-  const float x = fltlim(re, lo_re, hi_re);
-  return (x - lo_re) / (hi_re - lo_re);
-}
-
-// Below Mach 1: the four tables blended by span and Reynolds number, then
-// corrected for aspect ratio, span loading, ground effect, compressibility
-// and ice.
-[[gnu::always_inline]] inline void coefficients(const part_shared& s, float M, float Mdd, float dcl, float dcd, float dcm,
-                  float* cl, float* cd, float* cm, int e, int k)
-{
-  flit_struct& f = flt[0];
-  const int p = s.p;
-  const float Ml = fltlim(M, 0.0f, 0.8f);
-  const float x = f.alpha_el[p][e][k];
-  const float v_el = f.v_el[p][e][k];
-  const float slat = s.slat[e];
-
-  // The four tables; a file named twice is looked up once.
-  float c[4][3];
-  int stalled = 0;
-  for (int n = 0; n < s.n_tables; n++)
-    table_look(x, s.al0[n], s.turn_k[k], slat, s.alpha_max, s.cl[n], s.cd[n], s.cm[n],
-               c[n], &stalled);
-  f.stalled[p] = stalled;
-
-  float v[3];
-  if (s.n_tables == 1) {
-    v[0] = c[0][0];
-    v[1] = c[0][1];
-    v[2] = c[0][2];
-  } else {
-    // Which looked-up table stands for root and tip of each set.
-    const int n_tip0 = s.own_tip0 ? 1 : 0;
-    const int n_root1 = s.own_root1 ? n_tip0 + 1 : 0;
-    const int n_tip1 = s.own_tip1 ? (s.own_root1 ? n_root1 : n_tip0) + 1 : n_tip0;
-    float re = s.re_fac[e] * v_el;
-    if (!(re == re)) re = 0;
-    const float w_root = re_weight(s.re_lo[0], s.re_hi[0], re);
-    const float w_tip = re_weight(s.re_lo[1], s.re_hi[1], re);
-    const float span = s.span[e];
-    for (int n = 0; n < 3; n++) {
-      const float root = c[0][n] + (c[n_root1][n] - c[0][n]) * w_root;
-      const float tip = c[n_tip0][n] + (c[n_tip1][n] - c[n_tip0][n]) * w_tip;
-      v[n] = root + (tip - root) * span;
-    }
-  }
-  float l = v[0] + dcl, d = v[1] + dcd, m = v[2] + dcm;
-
-  const float ind = s.ind[k];
-  if (ind > 0) d += l * l / ind;   // a part without span efficiency or aspect ratio has no induced drag
-
-  l *= s.clq[k];
-  m *= s.cmq[k];
-
-  if (l > 0) {
-    l *= s.CLge;
-    d *= s.CDge;
-  }
-
-  const float pg = 1 / sqrtf(1 - Ml * Ml);
-  l *= pg;
-  m *= pg;
-
-  const float Md = Mdd - 0.2f * fabsf(l);
-  if (Ml > Md) d += 2.5f * (Ml - Md) * (Ml - Md);
-
-  m -= l * s.dfac;
-
-  if (s.ice > 0) {
-    l /= 0.5f * s.ice + 1;
-    d *= 4.0f * s.ice + 1;
-  }
-
-  *cl = l;
-  *cd = d;
-  *cm = m;
-  if (set.cycout && cyc)
-    fprintf(cyc, "   FINAL LOCAL-VELOCITY COEFFICIENTS: cl=%10.5f, cd=%10.5f, cm=%10.5f.\n", *cl,
-            *cd, *cm);
-}
-
-// The element's coefficients, turned from its own flow into lift and drag
-// by the flow direction (cos_dl, sin_dl) and scaled by its dynamic pressure.
-[[gnu::always_inline]] inline float el_force(const part_shared& s, float dcl, float dcd, float dcm, float cos_dl, float sin_dl,
-               float* lift, float* drag, float* moment, int e, int k)
-{
-  const acft_struct& a = pln[0];
-  const int p = s.p;
-  const float v = flt[0].v_el[p][e][k];
-  const float Mel = v / s.sound;
-
-  float cl, cd, cm;
-  if (s.subsonic)
-    coefficients(s, Mel, s.Mdd[e], dcl, dcd, dcm, &cl, &cd, &cm, e, k);
-  else
-    Fco_supersonic(s.t[e], Mel, dcl, dcd, dcm, &cl, &cd, &cm, p, e, k);
-
-  const float CLr = cl * cos_dl + cd * sin_dl;
-  const float CDr = cd * cos_dl - cl * sin_dl;
-  const float qS = a.s[p][e] * v * v * s.half_rho;
-  *lift = CLr * qS;
-  *drag = CDr * qS;
-  *moment = cm * qS * a.mac[p][e];
-
-  if (set.cycout && cyc) {
-    fprintf(cyc, "   force=coeff*S*V*V*rho/2.0\n");
-    fprintf(cyc, "   lift=%10.5f* %7.2f* sqr(%7.2f) * %7.4f / 2          =%10.2f N.\n", CLr,
-            a.s[p][e], v, s.rho, *lift);
-    fprintf(cyc, "   drag=%10.5f* %7.2f* sqr(%7.2f) * %7.4f / 2          =%10.2f N.\n", CDr,
-            a.s[p][e], v, s.rho, *drag);
-    fprintf(cyc, "   momt=%10.5f* %7.2f* sqr(%7.2f) * %7.4f / 2 * %7.2f=%10.2f N-m.\n\n", cm,
-            a.s[p][e], v, s.rho, a.mac[p][e], *moment);
-  }
-  return cl;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// The four blade positions of one ring at once
+// Four elements at a time
 // ---------------------------------------------------------------------------
 //
-// The same steps as coefficients() and el_force(), one lane per blade
-// position, in the same order of operations, so each lane gives exactly
-// the float the one-element path gives.
+// The coefficients and forces are worked for four lanes at once: the four
+// blade positions of a propeller ring, four neighbouring wing elements, or
+// one element in every lane.
 
 namespace {
 
 using namespace fm4;
 
+// The table row position of a degrees: one row a degree beyond +-20, ten
+// rows a degree within; no angle at all reads the zero-angle row rather
+// than beyond the table.
 inline v4 v4_row_pos(v4 a)
 {
   const v4 rA = v4_clamp(a + 180, v4_of(0), v4_of(160));
@@ -347,7 +180,10 @@ inline v4 v4_row_pos(v4 a)
   return v4_sel(a != a, v4_of(360), r);
 }
 
-// One table for four lanes.
+// One table at the lanes' angles of attack x: the finite-wing angle near
+// the attached range, back to the geometric angle by 90 degrees, where the
+// wing is a plate whatever its span; the slat stretch (1 without slats);
+// ab_out gets the angle read, for the stall test.
 [[gnu::always_inline]] inline void lane_table(v4 x, float al0, v4 turn_k, v4 slat, const float* tl, const float* td,
                 const float* tm, v4 out[3], v4* ab_out)
 {
@@ -397,13 +233,16 @@ struct lanes {
   v4 c_dl, s_dl;                // the flow direction
 };
 
-// The one-element path's steps (coefficients, el_force), lane by lane.
-[[gnu::always_inline]] inline void lane_force(const part_shared& s, const lanes& in, v4* cl_out, v4* lift, v4* drag,
-                v4* moment, v4* stalled)
+// Below Mach 1 (M the lanes' Mach numbers): the four tables blended by span
+// and Reynolds number, then corrected for aspect ratio, span loading,
+// ground effect, compressibility and ice; c gets cl, cd, cm, stalled 1 in
+// the lanes past the stall of their last table.
+[[gnu::always_inline]] inline void lane_coefficients(const part_shared& s, const lanes& in, v4 M,
+                                                     v4 c_out[3], v4* stalled)
 {
-  const v4 M = in.v / s.sound;
   const v4 Ml = v4_clamp(M, v4_of(0.0f), v4_of(0.8f));
 
+  // The four tables; a file named twice is looked up once.
   v4 c[4][3];
   v4 ab = v4_of(0);
   for (int n = 0; n < s.n_tables; n++)
@@ -414,6 +253,7 @@ struct lanes {
   if (s.n_tables == 1) {
     for (int n = 0; n < 3; n++) cv[n] = c[0][n];
   } else {
+    // Which looked-up table stands for root and tip of each set.
     const int n_tip0 = s.own_tip0 ? 1 : 0;
     const int n_root1 = s.own_root1 ? n_tip0 + 1 : 0;
     const int n_tip1 = s.own_tip1 ? (s.own_root1 ? n_root1 : n_tip0) + 1 : n_tip0;
@@ -429,6 +269,7 @@ struct lanes {
   }
   v4 l = cv[0] + in.dcl, d = cv[1] + in.dcd, m = cv[2] + in.dcm;
 
+  // A part without span efficiency or aspect ratio has no induced drag.
   d = v4_sel(in.ind > 0, d + l * l / in.ind, d);
 
   l *= in.clq;
@@ -451,14 +292,103 @@ struct lanes {
     l /= 0.5f * s.ice + 1;
     d *= 4.0f * s.ice + 1;
   }
+  c_out[0] = l;
+  c_out[1] = d;
+  c_out[2] = m;
+}
 
-  *cl_out = l;
-  const v4 CLr = l * in.c_dl + d * in.s_dl;
-  const v4 CDr = d * in.c_dl - l * in.s_dl;
+// The coefficients c turned from each element's own flow into lift and
+// drag by its flow direction and scaled by its dynamic pressure.
+[[gnu::always_inline]] inline void lane_forces(const part_shared& s, const lanes& in,
+                                               const v4 c[3], v4* lift, v4* drag, v4* moment)
+{
+  const v4 CLr = c[0] * in.c_dl + c[1] * in.s_dl;
+  const v4 CDr = c[1] * in.c_dl - c[0] * in.s_dl;
   const v4 qS = in.S * in.v * in.v * s.half_rho;
   *lift = CLr * qS;
   *drag = CDr * qS;
-  *moment = m * qS * in.mac;
+  *moment = c[2] * qS * in.mac;
+}
+
+// Element e at blade position k in every lane.
+lanes one_element(const part_shared& s, int e, int k, float dcl, float dcd, float dcm,
+                  float cos_dl, float sin_dl, float Mdd)
+{
+  const acft_struct& a = pln[0];
+  const flit_struct& f = flt[0];
+  const int p = s.p;
+  lanes in;
+  in.x = v4_of(f.alpha_el[p][e][k]);
+  in.v = v4_of(f.v_el[p][e][k]);
+  in.slat = v4_of(s.slat[e]);
+  in.turn_k = v4_of(s.turn_k[k]);
+  in.ind = v4_of(s.ind[k]);
+  in.clq = v4_of(s.clq[k]);
+  in.cmq = v4_of(s.cmq[k]);
+  in.Mdd = v4_of(Mdd);
+  in.re_fac = v4_of(s.re_fac[e]);
+  in.span = v4_of(s.span[e]);
+  in.S = v4_of(a.s[p][e]);
+  in.mac = v4_of(a.mac[p][e]);
+  in.dcl = v4_of(dcl);
+  in.dcd = v4_of(dcd);
+  in.dcm = v4_of(dcm);
+  in.c_dl = v4_of(cos_dl);
+  in.s_dl = v4_of(sin_dl);
+  return in;
+}
+
+// One element's subsonic coefficients at Mach number M, with its lines.
+void coefficients(const part_shared& s, float M, float Mdd, float dcl, float dcd, float dcm,
+                  float* cl, float* cd, float* cm, int e, int k)
+{
+  const lanes in = one_element(s, e, k, dcl, dcd, dcm, 1, 0, Mdd);
+  v4 c[3], stalled;
+  lane_coefficients(s, in, v4_of(M), c, &stalled);
+  flt[0].stalled[s.p] = stalled[0] != 0 ? 1 : 0;
+  *cl = c[0][0];
+  *cd = c[1][0];
+  *cm = c[2][0];
+  if (set.cycout && cyc)
+    fprintf(cyc, "   FINAL LOCAL-VELOCITY COEFFICIENTS: cl=%10.5f, cd=%10.5f, cm=%10.5f.\n", *cl,
+            *cd, *cm);
+}
+
+// One element's force, with its lines; returns its lift coefficient.
+float el_force(const part_shared& s, float dcl, float dcd, float dcm, float cos_dl, float sin_dl,
+               float* lift, float* drag, float* moment, int e, int k)
+{
+  const acft_struct& a = pln[0];
+  const int p = s.p;
+  const float v = flt[0].v_el[p][e][k];
+  const float Mel = v / s.sound;
+
+  float cl, cd, cm;
+  if (s.subsonic)
+    coefficients(s, Mel, s.Mdd[e], dcl, dcd, dcm, &cl, &cd, &cm, e, k);
+  else
+    Fco_supersonic(s.t[e], Mel, dcl, dcd, dcm, &cl, &cd, &cm, p, e, k);
+
+  const lanes in = one_element(s, e, k, dcl, dcd, dcm, cos_dl, sin_dl, s.Mdd[e]);
+  const v4 c[3] = {v4_of(cl), v4_of(cd), v4_of(cm)};
+  v4 l, d, m;
+  lane_forces(s, in, c, &l, &d, &m);
+  *lift = l[0];
+  *drag = d[0];
+  *moment = m[0];
+
+  if (set.cycout && cyc) {
+    const float CLr = cl * cos_dl + cd * sin_dl;
+    const float CDr = cd * cos_dl - cl * sin_dl;
+    fprintf(cyc, "   force=coeff*S*V*V*rho/2.0\n");
+    fprintf(cyc, "   lift=%10.5f* %7.2f* sqr(%7.2f) * %7.4f / 2          =%10.2f N.\n", CLr,
+            a.s[p][e], v, s.rho, *lift);
+    fprintf(cyc, "   drag=%10.5f* %7.2f* sqr(%7.2f) * %7.4f / 2          =%10.2f N.\n", CDr,
+            a.s[p][e], v, s.rho, *drag);
+    fprintf(cyc, "   momt=%10.5f* %7.2f* sqr(%7.2f) * %7.4f / 2 * %7.2f=%10.2f N-m.\n\n", cm,
+            a.s[p][e], v, s.rho, a.mac[p][e], *moment);
+  }
+  return cl;
 }
 
 void ring_force(const part_shared& s, int e, const float cos_dl[ACF_BLADE_POS],
@@ -484,8 +414,9 @@ void ring_force(const part_shared& s, int e, const float cos_dl[ACF_BLADE_POS],
   in.dcl = in.dcd = in.dcm = v4_of(0);
   in.c_dl = v4_load(cos_dl);
   in.s_dl = v4_load(sin_dl);
-  v4 cl, l, d, m, st;
-  lane_force(s, in, &cl, &l, &d, &m, &st);
+  v4 c[3], l, d, m, st;
+  lane_coefficients(s, in, in.v / s.sound, c, &st);
+  lane_forces(s, in, c, &l, &d, &m);
   f.stalled[p] = st[3] != 0 ? 1 : 0;
   v4_store(lift, l);
   v4_store(drag, d);
@@ -547,9 +478,10 @@ void F_el_force_span4(int p, int e0, const float dcl[4], const float dcd[4], con
   in.dcm = v4_load(dcm);
   in.c_dl = v4_load(c_dl);
   in.s_dl = v4_load(s_dl);
-  v4 c, l, d, m, st;
-  lane_force(s, in, &c, &l, &d, &m, &st);
-  v4_store(cl, c);
+  v4 c[3], l, d, m, st;
+  lane_coefficients(s, in, in.v / s.sound, c, &st);
+  lane_forces(s, in, c, &l, &d, &m);
+  v4_store(cl, c[0]);
   v4_store(lift, l);
   v4_store(drag, d);
   v4_store(moment, m);
@@ -575,14 +507,13 @@ void subsonic_co_lookup(float alpha, float* cl, float* cd, float* cm, int p, int
   const float al0 = (r >= 0 && r < AFL_SIDES && j >= 0 && j < AFL_SETS)
                         ? s.al0_rj[r][j]
                         : zero_lift_angle(t, p, r, j);
-  float out[3];
-  int stalled = 0;
-  table_look(alpha, al0, s.turn_k[k], s.slat[e], s.alpha_max, t.cl[p][r][j],
-             t.cd[p][r][j], t.cm[p][r][j], out, &stalled);
-  *cl = out[0];
-  *cd = out[1];
-  *cm = out[2];
-  flt[0].stalled[p] = stalled;
+  v4 out[3], ab;
+  lane_table(v4_of(alpha), al0, v4_of(s.turn_k[k]), v4_of(s.slat[e]), t.cl[p][r][j],
+             t.cd[p][r][j], t.cm[p][r][j], out, &ab);
+  *cl = out[0][0];
+  *cd = out[1][0];
+  *cm = out[2][0];
+  flt[0].stalled[p] = (s.alpha_max * s.slat[e] < ab[0]) ? 1 : 0;
 }
 
 void Fco_subsonic(float t, float Mdd, float M, float dcl, float dcd, float dcm, float* cl, float* cd,
