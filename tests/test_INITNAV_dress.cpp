@@ -26,7 +26,7 @@
 #include "KL_TYPES.h"
 #include "KL_TYPES_obj.h"
 #include "Kl_MNW.h"
-#include "glue/glue.h"
+#include "glue.h"
 
 void APPLICATION_update() {}
 void APPLICATION_handlekey(int, int) {}

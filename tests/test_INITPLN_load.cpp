@@ -22,7 +22,7 @@
 #include "KL_EDIT.h"
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
-#include "glue/glue.h"
+#include "glue.h"
 #include "test_support.h"
 
 void APPLICATION_update() {}

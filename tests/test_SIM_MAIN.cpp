@@ -19,7 +19,7 @@
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
 #include "SIM_MAIN.h"
-#include "glue/glue.h"
+#include "glue.h"
 #include "platform.h"
 #include "test_support.h"
 

@@ -20,7 +20,7 @@
 #include "P_UPDATE.h"
 #include "SIM_MAIN.h"
 #include "WINDOWS.h"
-#include "glue/glue.h"
+#include "glue.h"
 
 int ip_index;
 int must_send_state[20];

@@ -17,7 +17,7 @@
 #include "KL_MATH_FUN.h"
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
-#include "glue/glue.h"
+#include "glue.h"
 
 // 1 while the slot holds a built aircraft; 0 before its first load and
 // after a load that found neither its aircraft nor the default one.

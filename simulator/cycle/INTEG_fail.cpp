@@ -19,7 +19,7 @@
 #include "KL_SOUND.h"
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
-#include "glue/glue.h"
+#include "glue.h"
 #include "platform.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
 #include "SCN_START.h"
-#include "glue/glue.h"
+#include "glue.h"
 
 static int planet_index() { return mnw.planet == 1 ? 1 : 0; }
 

@@ -8,7 +8,7 @@
 #include "KL_FILE.h"
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
-#include "glue/glue.h"
+#include "glue.h"
 
 // The start point the stand-ins give every airport: the default airport's
 // runway 24, at sea level.

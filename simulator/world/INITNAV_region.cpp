@@ -22,7 +22,7 @@
 #include "Kl_MNW.h"
 #include "P_UPDATE.h"
 #include "TILE_READ.h"
-#include "glue/glue.h"
+#include "glue.h"
 
 // ---------------------------------------------------------------------------
 // Region codes

@@ -20,7 +20,7 @@
 #include "P_UPDATE.h"
 #include "SCN_START.h"
 #include "SIM_MAIN.h"
-#include "glue/glue.h"
+#include "glue.h"
 #include "platform.h"
 
 void sim_showinit(const char* text)

@@ -21,7 +21,7 @@
 #include "KL_NET.h"
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
-#include "glue/glue.h"
+#include "glue.h"
 #include "platform.h"
 
 // Bounds of the runway-start codes: take-off, VFR approach, IFR approach.
