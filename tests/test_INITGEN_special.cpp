@@ -127,8 +127,10 @@ TEST_F(Special, OnTheTrainingConsoleSomeStartsAreRefused)
       {1604, 0}, {208, 0},
   };
   for (auto& c : cases) EXPECT_EQ(special_start_refused(c.code), c.refused) << c.code;
-  EXPECT_TRUE(said("This function is not available when using Aerovant for PCATD flight-training.\n"
-                   "This is because we have not recieved FAA-approval for this flight option in Aerovant.\n"));
+  EXPECT_TRUE(said("This function is not available when using Aerovant for approved flight-training.\n"
+                   "This is because we have not recieved approval for this flight option in Aerovant.\n"
+                   "Go into the Joystick Buttons and Equipment Options screen to select console "
+                   "hardware for FUN to try this out.\n"));
   mnw.eq_consoleII_app = 0;
   EXPECT_EQ(special_start_refused(1605), 0);
 }

@@ -403,12 +403,12 @@ int place_shuttle(int code, special_place* out)
 int special_start_refused(int code)
 {
   if (!mnw.eq_consoleII_app || !refused_on_console(code)) return 0;
-  alert("This function is not available when using Aerovant for PCATD flight-training.",
-        "This is because we have not recieved FAA-approval for this flight option in Aerovant.",
-        "Go into the Joystick Buttons and Equipment Options screen to select PFC hardware for FUN "
-        "to try this out.",
-        "When you are ready to log FAA-approved flight time again, select PFC hardware for PCATD "
-        "approval again.");
+  alert("This function is not available when using Aerovant for approved flight-training.",
+        "This is because we have not recieved approval for this flight option in Aerovant.",
+        "Go into the Joystick Buttons and Equipment Options screen to select console hardware "
+        "for FUN to try this out.",
+        "When you are ready to log approved flight time again, select console hardware for "
+        "training approval again.");
   return 1;
 }
 
