@@ -198,13 +198,13 @@ void BM_frame_default_airliner(benchmark::State& state)
 {
   prepare();
   const std::string path =
-      std::string(AV_DATA_DIR) + "Aircraft/Heavy Metal/B747-400 United/United-Air.acf";
+      std::string(AV_DATA_DIR) + "Aircraft/Heavy Metal/Airliner 400/Airliner-400.acf";
   if (!fs::exists(path)) {
     state.SkipWithError("no default aircraft in the data tree");
     return;
   }
   snprintf(set.plane_path[0], KL_STR, "%s", colon(path).c_str());
-  snprintf(set.plane_name[0], KL_STR, "%s", "United-Air.acf");
+  snprintf(set.plane_name[0], KL_STR, "%s", "Airliner-400.acf");
   load_plane(0);
   set.cycout = 0;
   if (!load_plane_ok(0)) {

@@ -43,13 +43,13 @@ void BM_build_default_airliner_model(benchmark::State& state)
   cyc = fopen((dir + "Aerovant.out").c_str(), "w");
   xer = fopen((dir + "Error.out").c_str(), "w");
   const std::string path =
-      std::string(AV_DATA_DIR) + "Aircraft/Heavy Metal/B747-400 United/United-Air.acf";
+      std::string(AV_DATA_DIR) + "Aircraft/Heavy Metal/Airliner 400/Airliner-400.acf";
   if (!fs::exists(path)) {
     state.SkipWithError("no default aircraft in the data tree");
     return;
   }
   snprintf(set.plane_path[0], KL_STR, "%s", colon(path).c_str());
-  snprintf(set.plane_name[0], KL_STR, "%s", "United-Air.acf");
+  snprintf(set.plane_name[0], KL_STR, "%s", "Airliner-400.acf");
   load_plane(0);
   set.cycout = 0;
   if (!pln[0].part_eq[36] || pln[0].els[8] <= 0) {

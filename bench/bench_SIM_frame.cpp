@@ -66,13 +66,13 @@ bool eight_slots()
   MACIBM_set_folder_paths();   // the keys and the radio chatter are read from the data tree
   cyc = fopen((dir / "Aerovant.out").c_str(), "w");
   xer = fopen((dir / "Error.out").c_str(), "w");
-  snprintf(set.def_pln_path, KL_STR, "%s", "Aircraft:Heavy Metal:B747-400 United:United-Air.acf");
-  snprintf(set.def_pln_file, KL_STR, "%s", "United-Air.acf");
+  snprintf(set.def_pln_path, KL_STR, "%s", "Aircraft:Heavy Metal:Airliner 400:Airliner-400.acf");
+  snprintf(set.def_pln_file, KL_STR, "%s", "Airliner-400.acf");
   init_gen();
   for (int s = 0; s < ACFT_SLOTS; s++) {
     snprintf(set.plane_path[s], KL_STR, "%s",
-             colon(std::string(AV_DATA_DIR) + "Aircraft/Heavy Metal/B747-400 United/United-Air.acf").c_str());
-    snprintf(set.plane_name[s], KL_STR, "%s", "United-Air.acf");
+             colon(std::string(AV_DATA_DIR) + "Aircraft/Heavy Metal/Airliner 400/Airliner-400.acf").c_str());
+    snprintf(set.plane_name[s], KL_STR, "%s", "Airliner-400.acf");
     load_plane(s);
     if (!load_plane_ok(s)) return false;
   }

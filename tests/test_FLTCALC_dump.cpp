@@ -1140,8 +1140,8 @@ TEST(DefaultAircraftDump, EveryPresentPartInOrder)
   snprintf(app_path, sizeof app_path, "%s/", dir.c_str());
   MACIBM_set_folder_paths();   // the bitmap and sound folders below it
   snprintf(afl_path, sizeof afl_path, "%s/Airfoils/", dir.c_str());
-  snprintf(set.def_pln_path, KL_STR, "%s", "Aircraft:Heavy Metal:B747-400 United:United-Air.acf");
-  snprintf(set.def_pln_file, KL_STR, "%s", "United-Air.acf");
+  snprintf(set.def_pln_path, KL_STR, "%s", "Aircraft:Heavy Metal:Airliner 400:Airliner-400.acf");
+  snprintf(set.def_pln_file, KL_STR, "%s", "Airliner-400.acf");
   FILE* saved_xer = xer;
   xer = tmpfile();
   capture([] { load_plane(0); });   // its build-up report is not looked at here

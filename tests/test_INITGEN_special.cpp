@@ -64,7 +64,7 @@ class Special : public ::testing::Test {
     clear_world_tables(0);
     reset_object_tables();   // as start-up leaves them: the region load checks them
     mnw.planet = 0;
-    mnw.eq_cirrusII_app = 0;
+    mnw.eq_consoleII_app = 0;
     mnw.quorvane = 0;
     mnw.mas_max = -1;
     env.lat_sou = 33;
@@ -120,16 +120,18 @@ void expect_untouched(const special_place& p)
 
 TEST_F(Special, OnTheTrainingConsoleSomeStartsAreRefused)
 {
-  mnw.eq_cirrusII_app = 1;
+  mnw.eq_consoleII_app = 1;
   struct { int code, refused; } cases[] = {
       {1605, 1}, {1404, 1}, {1405, 1}, {1501, 1}, {1505, 1}, {1601, 1}, {1602, 1},
       {1607, 1}, {1610, 1}, {1600, 0}, {1400, 0}, {1403, 0}, {1500, 0}, {1603, 0},
       {1604, 0}, {208, 0},
   };
   for (auto& c : cases) EXPECT_EQ(special_start_refused(c.code), c.refused) << c.code;
-  EXPECT_TRUE(said("This function is not available when using Aerovant for PCATD flight-training.\n"
-                   "This is because we have not recieved FAA-approval for this flight option in Aerovant.\n"));
-  mnw.eq_cirrusII_app = 0;
+  EXPECT_TRUE(said("This function is not available when using Aerovant for approved flight-training.\n"
+                   "This is because we have not recieved approval for this flight option in Aerovant.\n"
+                   "Go into the Joystick Buttons and Equipment Options screen to select console "
+                   "hardware for FUN to try this out.\n"));
+  mnw.eq_consoleII_app = 0;
   EXPECT_EQ(special_start_refused(1605), 0);
 }
 
@@ -591,7 +593,7 @@ TEST_F(Special, AMissingShuttleIsNamedAndTheUserKeepsTheirAircraft)
   special_start_prepare(1608);
   EXPECT_STREQ(set.plane_path[0], "mine.acf");
   EXPECT_TRUE(said("I could not find the following aircraft:\n" + std::string(app_path) +
-                   "Aircraft/Mega-Planes!/Space Shuttle/Shuttle Orbiter.acf\n"));
+                   "Aircraft/Mega-Planes!/Orbiter/Orbiter.acf\n"));
 }
 
 TEST_F(Special, AMissingTowPlaneIsNamedAndItsSlotLeftEmpty)

@@ -99,12 +99,12 @@ TEST(WorldTextures, ANewResolutionReloadsTheAircraftTheRegionEveryGroupAndRestar
   reset_object_tables();   // as start-up leaves them: the region reload checks them
   texture_update();   // the first call, when this test runs alone
   // Every slot flies the default airliner; a settings screen is up.
-  std::string acf = std::string(AV_DATA_DIR) + "Aircraft/Heavy Metal/B747-400 United/United-Air.acf";
+  std::string acf = std::string(AV_DATA_DIR) + "Aircraft/Heavy Metal/Airliner 400/Airliner-400.acf";
   for (char& c : acf)
     if (c == '/') c = ':';
   for (int p = 0; p < ACFT_SLOTS; p++) {
     snprintf(set.plane_path[p], KL_STR, "%s", acf.c_str());
-    snprintf(set.plane_name[p], KL_STR, "%s", "United-Air.acf");
+    snprintf(set.plane_name[p], KL_STR, "%s", "Airliner-400.acf");
     pln[p].num_engines = 99;   // a reload puts the aircraft's own count back
   }
   env.lat_sou = 33;

@@ -483,7 +483,7 @@ TEST_F(WorldRead, SelectionsStayInsideTheNewTables)
 // The program's start-up on a bad database
 // ---------------------------------------------------------------------------
 
-static const char* kDefault = "Aircraft/Heavy Metal/B747-400 United/United-Air.acf";
+static const char* kDefault = "Aircraft/Heavy Metal/Airliner 400/Airliner-400.acf";
 
 TEST(WorldStartup, ABadDatabaseEndsStartUpWithItsAlert)
 {

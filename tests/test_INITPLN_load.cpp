@@ -33,8 +33,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kDefPath = "Aircraft:Heavy Metal:B747-400 United:United-Air.acf";
-const char* const kDefFile = "United-Air.acf";
+const char* const kDefPath = "Aircraft:Heavy Metal:Airliner 400:Airliner-400.acf";
+const char* const kDefFile = "Airliner-400.acf";
 
 std::string native(const std::string& colon_path)
 {

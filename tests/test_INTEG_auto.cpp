@@ -160,9 +160,9 @@ protected:
   bool load_airliner()
   {
     const std::string acf =
-        std::string(app_path) + "Aircraft:Heavy Metal:B747-400 United:United-Air.acf";
+        std::string(app_path) + "Aircraft:Heavy Metal:Airliner 400:Airliner-400.acf";
     snprintf(set.plane_path[0], KL_STR, "%s", acf.c_str());
-    snprintf(set.plane_name[0], KL_STR, "%s", "United-Air.acf");
+    snprintf(set.plane_name[0], KL_STR, "%s", "Airliner-400.acf");
     load_plane(0);
     set.cycout = 0;
     return load_plane_ok(0);

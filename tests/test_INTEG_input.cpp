@@ -59,8 +59,8 @@ void rig()
   mnw.top_win = 0;
   mnw.paused = 0;
   for (int k = 0; k < JOY_AXES; k++) mnw.joy_AXIS_use[k] = 0;
-  mnw.eq_cirrusII_fun = mnw.eq_cirrusII_app = mnw.eq_ped_wibrk = mnw.eq_ped_nobrk = 0;
-  mnw.eq_FLthroquad = 0;
+  mnw.eq_consoleII_fun = mnw.eq_consoleII_app = mnw.eq_ped_wibrk = mnw.eq_ped_nobrk = 0;
+  mnw.eq_EXthroquad = 0;
   rel.hyd_rat = 1;
   atm.a = 320;
   atm.g = 9.80665f;
@@ -415,7 +415,7 @@ TEST(Keys, QuadrantKeysNeedTheQuadrant)
   function_key(51);
   EXPECT_NEAR(flt[0].ENGN_thro[0], 0.35f, 1e-6f);
   EXPECT_NEAR(flt[0].ENGN_thro[1], 0.4f, 1e-6f);
-  mnw.eq_FLthroquad = 1;
+  mnw.eq_EXthroquad = 1;
   function_key(62);
   function_key(51);
   EXPECT_NEAR(flt[0].ENGN_thro[0], 0.4f, 1e-6f);

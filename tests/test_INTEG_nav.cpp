@@ -333,7 +333,7 @@ TEST(NavReceivers, TheShipsAidsFollowTheShipsAndAreReceived)
   EXPECT_FLOAT_EQ(nav_hdng[0], 42);
   EXPECT_FLOAT_EQ(nav_hdng[1], 400042);
   EXPECT_FLOAT_EQ(nav_hdng[3], 200);
-  EXPECT_STREQ(nav_name[0], "USS Enterprise");
+  EXPECT_STREQ(nav_name[0], "Carrier One");
   EXPECT_STREQ(nav_name[5], "USS Velmar");
   EXPECT_STREQ(nav_id[4], "----");
   // Carrier: centre-line light 30 lies 10/21 of the way from (1.25, 156.835)

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* kDefault = "Aircraft/Heavy Metal/B747-400 United/United-Air.acf";
+const char* kDefault = "Aircraft/Heavy Metal/Airliner 400/Airliner-400.acf";
 
 // Bytes of each row of the general field list, in file order (rows 1..54),
 // after the 5-byte header.

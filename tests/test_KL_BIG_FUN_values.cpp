@@ -35,7 +35,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kDefault = "Aircraft/Heavy Metal/B747-400 United/United-Air.acf";
+const char* const kDefault = "Aircraft/Heavy Metal/Airliner 400/Airliner-400.acf";
 
 std::string colon(std::string p)
 {

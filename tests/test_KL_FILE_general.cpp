@@ -1,6 +1,7 @@
 // The general preference file, situations and movies: byte layout, field-exact
 // round trips, read limits, what a situation read changes and leaves, short
-// files, the runway number and names that point outside the program folder.
+// files, the runway number, names that point outside the program folder and
+// a file written before the equipment switches took their present names.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -398,6 +399,46 @@ TEST_F(General, ShortFileChangesOnlyWhatItHolds)
   c_set = set;
   ASSERT_EQ(load(0, "bare.prf"), 1);
   EXPECT_EQ(memcmp(set.plane_name, c_set.plane_name, sizeof set.plane_name), 0);
+}
+
+// A general file written by the program before its equipment switches took
+// their present names still reads with every switch in its place.  The
+// fixture is that program's own file: it ran once with defaults, row 36 of
+// its file was set to the sixteen ints below (and rows 1 and 2 to the trainer
+// in its data folder at /tmp/aerovant/data), it ran again, reading that file
+// and writing it back at quit, and its output was cut to its first 5,842
+// bytes (rows 1 to 47, up to the state block).
+TEST_F(General, FileFromBeforeTheEquipmentRenameKeepsItsSwitches)
+{
+  fs::copy_file(std::string(AV_TEST_FIXTURES) + "prefs_general_equipment.prf", dir / "old.prf");
+  ASSERT_EQ(fs::file_size(dir / "old.prf"), (uintmax_t)row_at(48));
+  struct { const char* name; int* field; int stored; } rows[] = {
+    {"sercom", &mnw.sercom, 1},
+    {"eq_ped_nobrk", &mnw.eq_ped_nobrk, 0},
+    {"eq_ped_wibrk", &mnw.eq_ped_wibrk, 1},
+    {"eq_EXcollec", &mnw.eq_EXcollec, 1},
+    {"eq_EXradios", &mnw.eq_EXradios, 0},
+    {"eq_EXthroquad", &mnw.eq_EXthroquad, 1},
+    {"eq_MOTseat", &mnw.eq_MOTseat, 1},
+    {"eq_consoleII_fun", &mnw.eq_consoleII_fun, 0},
+    {"eq_consoleII_app", &mnw.eq_consoleII_app, 7},
+    {"eq_con_pedals", &mnw.eq_con_pedals, 1},
+    {"eq_con_console2", &mnw.eq_con_console2, 0},
+    {"eq_deskmods", &mnw.eq_deskmods, 1},
+    {"eq_rcjoy", &mnw.eq_rcjoy, 0},
+    {"eq_3Dglasses", &mnw.eq_3Dglasses, 1},
+    {"voice_on", &mnw.voice_on, 1},
+    {"sound_on", &mnw.sound_on, 0},
+  };
+  for (auto& r : rows) *r.field = -5;
+  for (int& v : mnw.joy_AXIS_use) v = 9;
+  mnw.tres = -5;
+  ASSERT_EQ(load(0, "old.prf"), 1);
+  for (auto& r : rows) EXPECT_EQ(*r.field, r.stored) << r.name;
+  // The rows after the switches still line up.
+  for (int v : mnw.joy_AXIS_use) EXPECT_EQ(v, 0);
+  EXPECT_EQ(mnw.tres, 3);
+  EXPECT_STREQ(set.plane_name[0], "Trainer.acf");
 }
 
 // A situation may come from another machine: an aircraft outside the program

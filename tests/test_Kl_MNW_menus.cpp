@@ -327,8 +327,8 @@ TEST_F(Menus, AJoystickOrAnyFlyingSourceTurnsMouseFlyingOff)
   struct Case { const char* what; int* flag; };
   const Case cases[] = {
     {"joystick", &mnw.has_joy},
-    {"console, function keys", &mnw.eq_cirrusII_fun},
-    {"console, approach", &mnw.eq_cirrusII_app},
+    {"console, function keys", &mnw.eq_consoleII_fun},
+    {"console, approach", &mnw.eq_consoleII_app},
     {"channel 6", &net.use_ip[6]},
     {"channel 9", &net.use_ip[9]},
     {"network joystick", &net.getting_rawjoy},
@@ -337,7 +337,7 @@ TEST_F(Menus, AJoystickOrAnyFlyingSourceTurnsMouseFlyingOff)
   };
   for (const Case& c : cases) {
     memset(&net, 0, sizeof net);
-    mnw.has_joy = mnw.eq_cirrusII_fun = mnw.eq_cirrusII_app = 0;
+    mnw.has_joy = mnw.eq_consoleII_fun = mnw.eq_consoleII_app = 0;
     *c.flag = 1;
     mnw.mouse_is_joy = 0;
     click_at(512, 384);   // the toggle on the head-up display...
@@ -348,7 +348,7 @@ TEST_F(Menus, AJoystickOrAnyFlyingSourceTurnsMouseFlyingOff)
   }
   // Channel 5 is no flying source; the toggle works and stays on.
   memset(&net, 0, sizeof net);
-  mnw.has_joy = mnw.eq_cirrusII_fun = mnw.eq_cirrusII_app = 0;
+  mnw.has_joy = mnw.eq_consoleII_fun = mnw.eq_consoleII_app = 0;
   net.use_ip[5] = 1;
   mnw.mouse_is_joy = 0;
   click_at(512, 384);

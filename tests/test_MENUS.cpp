@@ -220,7 +220,7 @@ TEST(MenuProgram, QuittingWritesTheSettingsAndKeepsTheLogbook)
   fs::remove_all(d);
   const fs::path data = d / "data", prefs = d / "prefs";
   make_data_folder(data);
-  const char* acf = "Aircraft/Heavy Metal/B747-400 United/United-Air.acf";
+  const char* acf = "Aircraft/Heavy Metal/Airliner 400/Airliner-400.acf";
   fs::remove(data / "Aircraft");
   fs::create_directories((data / acf).parent_path());
   fs::create_symlink(fs::path(AV_DATA_DIR) / acf, data / acf);
@@ -228,7 +228,7 @@ TEST(MenuProgram, QuittingWritesTheSettingsAndKeepsTheLogbook)
   fs::create_directories(data / "Output" / "logbooks");
   const std::string book =
       "I\n1 version\n"
-      "2 251130  KSBD  KLAX   2   1.5   0.3   0.2   1.1  N747UA  B747-400 United\n"
+      "2 251130  KSBD  KLAX   2   1.5   0.3   0.2   1.1  N104AV  Airliner 400\n"
       "99\n";
   { std::ofstream(data / "Output" / "logbooks" / "Aerovant Pilot.txt", std::ios::binary) << book; }
   fs::create_directories(prefs);

@@ -33,7 +33,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* kDefault = "Aircraft/Heavy Metal/B747-400 United/United-Air.acf";
+const char* kDefault = "Aircraft/Heavy Metal/Airliner 400/Airliner-400.acf";
 
 // The default airliner's model, built here as the program builds it.
 void load_default_model(float* size_x, float* size_z, float* reach)
@@ -44,7 +44,7 @@ void load_default_model(float* size_x, float* size_z, float* reach)
   for (char& c : path)
     if (c == '/') c = ':';
   snprintf(set.plane_path[0], KL_STR, "%s", path.c_str());
-  snprintf(set.plane_name[0], KL_STR, "%s", "United-Air.acf");
+  snprintf(set.plane_name[0], KL_STR, "%s", "Airliner-400.acf");
   const fs::path dir = fs::temp_directory_path() / ("scn_outside_" + std::to_string(getpid()));
   fs::create_directories(dir);
   cyc = fopen((dir / "Aerovant.out").string().c_str(), "w");

@@ -29,7 +29,7 @@ void APPLICATION_handlemenu(int) {}
 
 namespace fs = std::filesystem;
 
-static const char* kDefault = "Aircraft/Heavy Metal/B747-400 United/United-Air.acf";
+static const char* kDefault = "Aircraft/Heavy Metal/Airliner 400/Airliner-400.acf";
 
 static fs::path scratch(const char* what)
 {
@@ -135,7 +135,7 @@ TEST(SimStartup, ShowsEverySplashLineInOrderAndFlies)
 
   std::vector<std::string> expect = {"Will init gen.", "Will handle general prefs.",
                                      "Will handle pilot prefs.", "Will load your plane."};
-  for (int i = 1; i < 8; i++) expect.push_back("Loading United-Air.acf as other air traffic.");
+  for (int i = 1; i < 8; i++) expect.push_back("Loading Airliner-400.acf as other air traffic.");
   for (const char* s : {"Will read nav data.", "Will set lat/lon.", "Will read logbook.",
                         "Will init joy.", "Will init hardware out.", "Will load region.",
                         "Will load textures.", "Will init flight 0.", "Will init flight 0."})
@@ -156,7 +156,7 @@ TEST(SimStartup, ShowsEverySplashLineInOrderAndFlies)
   // Every slot holds the default airliner, placed far away at start-up and
   // brought by the traffic's pilot into the sky within 12 nm of the user.
   for (int i = 1; i < 8; i++) {
-    EXPECT_STREQ(set.plane_name[i], "United-Air.acf") << i;
+    EXPECT_STREQ(set.plane_name[i], "Airliner-400.acf") << i;
     EXPECT_LE(fabsf(flt[i].x - flt[0].x), 12 * 1852.0f + 200) << i;
     EXPECT_LE(fabsf(flt[i].z - flt[0].z), 12 * 1852.0f + 200) << i;
     EXPECT_TRUE(std::isfinite(flt[i].lat) && std::isfinite(flt[i].lon)) << i;
@@ -220,7 +220,7 @@ TEST(SimStartup, APluginManagerKeepsSlotsForItself)
   EXPECT_EQ(loading, 2);
   EXPECT_EQ(asked_to_record, 3) << "asked again before every slot";
   EXPECT_EQ(asked_per_frame, 5) << "asked once a flying frame";
-  EXPECT_STREQ(set.plane_name[2], "United-Air.acf");
+  EXPECT_STREQ(set.plane_name[2], "Airliner-400.acf");
   EXPECT_STREQ(set.plane_name[3], "");
   fs::remove_all(d);
 }
@@ -243,8 +243,8 @@ class SlotFill : public ::testing::Test {
     memset(&set, 0, sizeof set);
     snprintf(app_path, sizeof app_path, "%s/", dir.c_str());
     snprintf(afl_path, sizeof afl_path, "%s/Airfoils/", dir.c_str());
-    snprintf(set.def_pln_path, KL_STR, "%s", "Aircraft:Heavy Metal:B747-400 United:United-Air.acf");
-    snprintf(set.def_pln_file, KL_STR, "%s", "United-Air.acf");
+    snprintf(set.def_pln_path, KL_STR, "%s", "Aircraft:Heavy Metal:Airliner 400:Airliner-400.acf");
+    snprintf(set.def_pln_file, KL_STR, "%s", "Airliner-400.acf");
     xer = fopen((dir / "Error.out").c_str(), "w");
     cyc = nullptr;
   }

@@ -59,7 +59,7 @@ struct Member {
 };
 
 const Member kFleet[] = {
-    {"Aircraft/Heavy Metal/B747-400 United/United-Air.acf", AEROPLANE, 0.32f, 290, 3000, false, false},
+    {"Aircraft/Heavy Metal/Airliner 400/Airliner-400.acf", AEROPLANE, 0.32f, 290, 3000, false, false},
     {"Aircraft/General Aviation/Trainer 152/Trainer.acf", AEROPLANE, 0.55f, 90, 1000, false, true},
     {"Aircraft/General Aviation/Twin Turboprop/Turboprop.acf", AEROPLANE, 0.8f, 220, 3000, false, true},
     {"Aircraft/Gliders/Sailplane 15m/Sailplane.acf", GLIDER, 0, 55, 1500, false, false},
@@ -475,8 +475,8 @@ TEST_F(Fleet, StartUpFillsTheOtherSlotsFromTheFleet)
   xer = fopen((dir / "Error.out").c_str(), "w");
   memset(pln, 0, sizeof pln);
   memset(flt, 0, sizeof flt);
-  snprintf(set.def_pln_path, KL_STR, "%s", "Aircraft:Heavy Metal:B747-400 United:United-Air.acf");
-  snprintf(set.def_pln_file, KL_STR, "%s", "United-Air.acf");
+  snprintf(set.def_pln_path, KL_STR, "%s", "Aircraft:Heavy Metal:Airliner 400:Airliner-400.acf");
+  snprintf(set.def_pln_file, KL_STR, "%s", "Airliner-400.acf");
   plat_srand15(7);
   for (int s = 1; s < 8; s++) {
     sim_fill_slot(s);

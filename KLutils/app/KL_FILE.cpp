@@ -1089,10 +1089,10 @@ static int move_general_fields(int type, int kind, int brief)
   gflt_io(g, &mnw.prd_max, kind);
   flts_io(g, mnw.joy_null_rat, 3, kind);
   flts_io(g, mnw.joy_sens_rat, 3, kind);
-  for (int* v : {&mnw.sercom, &mnw.eq_ped_nobrk, &mnw.eq_ped_wibrk, &mnw.eq_FLcollec,
-                 &mnw.eq_FLradios, &mnw.eq_FLthroquad, &mnw.eq_VRFseat, &mnw.eq_cirrusII_fun,
-                 &mnw.eq_cirrusII_app, &mnw.eq_pfc_pedals, &mnw.eq_pfc_cirrus2, &mnw.eq_goflight,
-                 &mnw.eq_rcjoy, &mnw.eq_eDimensional, &mnw.voice_on, &mnw.sound_on})
+  for (int* v : {&mnw.sercom, &mnw.eq_ped_nobrk, &mnw.eq_ped_wibrk, &mnw.eq_EXcollec,
+                 &mnw.eq_EXradios, &mnw.eq_EXthroquad, &mnw.eq_MOTseat, &mnw.eq_consoleII_fun,
+                 &mnw.eq_consoleII_app, &mnw.eq_con_pedals, &mnw.eq_con_console2, &mnw.eq_deskmods,
+                 &mnw.eq_rcjoy, &mnw.eq_3Dglasses, &mnw.voice_on, &mnw.sound_on})
     gint_io(g, v, kind);
   for (int& v : mnw.joy_AXIS_use) {
     gint_io(g, &v, kind);

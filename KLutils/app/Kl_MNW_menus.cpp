@@ -428,7 +428,7 @@ void MACIBM_handleclick(int via_return)
   if (!via_return && !atc.menu_up && fastfabs(mnw.mx - pln[0].HUD_cntrx) < 100 &&
       fastfabs(mnw.my - pln[0].HUD_cntry) < 100)
     mnw.mouse_is_joy = !mnw.mouse_is_joy;
-  if (mnw.has_joy || mnw.eq_cirrusII_fun || mnw.eq_cirrusII_app || net.use_ip[6] ||
+  if (mnw.has_joy || mnw.eq_consoleII_fun || mnw.eq_consoleII_app || net.use_ip[6] ||
       net.use_ip[7] || net.use_ip[8] || net.use_ip[9] || net.getting_rawjoy ||
       net.getting_astab || net.getting_flightcon)
     mnw.mouse_is_joy = 0;

@@ -400,8 +400,8 @@ void MACIBM_setupforlang(int reload_plane)
 {
   if (simulator()) {
     copy_text(set.def_apt_idst, "KSBD");
-    copy_text(set.def_pln_path, "Aircraft:Heavy Metal:B747-400 United:United-Air.acf");
-    copy_text(set.def_pln_file, "United-Air.acf");
+    copy_text(set.def_pln_path, "Aircraft:Heavy Metal:Airliner 400:Airliner-400.acf");
+    copy_text(set.def_pln_file, "Airliner-400.acf");
     if (reload_plane == 1) {
       set.plane_name[0][0] = 0;
       set.plane_path[0][0] = 0;

@@ -93,9 +93,9 @@ struct menu_struct {
   int n_button_pressed[JOY_BUTTONS], o_button_pressed[JOY_BUTTONS];
   int joy_rev_axis[JOY_AXES];
   float lo_raw_dat[JOY_AXES], hi_raw_dat[JOY_AXES], joy_raw_dat[JOY_AXES];
-  int eq_ped_nobrk, eq_ped_wibrk, eq_FLcollec, eq_FLradios, eq_FLthroquad, eq_VRFseat,
-      eq_goflight, eq_rcjoy, eq_eDimensional, eq_cirrusII_fun, eq_cirrusII_app,
-      eq_pfc_pedals, eq_pfc_cirrus2;  // outside hardware configured
+  int eq_ped_nobrk, eq_ped_wibrk, eq_EXcollec, eq_EXradios, eq_EXthroquad, eq_MOTseat,
+      eq_deskmods, eq_rcjoy, eq_3Dglasses, eq_consoleII_fun, eq_consoleII_app,
+      eq_con_pedals, eq_con_console2;  // outside hardware configured
   int sercom;                         // serial port of the flight console
   int setres;                         // switch the display mode at start
   int start_qfl;                      // start on the quick-flight screen

@@ -365,7 +365,7 @@ void function_key(int code)
   const acft_struct& a = pln[0];
   const flit_struct& f = flt[0];
   const float prop_step = 0.05f * (a.RSC_redline_prp - a.RSC_mingreen_prp);
-  if (mnw.eq_FLthroquad) {
+  if (mnw.eq_EXthroquad) {
     for (int e = 0; e < 4; e++) {
       if (code == 50 + e) set_thro(e, f.ENGN_thro[e] - 0.05f);
       if (code == 62 + e) set_thro(e, f.ENGN_thro[e] + 0.05f);

@@ -402,13 +402,13 @@ int place_shuttle(int code, special_place* out)
 
 int special_start_refused(int code)
 {
-  if (!mnw.eq_cirrusII_app || !refused_on_console(code)) return 0;
-  alert("This function is not available when using Aerovant for PCATD flight-training.",
-        "This is because we have not recieved FAA-approval for this flight option in Aerovant.",
-        "Go into the Joystick Buttons and Equipment Options screen to select PFC hardware for FUN "
-        "to try this out.",
-        "When you are ready to log FAA-approved flight time again, select PFC hardware for PCATD "
-        "approval again.");
+  if (!mnw.eq_consoleII_app || !refused_on_console(code)) return 0;
+  alert("This function is not available when using Aerovant for approved flight-training.",
+        "This is because we have not recieved approval for this flight option in Aerovant.",
+        "Go into the Joystick Buttons and Equipment Options screen to select console hardware "
+        "for FUN to try this out.",
+        "When you are ready to log approved flight time again, select console hardware for "
+        "training approval again.");
   return 1;
 }
 
@@ -433,8 +433,8 @@ void special_start_prepare(int code)
   if (code == 1605) need_option(&set.drawfires, "draw forest fires");
 
   if (code >= 1607 && code <= 1610 &&
-      set_start_plane(0, "Aircraft:Mega-Planes!:Space Shuttle:Shuttle Orbiter.acf",
-                      "Shuttle Orbiter.acf"))
+      set_start_plane(0, "Aircraft:Mega-Planes!:Orbiter:Orbiter.acf",
+                      "Orbiter.acf"))
     load_plane(0);
   if (start_network_driven()) return;
   int slot1 = 0;
@@ -451,7 +451,7 @@ void special_start_prepare(int code)
       break;
     case 1503:
     case 1504:
-      slot1 = set_start_plane(1, "Aircraft:Heavy Metal:KC-10:KC-10.acf", "KC-10.acf");
+      slot1 = set_start_plane(1, "Aircraft:Heavy Metal:Tanker:Tanker.acf", "Tanker.acf");
       break;
     case 1505:
       slot1 = set_start_plane(1, "Aircraft:Heavy Metal:B-52H Stratofortress:B-52H Stratofortress.acf",

@@ -124,7 +124,7 @@ void lever_pickup(int mode, float prop0, float mixt0, float heat0)
 {
   flit_struct& f = flt[0];
   const acft_struct& a = pln[0];
-  if (mnw.eq_cirrusII_fun || mnw.eq_cirrusII_app) return;
+  if (mnw.eq_consoleII_fun || mnw.eq_consoleII_app) return;
 
   float thro_eff = 0;
   if (mode == 1) {

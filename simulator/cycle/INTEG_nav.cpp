@@ -423,9 +423,9 @@ void update_ship_aids()
 
   const float deck = wrap360((double)env.boat_psi[0] - 8);   // the angled deck
   const float frig = env.boat_psi[1];
-  write_ship_aid(0, 4, 10800, lat0, lon0, h0, deck, "USS Enterprise");
-  write_ship_aid(1, 6, 10800, lat0, lon0, h0, deck + 400000, "USS Enterprise");
-  write_ship_aid(2, 12, 10800, lat0, lon0, h0, 0, "USS Enterprise");
+  write_ship_aid(0, 4, 10800, lat0, lon0, h0, deck, "Carrier One");
+  write_ship_aid(1, 6, 10800, lat0, lon0, h0, deck + 400000, "Carrier One");
+  write_ship_aid(2, 12, 10800, lat0, lon0, h0, 0, "Carrier One");
   write_ship_aid(3, 4, 10810, lat1, lon1, h1, frig, "USS Velmar");
   write_ship_aid(4, 6, 10810, lat1, lon1, h1, frig + 400000, "USS Velmar");
   write_ship_aid(5, 12, 10810, lat1, lon1, h1, 0, "USS Velmar");

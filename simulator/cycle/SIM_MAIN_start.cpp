@@ -156,7 +156,7 @@ int sim_winmain()
   for (int i = 1; i < AVPGetNumberPlanesToHandle(ACFT_SLOTS, 1) && i < ACFT_SLOTS; i++)
     sim_fill_slot(i);
 
-  if (mnw.eq_FLradios) {
+  if (mnw.eq_EXradios) {
     nav.Nfreq[0] = nav.Nfreq[1] = 11170;
     nav.Nfreq[2] = 210;
     nav.Cfreq[0] = nav.Cfreq[1] = 12100;
