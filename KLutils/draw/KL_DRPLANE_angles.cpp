@@ -135,7 +135,8 @@ void flaps(int p)
     float d = D0 + f.flaprat * (DN - D0) - a.flap_roll * f.FC_roll * side -
               a.flap_ptch * f.FC_ptch * sgn(a.Zarm[i]);
     d = fltlim(d, fltmin2(D0, DN), fltmax2(D0, DN));
-    if ((side < 0 && failed(p, 18)) || (side > 0 && failed(p, 19))) d = 0;
+    if ((side < 0 && failed(p, FAIL_FLAP_DRIVE_L)) || (side > 0 && failed(p, FAIL_FLAP_DRIVE_R)))
+      d = 0;
     f.flap_def[i] = d;
   }
 }

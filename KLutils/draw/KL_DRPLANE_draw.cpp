@@ -211,7 +211,8 @@ void draw_wing(int p, int i)
   const float side = lat_sign(p, i);
   const float sa = side * sinf(rad(a.dihed1[i])), cb = cosf(rad(a.dihed1[i]));
   const bool left_part = (i % 2 == 0) && i <= 16, right_part = (i % 2 == 1) && i <= 17;
-  const bool flapless = (left_part && failed(p, 20)) || (right_part && failed(p, 21));
+  const bool flapless =
+      (left_part && failed(p, FAIL_FLAP_L)) || (right_part && failed(p, FAIL_FLAP_R));
 
   glTranslatef(a.Xarm[i], a.Yarm[i], a.Zarm[i]);
   if (fabsf(f.foil_swe[i]) > 0.01f) glRotatef(f.foil_swe[i], sa, cb, 0);

@@ -139,7 +139,8 @@ void snap_save(snap_struct* s, int p)
   for (int e = 0; e < 8; e++) {
     s->thro_omega[e] = (float)(round_i(100 * f.ENGN_thro[e]) * 1000) +
                        fltlim(f.POINT_tacrad[e], 0, 999.9f);
-    s->fail_dv[e] = trunc_i((float)f.fail_stat[42 + e] * 10000 + fltlim(f.DVinc[e] + 5000, 0, 9999));
+    s->fail_dv[e] = trunc_i((float)f.fail_stat[FAIL_ENGINE0 + e] * 10000 +
+                            fltlim(f.DVinc[e] + 5000, 0, 9999));
   }
 }
 
@@ -329,7 +330,7 @@ void snap_recall(snap_struct a, snap_struct b, float r, int kind, int p)
   // being edited.
   if (mnw.top_win != 19 && mnw.top_win != 20) {
     for (int e = 0; e < 8; e++) {
-      if (!net.use_ip[9]) f.fail_stat[42 + e] = a.fail_dv[e] / 10000;
+      if (!net.use_ip[9]) f.fail_stat[FAIL_ENGINE0 + e] = a.fail_dv[e] / 10000;
       f.DVinc[e] = lerp((float)(a.fail_dv[e] % 10000 - 5000), (float)(b.fail_dv[e] % 10000 - 5000), r);
     }
   }

@@ -252,9 +252,9 @@ void common_reset(int code)
     if (cs[i] == ' ') cs[i] = 0;
 
   set.fd_mode = 2;
-  set.mode_spd = set.mode_hdg = set.mode_alt = 10;
+  set.mode_spd = set.mode_hdg = set.mode_alt = AP_OFF;
   set.mode_back = 0;
-  set.mode_nav12 = 20;
+  set.mode_nav12 = AP_NAV1;
   set.al_hold = set.vv_hold = set.km_hold = 0;
   nav.DMEsel = 0;
 }

@@ -186,7 +186,7 @@ static void half_step(int p)
     const float wx = f.vx - atm.wind_X, wy = f.vy - atm.wind_Y, wz = f.vz - atm.wind_Z;
 
     float k = 2 * mnw.prd;
-    const int needle = esys_working() && f.fail_stat[4] != FAIL_FAILED;
+    const int needle = esys_working() && f.fail_stat[FAIL_TURN_COORD] != FAIL_FAILED;
     const float roll = needle ? fltlim(8.696f * (0.1f * f.P + 0.6333f * f.R), -55, 55) : 0.0f;
     const float noroll = needle ? fltlim(8.696f * 0.6333f * f.R, -55, 55) : 0.0f;
     f.turnrate_roll = roll * k + (1 - k) * f.turnrate_roll;
@@ -320,7 +320,7 @@ static void wheels(int p)
     }
     if (ground && f.tire_locked[g]) {
       f.tire_drag_dis[g] += mnw.prd * term;
-      if (f.tire_drag_dis[g] > 100) f.fail_stat[g - 23] = FAIL_FAILED;
+      if (f.tire_drag_dis[g] > 100) f.fail_stat[FAIL_TIRE0 + (g - ACF_FIRST_GEAR)] = FAIL_FAILED;
     }
     f.tire_drag_dis[g] *= 1 - 0.1f * mnw.prd;
   }
@@ -334,7 +334,7 @@ static void engine_puffs(int p, float V)
   const int n = intlim(a.num_thrustpoints, 0, ACF_ENGINES);
   for (int e = 0; e < n; e++) {
     if (e == 1 && (a.ac_type == 1 || a.ac_type == 2)) continue;
-    if (a.en_type[e] == 7 || f.fail_stat[50 + e] == FAIL_FAILED) continue;
+    if (a.en_type[e] == 7 || f.fail_stat[FAIL_PROP0 + e] == FAIL_FAILED) continue;
     float ox, oy, oz;
     lcl_to_wrl(a.Xarm[e], a.Yarm[e], a.Zarm[e], &ox, &oy, &oz, p);
     float jx, jy, jz, dx, dy, dz;
@@ -374,7 +374,7 @@ static void engine_puffs(int p, float V)
       c = 0;
       alpha = 1;
     }
-    if (f.fail_stat[42 + e] == FAIL_FAILED) {
+    if (f.fail_stat[FAIL_ENGINE0 + e] == FAIL_FAILED) {
       c = 21;
       alpha = 1;
     }

@@ -195,7 +195,7 @@ void search_gps()
     snprintf(nav.nav_id[4], sizeof nav.nav_id[4], "%s", nav.fms_idstr[n]);
     nav.gps_type = nav.fms_type[n];
     nav.gps_use_index = nav.fms_index[n];
-    if (set.mode_hdg == 14) set.al_hold = (float)str_to_int(nav.fms_altstr[n]);
+    if (set.mode_hdg == AP_HDG_GPS) set.al_hold = (float)str_to_int(nav.fms_altstr[n]);
   }
   if (net.getting_nav_GPS) return;
 

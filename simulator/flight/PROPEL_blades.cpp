@@ -203,10 +203,10 @@ void seize(int p)
 {
   flit_struct& f = flt[0];
   if (pln[0].ac_type == 1) {
-    f.fail_stat[42] = FAIL_FAILED;
-    f.fail_stat[43] = FAIL_FAILED;
+    f.fail_stat[FAIL_ENGINE0] = FAIL_FAILED;
+    f.fail_stat[FAIL_ENGINE0 + 1] = FAIL_FAILED;
   } else {
-    f.fail_stat[42 + p] = FAIL_FAILED;
+    f.fail_stat[FAIL_ENGINE0 + p] = FAIL_FAILED;
   }
   f.ENGN_tacrad[p] = 0;
   f.POINT_tacrad[p] = 0;

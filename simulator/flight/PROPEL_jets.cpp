@@ -68,7 +68,7 @@ void do_a_jet(int e)
   flit_struct& f = flt[0];
   const float prd = mnw.prd;
   const bool ramgain = (a.en_type[e] == ENGN_JET_RAMGAIN);
-  const bool oil_loss = (f.fail_stat[58 + e] == FAIL_FAILED);
+  const bool oil_loss = (f.fail_stat[FAIL_OIL0 + e] == FAIL_FAILED);
 
   // Spool.  b is the idle share of the demand, c the throttle's range.  The
   // demand is proportional to the spool's own speed: below half its idle
