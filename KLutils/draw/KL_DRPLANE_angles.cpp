@@ -25,11 +25,6 @@ inline bool present(int p, int i, int kind)
   return have_this_part(p, i) != 0;
 }
 
-inline bool failed(int p, int item) { return flt[p].fail_stat[item] == FAIL_FAILED; }
-
-// One step of wrapping an angle difference into -180..180.
-inline float wrap180(float d) { return d < -180 ? d + 360 : d > 180 ? d - 360 : d; }
-
 void gear_legs(int p)
 {
   acft_struct& a = pln[p];

@@ -27,8 +27,6 @@ constexpr float PROP_DISC_SPEED = 15.0f;   // rad/s: faster rotors show a disc, 
 inline float deg(float rad) { return rad * 57.29577951308232f; }
 inline float rad(float d) { return d * con.degtorad; }
 
-inline bool failed(int p, int item) { return flt[p].fail_stat[item] == FAIL_FAILED; }
-
 // Kind 3 asks only whether thrust point i exists; otherwise the part must
 // be shown (designed in, not hidden by a failure).
 inline bool present(int p, int i, int kind)

@@ -299,3 +299,7 @@ struct flit_struct {
 };
 
 extern flit_struct flt[ACFT_SLOTS];
+
+// Whether failure slot `item` of aircraft slot `slot` (0 the user's) has
+// failed.
+inline bool failed(int slot, int item) { return flt[slot].fail_stat[item] == FAIL_FAILED; }

@@ -35,20 +35,6 @@ static int pack_angle(float deg)
   return a;
 }
 
-// A difference of angles brought once into -180..180.
-static float wrap180(float d)
-{
-  if (d > 180) d -= 360;
-  else if (d < -180) d += 360;
-  return d;
-}
-static float wrap360(float a)
-{
-  if (a > 360) a -= 360;
-  else if (a < 0) a += 360;
-  return a;
-}
-
 static float lerp(float a, float b, float r) { return a + (b - a) * r; }
 
 // The reference corner packed: 2 for north / east, 1 for south / west,

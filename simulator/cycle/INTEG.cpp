@@ -43,14 +43,6 @@ static int any_channel(int lo, int hi)
   return 0;
 }
 
-static float wrap_once(float v, float lo, float hi)
-{
-  const float span = hi - lo;
-  if (v < lo) return v + span;
-  if (v > hi) return v - span;
-  return v;
-}
-
 // ===========================================================================
 // Network slots
 // ===========================================================================
@@ -65,9 +57,9 @@ void update_with_net(int p)
 {
   if (any_channel(6, 9) || net.getting_loc[p]) return;   // the frames set the state
   flit_struct& f = flt[p];
-  f.the = wrap_once(f.the + mnw.prd * f.Q, -180, 180);
-  f.psi = wrap_once(f.psi + mnw.prd * f.R, 0, 360);
-  f.phi = wrap_once(f.phi + mnw.prd * f.P, -180, 180);
+  f.the = fltwrap(f.the + mnw.prd * f.Q, -180, 180);
+  f.psi = fltwrap(f.psi + mnw.prd * f.R, 0, 360);
+  f.phi = fltwrap(f.phi + mnw.prd * f.P, -180, 180);
   f.x += mnw.prd * f.vx;
   f.y += mnw.prd * f.vy;
   f.z += mnw.prd * f.vz;
@@ -90,7 +82,7 @@ void integ_air_angles(int p)
 
   const float hv = sqrtf(f.vx * f.vx + f.vz * f.vz);
   f.vpath = atanf(f.vy / fltlim(hv, 0.01f, 9.9e9f)) * con.radtodeg;
-  f.hpath = wrap_once(atan2f(f.vx, -f.vz) * con.radtodeg, 0, 360);
+  f.hpath = fltwrap(atan2f(f.vx, -f.vz) * con.radtodeg, 0, 360);
 
   wrl_to_lcl(f.vx, f.vy, f.vz, &f.vx_acf_axis, &f.vy_acf_axis, &f.vz_acf_axis, p);
   float bx, by, bz;
@@ -261,8 +253,8 @@ static void speeds_at_aircraft(float* ve, float* vup, float* vs)
   const int pl = mnw.planet == 1 ? 1 : 0;
   const flit_struct& f = flt[0];
   const float lat0 = env.lat_sou + lat_secs_os[pl], lon0 = env.lon_wes + lon_secs_os[pl];
-  const float dlat = wrap_once(f.lat - lat0, -90, 90);
-  const float dlon = wrap_once(f.lon - lon0, -180, 180);
+  const float dlat = fltwrap(f.lat - lat0, -90, 90);
+  const float dlon = fltwrap(f.lon - lon0, -180, 180);
   const float keep_sou = env.lat_sou, keep_wes = env.lon_wes;
   env.lat_sou = keep_sou - dlat;
   env.lon_wes = keep_wes - dlon;
@@ -281,8 +273,8 @@ static void speeds_at_aircraft(float* ve, float* vup, float* vs)
 static void user_position(float vup)
 {
   flit_struct& f = flt[0];
-  f.lat = wrap_once(f.lat, -90, 90);
-  f.lon = wrap_once(f.lon, -180, 180);
+  f.lat = fltwrap(f.lat, -90, 90);
+  f.lon = fltwrap(f.lon, -180, 180);
   float ve, vs;
   speeds_at_aircraft(&ve, &vup, &vs);
   f.ve = ve;
@@ -449,7 +441,7 @@ static void propellers(int p)
   flit_struct& f = flt[p];
   for (int e = 0; e < ACF_ENGINES; e++) {
     const float rate = (f.POINT_tacrad[e] < 15) ? f.POINT_tacrad[e] * con.radtodeg : 180.0f;
-    f.tire_prop_rot[e] = wrap_once(f.tire_prop_rot[e] - mnw.prd * rate * a.prop_dir[e], 0, 360);
+    f.tire_prop_rot[e] = fltwrap(f.tire_prop_rot[e] - mnw.prd * rate * a.prop_dir[e], 0, 360);
   }
 }
 

@@ -21,27 +21,12 @@ float v_old;
 int v_old_set;
 float ai_thro_01 = 1;  // the computer pilot's own throttle
 
-inline bool failed(int k) { return flt[0].fail_stat[k] == FAIL_FAILED; }
 
 inline float interp(float x, float x1, float y1, float x2, float y2)
 {
   if (x1 == x2) return 0.5f * (y1 + y2);
   const float y = y1 + (x - x1) * (y2 - y1) / (x2 - x1);
   return y1 < y2 ? fltlim(y, y1, y2) : fltlim(y, y2, y1);
-}
-
-inline float wrap180(float d)
-{
-  if (d > 180) d -= 360;
-  if (d < -180) d += 360;
-  return d;
-}
-
-inline float wrap360(float d)
-{
-  if (d < 0) d += 360;
-  if (d >= 360) d -= 360;
-  return d;
 }
 
 inline float stall_kts() { return pln[0].est_Vs * con.msctokts; }
@@ -162,7 +147,7 @@ void fullsim1_autopilot()
     mnw.YK_hdng = -(0.1f * s * f.Beta + 0.05f * (1 - s) * f.R) * G;
   }
 
-  const bool working = esys_working() && !failed(FAIL_AUTOPILOT) && set.fd_mode > 0;
+  const bool working = esys_working() && !failed(0, FAIL_AUTOPILOT) && set.fd_mode > 0;
   const bool engaged = set.fd_mode == 2;
   const int r = (set.mode_hdg == AP_HDG_NAV && set.mode_nav12 == AP_NAV2) ? 1 : 0;
   const int rv = set.mode_nav12 == AP_NAV2 ? 1 : 0;
@@ -176,7 +161,7 @@ void fullsim1_autopilot()
       const float gain = set.mode_back ? -5.0f : 5.0f;
       target = nav.course[rr] + (set.mode_back ? 180 : 0) +
                fltlim(nav.hdefdeg[rr] * gain, -45, 45);
-      target = wrap360(wrap360(target));
+      target = wrap360_below(wrap360_below(target));
     }
     const float B = autopilot_bank_limit();
     if (!net.getting_FD) nav.fd_roll = fltlim(wrap180(wrap180(target - f.psi) - 1.5f * f.R), -B, B);
@@ -227,7 +212,7 @@ void fullsim1_autopilot()
   const float dV = (Vc - v_old) / prd;
   v_old = Vc;
 
-  if (esys_working() && !failed(FAIL_AUTOPILOT) &&
+  if (esys_working() && !failed(0, FAIL_AUTOPILOT) &&
       (set.mode_spd == AP_SPD_THROTTLE || set.mode_spd == AP_SPD_PITCH)) {
     if (set.mode_spd == AP_SPD_THROTTLE && engaged) {
       const float T = fltlim(0.05f * e + 0.5f - 0.25f * dV, 0, a.throtmax_FWD);

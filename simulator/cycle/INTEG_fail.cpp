@@ -31,7 +31,6 @@ float vy_crash;           // m/s, sink-rate limit, fixed at the first crash test
 bool vy_crash_set;
 bool resetting;           // a crash restart is under way (the flight start runs the cycle)
 
-inline bool failed(int k) { return flt[0].fail_stat[k] == FAIL_FAILED; }
 inline void fail(int k) { flt[0].fail_stat[k] = FAIL_FAILED; }
 
 // Items that belong to one engine: engine e's item is first + e.
@@ -95,7 +94,7 @@ void failure_pass()
   rel.fail_key_hit = 0;
   for (int w = 0; w < 8; w++) f.comp_fail_stat[w] = 0;
   for (int k = 0; k < FAILURES; k++)
-    if (failed(k)) f.comp_fail_stat[k / 32] |= (int)(1u << (k % 32));
+    if (failed(0, k)) f.comp_fail_stat[k / 32] |= (int)(1u << (k % 32));
 }
 
 const char* const slow_lines[4] = {
@@ -156,7 +155,7 @@ void crash_texts()
                  "You have to use carb heat when at low power in these weather conditions.",
                  "Use carb heat on carbureted engines when operating with engine RPM below the green arc.",
                  "", 15);
-  if (failed(FAIL_VACUUM))
+  if (failed(0, FAIL_VACUUM))
     MACIBM_alert(0, "Your vacuum system had failed before impact.", "You have to keep a cross-check going.",
                  "The rest of the airplane was in one piece until you buried it.",
                  "Aerovant features realistic gyro spin-down effects, including gyro sluggishness and tumble.",

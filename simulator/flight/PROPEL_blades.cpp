@@ -53,8 +53,6 @@ float least_size(float v, float least)
   return v;
 }
 
-float signed_sqrt(float x) { return (x >= 0) ? sqrtf(x) : -sqrtf(-x); }
-
 // Per blade position k (12, 3, 6, 9 o'clock, clockwise seen from behind):
 // the direction the blade moves on a clockwise disc, in disc axes (x right,
 // y up).  The blade's drag in the disc plane acts against it, and air

@@ -30,8 +30,6 @@ constexpr float kMinMassFlowArea = 1e-6f;// kg/m^3 * m^2: the smallest rho * fac
 
 inline int engine_ok(int e) { return intrange(e, 0, ACF_ENGINES - 1); }
 
-inline float signed_sqrt(float x) { return x >= 0 ? sqrtf(x) : -sqrtf(-x); }
-
 // The jet's block of the one-cycle dump, after its force has been added.
 void dump_jet_engine(int e, const float force[3])
 {

@@ -31,8 +31,6 @@ float shaft_trq[ACF_ENGINES];
 
 namespace {
 
-inline float signed_sqrt(float x) { return x >= 0 ? sqrtf(x) : -sqrtf(-x); }
-
 inline bool piston(int kind) { return kind == ENGN_CARB || kind == ENGN_INJECTED; }
 
 // A quotient whose divisor the record may hold as zero.
