@@ -190,8 +190,8 @@ void key_commands(int c)
   if (key_is(c, 1))
     for (int e = 0; e < a.num_engines && e < ACF_ENGINES; e++) {
       if (f.fail_stat[FAIL_REVERSER0 + e] == FAIL_FAILED || !a.revthrust_eq[e]) continue;
-      f.ENGN_thro[e] = 0.01f;
       f.ENGN_propmode[e] = f.ENGN_propmode[e] == PROPMODE_REVERSE ? PROPMODE_NORMAL : PROPMODE_REVERSE;
+      set_thro(e, 0.01f);   // held within the new mode's travel
     }
   if (key_is(c, 6)) update_xpndr(1);
   if (key_is(c, 2)) update_dashbool(11, 0);

@@ -306,7 +306,7 @@ void snap_recall(snap_struct a, snap_struct b, float r, int kind, int p)
   // 13. Engines.
   for (int e = 0; e < 8; e++) {
     const float na = floorf(a.thro_omega[e] / 1000), nb = floorf(b.thro_omega[e] / 1000);
-    f.ENGN_thro[e] = lerp(na, nb, r) / 100;
+    f.ENGN_thro[e] = lerp(na, nb, r) / 100;   // replayed as recorded, any slot
     const float w = lerp(a.thro_omega[e] - 1000 * na, b.thro_omega[e] - 1000 * nb, r);
     f.ENGN_tacrad[e] = w;
     f.POINT_tacrad[e] = w;

@@ -218,7 +218,9 @@ void fullsim1_autopilot()
       const float T = fltlim(0.05f * e + 0.5f - 0.25f * dV, 0, a.throtmax_FWD);
       const float step = 0.1f * prd;
       const float t = f.ENGN_thro[0] + fltlim(T - f.ENGN_thro[0], -step, step);
-      for (int k = 0; k < ACF_ENGINES; k++) f.ENGN_thro[k] = t;
+      // Through the setter: an engine in reverse, or a throttle left above
+      // its stop, is held within the lever's travel.
+      for (int k = 0; k < ACF_ENGINES; k++) set_thro(k, t);
     }
     if (set.mode_spd == AP_SPD_PITCH) {
       if (!net.getting_FD) nav.fd_pitch -= (0.2f * e - dV) * prd;

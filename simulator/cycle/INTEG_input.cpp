@@ -209,7 +209,7 @@ void fadec()
     set_thro(e, f.ENGN_thro[e] +
                     ((a.RSC_redline_prp - f.POINT_tacrad[0]) * 0.05f - f.POINT_omegadot[0] * 0.1f) *
                         prd);
-    f.ENGN_thro[e] = (1 - 0.2f * prd) * f.ENGN_thro[e] + 0.2f * prd * avg;
+    set_thro(e, (1 - 0.2f * prd) * f.ENGN_thro[e] + 0.2f * prd * avg);
   }
 }
 
@@ -287,8 +287,7 @@ void differentials()
     for (int e = 0; e < n; e++) m += f.ENGN_thro[e];
     if (n > 0) m /= n;
     for (int e = 0; e < n; e++)
-      f.ENGN_thro[e] =
-          fltlim(m - a.diff_thro_with_hdng * f.FC_hdng * sgn_arm(a.Xarm[e]), 0, a.throtmax_FWD);
+      set_thro(e, m - a.diff_thro_with_hdng * f.FC_hdng * sgn_arm(a.Xarm[e]));
   }
 }
 
@@ -504,7 +503,7 @@ void update_with_fullsim1(int p)
   fadec();
   propellers(mode);
   if (failed(0, FAIL_THROTTLE))
-    for (int e = 0; e < ACF_ENGINES; e++) f.ENGN_thro[e] = 0;
+    for (int e = 0; e < ACF_ENGINES; e++) set_thro(e, 0);
   differentials();
 
   mnw.YK_ptch = fltlim(mnw.YK_ptch, -1, 1);

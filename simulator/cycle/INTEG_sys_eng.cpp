@@ -234,7 +234,7 @@ void update_engines_fuel()
     if (kind <= ENGN_MOTOR && f.ENGN_propmode[e] == PROPMODE_REVERSE &&
         f.ENGN_prop[e] < 0.75f * a.RSC_redline_prp) {
       f.ENGN_propmode[e] = PROPMODE_NORMAL;
-      f.ENGN_thro[e] = 0;
+      set_thro(e, 0);
     }
 
     const mixture_out m = mixture(a, f, e);
