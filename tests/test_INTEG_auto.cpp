@@ -190,6 +190,65 @@ struct excursions {
   float bank_right = 0, bank_left = 0;
 };
 
+// The autothrottle far below its speed asks for full throttle every frame;
+// each engine's lever still stops at its end of travel: throtmax_FWD, or
+// throtmax_REV for an engine in reverse.  A lever left beyond its stop (a
+// placement sets 1 whatever the aircraft) is brought back to it at once,
+// one inside its travel climbs at 0.1 a second up to the stop and no
+// further.
+TEST_F(AutopilotFlight, AutothrottleKeepsEveryLeverWithinItsTravel)
+{
+  struct Case {
+    const char* what;
+    float start;       // every lever before the first frame
+    int frames;        // 20 ms frames flown
+    float fwd_end;     // expected lever of the engines in forward thrust
+    float rev_end;     // expected lever of engine 2, in reverse
+  };
+  const float FWD = 0.8f, REV = 0.4f;
+  const Case cases[] = {
+      {"left beyond the stop", 1.0f, 1, FWD, REV},
+      {"beyond the stop, held there", 1.0f, 100, FWD, REV},
+      {"climbing to the stop", 0.3f, 100, 0.3f + 0.1f * 2.0f, REV},
+      {"reaching the stop", 0.3f, 500, FWD, REV},
+  };
+  for (const Case& c : cases) {
+    memset(&pln[0], 0, sizeof pln[0]);
+    memset(&flt[0], 0, sizeof flt[0]);
+    fullsim1_auto_reset();
+    acft_struct& a = pln[0];
+    a.num_engines = 4;
+    a.throtmax_FWD = FWD;
+    a.throtmax_REV = REV;
+    a.asi_kts = 1;
+    flit_struct& f = flt[0];
+    for (int e = 0; e < ACF_ENGINES; e++) {
+      f.ENGN_thro[e] = c.start;
+      f.ENGN_propmode[e] = PROPMODE_NORMAL;
+      f.ENGN_bat_volt[e] = 24;
+    }
+    f.ENGN_propmode[2] = PROPMODE_REVERSE;
+    f.v_ind = 100;
+    set.fd_mode = 2;
+    set.mode_spd = AP_SPD_THROTTLE;
+    set.mode_hdg = set.mode_alt = AP_OFF;
+    set.km_hold = 300;   // knots, far above: the autothrottle wants full power
+    float highest_fwd = 0, highest_rev = 0;
+    for (int n = 0; n < c.frames; n++) {
+      mnw.prd = 0.02f;
+      fullsim1_autopilot();
+      for (int e = 0; e < ACF_ENGINES; e++)
+        (e == 2 ? highest_rev : highest_fwd) =
+            fmaxf(e == 2 ? highest_rev : highest_fwd, f.ENGN_thro[e]);
+    }
+    EXPECT_NEAR(f.ENGN_thro[0], c.fwd_end, 1e-4f) << c.what;
+    EXPECT_NEAR(f.ENGN_thro[3], c.fwd_end, 1e-4f) << c.what;
+    EXPECT_NEAR(f.ENGN_thro[2], c.rev_end, 1e-4f) << c.what;
+    EXPECT_LE(highest_fwd, FWD) << c.what;
+    EXPECT_LE(highest_rev, REV) << c.what;
+  }
+}
+
 // Elevator trim reaches the flight model and pitches the nose the way it
 // says: the twin (no trimming stabiliser) through half the trim added to the
 // elevator input, the airliner through its stabiliser's incidence alone,

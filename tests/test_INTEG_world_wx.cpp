@@ -40,6 +40,7 @@ class Weather : public ::testing::Test {
     snprintf(app_path, sizeof app_path, "%s/", dir.c_str());
     KL_init_constants();
     mnw.planet = 0;
+    mnw.mag_var = 0;   // no variation unless a test takes it from the model
     clear_world_tables(0);
     memset(&atm, 0, sizeof atm);
     memset(&flt[0], 0, sizeof flt[0]);
@@ -52,6 +53,8 @@ class Weather : public ::testing::Test {
     airport("KBBB", 46.1f, -100.5f, 600);
     airport("SEQS", -0.4f, 20.2f, 100);
     airport("SEQN", 0.4f, 20.2f, 100);
+    // Far north-east of Canada, where the needle points well west of north.
+    airport("CYFB", 63.75f, -68.55f, 34);
     set.skf_check = 600;
     set.skf_maxvis = 25;
     atm.use_realwxr = 1;
@@ -151,6 +154,37 @@ TEST_F(Weather, TheWindLayersComeFromTheSurfaceWind)
   EXPECT_NEAR(atm.temp_sea_C, 20 + 2 * (300 / kFt) / 1000, 1e-3f);
   EXPECT_NEAR(atm.sea_press_HG, 30.01f, 1e-4f);
   EXPECT_EQ(atm.cld_type[0], CLD_OVERCAST);
+}
+
+// The report's wind is true; the layers hold it magnetic, true plus the
+// variation at the aircraft, which the world cycle brings up to date just
+// before the reading.  Directions either side of north show the wrap into
+// 0..360.  A report without a wind group leaves the stored direction
+// exactly as it was.
+TEST_F(Weather, TheReportedTrueWindIsStoredMagnetic)
+{
+  at(63.75f, -68.55f);
+  update_mag_var();
+  const float var = mnw.mag_var;
+  ASSERT_GT(fabsf(var), 15) << "a place of large variation";
+  for (int dir : {240, 10, 350}) {
+    char line[80];
+    snprintf(line, sizeof line, "CYFB 121853Z %03d12KT 9SM OVC030 20/10 A3001\n", dir);
+    reports(line);
+    atm.realwxr_checktime = 0;
+    update_real_weather();
+    ASSERT_EQ(atm.has_realwxr, 1) << dir;
+    const float magnetic = fmodf(dir + var + 720, 360);
+    for (int k = 0; k < 3; k++) EXPECT_NEAR(atm.wnddir[k], magnetic, 1e-3f) << dir << " layer " << k;
+  }
+
+  reports("CYFB 121853Z 9SM OVC030 20/10 A3001\n");
+  const float before = 123.457f;
+  atm.wnddir[0] = before;
+  atm.realwxr_checktime = 0;
+  update_real_weather();
+  ASSERT_EQ(atm.has_realwxr, 1);
+  EXPECT_EQ(atm.wnddir[0], before) << "no wind group: no change, not even by rounding";
 }
 
 TEST_F(Weather, EnteringAnotherDegreeReadsAtOnceButTheEquatorDoesNot)

@@ -178,7 +178,7 @@ TEST_F(Controls, PowerLeverAcrossForwardBetaAndReverse)
 
 TEST_F(Controls, FailedReverserKeepsTheEngineOutOfReverse)
 {
-  flt[0].fail_stat[FAIL_REVERSER_0 + 3] = FAIL_FAILED;
+  flt[0].fail_stat[FAIL_REVERSER0 + 3] = FAIL_FAILED;
   flt[0].ENGN_thro[3] = 0.5f;
   set_thro_prop(0.1f, 3, 1);                  // jumped straight into the band
   EXPECT_EQ(flt[0].ENGN_propmode[3], PROPMODE_NORMAL);
@@ -194,7 +194,7 @@ TEST_F(Controls, FailedReverserKeepsTheEngineOutOfReverse)
   // (below 6) still works.
   set_thro_prop(0.0f, 4, 1);
   EXPECT_EQ(flt[0].ENGN_propmode[4], PROPMODE_REVERSE);
-  flt[0].fail_stat[FAIL_REVERSER_0 + 3] = 5;
+  flt[0].fail_stat[FAIL_REVERSER0 + 3] = 5;
   set_thro_prop(0.0f, 3, 1);
   EXPECT_EQ(flt[0].ENGN_propmode[3], PROPMODE_REVERSE);
 }

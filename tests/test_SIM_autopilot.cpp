@@ -16,6 +16,7 @@
 #include "EVENT.h"
 #include "FUNCT.h"
 #include "INITGEN.h"
+#include "INLINE.h"
 #include "KL_TYPES.h"
 #include "KL_TYPES_world.h"
 #include "Kl_MNW.h"
@@ -71,13 +72,6 @@ float elevation(const flit_struct& f)
   return (float)el;
 }
 
-inline float wrap180(float d)
-{
-  while (d > 180) d -= 360;
-  while (d < -180) d += 360;
-  return d;
-}
-
 // The second session, flown by the user.
 constexpr int kEngageFrame = 10;      // flying frames after the start at height
 constexpr int kHoldFrames = 15000;   // five minutes of 0.02 s
@@ -129,7 +123,7 @@ void pilot(const char* stage)
   fl.held++;
   const float geo_ft = (elevation(f) - fl.geo_at_engage) * con.mtrstoft;
   const float alt_ft = f.h_ind * con.mtrstoft - fl.alt_target_ft;
-  const float hdg = wrap180(f.psi - fl.hdg_target);
+  const float hdg = wrap180_any(f.psi - fl.hdg_target);
   for (float v : {f.x, f.y, f.z, f.psi, f.the, f.phi, f.v, f.P, f.Q, f.R, f.h_ind, f.elv_trim})
     if (!std::isfinite(v)) fl.finite = false;
   if (set.mode_hdg != 13 || set.mode_alt != 17 || set.fd_mode != 2 || nav.hd_sel != fl.hdg_target ||
@@ -184,7 +178,7 @@ TEST(AutopilotRun, TheTrainerHoldsHeadingAndAltitudeForFiveMinutes)
   // The targets: standard air, so the altimeter reads the height above the
   // sea, (VOR + 1000 m) / 0.3048 ft; north.
   EXPECT_NEAR(fl.alt_target_ft, (fl.vor_h_m + 1000) / 0.3048f, 30);
-  EXPECT_NEAR(wrap180(fl.hdg_target), 0, 0.5f);
+  EXPECT_NEAR(wrap180_any(fl.hdg_target), 0, 0.5f);
   EXPECT_NEAR(fl.throttle, 0.90f, 0.001f);
 
   EXPECT_TRUE(fl.finite);

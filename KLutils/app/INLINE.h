@@ -42,6 +42,48 @@ inline float fltwrap(float value, float lo, float hi)
   return value;
 }
 
+// The same in double throughout.
+inline double dblwrap(double value, double lo, double hi)
+{
+  const double span = hi - lo;
+  if (value < lo) return value + span;
+  if (value > hi) return value - span;
+  return value;
+}
+
+// Angles in degrees, in float.  One step moves a value by at most one turn,
+// so it suits a difference of two angles already in range; both ends of the
+// range are valid results and NaN passes unchanged.
+inline float wrap180(float d) { return d < -180 ? d + 360 : d > 180 ? d - 360 : d; }
+inline float wrap360(float d) { return d < 0 ? d + 360 : d > 360 ? d - 360 : d; }
+// One step into 0 <= d < 360: 360 itself, or a small negative value that
+// rounds up to 360, reads 0.
+inline float wrap360_below(float d)
+{
+  if (d < 0) d += 360;
+  if (d >= 360) d -= 360;
+  return d;
+}
+// Any finite angle, however many turns away, worked in double; a value that
+// is not finite, which no number of turns brings into range, reads 0.
+inline float wrap180_any(double d)
+{
+  if (!std::isfinite(d)) return 0;
+  while (d > 180) d -= 360;
+  while (d < -180) d += 360;
+  return (float)d;
+}
+inline float wrap360_any(double d)
+{
+  if (!std::isfinite(d)) return 0;
+  while (d < 0) d += 360;
+  while (d > 360) d -= 360;
+  return (float)d;
+}
+
+// The square root that keeps the sign of its argument, in float.
+inline float signed_sqrt(float x) { return x >= 0 ? sqrtf(x) : -sqrtf(-x); }
+
 // Equal values and NaN give the second argument.
 inline float fltmax2(float a, float b) { return ((double)a > (double)b) ? a : b; }
 inline float fltmin2(float a, float b) { return ((double)a < (double)b) ? a : b; }

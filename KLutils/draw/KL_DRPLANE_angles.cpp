@@ -25,11 +25,6 @@ inline bool present(int p, int i, int kind)
   return have_this_part(p, i) != 0;
 }
 
-inline bool failed(int p, int item) { return flt[p].fail_stat[item] == FAIL_FAILED; }
-
-// One step of wrapping an angle difference into -180..180.
-inline float wrap180(float d) { return d < -180 ? d + 360 : d > 180 ? d - 360 : d; }
-
 void gear_legs(int p)
 {
   acft_struct& a = pln[p];
@@ -135,7 +130,8 @@ void flaps(int p)
     float d = D0 + f.flaprat * (DN - D0) - a.flap_roll * f.FC_roll * side -
               a.flap_ptch * f.FC_ptch * sgn(a.Zarm[i]);
     d = fltlim(d, fltmin2(D0, DN), fltmax2(D0, DN));
-    if ((side < 0 && failed(p, 18)) || (side > 0 && failed(p, 19))) d = 0;
+    if ((side < 0 && failed(p, FAIL_FLAP_DRIVE_L)) || (side > 0 && failed(p, FAIL_FLAP_DRIVE_R)))
+      d = 0;
     f.flap_def[i] = d;
   }
 }

@@ -27,8 +27,6 @@ constexpr float PROP_DISC_SPEED = 15.0f;   // rad/s: faster rotors show a disc, 
 inline float deg(float rad) { return rad * 57.29577951308232f; }
 inline float rad(float d) { return d * con.degtorad; }
 
-inline bool failed(int p, int item) { return flt[p].fail_stat[item] == FAIL_FAILED; }
-
 // Kind 3 asks only whether thrust point i exists; otherwise the part must
 // be shown (designed in, not hidden by a failure).
 inline bool present(int p, int i, int kind)
@@ -211,7 +209,8 @@ void draw_wing(int p, int i)
   const float side = lat_sign(p, i);
   const float sa = side * sinf(rad(a.dihed1[i])), cb = cosf(rad(a.dihed1[i]));
   const bool left_part = (i % 2 == 0) && i <= 16, right_part = (i % 2 == 1) && i <= 17;
-  const bool flapless = (left_part && failed(p, 20)) || (right_part && failed(p, 21));
+  const bool flapless =
+      (left_part && failed(p, FAIL_FLAP_L)) || (right_part && failed(p, FAIL_FLAP_R));
 
   glTranslatef(a.Xarm[i], a.Yarm[i], a.Zarm[i]);
   if (fabsf(f.foil_swe[i]) > 0.01f) glRotatef(f.foil_swe[i], sa, cb, 0);

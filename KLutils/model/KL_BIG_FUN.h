@@ -54,7 +54,7 @@ inline int have_this_part(int s, int i)
   const int* fs = flt[s].fail_stat;
 
   if (i < 8) {                                   // propeller or rotor of thrust point i
-    if (fs[50 + i] == FAIL_FAILED) return 0;
+    if (fs[FAIL_PROP0 + i] == FAIL_FAILED) return 0;
     if (a.ac_type == 1 || a.ac_type == 2) return i < a.num_thrustpoints;
     if (a.ac_type == 0) {
       int k = a.en_type[i];
@@ -62,12 +62,12 @@ inline int have_this_part(int s, int i)
     }
     return 0;
   }
-  // Pylons and nacelles go with their engine (failure 50 + engine).
-  if (i >= 20 && i <= 27 && fs[30 + i] == FAIL_FAILED) return 0;
-  if (i >= 28 && i <= 35 && fs[22 + i] == FAIL_FAILED) return 0;
-  if (i >= 37 && i <= 44 && fs[13 + i] == FAIL_FAILED) return 0;
-  // Parts 8..46 can fail on their own (failures 98..136).
-  if (i <= 46 && fs[90 + i] == FAIL_FAILED) return 0;
+  // Pylons and nacelles go with their engine.
+  if (i >= 20 && i <= 27 && fs[FAIL_PROP0 + (i - 20)] == FAIL_FAILED) return 0;
+  if (i >= 28 && i <= 35 && fs[FAIL_PROP0 + (i - 28)] == FAIL_FAILED) return 0;
+  if (i >= 37 && i <= 44 && fs[FAIL_PROP0 + (i - 37)] == FAIL_FAILED) return 0;
+  // Parts 8..46 can fail on their own.
+  if (i <= 46 && fs[FAIL_PART0 + i] == FAIL_FAILED) return 0;
   return a.part_eq[i] ? 1 : 0;
 }
 

@@ -210,6 +210,24 @@ extern float rand_rat[1000];
 // settingstruct: the user's settings and switch positions (global set)
 // ---------------------------------------------------------------------------
 
+// Autopilot modes, the values of set.mode_spd, mode_hdg, mode_alt (each 10
+// when off) and mode_nav12.  Each mode's value is also the number of the key
+// command that toggles it.
+enum {
+  AP_OFF = 10,              // the channel is off (speed, heading or altitude)
+  AP_SPD_THROTTLE = 11,     // speed: the autothrottle holds km_hold
+  AP_SPD_PITCH = 12,        // speed: pitch holds km_hold, the throttle is the pilot's
+  AP_HDG_SELECT = 13,       // heading: fly the heading selector nav.hd_sel
+  AP_HDG_GPS = 14,          // heading: track the course of receiver 4 (GPS), take its altitudes
+  AP_HDG_HOLD = 15,         // heading: hold the heading the aircraft has
+  AP_HDG_NAV = 16,          // heading: track the receiver mode_nav12 chooses
+  AP_ALT_HOLD = 17,         // altitude: hold al_hold (feet)
+  AP_ALT_VVI = 18,          // altitude: fly the vertical speed vv_hold (feet per minute)
+  AP_ALT_GLIDESLOPE = 19,   // altitude: follow the glide slope of the chosen receiver
+  AP_NAV1 = 20,             // mode_nav12: navigation receiver 1 (index 0)
+  AP_NAV2 = 21,             // mode_nav12: navigation receiver 2 (index 1)
+};
+
 struct settingstruct {
   char plane_name[ACFT_SLOTS][KL_STR];   // aircraft file name of each slot
   char plane_path[ACFT_SLOTS][KL_STR];   // full path, ':' separators
@@ -272,6 +290,8 @@ struct settingstruct {
   int fire_mode, fire_rate;
   int p_targ;
   int mode_spd, mode_hdg, mode_alt, mode_back, mode_nav12;
+                                         // autopilot modes (AP_ above); mode_back 1 flies
+                                         // the back course
   int cus_mode_spd, cus_mode_hdg, cus_mode_alt, cus_mode_back, cus_mode_nav12;
   float cus_al_hold, al_hold, cus_vv_hold, vv_hold, cus_km_hold, km_hold;
   int km_is_mach;

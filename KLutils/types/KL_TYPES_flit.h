@@ -38,6 +38,46 @@ enum {
   FAIL_FAILED = 6,          // a fail_stat entry of 6 means the item has failed
 };
 
+// Failure slots, the index of fail_stat and fail_tm_v.  A name ending in 0
+// starts a block with one slot per engine (or gear, or part): slot = base + n.
+enum {
+  FAIL_VACUUM = 0,          // vacuum system: the gyro instruments lose their drive
+  FAIL_TURN_COORD = 4,      // turn coordinator: its needle and ball rest at 0
+  FAIL_JAM_ROLL_RIGHT = 9,  // roll control moves only to the right of centre (FC_roll 0..1)
+  FAIL_JAM_ROLL_LEFT = 10,  // roll control moves only to the left (FC_roll -1..0)
+  FAIL_JAM_PITCH_DOWN = 11, // pitch control moves only nose down (FC_ptch -1..0)
+  FAIL_JAM_PITCH_UP = 12,   // pitch control moves only nose up (FC_ptch 0..1)
+  FAIL_JAM_YAW_RIGHT = 13,  // yaw control moves only nose right (FC_hdng 0..1)
+  FAIL_JAM_YAW_LEFT = 14,   // yaw control moves only nose left (FC_hdng -1..0)
+  FAIL_AIL_TRIM = 15,       // aileron trim runs back to 0
+  FAIL_ELV_TRIM = 16,       // elevator trim runs back to 0
+  FAIL_RUD_TRIM = 17,       // rudder trim runs back to 0
+  FAIL_FLAP_DRIVE_L = 18,   // left flaps' drive: the drawn left flaps stay retracted
+  FAIL_FLAP_DRIVE_R = 19,   // right flaps' drive: the drawn right flaps stay retracted
+  FAIL_FLAP_L = 20,         // left flaps broken: they float free and are not drawn
+  FAIL_FLAP_R = 21,         // right flaps broken: they float free and are not drawn
+  FAIL_SLATS = 22,          // slats stop moving
+  FAIL_THROTTLE = 23,       // throttle cable: every throttle goes to 0
+  FAIL_GEAR0 = 24,          // gear g (0..4) sticks where it is: 24 + g
+  FAIL_TIRE0 = 29,          // tyre of gear g (0..4) burst: 29 + g, part ACF_FIRST_GEAR + g
+  FAIL_ANTI_ICE = 34,       // wing anti-ice no longer melts ice
+  FAIL_ELECTRICAL = 36,     // electrical system dead
+  FAIL_HYDRAULIC = 37,      // hydraulic system: its pressure bleeds away
+  FAIL_ART_STAB = 38,       // artificial stability gives no input
+  FAIL_AUTOPILOT = 39,      // autopilot and flight director do nothing
+  FAIL_TAIL_ROTOR = 40,     // helicopter's tail-rotor drive
+  FAIL_AUTO_FEATHER = 41,   // auto-feather no longer feathers a stopped engine
+  FAIL_ENGINE0 = 42,        // engine e quits (seized, on fire, chip warning): 42 + e
+  FAIL_PROP0 = 50,          // engine e and its propeller or rotor gone from the aircraft: 50 + e
+  FAIL_OIL0 = 58,           // engine e's oil system: 58 + e
+  FAIL_FUEL_PUMP0 = 66,     // engine e's engine-driven fuel pump: 66 + e
+  FAIL_REVERSER0 = 74,      // engine e's thrust reverser stays stowed: 74 + e
+  FAIL_FADEC0 = 82,         // engine e's FADEC: the throttle is flown by hand: 82 + e
+  FAIL_GENERATOR0 = 90,     // engine e's generator: 90 + e (e 0..7)
+  FAIL_PART0 = 90,          // part i (8..46) broken off and not drawn: 90 + i
+  FAIL_FIRST_PART = 98,     // the first part slot, FAIL_PART0 + 8; 98..136 are parts
+};
+
 // ---------------------------------------------------------------------------
 // flit_struct: the flight state of one aircraft slot (global flt)
 // ---------------------------------------------------------------------------
@@ -259,3 +299,7 @@ struct flit_struct {
 };
 
 extern flit_struct flt[ACFT_SLOTS];
+
+// Whether failure slot `item` of aircraft slot `slot` (0 the user's) has
+// failed.
+inline bool failed(int slot, int item) { return flt[slot].fail_stat[item] == FAIL_FAILED; }

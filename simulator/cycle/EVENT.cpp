@@ -29,7 +29,7 @@ enum {
 
 inline bool engine_working(int e)
 {
-  return e < pln[0].num_engines && flt[0].fail_stat[50 + e] != FAIL_FAILED;
+  return e < pln[0].num_engines && flt[0].fail_stat[FAIL_PROP0 + e] != FAIL_FAILED;
 }
 
 // A press within 0.1 s of the last one is a repeat and takes the fast step.
@@ -174,7 +174,7 @@ void flap_detent(int step)
 void toggle_mode(int& m, int mode, bool& entered)
 {
   entered = m != mode;
-  m = entered ? mode : 10;
+  m = entered ? mode : AP_OFF;
 }
 
 // An unbound command (character 0, as when the keys file was not read)
@@ -189,9 +189,9 @@ void key_commands(int c)
 
   if (key_is(c, 1))
     for (int e = 0; e < a.num_engines && e < ACF_ENGINES; e++) {
-      if (f.fail_stat[FAIL_REVERSER_0 + e] == FAIL_FAILED || !a.revthrust_eq[e]) continue;
-      f.ENGN_thro[e] = 0.01f;
+      if (f.fail_stat[FAIL_REVERSER0 + e] == FAIL_FAILED || !a.revthrust_eq[e]) continue;
       f.ENGN_propmode[e] = f.ENGN_propmode[e] == PROPMODE_REVERSE ? PROPMODE_NORMAL : PROPMODE_REVERSE;
+      set_thro(e, 0.01f);   // held within the new mode's travel
     }
   if (key_is(c, 6)) update_xpndr(1);
   if (key_is(c, 2)) update_dashbool(11, 0);
@@ -207,36 +207,36 @@ void key_commands(int c)
   if (key_is(c, 9))
     for (int e = 0; e < 8; e++) set.fadec_on[e] = !set.fadec_on[e];
   if (key_is(c, 10)) {
-    set.mode_spd = set.mode_hdg = set.mode_alt = 10;
+    set.mode_spd = set.mode_hdg = set.mode_alt = AP_OFF;
     set.mode_back = 0;
     if ((a.warn1EQ || a.warn2EQ) && set.warn_bb) play_buffer(30, 0, 1.0f, 1.0f);
   }
-  for (int k = 11; k <= 12; k++)
+  for (int k = AP_SPD_THROTTLE; k <= AP_SPD_PITCH; k++)   // key command k toggles mode k
     if (key_is(c, k)) {
       toggle_mode(set.mode_spd, k, entered);
       if (entered && set.ottoset_spd) set.km_hold = set.km_is_mach ? f.machno : f.v_ind;
     }
   if (key_is(c, 13)) {
-    toggle_mode(set.mode_hdg, 13, entered);
+    toggle_mode(set.mode_hdg, AP_HDG_SELECT, entered);
     if (entered && set.ottoset_hdg) nav.hd_sel = f.psi;
   }
-  for (int k = 14; k <= 16; k++)
+  for (int k = AP_HDG_GPS; k <= AP_HDG_NAV; k++)
     if (key_is(c, k)) toggle_mode(set.mode_hdg, k, entered);
   const float vvi_fpm = f.vh_ind * con.msctofpm;
   if (key_is(c, 17)) {
-    toggle_mode(set.mode_alt, 17, entered);
+    toggle_mode(set.mode_alt, AP_ALT_HOLD, entered);
     if (entered) {
       if (set.ottoset_alt) set.al_hold = f.h_ind * con.mtrstoft;
       set.vv_hold = fmaxf(fabsf(vvi_fpm), 500);
     }
   }
   if (key_is(c, 18)) {
-    toggle_mode(set.mode_alt, 18, entered);
+    toggle_mode(set.mode_alt, AP_ALT_VVI, entered);
     if (entered && set.ottoset_vvi) set.vv_hold = vvi_fpm;
   }
-  if (key_is(c, 19)) toggle_mode(set.mode_alt, 19, entered);
-  if (key_is(c, 20)) set.mode_nav12 = 20;
-  if (key_is(c, 21)) set.mode_nav12 = 21;
+  if (key_is(c, 19)) toggle_mode(set.mode_alt, AP_ALT_GLIDESLOPE, entered);
+  if (key_is(c, 20)) set.mode_nav12 = AP_NAV1;
+  if (key_is(c, 21)) set.mode_nav12 = AP_NAV2;
   if (key_is(c, 12) || key_is(c, 17) || key_is(c, 18) || key_is(c, 19)) {
     nav.trim_start = f.elv_trim;
     nav.fd_pitch = f.the;

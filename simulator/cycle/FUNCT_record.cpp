@@ -35,20 +35,6 @@ static int pack_angle(float deg)
   return a;
 }
 
-// A difference of angles brought once into -180..180.
-static float wrap180(float d)
-{
-  if (d > 180) d -= 360;
-  else if (d < -180) d += 360;
-  return d;
-}
-static float wrap360(float a)
-{
-  if (a > 360) a -= 360;
-  else if (a < 0) a += 360;
-  return a;
-}
-
 static float lerp(float a, float b, float r) { return a + (b - a) * r; }
 
 // The reference corner packed: 2 for north / east, 1 for south / west,
@@ -139,7 +125,8 @@ void snap_save(snap_struct* s, int p)
   for (int e = 0; e < 8; e++) {
     s->thro_omega[e] = (float)(round_i(100 * f.ENGN_thro[e]) * 1000) +
                        fltlim(f.POINT_tacrad[e], 0, 999.9f);
-    s->fail_dv[e] = trunc_i((float)f.fail_stat[42 + e] * 10000 + fltlim(f.DVinc[e] + 5000, 0, 9999));
+    s->fail_dv[e] = trunc_i((float)f.fail_stat[FAIL_ENGINE0 + e] * 10000 +
+                            fltlim(f.DVinc[e] + 5000, 0, 9999));
   }
 }
 
@@ -319,7 +306,7 @@ void snap_recall(snap_struct a, snap_struct b, float r, int kind, int p)
   // 13. Engines.
   for (int e = 0; e < 8; e++) {
     const float na = floorf(a.thro_omega[e] / 1000), nb = floorf(b.thro_omega[e] / 1000);
-    f.ENGN_thro[e] = lerp(na, nb, r) / 100;
+    f.ENGN_thro[e] = lerp(na, nb, r) / 100;   // replayed as recorded, any slot
     const float w = lerp(a.thro_omega[e] - 1000 * na, b.thro_omega[e] - 1000 * nb, r);
     f.ENGN_tacrad[e] = w;
     f.POINT_tacrad[e] = w;
@@ -329,7 +316,7 @@ void snap_recall(snap_struct a, snap_struct b, float r, int kind, int p)
   // being edited.
   if (mnw.top_win != 19 && mnw.top_win != 20) {
     for (int e = 0; e < 8; e++) {
-      if (!net.use_ip[9]) f.fail_stat[42 + e] = a.fail_dv[e] / 10000;
+      if (!net.use_ip[9]) f.fail_stat[FAIL_ENGINE0 + e] = a.fail_dv[e] / 10000;
       f.DVinc[e] = lerp((float)(a.fail_dv[e] % 10000 - 5000), (float)(b.fail_dv[e] % 10000 - 5000), r);
     }
   }

@@ -148,7 +148,7 @@ void common_reset(int code)
     set.ignition[e] = running ? 3 : 0;
     set.igniter[e] = 1;
     f.ENGN_running[e] = running;
-    f.ENGN_thro[e] = f.v > 1 ? 0.75f : 0.0f;
+    f.ENGN_thro[e] = f.v > 1 ? 0.75f : 0.0f;   // start state, written as it stands
     f.ENGN_mixt[e] = running ? 1.0f : 0.0f;
     f.ENGN_prop[e] = a.RSC_redline_prp;
     f.POINT_pitch_deg[e] = a.min_pitch[e];
@@ -252,9 +252,9 @@ void common_reset(int code)
     if (cs[i] == ' ') cs[i] = 0;
 
   set.fd_mode = 2;
-  set.mode_spd = set.mode_hdg = set.mode_alt = 10;
+  set.mode_spd = set.mode_hdg = set.mode_alt = AP_OFF;
   set.mode_back = 0;
-  set.mode_nav12 = 20;
+  set.mode_nav12 = AP_NAV1;
   set.al_hold = set.vv_hold = set.km_hold = 0;
   nav.DMEsel = 0;
 }
@@ -287,7 +287,7 @@ void situation_restore()
   f.m_fixed = set.cus_m_fixed;
   for (int e = 0; e < ACF_ENGINES; e++) {
     set.ignition[e] = set.cus_ignition[e];
-    f.ENGN_thro[e] = set.cus_thro[e];
+    f.ENGN_thro[e] = set.cus_thro[e];   // restored as saved, not through the stop
     f.ENGN_prop[e] = set.cus_prop[e];
     f.POINT_pitch_deg[e] = set.cus_proppitch[e];
     f.ENGN_mixt[e] = set.cus_mixt[e];

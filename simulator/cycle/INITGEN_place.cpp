@@ -40,7 +40,7 @@ void init_flt_p(int p, float the, float psi, float phi, float x, float y, float 
   }
   for (int e = 0; e < ACF_ENGINES; e++) {
     f.ENGN_running[e] = 1;
-    f.ENGN_thro[e] = 1;
+    f.ENGN_thro[e] = 1;   // the placed start state as it stands, not through the stop
     f.ENGN_tacrad[e] = 99.9f;
     f.POINT_tacrad[e] = 99.9f;
     const int t = a.en_type[e];

@@ -35,13 +35,6 @@ namespace {
 
 float rnd_span(float lo, float hi) { return (float)rand15() * (hi - lo) / 32767.0f + lo; }
 
-float wrap360(float a)
-{
-  if (a < 0) a += 360;
-  if (a > 360) a -= 360;
-  return a;
-}
-
 void alert(const char* l1, const char* l2, const char* l3 = "", const char* l4 = "")
 {
   MACIBM_alert(0, l1, l2, l3, l4, 15);

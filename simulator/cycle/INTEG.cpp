@@ -43,14 +43,6 @@ static int any_channel(int lo, int hi)
   return 0;
 }
 
-static float wrap_once(float v, float lo, float hi)
-{
-  const float span = hi - lo;
-  if (v < lo) return v + span;
-  if (v > hi) return v - span;
-  return v;
-}
-
 // ===========================================================================
 // Network slots
 // ===========================================================================
@@ -65,9 +57,9 @@ void update_with_net(int p)
 {
   if (any_channel(6, 9) || net.getting_loc[p]) return;   // the frames set the state
   flit_struct& f = flt[p];
-  f.the = wrap_once(f.the + mnw.prd * f.Q, -180, 180);
-  f.psi = wrap_once(f.psi + mnw.prd * f.R, 0, 360);
-  f.phi = wrap_once(f.phi + mnw.prd * f.P, -180, 180);
+  f.the = fltwrap(f.the + mnw.prd * f.Q, -180, 180);
+  f.psi = fltwrap(f.psi + mnw.prd * f.R, 0, 360);
+  f.phi = fltwrap(f.phi + mnw.prd * f.P, -180, 180);
   f.x += mnw.prd * f.vx;
   f.y += mnw.prd * f.vy;
   f.z += mnw.prd * f.vz;
@@ -90,7 +82,7 @@ void integ_air_angles(int p)
 
   const float hv = sqrtf(f.vx * f.vx + f.vz * f.vz);
   f.vpath = atanf(f.vy / fltlim(hv, 0.01f, 9.9e9f)) * con.radtodeg;
-  f.hpath = wrap_once(atan2f(f.vx, -f.vz) * con.radtodeg, 0, 360);
+  f.hpath = fltwrap(atan2f(f.vx, -f.vz) * con.radtodeg, 0, 360);
 
   wrl_to_lcl(f.vx, f.vy, f.vz, &f.vx_acf_axis, &f.vy_acf_axis, &f.vz_acf_axis, p);
   float bx, by, bz;
@@ -186,7 +178,7 @@ static void half_step(int p)
     const float wx = f.vx - atm.wind_X, wy = f.vy - atm.wind_Y, wz = f.vz - atm.wind_Z;
 
     float k = 2 * mnw.prd;
-    const int needle = esys_working() && f.fail_stat[4] != FAIL_FAILED;
+    const int needle = esys_working() && f.fail_stat[FAIL_TURN_COORD] != FAIL_FAILED;
     const float roll = needle ? fltlim(8.696f * (0.1f * f.P + 0.6333f * f.R), -55, 55) : 0.0f;
     const float noroll = needle ? fltlim(8.696f * 0.6333f * f.R, -55, 55) : 0.0f;
     f.turnrate_roll = roll * k + (1 - k) * f.turnrate_roll;
@@ -261,8 +253,8 @@ static void speeds_at_aircraft(float* ve, float* vup, float* vs)
   const int pl = mnw.planet == 1 ? 1 : 0;
   const flit_struct& f = flt[0];
   const float lat0 = env.lat_sou + lat_secs_os[pl], lon0 = env.lon_wes + lon_secs_os[pl];
-  const float dlat = wrap_once(f.lat - lat0, -90, 90);
-  const float dlon = wrap_once(f.lon - lon0, -180, 180);
+  const float dlat = fltwrap(f.lat - lat0, -90, 90);
+  const float dlon = fltwrap(f.lon - lon0, -180, 180);
   const float keep_sou = env.lat_sou, keep_wes = env.lon_wes;
   env.lat_sou = keep_sou - dlat;
   env.lon_wes = keep_wes - dlon;
@@ -281,8 +273,8 @@ static void speeds_at_aircraft(float* ve, float* vup, float* vs)
 static void user_position(float vup)
 {
   flit_struct& f = flt[0];
-  f.lat = wrap_once(f.lat, -90, 90);
-  f.lon = wrap_once(f.lon, -180, 180);
+  f.lat = fltwrap(f.lat, -90, 90);
+  f.lon = fltwrap(f.lon, -180, 180);
   float ve, vs;
   speeds_at_aircraft(&ve, &vup, &vs);
   f.ve = ve;
@@ -320,7 +312,7 @@ static void wheels(int p)
     }
     if (ground && f.tire_locked[g]) {
       f.tire_drag_dis[g] += mnw.prd * term;
-      if (f.tire_drag_dis[g] > 100) f.fail_stat[g - 23] = FAIL_FAILED;
+      if (f.tire_drag_dis[g] > 100) f.fail_stat[FAIL_TIRE0 + (g - ACF_FIRST_GEAR)] = FAIL_FAILED;
     }
     f.tire_drag_dis[g] *= 1 - 0.1f * mnw.prd;
   }
@@ -334,7 +326,7 @@ static void engine_puffs(int p, float V)
   const int n = intlim(a.num_thrustpoints, 0, ACF_ENGINES);
   for (int e = 0; e < n; e++) {
     if (e == 1 && (a.ac_type == 1 || a.ac_type == 2)) continue;
-    if (a.en_type[e] == 7 || f.fail_stat[50 + e] == FAIL_FAILED) continue;
+    if (a.en_type[e] == 7 || f.fail_stat[FAIL_PROP0 + e] == FAIL_FAILED) continue;
     float ox, oy, oz;
     lcl_to_wrl(a.Xarm[e], a.Yarm[e], a.Zarm[e], &ox, &oy, &oz, p);
     float jx, jy, jz, dx, dy, dz;
@@ -374,7 +366,7 @@ static void engine_puffs(int p, float V)
       c = 0;
       alpha = 1;
     }
-    if (f.fail_stat[42 + e] == FAIL_FAILED) {
+    if (f.fail_stat[FAIL_ENGINE0 + e] == FAIL_FAILED) {
       c = 21;
       alpha = 1;
     }
@@ -449,7 +441,7 @@ static void propellers(int p)
   flit_struct& f = flt[p];
   for (int e = 0; e < ACF_ENGINES; e++) {
     const float rate = (f.POINT_tacrad[e] < 15) ? f.POINT_tacrad[e] * con.radtodeg : 180.0f;
-    f.tire_prop_rot[e] = wrap_once(f.tire_prop_rot[e] - mnw.prd * rate * a.prop_dir[e], 0, 360);
+    f.tire_prop_rot[e] = fltwrap(f.tire_prop_rot[e] - mnw.prd * rate * a.prop_dir[e], 0, 360);
   }
 }
 

@@ -28,19 +28,6 @@ int tow_dir;
 // A random value in lo..hi from the 15-bit generator.
 float rnd_span(float lo, float hi) { return (float)rand15() * (hi - lo) / 32767.0f + lo; }
 
-float wrap360(float a)
-{
-  if (a < 0) a += 360;
-  if (a > 360) a -= 360;
-  return a;
-}
-float wrap180(float a)
-{
-  if (a < -180) a += 360;
-  if (a > 180) a -= 360;
-  return a;
-}
-
 // A slot whose aircraft could not be loaded (missing file, failed design
 // check) is empty: it is not flown.
 bool slot_empty(int p) { return !(pln[p].est_Vs > 0) || !std::isfinite(pln[p].est_Vs); }

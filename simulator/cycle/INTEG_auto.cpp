@@ -21,27 +21,12 @@ float v_old;
 int v_old_set;
 float ai_thro_01 = 1;  // the computer pilot's own throttle
 
-inline bool failed(int k) { return flt[0].fail_stat[k] == FAIL_FAILED; }
 
 inline float interp(float x, float x1, float y1, float x2, float y2)
 {
   if (x1 == x2) return 0.5f * (y1 + y2);
   const float y = y1 + (x - x1) * (y2 - y1) / (x2 - x1);
   return y1 < y2 ? fltlim(y, y1, y2) : fltlim(y, y2, y1);
-}
-
-inline float wrap180(float d)
-{
-  if (d > 180) d -= 360;
-  if (d < -180) d += 360;
-  return d;
-}
-
-inline float wrap360(float d)
-{
-  if (d < 0) d += 360;
-  if (d >= 360) d -= 360;
-  return d;
 }
 
 inline float stall_kts() { return pln[0].est_Vs * con.msctokts; }
@@ -80,9 +65,9 @@ void fullsim1_computer_pilot()
   const float prd = mnw.prd;
   const float ground_ft = env.local_y_cg * con.mtrstoft;
   if (f.y_agl < 10) {
-    set.mode_spd = 10;
-    set.mode_hdg = 13;
-    set.mode_alt = 10;
+    set.mode_spd = AP_OFF;
+    set.mode_hdg = AP_HDG_SELECT;
+    set.mode_alt = AP_OFF;
     nav.hd_sel = (msc.loc_rwy_wrl >= 0 && msc.loc_rwy_wrl < RWY_WRL_CAP) ? rwy_hdng[msc.loc_rwy_wrl]
                                                                            : f.psi;
     set.vv_hold = 2 * f.vh_ind * con.msctofpm;
@@ -96,9 +81,9 @@ void fullsim1_computer_pilot()
     ai_thro_01 = 1;
   } else {
     if (f.onground_any) restart();
-    set.mode_hdg = 13;
-    set.mode_alt = 17;
-    set.mode_spd = 10;
+    set.mode_hdg = AP_HDG_SELECT;
+    set.mode_alt = AP_ALT_HOLD;
+    set.mode_spd = AP_OFF;
     if (now > time_hdg_change) {
       nav.hd_sel = rand15() * 360.0f / 32767;
       time_hdg_change = now + 30 + rand15() * 90.0f / 32767;
@@ -151,8 +136,8 @@ void fullsim1_autopilot()
   flit_struct& f = flt[0];
   const acft_struct& a = pln[0];
   const float prd = fmaxf(mnw.prd, 1e-6f);
-  if (set.mode_spd != 12 && set.mode_alt == 10) nav.fd_pitch = 0;
-  if (set.mode_hdg == 10) nav.fd_roll = 0;
+  if (set.mode_spd != AP_SPD_PITCH && set.mode_alt == AP_OFF) nav.fd_pitch = 0;
+  if (set.mode_hdg == AP_OFF) nav.fd_roll = 0;
   const float G = fullsim1_speed_gain();
   const float F = a.ac_type == 1 ? 0.1f : 1.0f;
   const bool heli = a.ac_type == 1;
@@ -162,21 +147,21 @@ void fullsim1_autopilot()
     mnw.YK_hdng = -(0.1f * s * f.Beta + 0.05f * (1 - s) * f.R) * G;
   }
 
-  const bool working = esys_working() && !failed(39) && set.fd_mode > 0;
+  const bool working = esys_working() && !failed(0, FAIL_AUTOPILOT) && set.fd_mode > 0;
   const bool engaged = set.fd_mode == 2;
-  const int r = (set.mode_hdg == 16 && set.mode_nav12 == 21) ? 1 : 0;
-  const int rv = set.mode_nav12 == 21 ? 1 : 0;
+  const int r = (set.mode_hdg == AP_HDG_NAV && set.mode_nav12 == AP_NAV2) ? 1 : 0;
+  const int rv = set.mode_nav12 == AP_NAV2 ? 1 : 0;
 
-  if (working && set.mode_hdg != 10) {
+  if (working && set.mode_hdg != AP_OFF) {
     float target;
-    if (set.mode_hdg == 13) target = nav.hd_sel;
-    else if (set.mode_hdg == 15) target = f.psi;
+    if (set.mode_hdg == AP_HDG_SELECT) target = nav.hd_sel;
+    else if (set.mode_hdg == AP_HDG_HOLD) target = f.psi;
     else {
-      const int rr = set.mode_hdg == 14 ? 4 : r;
+      const int rr = set.mode_hdg == AP_HDG_GPS ? 4 : r;
       const float gain = set.mode_back ? -5.0f : 5.0f;
       target = nav.course[rr] + (set.mode_back ? 180 : 0) +
                fltlim(nav.hdefdeg[rr] * gain, -45, 45);
-      target = wrap360(wrap360(target));
+      target = wrap360_below(wrap360_below(target));
     }
     const float B = autopilot_bank_limit();
     if (!net.getting_FD) nav.fd_roll = fltlim(wrap180(wrap180(target - f.psi) - 1.5f * f.R), -B, B);
@@ -186,12 +171,13 @@ void fullsim1_autopilot()
     }
   }
 
-  if (working && set.mode_alt != 10) {
+  if (working && set.mode_alt != AP_OFF) {
     float w = set.vv_hold * con.fpmtomsc;
-    if (set.mode_alt == 19 && (set.mode_nav12 == 20 || set.mode_nav12 == 21))
+    if (set.mode_alt == AP_ALT_GLIDESLOPE &&
+        (set.mode_nav12 == AP_NAV1 || set.mode_nav12 == AP_NAV2))
       w = -f.v * sinf((nav.vdefdeg[rv] * 5 + nav.slope[rv] * (set.mode_back ? -1 : 1)) *
                       con.degtorad);
-    if (set.mode_alt == 17) {
+    if (set.mode_alt == AP_ALT_HOLD) {
       const float lim = fabsf(set.vv_hold * con.fpmtomsc);
       w = fltlim(0.05f * (set.al_hold * con.fttomtrs - f.h_ind), -lim, lim);
     }
@@ -226,14 +212,17 @@ void fullsim1_autopilot()
   const float dV = (Vc - v_old) / prd;
   v_old = Vc;
 
-  if (esys_working() && !failed(39) && (set.mode_spd == 11 || set.mode_spd == 12)) {
-    if (set.mode_spd == 11 && engaged) {
+  if (esys_working() && !failed(0, FAIL_AUTOPILOT) &&
+      (set.mode_spd == AP_SPD_THROTTLE || set.mode_spd == AP_SPD_PITCH)) {
+    if (set.mode_spd == AP_SPD_THROTTLE && engaged) {
       const float T = fltlim(0.05f * e + 0.5f - 0.25f * dV, 0, a.throtmax_FWD);
       const float step = 0.1f * prd;
       const float t = f.ENGN_thro[0] + fltlim(T - f.ENGN_thro[0], -step, step);
-      for (int k = 0; k < ACF_ENGINES; k++) f.ENGN_thro[k] = t;
+      // Through the setter: an engine in reverse, or a throttle left above
+      // its stop, is held within the lever's travel.
+      for (int k = 0; k < ACF_ENGINES; k++) set_thro(k, t);
     }
-    if (set.mode_spd == 12) {
+    if (set.mode_spd == AP_SPD_PITCH) {
       if (!net.getting_FD) nav.fd_pitch -= (0.2f * e - dV) * prd;
       if (engaged)
         f.elv_trim = (nav.fd_pitch - f.the) * 0.4f * G + nav.trim_start - 0.04f * f.Q * G;

@@ -31,13 +31,13 @@ float vy_crash;           // m/s, sink-rate limit, fixed at the first crash test
 bool vy_crash_set;
 bool resetting;           // a crash restart is under way (the flight start runs the cycle)
 
-inline bool failed(int k) { return flt[0].fail_stat[k] == FAIL_FAILED; }
 inline void fail(int k) { flt[0].fail_stat[k] = FAIL_FAILED; }
 
 // Items that belong to one engine: engine e's item is first + e.
 bool missing_engine_item(int k, int engines)
 {
-  static const int groups[] = {42, 50, 58, 66, 74, 90};
+  static const int groups[] = {FAIL_ENGINE0, FAIL_PROP0,     FAIL_OIL0,
+                               FAIL_FUEL_PUMP0, FAIL_REVERSER0, FAIL_GENERATOR0};
   for (int first : groups)
     if (k >= first && k < first + 8) return k - first >= engines;
   return false;
@@ -46,8 +46,10 @@ bool missing_engine_item(int k, int engines)
 // Items whose failure turns the warning display to its failure page.
 bool shows_failure_page(int k)
 {
-  return (k >= 9 && k <= 14) || k == 18 || k == 19 || (k >= 22 && k <= 26) || k == 34 ||
-         (k >= 37 && k <= 40) || (k >= 42 && k <= 65) || (k >= 74 && k <= 81);
+  return (k >= FAIL_JAM_ROLL_RIGHT && k <= FAIL_JAM_YAW_LEFT) || k == FAIL_FLAP_DRIVE_L ||
+         k == FAIL_FLAP_DRIVE_R || (k >= FAIL_SLATS && k <= FAIL_GEAR0 + 2) || k == FAIL_ANTI_ICE ||
+         (k >= FAIL_HYDRAULIC && k <= FAIL_TAIL_ROTOR) || (k >= FAIL_ENGINE0 && k < FAIL_OIL0) ||
+         (k >= FAIL_REVERSER0 && k < FAIL_FADEC0);
 }
 
 // 60 x r / 32767 <= 1 and the like: one draw of the generator against a span.
@@ -58,7 +60,7 @@ void failure_pass()
   flit_struct& f = flt[0];
   const int engines = pln[0].num_engines;
   for (int k = 0; k < FAILURES; k++) {
-    if (missing_engine_item(k, engines) || k >= 98) continue;
+    if (missing_engine_item(k, engines) || k >= FAIL_FIRST_PART) continue;
     const int s = f.fail_stat[k];
     bool now = false;
     switch (s) {
@@ -92,7 +94,7 @@ void failure_pass()
   rel.fail_key_hit = 0;
   for (int w = 0; w < 8; w++) f.comp_fail_stat[w] = 0;
   for (int k = 0; k < FAILURES; k++)
-    if (failed(k)) f.comp_fail_stat[k / 32] |= (int)(1u << (k % 32));
+    if (failed(0, k)) f.comp_fail_stat[k / 32] |= (int)(1u << (k % 32));
 }
 
 const char* const slow_lines[4] = {
@@ -153,7 +155,7 @@ void crash_texts()
                  "You have to use carb heat when at low power in these weather conditions.",
                  "Use carb heat on carbureted engines when operating with engine RPM below the green arc.",
                  "", 15);
-  if (failed(0))
+  if (failed(0, FAIL_VACUUM))
     MACIBM_alert(0, "Your vacuum system had failed before impact.", "You have to keep a cross-check going.",
                  "The rest of the airplane was in one piece until you buried it.",
                  "Aerovant features realistic gyro spin-down effects, including gyro sluggishness and tumble.",
@@ -214,13 +216,13 @@ void update_airframe_limits()
   if (airplane && !f.over_vfe && set.warn_oVfe && f.v_ind > 1.1f * a.Vfe && f.flaprqst > 0.01f) {
     f.over_vfe = 1;
     const int n = 3 * rand15() / 32768 + 1;
-    if (n == 1 || n == 3) fail(20);
-    if (n == 2 || n == 3) fail(21);
+    if (n == 1 || n == 3) fail(FAIL_FLAP_L);
+    if (n == 2 || n == 3) fail(FAIL_FLAP_R);
   }
-  if (a.ac_type == 1 && f.over_g) fail(50);
-  if (a.ac_type == 2 && f.over_g) fail(51);
+  if (a.ac_type == 1 && f.over_g) fail(FAIL_PROP0);
+  if (a.ac_type == 2 && f.over_g) fail(FAIL_PROP0 + 1);
   if (airplane && (f.over_vne || f.over_g))
-    for (int k : {99, 101, 103, 105}) fail(k);
+    for (int i : {9, 11, 13, 15}) fail(FAIL_PART0 + i);   // the right wings and stabiliser
 }
 
 void update_frame_guard()

@@ -55,14 +55,13 @@ inline float interp(float x, float x1, float y1, float x2, float y2)
 
 inline float sgn_arm(float arm) { return arm < 0 ? -1.0f : 1.0f; }
 
-inline bool failed(int k) { return flt[0].fail_stat[k] == FAIL_FAILED; }
 
-bool engine_present(int e) { return e < pln[0].num_engines && !failed(50 + e); }
+bool engine_present(int e) { return e < pln[0].num_engines && !failed(0, FAIL_PROP0 + e); }
 
 bool point_present(int i)
 {
   const acft_struct& a = pln[0];
-  if (i >= a.num_thrustpoints || failed(50 + i)) return false;
+  if (i >= a.num_thrustpoints || failed(0, FAIL_PROP0 + i)) return false;
   if (a.ac_type == 0) return a.en_type[i] != 4 && a.en_type[i] != 5 && a.en_type[i] != 6;
   return a.ac_type == 1 || a.ac_type == 2;
 }
@@ -70,12 +69,12 @@ bool point_present(int i)
 // Parts from 8 up: in the design, not failed, nor the engine that carries them.
 bool part_present(int k)
 {
-  if (!pln[0].part_eq[k] || (k <= 46 && failed(90 + k))) return false;
+  if (!pln[0].part_eq[k] || (k <= 46 && failed(0, FAIL_PART0 + k))) return false;
   int e = -1;
   if (k >= 20 && k <= 27) e = k - 20;
   if (k >= 28 && k <= 35) e = k - 28;
   if (k >= 37 && k <= 44) e = k - 37;
-  return e < 0 || !failed(50 + e);
+  return e < 0 || !failed(0, FAIL_PROP0 + e);
 }
 
 // Moves x toward target by at most rate*prd when they differ by more than
@@ -157,7 +156,7 @@ void lever_pickup(int mode, float prop0, float mixt0, float heat0)
     if (mode == 2) f.sbrkrqst = 1 - ls.thro_01;
     if (mode == 1)
       for (int e = 0; e < a.num_engines && e < ACF_ENGINES; e++) {
-        if (set.fadec_on[e] && !failed(82 + e)) continue;
+        if (set.fadec_on[e] && !failed(0, FAIL_FADEC0 + e)) continue;
         const float tm = f.ENGN_propmode[e] == PROPMODE_REVERSE ? a.throtmax_REV : a.throtmax_FWD;
         set_thro(e, ls.thro_01 * tm);
       }
@@ -206,11 +205,11 @@ void fadec()
     const int t = a.en_type[e];
     if (!((t >= 0 && t <= 3) || t == 7)) continue;
     if (!(a.prop_type[e] == 3 || a.ac_type == 1)) continue;
-    if (!set.fadec_on[e] || failed(82 + e)) continue;
+    if (!set.fadec_on[e] || failed(0, FAIL_FADEC0 + e)) continue;
     set_thro(e, f.ENGN_thro[e] +
                     ((a.RSC_redline_prp - f.POINT_tacrad[0]) * 0.05f - f.POINT_omegadot[0] * 0.1f) *
                         prd);
-    f.ENGN_thro[e] = (1 - 0.2f * prd) * f.ENGN_thro[e] + 0.2f * prd * avg;
+    set_thro(e, (1 - 0.2f * prd) * f.ENGN_thro[e] + 0.2f * prd * avg);
   }
 }
 
@@ -245,7 +244,7 @@ void propellers(int mode)
       const bool bottom = a.RSC_maxgreen_prp != 0 &&
                           fabsf(f.ENGN_prop[i] - a.RSC_mingreen_prp) / a.RSC_maxgreen_prp < 0.025f;
       const bool auto_feather = !f.ENGN_running[i] && a.auto_featherEQ &&
-                                set.auto_feather_mode == 1 && !failed(41) &&
+                                set.auto_feather_mode == 1 && !failed(0, FAIL_AUTO_FEATHER) &&
                                 set.start_dur[i] < 0.01f;
       if (bottom || auto_feather) f.ENGN_propmode[i] = PROPMODE_FEATHER;
       else if (f.ENGN_propmode[i] == PROPMODE_FEATHER) f.ENGN_propmode[i] = PROPMODE_NORMAL;
@@ -288,8 +287,7 @@ void differentials()
     for (int e = 0; e < n; e++) m += f.ENGN_thro[e];
     if (n > 0) m /= n;
     for (int e = 0; e < n; e++)
-      f.ENGN_thro[e] =
-          fltlim(m - a.diff_thro_with_hdng * f.FC_hdng * sgn_arm(a.Xarm[e]), 0, a.throtmax_FWD);
+      set_thro(e, m - a.diff_thro_with_hdng * f.FC_hdng * sgn_arm(a.Xarm[e]));
   }
 }
 
@@ -341,9 +339,9 @@ void stability_and_controls()
   }
   if (!net.getting_astab) {
     const float G = fullsim1_speed_gain();
-    mnw.AS_ptch = failed(38) ? 0 : (lo_p * lw + hi_p * hw) * G;
-    mnw.AS_roll = failed(38) ? 0 : (lo_r * lw + hi_r * hw) * G;
-    mnw.AS_hdng = (failed(38) || f.onground_all) ? 0 : (lo_h * lw + hi_h * hw) * G;
+    mnw.AS_ptch = failed(0, FAIL_ART_STAB) ? 0 : (lo_p * lw + hi_p * hw) * G;
+    mnw.AS_roll = failed(0, FAIL_ART_STAB) ? 0 : (lo_r * lw + hi_r * hw) * G;
+    mnw.AS_hdng = (failed(0, FAIL_ART_STAB) || f.onground_all) ? 0 : (lo_h * lw + hi_h * hw) * G;
   }
   f.FC_ptch += mnw.AS_ptch;
   f.FC_roll += mnw.AS_roll;
@@ -352,15 +350,15 @@ void stability_and_controls()
   f.FC_ptch = fltlim(f.FC_ptch * rel.hyd_rat, -1, 1);
   f.FC_roll = fltlim(f.FC_roll * rel.hyd_rat, -1, 1);
   f.FC_hdng = fltlim(f.FC_hdng * rel.hyd_rat, -1, 1);
-  if (failed(9)) f.FC_roll = fltlim(f.FC_roll, 0, 1);
-  if (failed(10)) f.FC_roll = fltlim(f.FC_roll, -1, 0);
-  if (failed(11)) f.FC_ptch = fltlim(f.FC_ptch, -1, 0);
-  if (failed(12)) f.FC_ptch = fltlim(f.FC_ptch, 0, 1);
-  if (failed(13)) f.FC_hdng = fltlim(f.FC_hdng, 0, 1);
-  if (failed(14)) f.FC_hdng = fltlim(f.FC_hdng, -1, 0);
-  if (failed(15)) f.ail_trim = 0;
-  if (failed(16)) f.elv_trim = 0;
-  if (failed(17)) f.rud_trim = 0;
+  if (failed(0, FAIL_JAM_ROLL_RIGHT)) f.FC_roll = fltlim(f.FC_roll, 0, 1);
+  if (failed(0, FAIL_JAM_ROLL_LEFT)) f.FC_roll = fltlim(f.FC_roll, -1, 0);
+  if (failed(0, FAIL_JAM_PITCH_DOWN)) f.FC_ptch = fltlim(f.FC_ptch, -1, 0);
+  if (failed(0, FAIL_JAM_PITCH_UP)) f.FC_ptch = fltlim(f.FC_ptch, 0, 1);
+  if (failed(0, FAIL_JAM_YAW_RIGHT)) f.FC_hdng = fltlim(f.FC_hdng, 0, 1);
+  if (failed(0, FAIL_JAM_YAW_LEFT)) f.FC_hdng = fltlim(f.FC_hdng, -1, 0);
+  if (failed(0, FAIL_AIL_TRIM)) f.ail_trim = 0;
+  if (failed(0, FAIL_ELV_TRIM)) f.elv_trim = 0;
+  if (failed(0, FAIL_RUD_TRIM)) f.rud_trim = 0;
 }
 
 // 15. Trims added to the deflections.
@@ -390,7 +388,7 @@ void touchdown()
       if (set.auto_brake_lvl == 2) f.parkbrake = 0.75f;
       if (set.auto_brake_lvl == 3) f.parkbrake = 0.95f;
     }
-    if (set.mode_spd != 10 || set.mode_hdg != 10 || set.mode_alt != 10)
+    if (set.mode_spd != AP_OFF || set.mode_hdg != AP_OFF || set.mode_alt != AP_OFF)
       APPLICATION_handlekey(2, set.key[10]);
   }
   if (any_rose && a.rev_on_touchdown && f.v_ind > 0.5f * a.est_Vs * con.msctokts)
@@ -425,7 +423,7 @@ void surfaces()
   if (a.ac_type == 0 && a.vectEQ && move_toward(f.vertcant[0], f.vectrqst * 90, 8)) moving = true;
   if (a.flapEQ && a.flap_deftime > 0 && move_toward(f.flaprat, f.flaprqst, 1 / a.flap_deftime))
     moving = true;
-  if (a.slatEQ && !failed(22) && a.flap_deftime > 0)
+  if (a.slatEQ && !failed(0, FAIL_SLATS) && a.flap_deftime > 0)
     move_toward(f.slatrat, f.slatrqst, 4 / a.flap_deftime);
 
   if (moving && !ls.flap_in_prog_old) play_buffer(15, 1, 1.0f, 1.0f);
@@ -455,14 +453,14 @@ void points_slats_gear()
   f.wing_tilt_ptch = a.wing_tilt_ptch * f.FC_ptch;
   f.wing_tilt_roll = a.wing_tilt_roll * f.FC_roll;
 
-  if (a.slatEQ && !failed(22) && a.autoslatEQ &&
+  if (a.slatEQ && !failed(0, FAIL_SLATS) && a.autoslatEQ &&
       f.v_ind > 0.25f * a.est_Vs * con.msctokts)
     for (int k = 8; k <= 15; k++)
       if (part_present(k) && f.alpha_el[k][0][0] > a.alpha_max[k] - 5) f.slatrat = 1;
 
   for (int g = 0; g < ACF_GEARS; g++) {
     const int k = 52 + g;
-    if (!part_present(k) || failed(24 + g)) continue;
+    if (!part_present(k) || failed(0, FAIL_GEAR0 + g)) continue;
     if (a.gear_retract) {
       const float t = a.gear_cyc_time[g] > 0 ? a.gear_cyc_time[g] : 1;
       const float d = (float)set.gear_handle - a.gear_deploy[k];
@@ -504,8 +502,8 @@ void update_with_fullsim1(int p)
   fullsim1_autopilot();
   fadec();
   propellers(mode);
-  if (failed(23))
-    for (int e = 0; e < ACF_ENGINES; e++) f.ENGN_thro[e] = 0;
+  if (failed(0, FAIL_THROTTLE))
+    for (int e = 0; e < ACF_ENGINES; e++) set_thro(e, 0);
   differentials();
 
   mnw.YK_ptch = fltlim(mnw.YK_ptch, -1, 1);

@@ -38,24 +38,6 @@ bool gps_course_set;              // o_type .. o_lon hold a setting
 constexpr double PI = 3.14159265358979323846;
 constexpr double RAD = 180.0 / PI;
 
-// Any heading difference into -180..180 (a value that is not finite, which
-// no loop would ever bring into range, reads 0).
-inline float wrap180(double d)
-{
-  if (!std::isfinite(d)) return 0;
-  while (d > 180) d -= 360;
-  while (d < -180) d += 360;
-  return (float)d;
-}
-
-inline float wrap360(double d)
-{
-  if (!std::isfinite(d)) return 0;
-  while (d < 0) d += 360;
-  while (d > 360) d -= 360;
-  return (float)d;
-}
-
 // Heading, degrees clockwise from grid north, of the way from the aircraft
 // to (X, Z): local z points south.
 inline float bearing_to(float X, float Z)
@@ -109,11 +91,11 @@ void search_vhf(int j, float RL, float RV)
       const float c = z_north_os(nav_lat[n], nav_lon[n]) + nav_hdng[n];
       const bool loc = t != 3;
       // A localiser is heard only from in front of it.
-      if (loc && fabsf(wrap180(bearing_to(X, Z) - c)) > 90) continue;
+      if (loc && fabsf(wrap180_any(bearing_to(X, Z) - c)) > 90) continue;
       const float before = best_crs;
       if (!check_nav(n, &best_crs, loc ? RL : RV)) continue;
       if (loc) {
-        if (fabsf(wrap180(flt[0].psi - c)) > 90) {
+        if (fabsf(wrap180_any(flt[0].psi - c)) > 90) {
           // Flying its back course: kept only until a front course turns
           // up, which the raised distance lets replace it.
           if (front_taken) {
@@ -138,7 +120,7 @@ void search_vhf(int j, float RL, float RV)
       const int k = intround(nav_hdng[n]);
       const float angle = (float)(k / 1000) * 0.01f;
       const float crs = (float)(k % 1000);
-      if (fabsf(wrap180(bearing_to(X, Z) - crs)) > 90) continue;
+      if (fabsf(wrap180_any(bearing_to(X, Z) - crs)) > 90) continue;
       if (!check_nav(n, &best_gs, RL)) continue;
       gs_taken = 1;
       nav.X_gs[j] = X;
@@ -195,7 +177,7 @@ void search_gps()
     snprintf(nav.nav_id[4], sizeof nav.nav_id[4], "%s", nav.fms_idstr[n]);
     nav.gps_type = nav.fms_type[n];
     nav.gps_use_index = nav.fms_index[n];
-    if (set.mode_hdg == 14) set.al_hold = (float)str_to_int(nav.fms_altstr[n]);
+    if (set.mode_hdg == AP_HDG_GPS) set.al_hold = (float)str_to_int(nav.fms_altstr[n]);
   }
   if (net.getting_nav_GPS) return;
 
@@ -225,12 +207,12 @@ void search_gps()
 
   const int pl = mnw.planet == 1 ? 1 : 0;
   const double R = con.planet_rad[pl];
-  const double dlat = wrap180((double)flt[0].lat - lat), dlon = wrap180((double)flt[0].lon - lon);
+  const double dlat = wrap180_any((double)flt[0].lat - lat), dlon = wrap180_any((double)flt[0].lon - lon);
   const double a = dlat / 360.0 * 2 * PI * R;
   const double b = dlon / 360.0 * 2 * PI * R * cos(0.5 * ((double)flt[0].lat + lat) / RAD);
   nav.dmedist[4] = (float)(sqrt(a * a + b * b) * con.mtrstonm);
 
-  nav.gps_crnt_course = wrap360(bearing_to(nav.X_nav[4], nav.Z_nav[4]));
+  nav.gps_crnt_course = wrap360_any(bearing_to(nav.X_nav[4], nav.Z_nav[4]));
   nav.course[4] = nav.OBS[4] - mnw.mag_var;
   nav.hdefdeg[4] = nav.hdefdot[4] = fltlim(
       (float)(4.0 * nav.dmedist[4] * sin(((double)nav.gps_crnt_course - nav.course[4]) / RAD)), -5, 5);
@@ -270,7 +252,7 @@ void search_stations()
 void glide_slope_warning(int j)
 {
   const flit_struct& f = flt[0];
-  const float g = fabsf(wrap180(f.psi - nav.course[j]));
+  const float g = fabsf(wrap180_any(f.psi - nav.course[j]));
   const float fpm = f.vh_ind * con.mtrstoft * 60.0f;   // vh_ind is m/s
   const double dx = (double)nav.X_nav[j] - f.x, dz = (double)nav.Z_nav[j] - f.z;
   const float to_loc_nm = (float)(sqrt(dx * dx + dz * dz) * con.mtrstonm);
@@ -297,16 +279,16 @@ void move_needles()
     const double dx = (double)nav.X_nav[j] - f.x, dz = (double)nav.Z_nav[j] - f.z;
     const float B = (float)(atan2(dx, -dz) * RAD);
     if (nav.type[j] == 3) {
-      nav.hdefdeg[j] = wrap180(B - nav.OBS[j] + mnw.mag_var);
+      nav.hdefdeg[j] = wrap180_any(B - nav.OBS[j] + mnw.mag_var);
       if (fabsf(nav.hdefdeg[j]) <= 90) {
         nav.ntf[j] = 1;
       } else {
         nav.ntf[j] = 2;
-        nav.hdefdeg[j] = -wrap180(nav.hdefdeg[j] + 180);
+        nav.hdefdeg[j] = -wrap180_any(nav.hdefdeg[j] + 180);
       }
       h = fltlim(nav.hdefdeg[j] * 0.5f, -5, 5);
     } else if (nav.type[j] == 4 || nav.type[j] == 5) {
-      const float e = wrap180(B - nav.course[j]);
+      const float e = wrap180_any(B - nav.course[j]);
       if (fabsf(e) <= 90) {
         nav.ntf[j] = 1;
         nav.hdefdeg[j] = e;
@@ -329,7 +311,7 @@ void move_needles()
 void move_bearings()
 {
   for (int j = 0; j < 5; j++)
-    if (nav.ntf[j]) nav.rel_bearing[j] = wrap180(bearing_to(nav.X_nav[j], nav.Z_nav[j]) - flt[0].psi);
+    if (nav.ntf[j]) nav.rel_bearing[j] = wrap180_any(bearing_to(nav.X_nav[j], nav.Z_nav[j]) - flt[0].psi);
   for (int j = 2; j < 4; j++)
     if (nav.type[j] == 0) nav.rel_bearing[j] = 90;
 }
@@ -421,7 +403,7 @@ void update_ship_aids()
   latlonel_with_xyz(&lat0, &lon0, &h0, X0, Y0, Z0);
   latlonel_with_xyz(&lat1, &lon1, &h1, X1, Y1, Z1);
 
-  const float deck = wrap360((double)env.boat_psi[0] - 8);   // the angled deck
+  const float deck = wrap360_any((double)env.boat_psi[0] - 8);   // the angled deck
   const float frig = env.boat_psi[1];
   write_ship_aid(0, 4, 10800, lat0, lon0, h0, deck, "Carrier One");
   write_ship_aid(1, 6, 10800, lat0, lon0, h0, deck + 400000, "Carrier One");

@@ -19,7 +19,6 @@ float hyd_fail_time;
 bool hyd_fail_time_set = false;
 int lowest_en = 0;
 
-inline bool failed(int k) { return flt[0].fail_stat[k] == FAIL_FAILED; }
 inline float ratio_or(float a, float b, float none) { return b != 0 ? a / b : none; }
 inline float root0(float x) { return x > 0 ? sqrtf(x) : 0.0f; }
 
@@ -54,7 +53,7 @@ void batteries(const acft_struct& a, flit_struct& f)
   // The generators charge the weakest battery, harder the flatter it is.
   float gen = 0;
   for (int e = 0; e < engines; e++) {
-    const bool on = set.generator[e] && f.ENGN_running[e] && !failed(90 + e);
+    const bool on = set.generator[e] && f.ENGN_running[e] && !failed(0, FAIL_GENERATOR0 + e);
     f.ENGN_gen_amp[e] = on ? fltlim((1 - g) * 10, 0, 0.75f) : 0.0f;
     gen += f.ENGN_gen_amp[e];
   }
@@ -77,7 +76,7 @@ void vacuum(const acft_struct& a, flit_struct& f)
       if (a.en_type[e] >= ENGN_CARB && a.en_type[e] <= ENGN_FREE_TURBINE)
         f.vacuum = fltmax2(f.vacuum, root0(ratio_or(f.ENGN_tacrad[e], a.RSC_redline_eng, 0))) * s;
   }
-  if (failed(0)) f.vacuum = 0;
+  if (failed(0, FAIL_VACUUM)) f.vacuum = 0;
 }
 
 void cabin(const acft_struct& a, const flit_struct& f)
@@ -114,7 +113,7 @@ void ice(const acft_struct& a, flit_struct& f)
       if (atm.cld_type[k] == CLD_OVERCAST && atm.base_h_MSL[k] <= f.y && f.y <= atm.tops_h_MSL[k])
         f.frm_ice += 0.005f;
   f.frm_ice -= T > 0 ? 0.0004f * T : 0.001f;
-  if (set.anti_ice_on && !failed(34)) f.frm_ice -= 0.01f;
+  if (set.anti_ice_on && !failed(0, FAIL_ANTI_ICE)) f.frm_ice -= 0.01f;
   f.frm_ice = fltmax2(f.frm_ice, 0);
 
   if (T < -5 || T > 25 || f.onground_all) return;
@@ -177,7 +176,7 @@ void update_hydraulics()
   }
 
   // After a failure the pressure bleeds away over 180 s.
-  if (!failed(37) || !hyd_fail_time_set) {
+  if (!failed(0, FAIL_HYDRAULIC) || !hyd_fail_time_set) {
     hyd_fail_time = mnw.elapsed_time;
     hyd_fail_time_set = true;
   }

@@ -18,7 +18,6 @@ int o_otto_running = 0;
 bool o_otto_set = false;
 float otto_discon_time = -9999.9f;
 
-inline bool failed(int k) { return flt[0].fail_stat[k] == FAIL_FAILED; }
 
 // Speed ratio of engine e: shaft speed over redline for shaft engines, N1
 // for jets and rockets.
@@ -47,7 +46,7 @@ void update_annunciators()
   const flit_struct& f = flt[0];
   int* c = set.ann_code;
 
-  const int otto = !(set.mode_spd == 10 && set.mode_hdg == 10 && set.mode_alt == 10);
+  const int otto = !(set.mode_spd == AP_OFF && set.mode_hdg == AP_OFF && set.mode_alt == AP_OFF);
   if (!o_otto_set) {
     o_otto_running = otto;
     o_otto_set = true;
@@ -73,12 +72,12 @@ void update_annunciators()
     const int bit = 1 << e;
     const bool slow = speed_ratio(a, f, e) < 0.1f;
     if ((!set.fuel_pump[e] && slow) || fuel < 0.01f) c[ANN_FUEL_PRESSURE] |= bit;
-    if (failed(58 + e) || slow) c[ANN_OIL_PRESSURE] |= bit;
-    if (failed(58 + e)) c[ANN_OIL_TEMP] |= bit;
+    if (failed(0, FAIL_OIL0 + e) || slow) c[ANN_OIL_PRESSURE] |= bit;
+    if (failed(0, FAIL_OIL0 + e)) c[ANN_OIL_TEMP] |= bit;
     if (!set.inverter[e] || slow) c[ANN_INVERTER] |= bit;
-    if (failed(90 + e) || !set.generator[e] || slow) c[ANN_GENERATOR] |= bit;
-    if (failed(42 + e)) c[ANN_CHIP_DETECT] |= bit;
-    if (failed(42 + e) && f.ENGN_mixt[e] > 0.5f) c[ANN_ENGINE_FIRE] |= bit;
+    if (failed(0, FAIL_GENERATOR0 + e) || !set.generator[e] || slow) c[ANN_GENERATOR] |= bit;
+    if (failed(0, FAIL_ENGINE0 + e)) c[ANN_CHIP_DETECT] |= bit;
+    if (failed(0, FAIL_ENGINE0 + e) && f.ENGN_mixt[e] > 0.5f) c[ANN_ENGINE_FIRE] |= bit;
     if (a.en_type[e] == ENGN_FREE_TURBINE && f.ENGN_TRQ[e] < 0.01f * a.trq_max_eng) c[ANN_AUTO_IGNITION] |= bit;
   }
 

@@ -17,7 +17,6 @@ namespace {
 // The tank every engine draws from, -1 for none; kept between frames.
 int tank_draw = -1;
 
-inline bool failed(int k) { return flt[0].fail_stat[k] == FAIL_FAILED; }
 inline void fail(int k) { flt[0].fail_stat[k] = FAIL_FAILED; }
 
 // a / b, or `none` when b is zero (an aircraft without that figure).
@@ -96,7 +95,7 @@ void running_test(const acft_struct& a, flit_struct& f, int e)
 {
   const int kind = a.en_type[e];
   if (kind == ENGN_MOTOR) {
-    f.ENGN_running[e] = !failed(42 + e) && !failed(50 + e);
+    f.ENGN_running[e] = !failed(0, FAIL_ENGINE0 + e) && !failed(0, FAIL_PROP0 + e);
   } else {
     tank_draw = selected_tank(f);
     if (tank_draw < 0) {
@@ -107,10 +106,10 @@ void running_test(const acft_struct& a, flit_struct& f, int e)
       // Oil counts as full until its failure: the ratio is only brought up
       // to date at the end of the engine's pass, and starts at 0 with the
       // program.
-      const bool oil = !failed(58 + e) || rel.oil_rat[e] > 0.25f;
+      const bool oil = !failed(0, FAIL_OIL0 + e) || rel.oil_rat[e] > 0.25f;
       f.ENGN_running[e] = tank > 0.01f && f.ENGN_mixt_pow_rat[e] > 0.01f && f.ENGN_crbice[e] < 0.5f && oil;
-      if (failed(42 + e) || failed(50 + e)) f.ENGN_running[e] = 0;
-      if (failed(66 + e) && !set.fuel_pump[e]) f.ENGN_running[e] = 0;
+      if (failed(0, FAIL_ENGINE0 + e) || failed(0, FAIL_PROP0 + e)) f.ENGN_running[e] = 0;
+      if (failed(0, FAIL_FUEL_PUMP0 + e) && !set.fuel_pump[e]) f.ENGN_running[e] = 0;
       if (kind <= ENGN_FREE_TURBINE && f.ENGN_tacrad[e] < 1) f.ENGN_running[e] = 0;
     }
   }
@@ -195,9 +194,10 @@ void fuel_flow(const acft_struct& a, flit_struct& f, int e, float F)
 void oil(const acft_struct& a, flit_struct& f, int e)
 {
   const int kind = a.en_type[e];
-  if ((kind == ENGN_CARB || kind == ENGN_FREE_TURBINE) && f.ENGN_oil_temp[e] > 0.95f) fail(42 + e);   // seized
+  if ((kind == ENGN_CARB || kind == ENGN_FREE_TURBINE) && f.ENGN_oil_temp[e] > 0.95f)
+    fail(FAIL_ENGINE0 + e);   // seized
   const float k = 0.5f * mnw.prd;
-  if (!failed(58 + e)) {
+  if (!failed(0, FAIL_OIL0 + e)) {
     rel.oil_rat[e] = 1;
     const float n = f.ENGN_N1_[e] * 0.01f;
     const float s = n < 0 ? -sqrtf(-n) : sqrtf(n);
@@ -234,7 +234,7 @@ void update_engines_fuel()
     if (kind <= ENGN_MOTOR && f.ENGN_propmode[e] == PROPMODE_REVERSE &&
         f.ENGN_prop[e] < 0.75f * a.RSC_redline_prp) {
       f.ENGN_propmode[e] = PROPMODE_NORMAL;
-      f.ENGN_thro[e] = 0;
+      set_thro(e, 0);
     }
 
     const mixture_out m = mixture(a, f, e);
@@ -253,6 +253,6 @@ void update_engines_fuel()
     // The training device fails a turbine run too hot.
     if (mnw.quorvane && (kind == ENGN_FREE_TURBINE || kind == ENGN_JET_RAMGAIN || kind == ENGN_JET_RAMLOSS) &&
         !f.ENGN_burning[e] && G > 1)
-      fail(42 + e);
+      fail(FAIL_ENGINE0 + e);
   }
 }

@@ -3,6 +3,7 @@
 // aircraft enters another whole degree or the check time has passed, or
 // along the trend the user set.  Cloud heights, visibility, rain and storms
 // never jump: each frame they take a small step toward their targets.
+#include <cmath>
 #include <cstring>
 
 #include "FLTUTIL.h"
@@ -56,9 +57,14 @@ void read_report()
 
   float time = 0;
   int kind = 0, intensity = 0;
+  // The report gives the wind in degrees true, the layers hold it magnetic:
+  // only a report with a wind group moves the direction, so one without
+  // leaves the stored value exactly as it was.
+  float wind_true = NAN;
   const int found = get_METAR(f.lat, f.lon, &time, atm.cld_type, wk.baseMSL, wk.topsMSL, &wk.vis, &kind,
-                              &intensity, &atm.temp_sea_C, &atm.dewp_sea_C, atm.wnddir, atm.wndspd,
+                              &intensity, &atm.temp_sea_C, &atm.dewp_sea_C, &wind_true, atm.wndspd,
                               atm.shrspd, &atm.sea_press_HG);
+  if (!std::isnan(wind_true)) atm.wnddir[0] = wrap360(wind_true + mnw.mag_var);
   atm.has_realwxr = found >= 0 ? 1 : 0;
   wk.vis = fltlim(wk.vis, 0, set.skf_maxvis * con.nmtomtrs);
   if (!atm.has_realwxr) return;

@@ -583,7 +583,7 @@ void sim_handlemenu(int item)
   if (item == 709) OGL_screenshot();
   if (item == 718) {
     msc.ai_flys = !msc.ai_flys;
-    if (!msc.ai_flys) set.mode_spd = set.mode_hdg = set.mode_alt = 10;
+    if (!msc.ai_flys) set.mode_spd = set.mode_hdg = set.mode_alt = AP_OFF;
   }
   if (item == 719) msc.ai_views = !msc.ai_views;
   if (item == 721 || item == 722) {

@@ -16,7 +16,7 @@ namespace {
 
 // An engine that has separated from the airframe pushes nothing and reads
 // nothing on its gauges.
-bool separated(const flit_struct& f, int e) { return f.fail_stat[50 + e] == FAIL_FAILED; }
+bool separated(const flit_struct& f, int e) { return f.fail_stat[FAIL_PROP0 + e] == FAIL_FAILED; }
 
 void clear_thrust_point(flit_struct& f, int e)
 {

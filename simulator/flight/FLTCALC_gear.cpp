@@ -108,7 +108,7 @@ static void wing_tip(const acft_struct& a, const flit_struct& f, int n, float* x
 // failure has struck.
 static float burst_fraction(const acft_struct& a, const flit_struct& f, int n)
 {
-  if (f.fail_stat[n - 23] != FAIL_FAILED) return 0;
+  if (f.fail_stat[FAIL_TIRE0 + (n - ACF_FIRST_GEAR)] != FAIL_FAILED) return 0;
   switch (a.gear_type[n]) {
     case 2: return 1.0f;
     case 3: return 0.5f;

@@ -19,7 +19,7 @@
 // A float part steers and floats only while it is there and not failed.
 static int float_works(const acft_struct& a, const flit_struct& f, int part)
 {
-  return a.part_eq[part] && f.fail_stat[part + 90] != FAIL_FAILED;
+  return a.part_eq[part] && f.fail_stat[FAIL_PART0 + part] != FAIL_FAILED;
 }
 
 // Height of the water surface at world (x, z): the surface under the centre

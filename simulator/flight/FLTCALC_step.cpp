@@ -87,7 +87,7 @@ static void off_centre_masses(const acft_struct& a, flit_struct& f)
   }
   const int engines = intlim(a.num_thrustpoints, 0, ACF_ENGINES);
   for (int e = 0; e < engines; e++)
-    if (f.fail_stat[50 + e] == FAIL_FAILED)
+    if (f.fail_stat[FAIL_PROP0 + e] == FAIL_FAILED)
       mass_moments(f, a.Xarm[e], a.Yarm[e], a.Zarm[e], a.eng_mass[e], -1);
 
   // The weight-shift mass moves with the stick.

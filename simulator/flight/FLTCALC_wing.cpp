@@ -111,9 +111,9 @@ void wing_con_effects(int n, int e, float* dA, float* dCL, float* dCD, float* dC
 
   if (!a.flap[n][e]) return;
   const int left_failed = (n == 8 || n == 10 || n == 12 || n == 14 || n == 16) &&
-                          f.fail_stat[20] == FAIL_FAILED;
+                          f.fail_stat[FAIL_FLAP_L] == FAIL_FAILED;
   const int right_failed = (n == 9 || n == 11 || n == 13 || n == 15 || n == 17) &&
-                           f.fail_stat[21] == FAIL_FAILED;
+                           f.fail_stat[FAIL_FLAP_R] == FAIL_FAILED;
   if (left_failed || right_failed) {
     // The flap floats free with the local flow: it takes lift away in
     // proportion to the angle of attack and adds the drag of a thick plate.

@@ -79,7 +79,7 @@ float set_thro_prop(float x, int e, int apply)
     } else if (has_rev) {
       // A failed reverser will not deploy: the engine stays as the beta
       // band on the way down left it.
-      if (f.fail_stat[FAIL_REVERSER_0 + e] != FAIL_FAILED) {
+      if (f.fail_stat[FAIL_REVERSER0 + e] != FAIL_FAILED) {
         f.ENGN_propmode[e] = PROPMODE_REVERSE;
         f.ENGN_thro[e] = fltlim(p.throtmax_REV * (A - x) / A, 0.0f, p.throtmax_REV);
       }

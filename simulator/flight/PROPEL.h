@@ -18,7 +18,6 @@ enum {
   ENGN_JET_RAMLOSS = 5, ENGN_ROCKET = 6, ENGN_TIP_ROCKET = 7, ENGN_LIFT_FAN = 8,
 };
 enum { PROPMODE_FEATHER = 0, PROPMODE_NORMAL = 1, PROPMODE_BETA = 2, PROPMODE_REVERSE = 3 };
-enum { FAIL_REVERSER_0 = 74 };  // failure slot of engine e's reverser: 74 + e
 
 // ---------------------------------------------------------------------------
 // Engine controls and fuel flow

@@ -53,8 +53,6 @@ float least_size(float v, float least)
   return v;
 }
 
-float signed_sqrt(float x) { return (x >= 0) ? sqrtf(x) : -sqrtf(-x); }
-
 // Per blade position k (12, 3, 6, 9 o'clock, clockwise seen from behind):
 // the direction the blade moves on a clockwise disc, in disc axes (x right,
 // y up).  The blade's drag in the disc plane acts against it, and air
@@ -203,10 +201,10 @@ void seize(int p)
 {
   flit_struct& f = flt[0];
   if (pln[0].ac_type == 1) {
-    f.fail_stat[42] = FAIL_FAILED;
-    f.fail_stat[43] = FAIL_FAILED;
+    f.fail_stat[FAIL_ENGINE0] = FAIL_FAILED;
+    f.fail_stat[FAIL_ENGINE0 + 1] = FAIL_FAILED;
   } else {
-    f.fail_stat[42 + p] = FAIL_FAILED;
+    f.fail_stat[FAIL_ENGINE0 + p] = FAIL_FAILED;
   }
   f.ENGN_tacrad[p] = 0;
   f.POINT_tacrad[p] = 0;

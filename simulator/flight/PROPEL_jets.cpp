@@ -30,8 +30,6 @@ constexpr float kMinMassFlowArea = 1e-6f;// kg/m^3 * m^2: the smallest rho * fac
 
 inline int engine_ok(int e) { return intrange(e, 0, ACF_ENGINES - 1); }
 
-inline float signed_sqrt(float x) { return x >= 0 ? sqrtf(x) : -sqrtf(-x); }
-
 // The jet's block of the one-cycle dump, after its force has been added.
 void dump_jet_engine(int e, const float force[3])
 {
@@ -68,7 +66,7 @@ void do_a_jet(int e)
   flit_struct& f = flt[0];
   const float prd = mnw.prd;
   const bool ramgain = (a.en_type[e] == ENGN_JET_RAMGAIN);
-  const bool oil_loss = (f.fail_stat[58 + e] == FAIL_FAILED);
+  const bool oil_loss = (f.fail_stat[FAIL_OIL0 + e] == FAIL_FAILED);
 
   // Spool.  b is the idle share of the demand, c the throttle's range.  The
   // demand is proportional to the spool's own speed: below half its idle

@@ -31,8 +31,6 @@ float shaft_trq[ACF_ENGINES];
 
 namespace {
 
-inline float signed_sqrt(float x) { return x >= 0 ? sqrtf(x) : -sqrtf(-x); }
-
 inline bool piston(int kind) { return kind == ENGN_CARB || kind == ENGN_INJECTED; }
 
 // A quotient whose divisor the record may hold as zero.
@@ -111,7 +109,7 @@ void engine_power(int e, float sigma_alt)
     sigma *= 1 - 0.1f * f.ENGN_heat[e];
     sigma *= 1 - f.ENGN_crbice[e];
   }
-  if (f.fail_stat[58 + e] == FAIL_FAILED) sigma *= rel.oil_rat[e];
+  if (f.fail_stat[FAIL_OIL0 + e] == FAIL_FAILED) sigma *= rel.oil_rat[e];
   if (piston(kind) && (set.ignition[e] == 1 || set.ignition[e] == 2)) sigma *= 0.85f;   // one magneto
   f.ENGN_sigma[e] = sigma;
 
@@ -239,7 +237,7 @@ void do_all_props()
   if (a.ac_type == 0) mode = a.props_linked ? 3 : 0;
   else if (a.ac_type == 1) mode = 1;
   else if (a.ac_type == 2) mode = 2;
-  if (heli && f.fail_stat[40] == FAIL_FAILED) {   // tail-rotor drive gone
+  if (heli && f.fail_stat[FAIL_TAIL_ROTOR] == FAIL_FAILED) {   // tail-rotor drive gone
     mode = 2;
     set.pre_rotating = 0;
   }
@@ -257,7 +255,7 @@ void do_all_props()
   for (int e = 0; e < engines; e++) {
     const int kind = a.en_type[e];
     if (kind == ENGN_JET_RAMGAIN || kind == ENGN_JET_RAMLOSS || kind == ENGN_ROCKET) continue;
-    if (e < points ? !present[e] : f.fail_stat[50 + e] == FAIL_FAILED) continue;
+    if (e < points ? !present[e] : f.fail_stat[FAIL_PROP0 + e] == FAIL_FAILED) continue;
     engine_on_shaft[e] = true;
     const int k = (mode == 0) ? e : 0;
     const float we = f.ENGN_tacrad[e] / g, wp = f.POINT_tacrad[k];

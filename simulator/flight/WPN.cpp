@@ -51,14 +51,6 @@ static inline bool bomb_kind(int t) { return t == 15 || t == 19 || t == 20 || t 
 // A store that has left its aircraft: released and not a fixed station.
 static inline bool flies_free(const wepn_struct& w) { return w.is_firing && !w.is_locked; }
 
-// Into -180..180 by one turn at most.
-static inline float wrap180(float a)
-{
-  if (a < -180) a += 360;
-  if (a > 180) a -= 360;
-  return a;
-}
-
 // ---------------------------------------------------------------------------
 // Rotations with a store's own attitude (the slot-based pair in FUNCT reads
 // an aircraft's cached sines; a store keeps its own angles)

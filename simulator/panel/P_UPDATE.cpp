@@ -17,7 +17,7 @@ void update_panel() {}
 // avionics also need their own switch.
 int esys_working()
 {
-  if (flt[0].fail_stat[36] == FAIL_FAILED || !set.battery) return 0;
+  if (flt[0].fail_stat[FAIL_ELECTRICAL] == FAIL_FAILED || !set.battery) return 0;
   const int n = intlim(pln[0].num_engines, 1, ACF_ENGINES);
   float charge = 0;
   for (int e = 0; e < n; e++) charge += flt[0].ENGN_bat_volt[e];

@@ -19,14 +19,6 @@ static int checked_planet()
   return mnw.planet == 1 ? 1 : 0;
 }
 
-static double wrap_once(double v, double lo, double hi)
-{
-  const double span = hi - lo;
-  if (v < lo) return v + span;
-  if (v > hi) return v - span;
-  return v;
-}
-
 void xyz_with_latlonel_d(double* x, double* y, double* z, double lat, double lon, double el)
 {
   const int p = checked_planet();
@@ -35,7 +27,7 @@ void xyz_with_latlonel_d(double* x, double* y, double* z, double lat, double lon
   const double lat0 = ((double)env.lat_sou + lat_secs_os[p]) * d2r;
   const double lon0 = (double)env.lon_wes + lon_secs_os[p];
   const double Re = R + el;
-  const double dlon = wrap_once((lon - lon0) * d2r, -M_PI, M_PI);
+  const double dlon = dblwrap((lon - lon0) * d2r, -M_PI, M_PI);
   const double phi = lat * d2r;
   const double A = Re * cos(phi) * cos(dlon) - R * cos(lat0);
   const double B = R * sin(lat0) - Re * sin(phi);
@@ -88,8 +80,8 @@ void latlonel_with_xyz(float* lat, float* lon, float* el, double x, double y, do
 
 void update_dxyz_from_ref(double* x, double* y, double* z, float* ref_lat, float* ref_lon)
 {
-  const float dlat = (float)wrap_once(env.lat_sou - *ref_lat, -90, 90);
-  const float dlon = (float)wrap_once(env.lon_wes - *ref_lon, -180, 180);
+  const float dlat = (float)dblwrap(env.lat_sou - *ref_lat, -90, 90);
+  const float dlon = (float)dblwrap(env.lon_wes - *ref_lon, -180, 180);
   if (fabsf(dlat) <= 0.1f && fabsf(dlon) <= 0.1f) return;
   const float cur_lat = env.lat_sou, cur_lon = env.lon_wes;
   env.lat_sou = cur_lat - dlat;
