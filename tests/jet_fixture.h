@@ -12,6 +12,7 @@
 #include <string>
 
 #include "INITPLN.h"
+#include "INTEG.h"
 #include "KL_EDIT.h"
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
@@ -126,19 +127,18 @@ inline void build()
 }
 
 // What the aircraft cycle keeps in the flight state for each thrust point
-// and the build-up does not: the point relative to the centre of gravity
-// and the thrust line's cants.
+// and the build-up does not: the thrust line's cants as designed, then the
+// point relative to the centre of gravity through the input step's own
+// routine.
 inline void place_thrust_points()
 {
   const acft_struct& a = pln[0];
   flit_struct& f = flt[0];
   for (int e = 0; e < ACF_ENGINES; e++) {
-    f.POINT_XYZ[e][0] = a.Xarm[e];
-    f.POINT_XYZ[e][1] = a.Yarm[e];
-    f.POINT_XYZ[e][2] = a.Zarm[e];
     f.vertcant[e] = a.vertcant[e];
     f.sidecant[e] = a.sidecant[e];
   }
+  fullsim1_thrust_points();
 }
 
 // Builds, writes "Fixture Jet.acf" into folder `dir` (with '/' end), loads

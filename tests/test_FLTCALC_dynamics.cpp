@@ -281,8 +281,8 @@ ModeFigures fly_modes(const Trim& trim)
   flt[0].vx *= 0.95f;
   flt[0].vy *= 0.95f;
   flt[0].vz *= 0.95f;
-  flight_driver::attitude_and_air_angles();
-  flight_driver::speeds();
+  integ_air_angles(0);
+  integ_speeds(0);
   set_vel_flight_restart();
   std::vector<double> dv;
   for (int i = 0; i < 6000; i++) {
@@ -456,12 +456,12 @@ TEST_F(Modes, TwinModesDecayOrAreStatedWithTheirEstimates)
 }
 
 // ---------------------------------------------------------------------------
-// Stall warning of the test driver's aircraft cycle
+// Stall warning of the aircraft cycle
 // ---------------------------------------------------------------------------
 
 // The angle of attack of the aircraft (degrees) at which the first element
 // of the left wing reaches its greatest lift coefficient, and the one at
-// which the driver's stall warning first sounds, sweeping up in steps of a
+// which the cycle's stall warning first sounds, sweeping up in steps of a
 // fifth of a degree at 1.4 times the estimated stall speed.
 void stall_and_warning(double* stall, double* warn)
 {

@@ -85,7 +85,7 @@ protected:
     flt[0].the = the;
     flt[0].psi = psi;
     flt[0].phi = phi;
-    flight_driver::attitude_and_air_angles();
+    integ_air_angles(0);
   }
   // Centre of gravity placed so that the point at arm is `depth` under the
   // calm surface, at world (px, pz).

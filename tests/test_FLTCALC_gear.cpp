@@ -97,7 +97,7 @@ protected:
     flt[0].the = the;
     flt[0].psi = psi;
     flt[0].phi = phi;
-    flight_driver::attitude_and_air_angles();
+    integ_air_angles(0);
   }
   // The centre of gravity placed so that body point `arm` is `depth` below
   // the ground (negative: above it).
@@ -499,7 +499,7 @@ protected:
   void attitude(float psi)
   {
     flt[0].psi = psi;
-    flight_driver::attitude_and_air_angles();
+    integ_air_angles(0);
   }
   // Wheels `depth` into the ground (level attitude).
   void height(float depth) { flt[0].y = kGround + 1.3f - depth; }

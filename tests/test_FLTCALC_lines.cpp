@@ -301,7 +301,7 @@ TEST_F(Sling, TwoThousandPoundLoadHangsBelowAHeldAircraftAtItsStretchedLength)
   f.z = -450;
   set_attitude(3, 70, -2);
   const float W = f.m_jettison * con.g;
-  flight_driver::line_ends();   // the hook's place; the load hangs below the aircraft
+  integ_line_ends(0);   // the hook's place; the load hangs below the aircraft
   for (int k = 0; k < 3; k++) env.jet_line[1][k] = env.jet_line[0][k];
   env.jet_line[1][1] -= f.jett_len;
 
@@ -319,7 +319,7 @@ TEST_F(Sling, TwoThousandPoundLoadHangsBelowAHeldAircraftAtItsStretchedLength)
       if (n >= frames) pull_up_sum += u;
     }
     mnw.prd = frame;
-    flight_driver::line_ends();
+    integ_line_ends(0);
     ASSERT_TRUE(finite_state()) << n;
     const double depth = env.jet_line[0][1] - env.jet_line[1][1];
     max_stretch = fmax(max_stretch, depth - f.jett_len);

@@ -57,17 +57,15 @@ protected:
   void sub_step(float prd)
   {
     mnw.prd = prd;
-    flight_driver::attitude_and_air_angles();
+    integ_air_angles(0);
     set_vel_flight();
   }
 };
 
-// Tests of the test driver's own copy of the aircraft cycle (flight_driver.h):
-// what the cycle does around the sub-step -- the dump flag, the stall
-// warning, the line ends, carried flight, the turn needle.  They exercise
-// no simulator code of their own; once the simulator's aircraft cycle is
-// built they belong to it and should drive it instead.
-class TestDriverCycle : public SubStep {};
+// What the aircraft cycle's two half-steps (update_with_fullsim2, flown
+// through flight_driver.h) do around the sub-step: the dump flag, the
+// stall warning, the line ends, carried flight, the turn needle.
+class AircraftCycleHalfSteps : public SubStep {};
 
 // ---------------------------------------------------------------------------
 // Free fall over one frame
@@ -116,8 +114,7 @@ TEST_F(SubStep, FreeFallOverOneFrameFollowsTheHalfStepEquations)
   EXPECT_EQ(memcmp(&others[1], &flt[1], sizeof(flit_struct) * (ACFT_SLOTS - 1)), 0);
 }
 
-// Test of the test driver's cycle, not of the simulator's.
-TEST_F(TestDriverCycle, DumpFlagCoversTheFirstHalfStepOnly)
+TEST_F(AircraftCycleHalfSteps, DumpFlagCoversTheFirstHalfStepOnly)
 {
   // With no report stream open the dump writes nothing; what matters here
   // is that the flag is down after the frame.
@@ -632,8 +629,8 @@ TEST_F(SubStep, FailedEngineLeavesEveryStageWithItsDiscPylonsAndNacelle)
     f.y = 0;
     f.vx = f.vy = 0;
     f.vz = -50;
-    flight_driver::attitude_and_air_angles();
-    flight_driver::speeds();
+    integ_air_angles(0);
+    integ_speeds(0);
     set_vel_flight_restart();
     sub_step(0.01f);
     const char* what = failed ? "failed" : "running";
@@ -682,8 +679,7 @@ TEST_F(SubStep, BrightnessFadesAtHighLoadWithATimeConstantOfASecond)
 
 // After the two half-steps the frame sets the stall warning and places the
 // ends of the tow or winch line and of the sling line.
-// Test of the test driver's cycle, not of the simulator's.
-TEST_F(TestDriverCycle, FrameEndsWithTheStallWarningAndTheLineEnds)
+TEST_F(AircraftCycleHalfSteps, FrameEndsWithTheStallWarningAndTheLineEnds)
 {
   acft_struct& a = pln[0];
   flit_struct& f = flt[0];
@@ -761,8 +757,7 @@ TEST_F(TestDriverCycle, FrameEndsWithTheStallWarningAndTheLineEnds)
   EXPECT_NE(env.jet_vel[2], load_vz);
 }
 
-// Test of the test driver's cycle, not of the simulator's.
-TEST_F(TestDriverCycle, CarriedCraftRidesWithSlotOne)
+TEST_F(AircraftCycleHalfSteps, CarriedCraftRidesWithSlotOne)
 {
   flit_struct& f = flt[0];
   flit_struct& c = flt[1];   // the carrier aircraft, heading east and level
@@ -796,11 +791,15 @@ TEST_F(TestDriverCycle, CarriedCraftRidesWithSlotOne)
   EXPECT_GT(f.av, 29.0f);
 }
 
-// Test of the test driver's cycle, not of the simulator's.
-TEST_F(TestDriverCycle, TurnNeedleFollowsTheRatesUnlessFailed)
+// The needle is electric: it follows the rates on a live bus (battery
+// switch on, some charge) and falls back to zero when the instrument fails
+// or the bus dies.
+TEST_F(AircraftCycleHalfSteps, TurnNeedleFollowsTheRatesUnlessFailed)
 {
   flit_struct& f = flt[0];
   set.damp = 0;
+  set.battery = 1;
+  f.ENGN_bat_volt[0] = 1;
   flight_driver::start(0, 500, 0, 0, 0, 0, 0, 0, 0);
   f.P = 10;
   f.R = 3;
@@ -810,10 +809,26 @@ TEST_F(TestDriverCycle, TurnNeedleFollowsTheRatesUnlessFailed)
   f.R = 30;   // beyond the needle's stop
   for (int i = 0; i < 250; i++) flight_driver::frame(0.02f);
   EXPECT_NEAR(f.turnrate_noroll, 55, 0.01f);
-  f.fail_stat[4] = FAIL_FAILED;
+  f.R = -3;   // the other way: the needle swings across
   for (int i = 0; i < 250; i++) flight_driver::frame(0.02f);
-  EXPECT_NEAR(f.turnrate_roll, 0, 0.01f);
-  EXPECT_NEAR(f.turnrate_noroll, 0, 0.01f);
+  EXPECT_NEAR(f.turnrate_roll, 8.696f * (0.1f * 10 - 0.6333f * 3), 0.01f);
+  EXPECT_NEAR(f.turnrate_noroll, -8.696f * 0.6333f * 3, 0.01f);
+
+  struct Case {
+    const char* what;
+    int failed, battery;
+  } cases[] = {{"instrument failed", 1, 1}, {"battery switched off", 0, 0}};
+  for (const Case& c : cases) {
+    f.fail_stat[4] = 0;
+    set.battery = 1;
+    for (int i = 0; i < 250; i++) flight_driver::frame(0.02f);
+    ASSERT_LT(f.turnrate_noroll, -10) << c.what;   // deflected before it stops
+    f.fail_stat[4] = c.failed ? FAIL_FAILED : 0;
+    set.battery = c.battery;
+    for (int i = 0; i < 250; i++) flight_driver::frame(0.02f);
+    EXPECT_NEAR(f.turnrate_roll, 0, 0.01f) << c.what;
+    EXPECT_NEAR(f.turnrate_noroll, 0, 0.01f) << c.what;
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -98,6 +98,17 @@ void integ_air_angles(int p)
   f.cosbeta = cosf(f.Beta * d);
 }
 
+void integ_speeds(int p)
+{
+  flit_struct& f = flt[p];
+  f.v = sqrtf(f.vx * f.vx + f.vy * f.vy + f.vz * f.vz);
+  const float wx = f.vx - atm.wind_X, wy = f.vy - atm.wind_Y, wz = f.vz - atm.wind_Z;
+  f.av = sqrtf(wx * wx + wy * wy + wz * wz);
+  f.machno = atm.a > 0 ? f.av / atm.a : 0.0f;
+  f.Qstatic = 0.5f * atm.rho * f.av * f.av;
+  f.v_ind = fltlim(f.vz_air_on_acf, 0, 99999.9f) * sqrtf(fltmax2(atm.crtsig, 0)) * con.msctokts;
+}
+
 int integ_stall_warning(int p)
 {
   const acft_struct& a = pln[p];
@@ -132,7 +143,7 @@ static void body_point_in_world(int s, float bx, float by, float bz, float out[3
   out[2] = (float)(flt[s].double_z + wz);
 }
 
-static void line_ends(int p)
+void integ_line_ends(int p)
 {
   const acft_struct& a = pln[p];
   const flit_struct& f = flt[p];
@@ -173,9 +184,8 @@ static void half_step(int p)
     update_quaternion(f.Prad, f.Qrad, f.Rrad, &f.the, &f.psi, &f.phi, f.q);
     stability_apply_offset();
 
-    f.v = sqrtf(f.vx * f.vx + f.vy * f.vy + f.vz * f.vz);
+    integ_speeds(p);
     f.dist += mnw.prd * f.v;
-    const float wx = f.vx - atm.wind_X, wy = f.vy - atm.wind_Y, wz = f.vz - atm.wind_Z;
 
     float k = 2 * mnw.prd;
     const int needle = esys_working() && f.fail_stat[FAIL_TURN_COORD] != FAIL_FAILED;
@@ -183,11 +193,6 @@ static void half_step(int p)
     const float noroll = needle ? fltlim(8.696f * 0.6333f * f.R, -55, 55) : 0.0f;
     f.turnrate_roll = roll * k + (1 - k) * f.turnrate_roll;
     f.turnrate_noroll = noroll * k + (1 - k) * f.turnrate_noroll;
-
-    f.av = sqrtf(wx * wx + wy * wy + wz * wz);
-    f.machno = atm.a > 0 ? f.av / atm.a : 0.0f;
-    f.Qstatic = 0.5f * atm.rho * f.av * f.av;
-    f.v_ind = fltlim(f.vz_air_on_acf, 0, 99999.9f) * sqrtf(fltmax2(atm.crtsig, 0)) * con.msctokts;
 
     k = 0.5f * mnw.prd;
     const float slip = fltlim(4 * atan2f(f.g_side, f.g_nrml) * con.radtodeg, -15, 15);
@@ -225,7 +230,7 @@ void update_with_fullsim2(int p)
   half_step(p);
   mnw.prd = frame;
   flt[p].stallwarning = integ_stall_warning(p);
-  line_ends(p);
+  integ_line_ends(p);
 }
 
 // ===========================================================================
@@ -270,6 +275,15 @@ static void speeds_at_aircraft(float* ve, float* vup, float* vs)
   *vs = (float)(z - rz);
 }
 
+void integ_terrain_under_cg()
+{
+  flit_struct& f = flt[0];
+  float svx, svy, svz;
+  env.local_y_cg =
+      find_local_y(f.x, f.z, &svx, &svy, &svz, &f.i, &f.j, 1, "update_scene_3d local_y_cg");
+  f.y_agl = f.y - pln[0].h_eqlbm - env.local_y_cg;
+}
+
 static void user_position(float vup)
 {
   flit_struct& f = flt[0];
@@ -282,10 +296,7 @@ static void user_position(float vup)
   f.h_ind = f.h + (nav.sea_press_HG - atm.sea_press_HG) * 1000 * con.fttomtrs;
   f.vh_ind = vup * mnw.prd + (1 - mnw.prd) * f.vh_ind;
   check_for_shift(f.lat, f.lon);
-  float svx, svy, svz;
-  env.local_y_cg =
-      find_local_y(f.x, f.z, &svx, &svy, &svz, &f.i, &f.j, 1, "update_scene_3d local_y_cg");
-  f.y_agl = f.y - pln[0].h_eqlbm - env.local_y_cg;
+  integ_terrain_under_cg();
 }
 
 static void wheels(int p)

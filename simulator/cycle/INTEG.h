@@ -15,6 +15,10 @@
 // local position, the user's reference tile and terrain height, the driver
 // of the slot, its moving parts, wheels, propellers, smoke and sounds.
 void update_plane_cycle(int p);
+// The terrain height under the user's centre of gravity (env.local_y_cg,
+// with the cell in flt[0].i, j) and the height above it, flt[0].y_agl; part
+// of slot 0's frame before the half-steps.
+void integ_terrain_under_cg();
 // 1 when slot p's position comes from the network.
 int loc_from_net(int p);
 // Dead reckoning of a slot flown by the peer on channel 0.
@@ -32,12 +36,20 @@ void update_with_fullsim2(int p);
 // wind, angle of attack and sideslip of slot p from its attitude and
 // velocity (the end of each half-step; also after a flight is placed).
 void integ_air_angles(int p);
+// Ground speed, true airspeed, Mach number, dynamic pressure and indicated
+// airspeed of slot p from its velocity, the wind and the air; the indicated
+// speed reads the relative wind integ_air_angles left (the last half-step).
+void integ_speeds(int p);
 // The stall warning of slot p from the last half-step: 1 when indicated
 // airspeed exceeds a third of the estimated stall speed and the angle of
 // attack of the main wing's elements (parts 8 and 9, in the elements' own
 // frame, the frame of the stall-warning angle) exceeds pln[p].
 // stall_warn_alpha.  An aircraft without those wings uses the body angle.
 int integ_stall_warning(int p);
+// The ends of the tow or winch line and of the sling line after the frame:
+// the hooks on slot p, the tow aircraft's tail (slot 1) or the winch, and
+// the load hanging below or moving on with its own velocity.
+void integ_line_ends(int p);
 
 // ---------------------------------------------------------------------------
 // Stages of the cycle not built yet (stand-ins)
@@ -62,6 +74,9 @@ float fullsim1_speed_gain();
 // The autopilot's bank limit, degrees: a standard-rate turn's bank at the
 // present speed held between the stall and never-exceed speeds, at most 30.
 float autopilot_bank_limit();
+// The thrust points of slot 0 about the centre of gravity, the vectoring
+// pivot moved with each thrust line's present cant (flt[0].vertcant).
+void fullsim1_thrust_points();
 // The steps of the automatic functions, run in the inputs' own order.
 void fullsim1_computer_views();
 void fullsim1_computer_pilot();

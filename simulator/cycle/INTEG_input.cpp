@@ -444,12 +444,7 @@ void points_slats_gear()
 {
   flit_struct& f = flt[0];
   acft_struct& a = pln[0];
-  for (int i = 0; i < a.num_thrustpoints && i < ACF_ENGINES; i++) {
-    const float c = f.vertcant[i] * con.degtorad;
-    f.POINT_XYZ[i][0] = a.Xarm[i];
-    f.POINT_XYZ[i][1] = a.Yarm[i] + a.vectarmZ * sinf(c) - a.vectarmY * cosf(c);
-    f.POINT_XYZ[i][2] = a.Zarm[i] - a.vectarmZ * cosf(c) - a.vectarmY * sinf(c);
-  }
+  fullsim1_thrust_points();
   f.wing_tilt_ptch = a.wing_tilt_ptch * f.FC_ptch;
   f.wing_tilt_roll = a.wing_tilt_roll * f.FC_roll;
 
@@ -477,6 +472,18 @@ void points_slats_gear()
 // ===========================================================================
 // The frame's inputs
 // ===========================================================================
+
+void fullsim1_thrust_points()
+{
+  flit_struct& f = flt[0];
+  const acft_struct& a = pln[0];
+  for (int i = 0; i < a.num_thrustpoints && i < ACF_ENGINES; i++) {
+    const float c = f.vertcant[i] * con.degtorad;
+    f.POINT_XYZ[i][0] = a.Xarm[i];
+    f.POINT_XYZ[i][1] = a.Yarm[i] + a.vectarmZ * sinf(c) - a.vectarmY * cosf(c);
+    f.POINT_XYZ[i][2] = a.Zarm[i] - a.vectarmZ * cosf(c) - a.vectarmY * sinf(c);
+  }
+}
 
 void update_with_fullsim1(int p)
 {
