@@ -19,8 +19,8 @@
 #include "INITPLN.h"
 #include "KL_BIG_FUN.h"
 #include "KL_DRPLANE.h"
-#include "KL_EDIT.h"
 #include "KL_TYPES.h"
+#include "KL_TYPES_editors.h"
 #include "Kl_MNW.h"
 #include "PROPEL.h"
 #include "SIM_MAIN.h"
@@ -483,8 +483,12 @@ TEST_F(Fleet, StartUpFillsTheOtherSlotsFromTheFleet)
     const std::string p = set.plane_path[s];
     const std::string below = std::string(AV_DATA_DIR) + "Aircraft/";
     EXPECT_EQ(p.rfind(below, 0), 0u) << s << " " << p;
-    if (s >= 2 && s <= 4) EXPECT_NE(p.find("Aircraft/General Aviation/"), std::string::npos) << p;
-    if (s >= 5) EXPECT_NE(p.find("Aircraft/Heavy Metal/"), std::string::npos) << p;
+    if (s >= 2 && s <= 4) {
+      EXPECT_NE(p.find("Aircraft/General Aviation/"), std::string::npos) << p;
+    }
+    if (s >= 5) {
+      EXPECT_NE(p.find("Aircraft/Heavy Metal/"), std::string::npos) << p;
+    }
     EXPECT_EQ(load_plane_ok(s), 1) << p;
   }
   fflush(xer);
