@@ -13,7 +13,7 @@
 #include <cmath>
 #include <vector>
 
-#include "FUNCT.h"
+#include "FUNCT_local.h"
 #include "GENWRLD.h"
 #include "INLINE.h"
 #include "KL_FILE.h"

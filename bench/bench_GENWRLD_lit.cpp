@@ -18,7 +18,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "FUNCT.h"
 #include "GENWRLD.h"
 #include "KL_FILE.h"
 #include "KL_TYPES.h"

@@ -14,7 +14,6 @@
 #include <string>
 #include <unistd.h>
 
-#include "FUNCT.h"
 #include "INITNAV.h"
 #include "KL_BIG_FUN_tile.h"
 #include "KL_FILE.h"

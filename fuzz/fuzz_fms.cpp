@@ -1,5 +1,5 @@
 // fuzz_fms.cpp -- the flight-management plan reader on arbitrary bytes.
-#include "FUNCT.h"
+#include "FUNCT_record.h"
 #include "KL_TYPES.h"
 #include "fuzz_common.h"
 

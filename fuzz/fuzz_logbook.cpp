@@ -1,5 +1,5 @@
 // fuzz_logbook.cpp -- the pilot's logbook reader on arbitrary bytes.
-#include "FUNCT.h"
+#include "FUNCT_record.h"
 #include "KL_TYPES.h"
 #include "fuzz_common.h"
 

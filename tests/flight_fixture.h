@@ -13,8 +13,10 @@
 #include <string>
 
 #include "INITPLN.h"
+#include "KL_BIG_FUN.h"
 #include "KL_EDIT.h"
 #include "KL_TYPES.h"
+#include "KL_TYPES_editors.h"
 #include "Kl_MNW.h"
 
 namespace flight_fixture {

@@ -13,6 +13,7 @@
 #include "INITPLN.h"
 #include "KL_EDIT.h"
 #include "KL_TYPES.h"
+#include "KL_TYPES_editors.h"
 
 namespace glider_fixture {
 

@@ -15,6 +15,7 @@
 #include "INTEG.h"
 #include "KL_EDIT.h"
 #include "KL_TYPES.h"
+#include "KL_TYPES_editors.h"
 #include "Kl_MNW.h"
 #include "flight_fixture.h"
 

@@ -13,7 +13,6 @@
 #include <string>
 
 #include "FLTCALC.h"
-#include "FUNCT.h"
 #include "INITPLN.h"
 #include "INLINE.h"
 #include "KL_FILE.h"

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "FLTCALC.h"
-#include "FUNCT.h"
 #include "KL_FILE.h"
 #include "KL_TYPES.h"
 #include "INITPLN.h"

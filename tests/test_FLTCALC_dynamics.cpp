@@ -18,11 +18,11 @@
 #include <vector>
 
 #include "FLTCALC.h"
-#include "FUNCT.h"
 #include "INITPLN.h"
 #include "KL_BIG_FUN.h"
 #include "KL_FILE.h"
 #include "KL_TYPES.h"
+#include "KL_TYPES_editors.h"
 #include "Kl_MNW.h"
 #include "flight_driver.h"
 #include "flight_fixture.h"

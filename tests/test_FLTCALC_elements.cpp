@@ -14,7 +14,6 @@
 #include <cstring>
 
 #include "FLTCALC.h"
-#include "FUNCT.h"
 #include "INITPLN.h"
 #include "KL_FOILS.h"
 #include "KL_TYPES.h"

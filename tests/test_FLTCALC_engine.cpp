@@ -16,7 +16,6 @@
 
 #include "FLTCALC.h"
 #include "FLTUTIL.h"
-#include "FUNCT.h"
 #include "INITPLN.h"
 #include "KL_FILE.h"
 #include "KL_TYPES.h"

@@ -15,13 +15,12 @@
 #include <string>
 
 #include "FLTCALC.h"
-#include "FUNCT.h"
 #include "KL_BIG_FUN.h"
 #include "INITPLN.h"
-#include "KL_EDIT.h"
 #include "KL_FILE.h"
 #include "KL_GRAPH.h"
 #include "KL_TYPES.h"
+#include "KL_TYPES_editors.h"
 #include "Kl_MNW.h"
 #include "flight_driver.h"
 #include "glider_fixture.h"

@@ -13,7 +13,6 @@
 #include <string>
 
 #include "FLTCALC.h"
-#include "FUNCT.h"
 #include "GENWRLD.h"
 #include "KL_BIG_FUN.h"
 #include "KL_FILE.h"

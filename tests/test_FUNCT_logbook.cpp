@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "FUNCT.h"
+#include "FUNCT_record.h"
 #include "KL_FILE.h"
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"

@@ -4,7 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "FUNCT.h"
+#include "FUNCT_local.h"
+#include "FUNCT_record.h"
 #include "KL_FILE.h"
 #include "KL_NET.h"
 #include "KL_TYPES.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <functional>
 
-#include "FUNCT.h"
+#include "FUNCT_local.h"
 #include "GENWRLD.h"
 #include "KL_FILE.h"
 #include "KL_TYPES.h"

@@ -15,7 +15,7 @@
 #include <map>
 #include <vector>
 
-#include "FUNCT.h"
+#include "FUNCT_local.h"
 #include "GENWRLD.h"
 #include "KL_FILE.h"
 #include "KL_TYPES.h"

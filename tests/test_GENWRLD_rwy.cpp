@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "FUNCT.h"
+#include "FUNCT_local.h"
 #include "GENWRLD.h"
 #include "KL_FILE.h"
 #include "KL_TYPES.h"

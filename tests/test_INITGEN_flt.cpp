@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "FUNCT.h"
+#include "FUNCT_local.h"
 #include "INITGEN.h"
 #include "INITNAV.h"
 #include "KL_FILE.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "FUNCT.h"
+#include "FUNCT_local.h"
 #include "GENWRLD.h"
 #include "INITGEN.h"
 #include "KL_FILE.h"

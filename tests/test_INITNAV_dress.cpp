@@ -15,7 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "FUNCT.h"
+#include "FUNCT_local.h"
 #include "GENWRLD.h"
 #include "GENWRLD_obj.h"
 #include "INITNAV.h"

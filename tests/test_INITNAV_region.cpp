@@ -16,7 +16,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "FUNCT.h"
+#include "FUNCT_local.h"
 #include "GENWRLD.h"
 #include "INITNAV.h"
 #include "KL_BIG_FUN_tile.h"

@@ -2,6 +2,8 @@
 // editor's writer and loaded with load_plane into slot 0 reports its parts,
 // discs, bodies, inertia and downwash in "Aerovant.out" in order, with
 // finite figures; the same twin with no empty weight loads with an alert.
+#include "KL_TYPES.h"
+#include "KL_TYPES_editors.h"
 #include "test_INITPLN_geo_util.h"
 
 #include "KL_EDIT.h"

@@ -17,6 +17,7 @@
 #include "KL_BIG_FUN.h"
 #include "KL_EDIT.h"
 #include "KL_TYPES.h"
+#include "KL_TYPES_editors.h"
 #include "Kl_MNW.h"
 #include "test_support.h"
 

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "FUNCT.h"
+#include "FUNCT_local.h"
 #include "GENWRLD.h"
 #include "INITGEN.h"
 #include "INTEG.h"

@@ -12,7 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "FUNCT.h"
+#include "FUNCT_local.h"
 #include "KL_FILE.h"
 #include "KL_TYPES.h"
 #include "KL_TYPES_world.h"

@@ -14,7 +14,6 @@
 
 #include "EVENT.h"
 #include "FLTCALC.h"
-#include "FUNCT.h"
 #include "INITPLN.h"
 #include "INTEG.h"
 #include "KL_BIG_FUN.h"
@@ -22,6 +21,7 @@
 #include "KL_FILE.h"
 #include "KL_NET.h"
 #include "KL_TYPES.h"
+#include "KL_TYPES_editors.h"
 #include "Kl_JOY.h"
 #include "Kl_MNW.h"
 #include "PROPEL.h"

@@ -11,7 +11,7 @@
 
 #include <unistd.h>
 
-#include "FUNCT.h"
+#include "FUNCT_local.h"
 #include "INITNAV.h"
 #include "INTEG.h"
 #include "KL_FILE.h"

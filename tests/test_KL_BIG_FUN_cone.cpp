@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "FUNCT.h"
+#include "FUNCT_local.h"
 #include "GENWRLD.h"
 #include "KL_BIG_FUN.h"
 #include "KL_FILE.h"

@@ -22,6 +22,7 @@
 #include "KL_EDIT.h"
 #include "KL_FILE.h"
 #include "KL_TYPES.h"
+#include "KL_TYPES_editors.h"
 #include "Kl_MNW.h"
 #include "flight_driver.h"
 #include "terrain_fakes.h"

@@ -1,16 +1,19 @@
 // The editors' support routines: numeric helpers as tables, the random
-// ranges over many draws, vectors, the clockwise-region test, part and
-// weapon presence and the location help texts.
+// ranges over many draws, vectors, part and weapon presence and the location
+// help texts.  sign, interp and the clockwise-region test are tested with
+// the maths module (test_KL_MATH_FUN.cpp).
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 
+#include "KL_BIG_FUN.h"
 #include "KL_EDIT.h"
 #include "KL_BITMAP.h"
 #include "KL_FILE.h"
 #include "KL_GRAPH.h"
 #include "KL_FOILS.h"
+#include "KL_TYPES.h"
 #include "Kl_MNW.h"
 #include "platform.h"
 
@@ -37,26 +40,8 @@ TEST(EditNumeric, Fallout)
   for (auto& r : rows) EXPECT_FLOAT_EQ(fallout(r.x, r.lo, r.hi), r.want) << r.x;
 }
 
-TEST(EditNumeric, Interp)
-{
-  struct { float x1, y1, x2, y2, x; int ex; float want; } rows[] = {
-    {0, 0, 10, 100, 20, 0, 100},    // held to the ends
-    {0, 0, 10, 100, 20, 1, 200},    // extrapolated
-    {0, 0, 10, 100, -5, 0, 0},
-    {0, 0, 10, 100, 2.5f, 0, 25},
-    {10, 100, 0, 0, 2.5f, 0, 25},   // given in either order
-    {0, 10, 10, 0, 20, 0, 0},       // a falling line holds to its lower end
-    {5, 1, 5, 3, -7, 0, 2}, {5, 1, 5, 3, 5, 1, 2}, {5, 1, 5, 3, 99, 0, 2},
-    {1, 0.1f, 100000, 1.0f, 1, 0, 0.1f},
-  };
-  for (auto& r : rows) EXPECT_NEAR(interp(r.x1, r.y1, r.x2, r.y2, r.x, r.ex), r.want, 1e-4f) << r.x;
-}
-
 TEST(EditNumeric, SmallHelpers)
 {
-  EXPECT_EQ(sign(0.0f), 1.0f);
-  EXPECT_EQ(sign(-0.001f), -1.0f);
-  EXPECT_EQ(sign(3.0f), 1.0f);
   EXPECT_FLOAT_EQ(fltnear(7.3f, 2.5f), 7.5f);
   EXPECT_FLOAT_EQ(fltnear(-7.3f, 2.5f), -7.5f);
   EXPECT_FLOAT_EQ(fltnear(7.3f, 0), 7.3f);   // no grid: no division by zero
@@ -137,35 +122,6 @@ TEST(EditVectors, NormalAndSwaps)
   char c1 = 'a', c2 = 'b';
   chr_switch(&c1, &c2);
   EXPECT_EQ(c1, 'b');
-}
-
-TEST(EditVectors, InsideClockwiseRegion)
-{
-  // The unit square traversed clockwise on the screen (y grows downward):
-  // its inside lies to the right of every edge as it is walked.  The margin
-  // lets points up to m beyond an edge count.
-  struct { float x1, y1, x2, y2, px, py, m; int want; } rows[] = {
-    {0, 0, 1, 0, 0.5f, 0.5f, 0, 1},     // top edge, walking right
-    {0, 0, 1, 0, 0.5f, -0.5f, 0, 0},
-    {1, 0, 1, 1, 0.5f, 0.5f, 0, 1},     // right edge, walking down
-    {1, 0, 1, 1, 1.5f, 0.5f, 0, 0},
-    {1, 1, 0, 1, 0.5f, 0.5f, 0, 1},     // bottom edge, walking left
-    {1, 1, 0, 1, 0.5f, 1.5f, 0, 0},
-    {0, 1, 0, 0, 0.5f, 0.5f, 0, 1},     // left edge, walking up
-    {0, 1, 0, 0, -0.5f, 0.5f, 0, 0},
-    {1, 0, 1, 1, 1.05f, 0.5f, 0.1f, 1}, // just outside, within the margin
-    {1, 0, 1, 1, 1.15f, 0.5f, 0.1f, 0},
-    {0, 0, 3, 1, 1.5f, 1.0f, 0, 1},     // a shallow edge: below it is inside
-    {0, 0, 3, 1, 1.5f, 0.0f, 0, 0},
-    {0, 0, 1, 3, 0.2f, 1.5f, 0, 1},     // a steep edge: left of it is inside
-    {0, 0, 1, 3, 0.8f, 1.5f, 0, 0},
-    {3, 3, 0, 2, 1.5f, 2.0f, 0, 1},     // shallow, walking left: above it is inside
-    {3, 3, 0, 2, 1.5f, 3.0f, 0, 0},
-    {0, 0, 0, 0, 0, 0, 0, 0},           // no edge at all
-  };
-  for (auto& r : rows)
-    EXPECT_EQ(inside_cw_reg(r.x1, r.y1, r.x2, r.y2, r.px, r.py, r.m), r.want)
-        << r.x1 << "," << r.y1 << " -> " << r.x2 << "," << r.y2 << " at " << r.px << "," << r.py;
 }
 
 TEST(EditQueries, HaveThisPartByKind)

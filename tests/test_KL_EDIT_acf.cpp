@@ -17,6 +17,8 @@
 
 #include "KL_EDIT.h"
 #include "KL_FILE.h"
+#include "KL_TYPES.h"
+#include "KL_TYPES_editors.h"
 #include "Kl_MNW.h"
 #include "platform.h"
 

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "KL_BIG_FUN.h"
 #include "KL_EDIT.h"
+#include "KL_TYPES.h"
 #include "Kl_MNW.h"
 
 void APPLICATION_update() {}

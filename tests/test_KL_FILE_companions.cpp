@@ -11,8 +11,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "KL_EDIT.h"
 #include "KL_FILE.h"
+#include "KL_TYPES.h"
 #include "KL_TYPES_editors.h"
 #include "Kl_MNW.h"
 #include "test_support.h"

@@ -9,7 +9,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "FUNCT.h"
 #include "KL_NET.h"
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"

@@ -14,7 +14,6 @@
 #include <string>
 
 #include "FLTCALC.h"
-#include "FUNCT.h"
 #include "INLINE.h"
 #include "KL_BIG_FUN.h"
 #include "KL_FILE.h"

@@ -16,11 +16,11 @@
 
 #include "FLTCALC.h"
 #include "FLTUTIL.h"
-#include "FUNCT.h"
 #include "INITPLN.h"
 #include "KL_BIG_FUN.h"
 #include "KL_FILE.h"
 #include "KL_TYPES.h"
+#include "KL_TYPES_editors.h"
 #include "Kl_MNW.h"
 #include "PROPEL.h"
 #include "flight_driver.h"

@@ -12,7 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "FUNCT.h"
+#include "FUNCT_local.h"
 #include "INITGEN.h"
 #include "INITPLN.h"
 #include "KL_FILE.h"

@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #include "EVENT.h"
-#include "FUNCT.h"
+#include "FUNCT_local.h"
 #include "INITGEN.h"
 #include "INLINE.h"
 #include "KL_TYPES.h"

@@ -12,10 +12,12 @@
 
 #include "FLTCALC.h"
 #include "FUNCT.h"
+#include "FUNCT_local.h"
 #include "INTEG.h"
 #include "KL_FILE.h"
 #include "KL_NET.h"
 #include "KL_TYPES.h"
+#include "KL_TYPES_editors.h"
 #include "Kl_MNW.h"
 #include "SIM_MAIN.h"
 #include "flight_fixture.h"

@@ -10,10 +10,11 @@
 #include <unistd.h>
 #include <vector>
 
-#include "FUNCT.h"
+#include "FUNCT_local.h"
 #include "KL_BIG_FUN_tile.h"
 #include "KL_FILE.h"
 #include "KL_MATH_FUN.h"
+#include "KL_TYPES.h"
 #include "KL_TYPES_flit.h"
 #include "KL_TYPES_world.h"
 #include "Kl_MNW.h"

@@ -12,7 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "FUNCT.h"
+#include "FUNCT_local.h"
 #include "GENWRLD.h"
 #include "KL_BIG_FUN_tile.h"
 #include "KL_FILE.h"

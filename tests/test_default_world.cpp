@@ -15,7 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "FUNCT.h"
+#include "FUNCT_local.h"
 #include "GENWRLD.h"
 #include "INITNAV.h"
 #include "INLINE.h"
@@ -23,6 +23,7 @@
 #include "KL_BIG_FUN_world.h"
 #include "KL_FILE.h"
 #include "KL_MATH_FUN.h"
+#include "KL_TYPES.h"
 #include "KL_TYPES_flit.h"
 #include "KL_TYPES_region.h"
 #include "KL_TYPES_tile.h"

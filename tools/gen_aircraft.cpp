@@ -49,6 +49,7 @@
 #include "KL_EDIT.h"
 #include "KL_MATH_FUN.h"
 #include "KL_TYPES.h"
+#include "KL_TYPES_editors.h"
 #include "Kl_MNW.h"
 #include "gen_common.h"
 #include "platform.h"

@@ -13,8 +13,8 @@
 #include <unistd.h>
 
 #include "INLINE.h"
-#include "KL_EDIT.h"
 #include "KL_MATH_FUN.h"
+#include "KL_TYPES.h"
 #include "KL_TYPES_editors.h"
 #include "KL_NET.h"
 #include "Kl_MNW.h"

@@ -1,10 +1,11 @@
-// KL_MATH_FUN.cpp -- string helpers, small conversions and the navigation
-// text helpers.
+// KL_MATH_FUN.cpp -- string helpers, small conversions, a few numeric and
+// plane-geometry helpers and the navigation text helpers.
 #include "KL_MATH_FUN.h"
 
 #include <cmath>
 #include <cstring>
 
+#include "INLINE.h"
 #include "KL_FILE.h"
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
@@ -241,6 +242,41 @@ void char_string_to_int_string(char* line)
     too_long(line);
   }
   memcpy(line, out, (size_t)n_out + 1);
+}
+
+// ===========================================================================
+// Numbers and plane geometry
+// ===========================================================================
+
+float sign(float x) { return x < 0 ? -1.0f : 1.0f; }
+
+float interp(float x1, float y1, float x2, float y2, float x, int extrapolate)
+{
+  if (x1 == x2) return (y1 + y2) * 0.5f;
+  float y = y1 + (x - x1) * (y2 - y1) / (x2 - x1);
+  if (!extrapolate) y = fltlim(y, fltmin2(y1, y2), fltmax2(y1, y2));
+  return y;
+}
+
+int inside_cw_reg(float x1, float y1, float x2, float y2, float px, float py, float m)
+{
+  float dx = x2 - x1, dy = y2 - y1;
+  // Only the branches that divide by a nonzero difference evaluate these.
+  auto xl = [&]() { return x1 + (py - y1) * dx / dy; };
+  auto yl = [&]() { return y1 + (px - x1) * dy / dx; };
+  if (dx > 0) {
+    if (dx < dy) return px - m < xl();
+    if (dx >= -dy) return yl() < py + m;
+    return px + m > xl();
+  }
+  if (dx < 0) {
+    if (dy > -dx) return px - m < xl();
+    if (dy >= dx) return py - m < yl();
+    return px + m > xl();
+  }
+  if (dy > 0) return px - m < x1;
+  if (dy < 0) return px + m > x1;
+  return 0;
 }
 
 // ===========================================================================

@@ -1,5 +1,5 @@
-// KL_MATH_FUN.h -- string helpers, small conversions and the navigation
-// text helpers.
+// KL_MATH_FUN.h -- string helpers, small conversions, a few numeric and
+// plane-geometry helpers and the navigation text helpers.
 //
 // Text lives in fixed 500-byte buffers (KL_STR): at most 499 characters and
 // a terminator.  The guarded routines never cut a string silently: a longer
@@ -65,6 +65,18 @@ int char_to_code(char c);              // outside the alphabet: 1 (the code of "
 // Turns a line of blank-separated glyph numbers into the two-byte glyph
 // text the font draws, in place.  Lines starting "-" or "=" stay as they are.
 void char_string_to_int_string(char* line);
+
+// ---------------------------------------------------------------------------
+// Numbers and plane geometry (pure)
+// ---------------------------------------------------------------------------
+
+float sign(float x);                      // -1 below zero, else +1 (0 gives +1)
+// The line through (x1, y1), (x2, y2) at x; x1 == x2 gives the mean of y1
+// and y2; without extrapolate the result stays between y1 and y2.
+float interp(float x1, float y1, float x2, float y2, float x, int extrapolate);
+// Whether (px, py) lies on the inner side, by at least margin m, of the edge
+// (x1, y1) -> (x2, y2) of a region traversed clockwise.
+int inside_cw_reg(float x1, float y1, float x2, float y2, float px, float py, float m);
 
 // ---------------------------------------------------------------------------
 // Navigation text helpers (read the world database; keep no state)

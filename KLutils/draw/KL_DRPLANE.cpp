@@ -12,7 +12,7 @@
 
 #include "KL_BIG_FUN.h"
 #include "KL_BITMAP.h"
-#include "KL_EDIT.h"
+#include "KL_MATH_FUN.h"
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
 

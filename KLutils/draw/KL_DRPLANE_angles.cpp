@@ -9,7 +9,7 @@
 #include "INLINE.h"
 #include "KL_BIG_FUN.h"
 #include "KL_DRPLANE.h"
-#include "KL_EDIT.h"
+#include "KL_MATH_FUN.h"
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
 

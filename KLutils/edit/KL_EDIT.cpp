@@ -10,9 +10,8 @@
 #include "KL_FILE.h"
 #include "KL_GRAPH.h"
 #include "KL_MATH_FUN.h"
+#include "KL_TYPES.h"
 #include "platform.h"
-
-pln_set_struct pset;
 
 // ---------------------------------------------------------------------------
 // Numeric routines
@@ -34,8 +33,6 @@ float fltmin4(float a, float b, float c, float d) { return fltmin2(fltmin2(a, b)
 float fltmax5(float a, float b, float c, float d, float e) { return fltmax2(fltmax4(a, b, c, d), e); }
 
 float fast_abs(int i) { return i < 0 ? -(float)i : (float)i; }
-
-float sign(float x) { return x < 0 ? -1.0f : 1.0f; }
 
 float fltnear(float x, float step)
 {
@@ -64,14 +61,6 @@ float fallout(float x, float lo, float hi)
 }
 
 float closer_assymp(float value, float target, float frac) { return target * frac + (1 - frac) * value; }
-
-float interp(float x1, float y1, float x2, float y2, float x, int extrapolate)
-{
-  if (x1 == x2) return (y1 + y2) * 0.5f;
-  float y = y1 + (x - x1) * (y2 - y1) / (x2 - x1);
-  if (!extrapolate) y = fltlim(y, fltmin2(y1, y2), fltmax2(y1, y2));
-  return y;
-}
 
 float pythag(float a, float b) { return sqrtf(a * a + b * b); }
 
@@ -122,27 +111,6 @@ void find_normal_vects(const float* a, const float* b, float* n)
   load_pln((float)(x / len), (float)(y / len), (float)(z / len), n);
 }
 
-int inside_cw_reg(float x1, float y1, float x2, float y2, float px, float py, float m)
-{
-  float dx = x2 - x1, dy = y2 - y1;
-  // Only the branches that divide by a nonzero difference evaluate these.
-  auto xl = [&]() { return x1 + (py - y1) * dx / dy; };
-  auto yl = [&]() { return y1 + (px - x1) * dy / dx; };
-  if (dx > 0) {
-    if (dx < dy) return px - m < xl();
-    if (dx >= -dy) return yl() < py + m;
-    return px + m > xl();
-  }
-  if (dx < 0) {
-    if (dy > -dx) return px - m < xl();
-    if (dy >= dx) return py - m < yl();
-    return px + m > xl();
-  }
-  if (dy > 0) return px - m < x1;
-  if (dy < 0) return px + m > x1;
-  return 0;
-}
-
 void BUF_point(int x, int y)
 {
   if (x < 0 || x >= 1024 || y < 0 || y >= SCRATCH_BYTES / 4096) return;
@@ -178,26 +146,6 @@ void FILE_close(FILE* handle)
 // ---------------------------------------------------------------------------
 // Aircraft queries
 // ---------------------------------------------------------------------------
-
-static int rocket_kind(int t) { return t == 4 || t == 5 || t == 6; }
-
-int have_this_part(int p, int i, int kind)
-{
-  if (p < 0 || p >= ACFT_SLOTS || i < 0 || i >= ACF_PARTS) return 0;
-  const acft_struct& a = pln[p];
-  if (i >= ACF_ENGINES) return a.part_eq[i] != 0;
-  switch (kind) {
-    case 0: return i < a.num_engines;
-    case 1: return i < a.num_engines && !rocket_kind(a.en_type[i]);
-    case 2: return i < a.num_engines && (a.en_type[i] == 4 || a.en_type[i] == 5);
-    case 3: return i < a.num_thrustpoints;
-    case 4:
-      if (pln[0].ac_type == 1 || pln[0].ac_type == 2) return i < a.num_thrustpoints;
-      if (pln[0].ac_type == 0) return i < a.num_thrustpoints && !rocket_kind(a.en_type[i]);
-      return 0;
-    default: return 0;
-  }
-}
 
 int have_this_wepn(int p, int i)
 {

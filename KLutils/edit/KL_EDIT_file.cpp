@@ -5,9 +5,12 @@
 #include <cstring>
 
 #include "KL_BIG_FUN.h"
+#include "KL_DRPLANE.h"
 #include "KL_EDIT.h"
 #include "KL_FILE.h"
 #include "KL_MATH_FUN.h"
+#include "KL_TYPES.h"
+#include "KL_TYPES_editors.h"
 #include "Kl_MNW.h"
 
 int acf_all_finite(const acft_struct* a, const char** bad)

@@ -5,8 +5,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "KL_BIG_FUN.h"
+#include "KL_DRPLANE.h"
 #include "KL_EDIT.h"
 #include "KL_MATH_FUN.h"
+#include "KL_TYPES.h"
+#include "KL_TYPES_editors.h"
 
 // Every station of the grid a circle of radius 2 ft, station k at Z = k ft.
 static void round_body(acft_struct& a, int part, int S, int N)

@@ -5,33 +5,11 @@
 #include <cstring>
 
 #include "INLINE.h"
+#include "KL_BIG_FUN.h"
 #include "KL_EDIT.h"
+#include "KL_TYPES.h"
 
 static int part_ok(int part) { return part >= 0 && part < ACF_PARTS; }
-
-// ---------------------------------------------------------------------------
-// Grid sizes
-// ---------------------------------------------------------------------------
-
-int f_body_s_DIM(int p, int part, int weapon)
-{
-  if (weapon) return 12;
-  if (p < 0 || p >= ACFT_SLOTS || !part_ok(part)) return 0;
-  if (part < ACF_WING_PARTS) return intlim(2 * pln[p].els[part], 0, ACF_STATIONS);
-  if (part <= 46) return 12;
-  if (part <= 51) return 8;
-  return 0;
-}
-
-int f_body_r_DIM(int part, int weapon)
-{
-  if (weapon) return 18;
-  if (!part_ok(part)) return 0;
-  if (part < ACF_WING_PARTS) return 14;
-  if (part <= 46) return 18;
-  if (part <= 51) return 10;
-  return 0;
-}
 
 // ---------------------------------------------------------------------------
 // Copies

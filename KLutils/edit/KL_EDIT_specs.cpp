@@ -7,9 +7,12 @@
 #include <cstring>
 
 #include "INLINE.h"
+#include "KL_BIG_FUN.h"
 #include "KL_EDIT.h"
 #include "KL_FOILS.h"
 #include "KL_MATH_FUN.h"
+#include "KL_TYPES.h"
+#include "KL_TYPES_editors.h"
 
 int edit_foil_loads = 0;
 

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "INLINE.h"
+#include "KL_TYPES.h"
 #include "Kl_MNW.h"
 #include "platform.h"
 
@@ -256,4 +258,48 @@ float lat_sign(int s, int i)
   if (i >= 8 && i <= 17) return (i % 2 == 0) ? -1.0f : 1.0f;
   if (i == 18 || i == 19 || i >= ACF_WING_PARTS) return 1;
   return (pln[s].Xarm[i] < -0.01f) ? -1.0f : 1.0f;   // propellers and pylons
+}
+
+static int rocket_kind(int t) { return t == 4 || t == 5 || t == 6; }
+
+int have_this_part(int p, int i, int kind)
+{
+  if (p < 0 || p >= ACFT_SLOTS || i < 0 || i >= ACF_PARTS) return 0;
+  const acft_struct& a = pln[p];
+  if (i >= ACF_ENGINES) return a.part_eq[i] != 0;
+  switch (kind) {
+    case 0: return i < a.num_engines;
+    case 1: return i < a.num_engines && !rocket_kind(a.en_type[i]);
+    case 2: return i < a.num_engines && (a.en_type[i] == 4 || a.en_type[i] == 5);
+    case 3: return i < a.num_thrustpoints;
+    case 4:
+      if (pln[0].ac_type == 1 || pln[0].ac_type == 2) return i < a.num_thrustpoints;
+      if (pln[0].ac_type == 0) return i < a.num_thrustpoints && !rocket_kind(a.en_type[i]);
+      return 0;
+    default: return 0;
+  }
+}
+
+// ===========================================================================
+// Body grid sizes
+// ===========================================================================
+
+int f_body_s_DIM(int p, int part, int weapon)
+{
+  if (weapon) return 12;
+  if (p < 0 || p >= ACFT_SLOTS || part < 0 || part >= ACF_PARTS) return 0;
+  if (part < ACF_WING_PARTS) return intlim(2 * pln[p].els[part], 0, ACF_STATIONS);
+  if (part <= 46) return 12;
+  if (part <= 51) return 8;
+  return 0;
+}
+
+int f_body_r_DIM(int part, int weapon)
+{
+  if (weapon) return 18;
+  if (part < 0 || part >= ACF_PARTS) return 0;
+  if (part < ACF_WING_PARTS) return 14;
+  if (part <= 46) return 18;
+  if (part <= 51) return 10;
+  return 0;
 }

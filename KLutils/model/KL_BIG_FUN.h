@@ -71,12 +71,30 @@ inline int have_this_part(int s, int i)
   return a.part_eq[i] ? 1 : 0;
 }
 
+// The editors' test of part i of slot p by kind: for i >= 8 its part_eq
+// flag; for an engine slot 0 any engine, 1 not a rocket kind (4, 5, 6), 2
+// kind 4 or 5, 3 a thrust point, 4 a propeller or rotor (by ac_type of slot
+// 0).  Other kinds and out-of-range indexes give 0.  Failures do not count:
+// the two-argument have_this_part above is the simulator's in-flight test.
+int have_this_part(int p, int i, int kind);
+
 // The lateral side of part i of slot s: -1 left, +1 right.  Wings and the
 // horizontal stabiliser by their index (even left), the fins and every body
 // and gear +1, propellers and pylons by the sign of their Xarm (a hair left
 // of the centre line, down to -0.01, counts as right).  Out-of-range s
 // or i give +1.
 float lat_sign(int s, int i);
+
+// ---------------------------------------------------------------------------
+// Body grid sizes
+// ---------------------------------------------------------------------------
+
+// How much of the body_X, body_Y, body_Z grid of part `part` of slot p is in
+// use: wing-type parts (0..35) two stations per element of 14 points,
+// bodies (36..46) 12 of 18, gear fairings (47..51) 8 of 10, other parts
+// none; `weapon` set gives a store's 12 of 18 whatever the part.
+int f_body_s_DIM(int p, int part, int weapon);   // stations of the body grid
+int f_body_r_DIM(int part, int weapon);          // points per station
 
 // ---------------------------------------------------------------------------
 // Design check (KL_BIG_FUN_check.cpp)
@@ -179,7 +197,7 @@ void set_cone(float buffer);
 // Whether (x, z) lies inside the cone widened by the margin: inside the box
 // and on the inner side of each of its four edges.
 bool in_cone(float x, float z);
-// The edge test of the cone is inside_cw_reg (KL_EDIT.h), with z for y.
+// The edge test of the cone is inside_cw_reg (KL_MATH_FUN.h), with z for y.
 
 // The line codecs of the world database files.
 #include "KL_BIG_FUN_world.h"

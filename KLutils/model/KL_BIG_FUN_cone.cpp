@@ -6,8 +6,8 @@
 
 #include "INLINE.h"
 #include "KL_BIG_FUN.h"
-#include "KL_EDIT.h"
 #include "KL_GRAPH.h"
+#include "KL_MATH_FUN.h"
 #include "KL_NET.h"
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"

@@ -7,9 +7,11 @@
 #include <string>
 
 #include "KL_BIG_FUN.h"
-#include "KL_EDIT.h"
+#include "KL_DRPLANE.h"
 #include "KL_FILE.h"
 #include "KL_MATH_FUN.h"
+#include "KL_TYPES.h"
+#include "KL_TYPES_editors.h"
 #include "Kl_MNW.h"
 #include "platform.h"
 

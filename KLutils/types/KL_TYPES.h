@@ -11,30 +11,31 @@
 //                     and keys change it, the preference files carry it.
 // msc (miscstruct)    clocks, dates and start choices of the simulation
 //                     cycle; only the fields the framework reads so far.
+//
+// The other records each have a header of their own, KL_TYPES_*.h, which
+// stands alone; this header includes them all at its top except three that
+// only their users include: the editors' settings (KL_TYPES_editors.h), the
+// object tables (KL_TYPES_obj.h) and the tile extras (KL_TYPES_tile.h).
 #pragma once
 
 #include <cstdint>
 
-// ---------------------------------------------------------------------------
-// Fixed capacities
-// ---------------------------------------------------------------------------
+#include "KL_TYPES_caps.h"   // the fixed capacities every record is sized by
 
-enum {
-  KL_STR = 500,          // every string buffer: 499 characters and the terminator
-  MENU_MAX = 420,        // menus
-  ITEM_MAX = 100,        // items per menu
-  MENU_TXT = 40,         // characters of a title or item, terminator included
-  TEXT_MAX = 700,        // numbered texts of a language
-  ACFT_SLOTS = 8,        // aircraft slots, 0 is the user's
-  JOY_AXES = 15,
-  JOY_BUTTONS = 64,
-  LAND_USES = 97,        // land-use codes 0..96
-  LAND_TEXES = 49,       // distinct land-use textures
-  FAILURES = 137,
-  DATA_CHANNELS = 200,
-  GRAPH_SAMPLES = 1800,
-  COMMAND_KEYS = 94,
-};
+// The sub-records, each in its own header.
+#include "KL_TYPES_acft.h"
+#include "KL_TYPES_atm.h"
+#include "KL_TYPES_flit.h"
+#include "KL_TYPES_foil.h"
+#include "KL_TYPES_model.h"
+#include "KL_TYPES_nav.h"
+#include "KL_TYPES_region.h"
+#include "KL_TYPES_rel.h"
+#include "KL_TYPES_runway.h"
+#include "KL_TYPES_scn.h"
+#include "KL_TYPES_snap.h"
+#include "KL_TYPES_world.h"
+#include "KL_TYPES_wpn.h"
 
 // ---------------------------------------------------------------------------
 // menu_struct: the framework's state (global mnw)
@@ -411,19 +412,6 @@ extern flightplanstruct fpl;
 enum { COCKPIT_IMAGES = 9, COCKPIT_BYTES = 1024 * 768 * 4 };
 extern unsigned char cockpit_array[COCKPIT_IMAGES][COCKPIT_BYTES];
 
-#include "KL_TYPES_acft.h"
-#include "KL_TYPES_flit.h"
-#include "KL_TYPES_foil.h"
-#include "KL_TYPES_atm.h"
-#include "KL_TYPES_nav.h"
-#include "KL_TYPES_rel.h"
-#include "KL_TYPES_snap.h"
-#include "KL_TYPES_scn.h"
-#include "KL_TYPES_world.h"
-#include "KL_TYPES_region.h"
-#include "KL_TYPES_runway.h"
-#include "KL_TYPES_model.h"
-
 // ---------------------------------------------------------------------------
 // ram__struct: counts of what the loaded region and textures use (global ram)
 // Created zeroed at start and never wiped; each field is written by the code
@@ -440,4 +428,3 @@ struct ram__struct {
                                          // region's runway, cross-section and light tables; -1 empty
 };
 extern ram__struct ram;
-#include "KL_TYPES_wpn.h"

@@ -55,10 +55,10 @@
 // custom instrument 0-49, flap detent 0-6.
 #pragma once
 
-// KL_TYPES.h includes this header at its end (after KL_STR and ACFT_SLOTS);
-// include KL_TYPES.h rather than this file.
 #include <cstddef>
 #include <cstdint>
+
+#include "KL_TYPES_caps.h"   // KL_STR, ACFT_SLOTS
 
 // ---------------------------------------------------------------------------
 // Capacities of the aircraft description

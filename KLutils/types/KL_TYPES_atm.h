@@ -27,9 +27,6 @@
 // bits.
 #pragma once
 
-// KL_TYPES.h includes this header at its end; include KL_TYPES.h rather
-// than this file.
-
 enum {
   ATM_CLOUD_LAYERS = 2,     // lower (0) and upper (1) cloud layer
   ATM_WIND_LAYERS = 3,      // wind layers, 0 the lowest

@@ -1,10 +1,53 @@
-// KL_TYPES_editors.h -- the settings records of the scenery editor and the
-// airfoil editor, which the shared preference routine carries between runs
-// of those programs.  (The aircraft editor's pln_set_struct is in KL_EDIT.h.)
+// KL_TYPES_editors.h -- the settings records of the aircraft editor, the
+// scenery editor and the airfoil editor, which the shared preference routine
+// carries between runs of those programs.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#include "KL_TYPES_acft.h"   // ACF_PARTS
+#include "KL_TYPES_caps.h"   // KL_STR, ACFT_SLOTS
+
+// ---------------------------------------------------------------------------
+// pln_set_struct: the aircraft editor's settings and working state (global
+// pset).  Saved whole as a byte image in the editor's preference file, so its
+// field order and widths are that file's format.  Created zeroed; the
+// editor's start-up sets the fields that have start values.
+// ---------------------------------------------------------------------------
+
+enum { PSET_BYTES = 40828, PSET_TEX = 2000 };
+
+struct pln_set_struct {
+  char plane_name[ACFT_SLOTS][KL_STR];    // [0]: file name of the aircraft being edited
+  char plane_path[ACFT_SLOTS][KL_STR];    // [0]: full path of that file (':' or native)
+  char weapn_name[KL_STR];                // weapon file being designed (station 24), "" none
+  int32_t acf_mod;                        // 1 = the aircraft has unsaved changes
+  int32_t wpn_mod;                        // 1 = the weapon under design has unsaved changes
+  int32_t show_panel;                     // 1 = the panel editor shows the panel background
+  int32_t rotate_code;                    // command (427, 428) of the last turntable spin
+  int32_t temp1;                          // reserve
+  int32_t ins_sel;                        // selected panel slot 0..199
+  float fuse_zoom;                        // body window magnification 1..100
+  float fuse_osx, fuse_osy;               // body window pan, pixels
+  float rotate, rotate_max;               // turntable spin: angle now and final angle, degrees
+  float interface_x, interface_y;         // instrument palette position, pixels
+  float x, y, psi, phi;                   // 3-D view saved at quit: pan, heading and roll
+  float temp2;                            // reserve
+  int32_t edit_CAD[ACF_PARTS];            // per body: 0 grid of sections, else three views
+  int32_t has_t_pln_fuse_top;             // tracing bitmap loaded behind the body top view
+  int32_t has_t_pln_fuse_lft;             // ... behind the body side view
+  int32_t has_t_pln_totl_any;             // ... behind the whole-aircraft view
+  int32_t move_cons;                      // 1 = the drawing moves the controls continuously
+  int32_t blue_sky;                       // reserve
+  int32_t draw_wire;                      // wire-frame drawing
+  int32_t lite_tex;                       // 1 = draw the lit (night) texture
+  float dx_use[PSET_TEX], dy_use[PSET_TEX];   // per texture: bitmap width, height, pixels
+  float dx_tot[PSET_TEX], dy_tot[PSET_TEX];   // per texture: power-of-two texture size
+};
+static_assert(sizeof(pln_set_struct) == PSET_BYTES, "the record is the preference file image");
+
+extern pln_set_struct pset;
 
 // ---------------------------------------------------------------------------
 // wrl_set_struct (global wset): the scenery editor's state.  Zeroed at start;

@@ -31,8 +31,8 @@
 // its layout is not fixed; float and int are 32 bits, double 64.
 #pragma once
 
-// KL_TYPES.h includes this header at its end, after KL_TYPES_acft.h;
-// include KL_TYPES.h rather than this file.
+#include "KL_TYPES_acft.h"   // part, element, engine and tank counts
+#include "KL_TYPES_caps.h"   // ACFT_SLOTS, FAILURES
 
 enum {
   FAIL_FAILED = 6,          // a fail_stat entry of 6 means the item has failed

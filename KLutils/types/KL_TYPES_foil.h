@@ -23,8 +23,8 @@
 // (i 560..720).
 #pragma once
 
-// KL_TYPES.h includes this header at its end, after KL_TYPES_acft.h;
-// include KL_TYPES.h rather than this file.
+#include "KL_TYPES_acft.h"   // ACF_PARTS
+#include "KL_TYPES_caps.h"   // ACFT_SLOTS
 
 enum {
   AFL_SAMPLES = 721,        // samples of each coefficient table

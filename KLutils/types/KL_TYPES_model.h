@@ -9,6 +9,7 @@
 #pragma once
 
 #include "KL_TYPES_acft.h"
+#include "KL_TYPES_caps.h"   // ACFT_SLOTS
 
 enum {
   MDL_SECTIONS = 20,       // cross-sections of a part: 2 per wing element, body stations

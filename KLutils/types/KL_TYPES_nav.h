@@ -10,6 +10,8 @@
 // transponder four octal digits as a decimal number 0000..7777.
 #pragma once
 
+#include "KL_TYPES_caps.h"   // KL_STR
+
 enum {
   NAV_RECEIVERS = 6,
   FMS_ENTRIES = 100,

@@ -17,9 +17,11 @@
 // 8 + station of the aircraft record.
 #pragma once
 
-// KL_TYPES.h includes this header at its end; include KL_TYPES.h instead.
 #include <cstddef>
 #include <cstdint>
+
+#include "KL_TYPES_acft.h"   // the body grid sizes
+#include "KL_TYPES_caps.h"   // ACFT_SLOTS
 
 enum {
   WPN_STATIONS = 25,        // 24 hard-points and the designer's work record

@@ -12,7 +12,7 @@
 #include <ctime>
 #include <string>
 
-#include "FUNCT.h"
+#include "FUNCT_record.h"
 #include "KL_FILE.h"
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"

@@ -9,6 +9,8 @@
 #include <cstring>
 
 #include "FUNCT.h"
+#include "FUNCT_local.h"
+#include "FUNCT_record.h"
 #include "INLINE.h"
 #include "KL_FILE.h"
 #include "KL_NET.h"

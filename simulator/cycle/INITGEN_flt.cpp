@@ -7,6 +7,7 @@
 
 #include "FLTCALC.h"
 #include "FUNCT.h"
+#include "FUNCT_local.h"
 #include "GENWRLD.h"
 #include "INITGEN.h"
 #include "INITNAV.h"

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "FUNCT.h"
+#include "FUNCT_local.h"
 #include "GENWRLD.h"
 #include "INITGEN.h"
 #include "INITNAV.h"

@@ -9,6 +9,8 @@
 #include "FLTCALC.h"
 #include "FLTUTIL.h"
 #include "FUNCT.h"
+#include "FUNCT_local.h"
+#include "FUNCT_record.h"
 #include "GENWRLD.h"
 #include "INLINE.h"
 #include "KL_BIG_FUN.h"

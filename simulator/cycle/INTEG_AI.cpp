@@ -10,7 +10,7 @@
 #include <cmath>
 
 #include "FLTUTIL.h"
-#include "FUNCT.h"
+#include "FUNCT_local.h"
 #include "GENWRLD.h"
 #include "INITGEN.h"
 #include "INLINE.h"

@@ -8,6 +8,7 @@
 #include "INLINE.h"
 #include "INTEG.h"
 #include "KL_FILE.h"
+#include "KL_MATH_FUN.h"
 #include "KL_NET.h"
 #include "KL_TYPES.h"
 #include "KL_TYPES_world.h"
@@ -20,14 +21,6 @@ float time_vew_change, time_hdg_change, time_alt_change;
 float v_old;
 int v_old_set;
 float ai_thro_01 = 1;  // the computer pilot's own throttle
-
-
-inline float interp(float x, float x1, float y1, float x2, float y2)
-{
-  if (x1 == x2) return 0.5f * (y1 + y2);
-  const float y = y1 + (x - x1) * (y2 - y1) / (x2 - x1);
-  return y1 < y2 ? fltlim(y, y1, y2) : fltlim(y, y2, y1);
-}
 
 inline float stall_kts() { return pln[0].est_Vs * con.msctokts; }
 
@@ -99,7 +92,7 @@ void fullsim1_computer_pilot()
     set.vv_hold = 0.25f * f.v * con.ktstomsc * con.msctofpm;
     if (f.y_agl > 50 && f.h_ind < set.al_hold * con.fttomtrs && f.v_ind < 2 * stall_kts() &&
         ai_thro_01 > 0.99f)
-      set.vv_hold *= interp(f.v_ind, stall_kts(), 1, 2 * stall_kts(), 0);
+      set.vv_hold *= interp(stall_kts(), 1, 2 * stall_kts(), 0, f.v_ind, 0);
     mnw.YK_ptch *= 1 - 0.1f * prd;
     mnw.YK_hdng *= 1 - 0.2f * prd;
     set.gear_handle = 0;

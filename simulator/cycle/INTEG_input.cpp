@@ -9,6 +9,7 @@
 
 #include "INLINE.h"
 #include "INTEG.h"
+#include "KL_MATH_FUN.h"
 #include "KL_NET.h"
 #include "KL_SOUND.h"
 #include "KL_TYPES.h"
@@ -45,13 +46,6 @@ namespace {
 struct reset_at_start {
   reset_at_start() { fullsim1_reset(); }
 } reset_at_start_once;
-
-inline float interp(float x, float x1, float y1, float x2, float y2)
-{
-  if (x1 == x2) return 0.5f * (y1 + y2);
-  const float y = y1 + (x - x1) * (y2 - y1) / (x2 - x1);
-  return y1 < y2 ? fltlim(y, y1, y2) : fltlim(y, y2, y1);
-}
 
 inline float sgn_arm(float arm) { return arm < 0 ? -1.0f : 1.0f; }
 
@@ -223,18 +217,18 @@ void propellers(int mode)
     if (!point_present(i)) continue;
     const int pt = a.prop_type[i];
     if (pt == 4) {
-      const float tip = interp(f.ENGN_power[i], 0.5f * a.pmax, a.tip_mach_des_50, a.pmax,
-                               a.tip_mach_des_100);
+      const float tip = interp(0.5f * a.pmax, a.tip_mach_des_50, a.pmax, a.tip_mach_des_100,
+                               f.ENGN_power[i], 0);
       const float s = tip * atm.a;
       const float rot2 = fltlim(s * s - f.v * f.v, 0, 9.9e9f);
       f.ENGN_prop[i] = sqrtf(rot2) / fmaxf(a.semilen_SEG[i], 0.01f);
     }
     if (a.auto_rpm_with_tvec)
-      f.ENGN_prop[i] = interp(f.vertcant[i], 0, a.RSC_mingreen_prp, 90, a.RSC_redline_prp);
+      f.ENGN_prop[i] = interp(0, a.RSC_mingreen_prp, 90, a.RSC_redline_prp, f.vertcant[i], 0);
     if (pt == 0 && mode == 1) set_pitch(i, 0);
     if (pt == 2 && mode == 1)
-      set_pitch(i, interp(f.ENGN_prop[i], a.RSC_mingreen_prp, a.min_pitch[i], a.RSC_redline_prp,
-                          a.max_pitch[i]));
+      set_pitch(i, interp(a.RSC_mingreen_prp, a.min_pitch[i], a.RSC_redline_prp, a.max_pitch[i],
+                          f.ENGN_prop[i], 0));
     if (pt != 1 && pt != 4) continue;
 
     float target = f.ENGN_prop[i];
@@ -312,8 +306,8 @@ void stability_and_controls()
   ls.prev_g = f.g_nrml;
   const trim_weights w = weights();
   const float v = f.v_ind;
-  const float lw = interp(v, a.ASloV, 1, a.AShiV, 0);
-  const float hw = interp(v, a.ASloV, 0, a.AShiV, 1) * fltlim(0.2f * v, 0, 1);
+  const float lw = interp(a.ASloV, 1, a.AShiV, 0, v, 0);
+  const float hw = interp(a.ASloV, 0, a.AShiV, 1, v, 0) * fltlim(0.2f * v, 0, 1);
   float alpha = f.Alph, beta = f.Beta;
   if (v < 10) {
     alpha *= 0.1f * v;

@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "FUNCT.h"
+#include "FUNCT_local.h"
 #include "INLINE.h"
 #include "INTEG.h"
 #include "KL_FILE.h"

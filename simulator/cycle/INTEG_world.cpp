@@ -5,7 +5,7 @@
 // and crashes, the ships' radio aids, and last the data output.
 #include <cstring>
 
-#include "FUNCT.h"
+#include "FUNCT_record.h"
 #include "INLINE.h"
 #include "INTEG.h"
 #include "KL_DATAOUT.h"

@@ -10,7 +10,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "FUNCT.h"
+#include "FUNCT_local.h"
+#include "FUNCT_record.h"
 #include "INITGEN.h"
 #include "INITNAV.h"
 #include "INITPLN.h"

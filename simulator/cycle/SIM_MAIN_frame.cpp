@@ -8,7 +8,7 @@
 #include <ctime>
 
 #include "DO_MAPS.h"
-#include "FUNCT.h"
+#include "FUNCT_record.h"
 #include "GENWRLD.h"
 #include "INLINE.h"
 #include "INTEG.h"

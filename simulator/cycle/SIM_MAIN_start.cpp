@@ -6,6 +6,8 @@
 
 #include "EVENT.h"
 #include "FUNCT.h"
+#include "FUNCT_local.h"
+#include "FUNCT_record.h"
 #include "INITGEN.h"
 #include "INITNAV.h"
 #include "INITPLN.h"

@@ -8,11 +8,9 @@
 #include <cmath>
 
 #include "FLTCALC.h"
-#include "FUNCT.h"
 #include "GENWRLD.h"
 #include "INLINE.h"
 #include "KL_BIG_FUN.h"
-#include "KL_EDIT.h"
 #include "KL_FILE.h"
 #include "KL_NET.h"
 #include "KL_SOUND.h"

@@ -7,8 +7,6 @@
 // Arms in metres, body axes (x right, y up, z aft); forces in newtons.
 #pragma once
 
-struct snap_struct;
-
 // ---------------------------------------------------------------------------
 // Body-axis accumulators
 // ---------------------------------------------------------------------------
@@ -55,14 +53,6 @@ void BOMB_addFaero(float sina, float cosa, float sinb, float cosb, float axial, 
 // ---------------------------------------------------------------------------
 
 void xfrm3d_vec(float x, float y, float z, float* ox, float* oy, float* oz, int slot, int engine);
-// The turn of xfrm3d_vec for one engine with its sines and cosines taken
-// once, for a stage that turns many vectors along the same engine's axes;
-// the engine's cants must not change between the two.
-// The angle of (x, y) from the x axis, radians, as atan2 gives it, in
-// single precision for the element loops: |x| and |y| are folded into
-// 0..1 and the arctangent taken by an odd polynomial of degree 17 whose
-// error is below 2e-8 rad there, so the result is as good as the float it
-// is stored in.  (0, 0) gives 0; a NaN gives NaN.
 // The arctangent of t in 0..1 by that polynomial, for one float or for the
 // four lanes of the blade rings (the same operations either way).
 template <class T>
@@ -79,6 +69,11 @@ inline T atan_unit(T t)
   return t + t * s * r;
 }
 
+// The angle of (x, y) from the x axis, radians, as atan2 gives it, in
+// single precision for the element loops: |x| and |y| are folded into
+// 0..1 and the arctangent taken by an odd polynomial of degree 17 whose
+// error is below 2e-8 rad there, so the result is as good as the float it
+// is stored in.  (0, 0) gives 0; a NaN gives NaN.
 inline float flow_angle(float y, float x)
 {
   const float ax = __builtin_fabsf(x), ay = __builtin_fabsf(y);
@@ -91,6 +86,9 @@ inline float flow_angle(float y, float x)
   return (y < 0) ? -r : r;
 }
 
+// The turn of xfrm3d_vec for one engine with its sines and cosines taken
+// once, for a stage that turns many vectors along the same engine's axes;
+// the engine's cants must not change between the two.
 struct engine_turn {
   float ss, cs, sv, cv;   // side cant and vertical cant
 };
@@ -111,74 +109,3 @@ void init_quaternion(float the, float psi, float phi, float q[4]);
 // or non-finite q (a slot never started) becomes level flight heading north.
 void update_quaternion(float Prad, float Qrad, float Rrad, float* the, float* psi, float* phi,
                        float q[4]);
-
-// ---------------------------------------------------------------------------
-// Local coordinates and runway call signs
-// ---------------------------------------------------------------------------
-//
-// Local metres about the centre of the loaded region: x east, y up, z south.
-// The reference point is the region's south-west corner (env.lat_sou,
-// env.lon_wes) plus lat_secs_os / lon_secs_os of the planet, at elevation 0,
-// on a sphere of the planet's radius; elevation is height above the sphere.
-// A planet other than 0 or 1 is a fatal alert.
-
-void xyz_with_latlonel(float* x, float* y, float* z, double lat, double lon, double el);
-void latlonel_with_xyz(float* lat, float* lon, float* el, double x, double y, double z);
-// The same in double, for positions that must not lose metres when the
-// reference moves (the aircraft's integrated position).
-void xyz_with_latlonel_d(double* x, double* y, double* z, double lat, double lon, double el);
-void latlonel_with_xyz_d(double* lat, double* lon, double* el, double x, double y, double z);
-// A point stored against the corner (*ref_lat, *ref_lon) re-expressed
-// against the current corner; the stored corner becomes the current one.
-// Nothing changes while both differ by 0.1 degree or less.
-void update_xyz_from_ref(float* x, float* y, float* z, float* ref_lat, float* ref_lon);
-void update_dxyz_from_ref(double* x, double* y, double* z, float* ref_lat, float* ref_lon);
-// "RWY 27L" from the spaced designator "2 7 L" ("PAD 18" for a pad; side
-// letter 'x' means none).  out holds at least 8 characters.
-void rway_to_cs(const char* name, int is_pad, char* out);
-
-// ---------------------------------------------------------------------------
-// Snapshots, replay and logbook
-// ---------------------------------------------------------------------------
-
-// Packs the state of slot p into a snapshot record (ratios and small angles
-// as decimal digit groups, the position against the current reference tile).
-void snap_save(snap_struct* s, int p);
-// Sets slot p from records a and b at ratio r (0 gives a).  kind 4 sets the
-// state outright (replay and its restore), kind 5 applies a network record
-// (a and b the same, r 0): the user's slot jumps to it, the others are
-// steered toward it.
-void snap_recall(snap_struct a, snap_struct b, float r, int kind, int p);
-// One frame of playback of the replay ring into slot p at set.replay_mode.
-void update_with_replay(int p);
-// The pilot's logbook file log_path + msc.log_pilot: read at start-up (a
-// missing file is an empty logbook; a damaged one is refused whole with an
-// alert), written at quit.
-void logbook_read();
-void logbook_write();
-// Opens the entry of the flight now starting; a flight of 3 minutes or less
-// gives its entry to the next one.
-void logbook_entry();
-// Empties the logbook and opens entry 0.
-void logbook_clear();
-// The flight-management plan: code 998 loads a file chosen in the file
-// dialog, 999 saves one.
-void save_load_fms_plan(int code);
-// The same on a given file (':' or native path, converted in place): 1 when
-// the plan was written, or read whole and taken.  A file that is not a
-// whole version-3 plan is refused with an alert and the plan stays.
-int fms_plan_file(int code, char* path);
-
-// ---------------------------------------------------------------------------
-// Cell height (FUNCT_cell.cpp)
-// ---------------------------------------------------------------------------
-
-// The terrain height (local y, m) at (x, z) on grid cell (i, j) of the
-// region mesh planexyz, the cell split along its diagonal from node
-// (i, j + 1) to node (i + 1, j): the plane of the triangle holding the
-// point, a point on the diagonal taking the north-east one.  A cell outside
-// the grid is held at its edge.
-float hs_h(int i, int j, float x, float z);
-// The grid cell of local (x, z) held 0.05 degree inside the loaded region,
-// found on the mesh (the view cone's terrain window).
-void region_cell_held(float x, float z, int* i, int* j);

@@ -12,7 +12,7 @@
 
 #include "INLINE.h"
 #include "KL_BIG_FUN.h"
-#include "KL_EDIT.h"
+#include "KL_DRPLANE.h"
 #include "KL_FOILS.h"
 #include "KL_MATH_FUN.h"
 #include "KL_TYPES.h"

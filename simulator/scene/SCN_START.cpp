@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "DO_ATC.h"
-#include "FUNCT.h"
+#include "FUNCT_local.h"
 #include "GENWRLD.h"
 #include "INITNAV.h"
 #include "KL_BIG_FUN.h"

@@ -1,12 +1,12 @@
 // FUNCT_cell.cpp -- terrain height inside one grid cell, for standing
 // generated objects on the ground, and the cell of a point for the view
 // cone's terrain window.
-#include "FUNCT.h"
+#include "FUNCT_local.h"
 
 #include "GENWRLD.h"
 #include "INLINE.h"
-#include "KL_EDIT.h"
 #include "KL_FILE.h"
+#include "KL_MATH_FUN.h"
 #include "KL_TYPES.h"
 #include "KL_TYPES_region.h"
 

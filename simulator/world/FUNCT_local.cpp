@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "FUNCT.h"
+#include "FUNCT_local.h"
 #include "INLINE.h"
 #include "KL_FILE.h"
 #include "KL_TYPES.h"

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "FUNCT.h"
+#include "FUNCT_local.h"
 #include "KL_FILE.h"
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"

@@ -12,7 +12,7 @@
 // the record's heading, corrected for the meridian as the strip is.
 #include <cmath>
 
-#include "FUNCT.h"
+#include "FUNCT_local.h"
 #include "GENWRLD.h"
 #include "INLINE.h"
 #include "KL_BIG_FUN_tile.h"

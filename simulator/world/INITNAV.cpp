@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "FUNCT.h"
 #include "KL_FILE.h"
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "FUNCT.h"
+#include "FUNCT_local.h"
 #include "INITNAV.h"
 #include "KL_BIG_FUN_tile.h"
 #include "KL_FILE.h"

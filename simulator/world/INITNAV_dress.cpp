@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "FUNCT.h"
+#include "FUNCT_local.h"
 #include "GENWRLD.h"
 #include "GENWRLD_obj.h"
 #include "INITNAV.h"

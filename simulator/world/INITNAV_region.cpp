@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "FUNCT.h"
+#include "FUNCT_local.h"
 #include "GENWRLD.h"
 #include "INLINE.h"
 #include "KL_BIG_FUN_tile.h"

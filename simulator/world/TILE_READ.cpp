@@ -1,6 +1,7 @@
 // TILE_READ.cpp -- one scenery tile into the loaded region: the grid, the
 // terrain refinements (urban land, flat water, flat airports), the objects,
 // the line features and the custom terrain textures.
+#include "KL_TYPES.h"
 #include "TILE_READ.h"
 
 #include <algorithm>
@@ -8,7 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "FUNCT.h"
+#include "FUNCT_local.h"
 #include "GENWRLD_obj.h"
 #include "INLINE.h"
 #include "KL_BIG_FUN_tile.h"

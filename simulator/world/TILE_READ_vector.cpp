@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "FUNCT.h"
+#include "FUNCT_local.h"
 #include "GENWRLD.h"
 #include "INLINE.h"
 #include "KL_BIG_FUN_tile.h"
