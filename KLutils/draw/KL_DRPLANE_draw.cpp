@@ -46,13 +46,6 @@ bool bind_if_loaded(int slot, int unit)
   return true;
 }
 
-// Both tables hold one entry per whole degree; angles are wrapped into them.
-inline int deg_index(float a)
-{
-  int k = (int)lroundf(a) % 360;
-  return k < 0 ? k + 360 : k;
-}
-
 void send_point(int p, int i, int s, int k)
 {
   glNormal3fv(n_xyz[p][i][s][k]);
