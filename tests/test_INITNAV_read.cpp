@@ -4,6 +4,7 @@
 // program's own start-up ending on a bad database.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -492,7 +493,6 @@ TEST(WorldDefault, TheGpsPointsInsideTheShippedDatabase)
   read_aptnavfix_dat();
   ASSERT_GT(apt_wrl_max, 0);
   ASSERT_GE(nav_wrl_max, 0);
-  ASSERT_GE(fix_wrl_max, 0);
   struct { const char* what; int index, last; } rows[] = {
     {"waypoint", nav.gps_use_index, apt_wrl_max},
     {"airport", nav.gps_apt_index, apt_wrl_max},
@@ -500,9 +500,10 @@ TEST(WorldDefault, TheGpsPointsInsideTheShippedDatabase)
     {"NDB", nav.gps_ndb_index, nav_wrl_max},
     {"fix", nav.gps_fix_index, fix_wrl_max},
   };
+  // An empty table (the shipped world has no fixes) holds its selection at 0.
   for (auto& r : rows) {
     EXPECT_GE(r.index, 0) << r.what;
-    EXPECT_LE(r.index, r.last) << r.what;
+    EXPECT_LE(r.index, std::max(r.last, 0)) << r.what;
   }
   EXPECT_NE(apt_id[nav.gps_use_index][0], 0) << "the GPS aims at an empty record";
 }

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "EVENT.h"
 #include "KL_FILE.h"
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
