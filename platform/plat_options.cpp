@@ -17,6 +17,16 @@ static void print_usage(FILE* to, const char* program, const char* extra)
           "  --fullscreen    cover the whole display\n"
           "  --frames N      run N frames, then quit as the quit command does\n"
           "  --fixed-dt S    count S seconds of time for every frame\n"
+          "  --events FILE   play scripted input: one event a line, FRAME WHAT ...\n"
+          "                  (frames counted from 1, '#' starts a comment):\n"
+          "                    FRAME move X Y      mouse to X Y\n"
+          "                    FRAME press X Y     left button down at X Y\n"
+          "                    FRAME release X Y   left button up at X Y\n"
+          "                    FRAME rpress X Y    right button down (rrelease: up)\n"
+          "                    FRAME keydown VK    key down by virtual key (decimal or 0x..)\n"
+          "                    FRAME keyup VK      key up\n"
+          "                  X 0..1024, Y 0..768 in program units, Y up from the bottom;\n"
+          "                  a bad line stops the program with its number, status 2\n"
           "  --help          show this text\n"
           "  --version       show the version\n",
           program);
@@ -70,6 +80,7 @@ static bool parse_double(const char* s, double* out)
 int plat_parse_options(int argc, char** argv, const char* program, const char* extra)
 {
   plat_opt = plat_options_struct();
+  plat_clear_event_script();
   for (int i = 1; i < argc; i++) {
     const char* a = argv[i];
     auto value = [&](const char* name) -> const char* {
@@ -117,6 +128,15 @@ int plat_parse_options(int argc, char** argv, const char* program, const char* e
       if (!parse_double(v, &s) || !(s > 0) || s > 10)
         return usage_error(program, extra, "--fixed-dt needs seconds above 0 and up to 10", v);
       plat_opt.fixed_dt = s;
+    } else if (!strcmp(a, "--events")) {
+      const char* v = value(a);
+      if (!v || !*v) return usage_error(program, extra, "--events needs a file", nullptr);
+      std::string why;
+      if (!plat_load_event_script(v, &why)) {
+        fprintf(stderr, "%s: --events: %s\n", program, why.c_str());
+        return 2;
+      }
+      plat_opt.events_file = v;
     } else {
       return usage_error(program, extra, "unknown option", a);
     }

@@ -24,6 +24,7 @@ struct plat_options_struct {        // filled once by plat_parse_options, never 
   int fullscreen = 0;               // --fullscreen
   long frames = -1;                 // --frames N; -1 runs until quit
   double fixed_dt = 0;              // --fixed-dt S; 0 uses the wall clock
+  std::string events_file;          // --events FILE, empty when not given
 };
 extern plat_options_struct plat_opt;
 
@@ -36,6 +37,20 @@ int plat_parse_options(int argc, char** argv, const char* program_name,
 
 // Unattended runs (--frames) never wait for a person.
 inline bool plat_unattended() { return plat_opt.frames >= 0; }
+
+// ---------------------------------------------------------------------------
+// plat_events: scripted input (--events FILE)
+// ---------------------------------------------------------------------------
+
+// Reads an events file (format in the --help text).  1 when every line is
+// good; else 0 with "FILE:LINE: what is wrong" in `error` and no script.
+int plat_load_event_script(const std::string& path, std::string* error);
+// Pushes into the window system's queue every scripted event of frames up
+// to `frame` not sent yet, turning program units into window pixels by the
+// framework's scale: pixel x = (x + xoff) * xy_scale, y = yres - y * xy_scale.
+void plat_push_script_events(long frame, float xy_scale, float xoff, float yres);
+// Forgets the script.
+void plat_clear_event_script();
 
 // ---------------------------------------------------------------------------
 // plat_files: folders, file names and listings

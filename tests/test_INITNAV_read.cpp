@@ -4,6 +4,7 @@
 // program's own start-up ending on a bad database.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "INITGEN.h"
 #include "INITNAV.h"
 #include "KL_FILE.h"
 #include "KL_TYPES.h"
@@ -477,6 +479,49 @@ TEST_F(WorldRead, SelectionsStayInsideTheNewTables)
   nav.gps_vor_index = 2;
   ASSERT_FALSE(refused_reading()) << error_out();
   EXPECT_EQ(nav.gps_apt_index + nav.gps_fix_index + nav.gps_vor_index, 0);
+}
+
+// The start-up defaults and the shipped world: after the databases load,
+// the GPS waypoint and every kind's selection name a record that exists.
+TEST(WorldDefault, TheGpsPointsInsideTheShippedDatabase)
+{
+  KL_init_constants();
+  use_default_data_paths();
+  init_gen_values();
+  mnw.planet = 0;
+  ASSERT_EQ(nav.gps_type, 1) << "the GPS starts on an airport";
+  read_aptnavfix_dat();
+  ASSERT_GT(apt_wrl_max, 0);
+  ASSERT_GE(nav_wrl_max, 0);
+  struct { const char* what; int index, last; } rows[] = {
+    {"waypoint", nav.gps_use_index, apt_wrl_max},
+    {"airport", nav.gps_apt_index, apt_wrl_max},
+    {"VOR", nav.gps_vor_index, nav_wrl_max},
+    {"NDB", nav.gps_ndb_index, nav_wrl_max},
+    {"fix", nav.gps_fix_index, fix_wrl_max},
+  };
+  // An empty table (the shipped world has no fixes) holds its selection at 0.
+  for (auto& r : rows) {
+    EXPECT_GE(r.index, 0) << r.what;
+    EXPECT_LE(r.index, std::max(r.last, 0)) << r.what;
+  }
+  EXPECT_NE(apt_id[nav.gps_use_index][0], 0) << "the GPS aims at an empty record";
+}
+
+// The waypoint follows the table of its own kind.
+TEST_F(WorldRead, TheGpsWaypointStaysInsideTheTableOfItsKind)
+{
+  planet_files(field("K1", "P1", 1) + field("K2", "P2", 2) + "99\n",
+               lines_of(4, aid_line) + "99\n", lines_of(3, fix_line) + "99.0 999.0\n");
+  struct { int type, index, want; } rows[] = {
+    {1, 1600, 1}, {1, -5, 0}, {1, 1, 1}, {2, 40, 9}, {3, 12, 9}, {11, 7, 2}, {13, 7, 7},
+  };
+  for (auto& r : rows) {
+    nav.gps_type = r.type;
+    nav.gps_use_index = r.index;
+    ASSERT_FALSE(refused_reading()) << error_out();
+    EXPECT_EQ(nav.gps_use_index, r.want) << "kind " << r.type << ", index " << r.index;
+  }
 }
 
 // ---------------------------------------------------------------------------

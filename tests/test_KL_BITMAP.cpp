@@ -432,6 +432,35 @@ TEST_F(Bitmaps, AlphaAndColourRules)
   }
 }
 
+// A border mask takes its alpha from brightness: black is clear, white
+// solid, grey between.  Read as pixels the 2 x 2 image keeps each texel, in
+// the file's row order (bottom row first); as mask texture 4000 it is halved
+// to one texel whose alpha is the mean.
+TEST_F(Bitmaps, BorderMaskAlphaComesFromBrightness)
+{
+  mnw.tres = 4;
+  bmp_spec s;
+  s.w = s.h = 2;
+  const rgb_px px[2][2] = {{{0, 0, 0}, {255, 255, 255}}, {{96, 96, 96}, {30, 60, 90}}};
+  write_bitmap("mask_C1", s, [&](int r, int c) { return px[r][c]; });
+  int w = 0, h = 0;
+  ASSERT_EQ(OGL_texbmp(BMP_SCREEN, 0, TEX_BRIGHT, "mask_C1", &w, &h), 1);
+  const unsigned char* row0 = scratch_array;
+  const unsigned char* row1 = scratch_array + 1024 * 4;   // screen rows are 1024 texels
+  EXPECT_EQ(row0[3], 0);
+  EXPECT_EQ(row0[4 + 3], 255);
+  EXPECT_EQ(row1[3], 96);
+  EXPECT_EQ(row1[4 + 3], 60);
+
+  ASSERT_EQ(OGL_texbmp(BMP_TEXTURE, 4000, TEX_BRIGHT, "mask_C1", &w, &h), 1);
+  EXPECT_EQ(w, 1);
+  int tw, th;
+  auto v = tex_pixels(4000, 0, &tw, &th);
+  ASSERT_EQ(tw, 1);
+  // Mean colour (95, 102, 110), alpha their mean.
+  EXPECT_TRUE(texel_is(texel(v, 1, 0, 0), 95, 102, 110, (95 + 102 + 110) / 3));
+}
+
 TEST_F(Bitmaps, FeatheredEdges)
 {
   mnw.tres = 4;

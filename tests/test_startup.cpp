@@ -195,19 +195,25 @@ TEST_F(Startup, LandUseChecksRaiseTheirAlerts)
   EXPECT_EQ(r.err.find("land-use"), std::string::npos) << r.err;
 }
 
-TEST_F(Startup, MissingMaskFailsThePreFlightCheck)
+TEST_F(Startup, AMissingTextureOrMaskFailsThePreFlightCheck)
 {
-  fs::path t = own_terrain();
-  // The forest set is made a folder of its own without one mask.
-  fs::path set = t / "forest -90+90 -180+180";
-  fs::path src = fs::read_symlink(set);
-  fs::remove(set);
-  link_all_but(src, set, "forest_conifer0_000_C3.BMP");
-  DemoRun r = run();
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("Pre-flight texture-check: Could not open land-use texture!\n"),
-            std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("forest_conifer0_000_C3.BMP"), std::string::npos) << r.err;
+  // Each of the five bitmaps of a land use is checked: the texture itself
+  // and its four masks.
+  for (const char* missing : {"forest_conifer0_000.BMP", "forest_conifer0_000_C3.BMP"}) {
+    fs::remove_all(dir);
+    fs::create_directories(prefs);
+    fs::path t = own_terrain();
+    // The forest set is made a folder of its own without that bitmap.
+    fs::path set = t / "forest -90+90 -180+180";
+    fs::path src = fs::read_symlink(set);
+    fs::remove(set);
+    link_all_but(src, set, missing);
+    DemoRun r = run();
+    EXPECT_EQ(r.status, 1) << missing;
+    EXPECT_NE(r.err.find("Pre-flight texture-check: Could not open land-use texture!\n"),
+              std::string::npos) << missing << "\n" << r.err;
+    EXPECT_NE(r.err.find(std::string("/") + missing), std::string::npos) << r.err;
+  }
 }
 
 TEST_F(Startup, NoDisplayExitsOneAndTheNextStartComesUp)

@@ -443,8 +443,9 @@ void MACIBM_event_proc()
     }
   }
 
-  // 3. Messages, then the network.
+  // 3. Messages (a script's lines for this frame first), then the network.
   trace("messages");
+  plat_push_script_events(loop.presented + 1, mnw.xy_scale, mnw.xoff, mnw.yres);
   drain_messages();
   if (simulator) {
     trace("net_listen");
@@ -793,14 +794,15 @@ void MACIBM_read_land_use()
   inf_close();
 }
 
-// Every land texture's four masks must open before the first flight needs them.
+// Every land texture and its four masks must open before the first flight
+// needs them.
 static void check_land_textures()
 {
   for (int s = 0; s < con.num_land_texes; s++) {
     if (con.tex_is_water[s]) continue;
     char p[5][KL_STR];
     get_tex_paths(s, p[0], p[1], p[2], p[3], p[4], 0, 0);
-    for (int k = 1; k <= 4; k++) {
+    for (int k = 0; k <= 4; k++) {
       char full[KL_STR];
       put_str(full, std::string(bmp_path) + p[k] + ".BMP");
       set_dir_chars(full);

@@ -11,5 +11,9 @@ void net_interrupt(int) {}
 void net_close() {}
 void net_send(const char*, char, const char*, int, int) {}
 
+// Stand-in until the received texts and needles are kept: none to draw.
+void handle_TEXT(int) {}
+void handle_NEED(int) {}
+
 // Stand-in until the socket layer is written: there is no socket to open again.
 void net_re_init_IPs() {}

@@ -62,5 +62,9 @@ void net_interrupt(int event);    // 1 data arrived, 2 send completed
 void net_close();
 // Sends one frame with a 4-character label to a destination channel.
 void net_send(const char* label, char index, const char* payload, int length, int channel);
+// Draw on the panel the texts and needles received from peers (mode 1),
+// dropping expired ones.
+void handle_TEXT(int mode);
+void handle_NEED(int mode);
 // Closes and opens again the socket, bound to the program's port.
 void net_re_init_IPs();

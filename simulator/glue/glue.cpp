@@ -16,6 +16,10 @@ int AVPEventHook(int event, float time, float value, int a, int b)
   return avlmEventHook ? avlmEventHook(event, time, value, a, b) : 1;
 }
 
+// Stand-in until the plugin manager's camera hook is bound: the simulator
+// keeps its own camera.
+int AVPCameraHook(float*, float*, float*, float*, float*, float*, float*) { return 1; }
+
 int (*avlmGetNumberPlanesToHandle)(int, int) = nullptr;
 
 int AVPGetNumberPlanesToHandle(int max, int just_record)

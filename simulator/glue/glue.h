@@ -34,6 +34,11 @@ void AVPUpdatePlaneNameAndPath(int s, char* name, char* path);
 // answer, 1 without a manager.
 int AVPEventHook(int event, float time, float value, int a, int b);
 
+// Lets a plugin rewrite the camera (position in local metres, angles in
+// degrees, zoom); 0 when it did, non-zero when the simulator keeps its own.
+int AVPCameraHook(float* x, float* y, float* z, float* pitch, float* heading, float* roll,
+                  float* zoom);
+
 // The number of aircraft slots (slot 0 included) the simulator flies
 // itself; max while no plugin manager is bound, never more than max nor
 // less than 1.  just_record is passed on to the manager.

@@ -1,0 +1,154 @@
+// Scripted input of a whole run of the simulator (`--events FILE` with
+// `--frames` and `--fixed-dt` in the process): the script opens the View
+// menu, picks an item and presses the chase-view key, and each takes effect
+// in the frame the script names, the same in two runs.  A malformed script
+// is refused by the real executable with its line number and status 2.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "EVENT.h"
+#include "KL_FILE.h"
+#include "KL_TYPES.h"
+#include "Kl_MNW.h"
+#include "MENUS.h"
+#include "SIM_MAIN.h"
+#include "platform.h"
+#include "test_support.h"
+
+void APPLICATION_update() { sim_update(); }
+void APPLICATION_handlekey(int modifier, int code) { sim_handlekey(modifier, code); }
+void APPLICATION_handlemenu(int code) { sim_handlemenu(code); }
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* kDefault = "Aircraft/Heavy Metal/Airliner 400/Airliner-400.acf";
+
+struct frame_state {
+  int menu_up, view_type;
+  bool operator==(const frame_state& o) const
+  {
+    return menu_up == o.menu_up && view_type == o.view_type;
+  }
+};
+std::vector<frame_state> seen;   // by frame, index 0 = frame 1
+
+void record(const char* stage)
+{
+  if (strcmp(stage, "present") != 0) return;
+  seen.push_back({mnw.menu_up, con.view_type});
+}
+
+struct Events : public ::testing::Test {
+  fs::path d, data, prefs;
+  void SetUp() override
+  {
+    d = fs::temp_directory_path() / ("av_events_" + std::to_string(getpid()));
+    fs::remove_all(d);
+    data = d / "data";
+    prefs = d / "prefs";
+    make_data_folder(data);
+    fs::remove(data / "Aircraft");
+    fs::create_directories((data / kDefault).parent_path());
+    fs::create_symlink(fs::path(AV_DATA_DIR) / kDefault, data / kDefault);
+    fs::create_directories(prefs);
+  }
+  void TearDown() override { fs::remove_all(d); }
+
+  // One run in this process; `seen` holds what each frame showed.
+  void run(int frames, const std::string& script)
+  {
+    fs::remove_all(prefs);
+    fs::create_directories(prefs);
+    std::vector<std::string> args = {"aerovant", "--data", data.string(), "--prefs",
+                                     prefs.string(), "--frames", std::to_string(frames),
+                                     "--fixed-dt", "0.02"};
+    if (!script.empty()) {
+      spit(d / "script.txt", script);
+      args.push_back("--events");
+      args.push_back((d / "script.txt").string());
+    }
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    ASSERT_LT(plat_parse_options((int)argv.size(), argv.data(), "aerovant"), 0);
+    seen.clear();
+    KL_frame_trace = record;
+    ASSERT_EQ(sim_winmain(), 0) << slurp(data / "Error.out");
+    KL_frame_trace = nullptr;
+  }
+};
+
+}  // namespace
+
+TEST_F(Events, AScriptOpensAMenuPicksAnItemAndPressesAKeyInItsFrames)
+{
+  // A first run lays the menus out; the script aims at what it built.
+  run(2, "");
+  int view_menu = -1, item = -1;
+  for (int m = 0; m < MENU_MAX && view_menu < 0; m++)
+    if (mnw.menu_prnt[m] == -1 && !strcmp(mnw.menu_name[m], "View")) view_menu = m;
+  ASSERT_GE(view_menu, 0);
+  for (int j = 0; j < ITEM_MAX && item < 0; j++)
+    if (mnw.item_code[view_menu][j] == 602) item = j;
+  ASSERT_GE(item, 0);
+  const float tx = (mnw.menux1[view_menu] + mnw.menux2[view_menu]) / 2;
+  const float ty = (mnw.menuy1[view_menu] + mnw.menuy2[view_menu]) / 2;
+  const float ix = mnw.itemx1[view_menu][item] + 20;
+  const float iy = (mnw.itemy1[view_menu][item] + mnw.itemy2[view_menu][item]) / 2;
+  int vk = 0;
+  for (int k = 1; k < 256 && !vk; k++)
+    if (MACIBM_key_char((unsigned)k, 0) == (unsigned char)set.key[79])
+      vk = k;
+  ASSERT_NE(vk, 0) << "no key types the chase-view character";
+
+  char script[600];
+  snprintf(script, sizeof script,
+           "# open View, pick \"Forward, Nothing\", then the chase view\n"
+           "5 move %g %g\n6 press %g %g\n7 release %g %g\r\n"
+           "10 move %g %g\n11 press %g %g\n12 release %g %g\n"
+           "\n20 keydown 0x%X\n21 keyup %d   # up again\n",
+           tx, ty, tx, ty, tx, ty, ix, iy, ix, iy, ix, iy, vk, vk);
+  run(30, script);
+  const std::vector<frame_state> first = seen;
+  ASSERT_EQ(first.size(), 30u);
+  for (int f = 1; f <= 30; f++) {
+    const frame_state& s = first[f - 1];
+    const int menu = (f >= 6 && f <= 10) ? view_menu : -1;
+    const int view = f < 11 ? 600 : f < 20 ? 602 : 614;
+    EXPECT_EQ(s.menu_up, menu) << "frame " << f;
+    EXPECT_EQ(s.view_type, view) << "frame " << f;
+  }
+
+  run(30, script);
+  EXPECT_TRUE(seen == first) << "the second run went otherwise";
+}
+
+TEST_F(Events, AMalformedLineIsRefusedWithItsNumber)
+{
+  struct { const char* script; const char* said; } rows[] = {
+    {"1 move 10 10\n2 jump 5 5\n", ":2: unknown event \"jump\""},
+    {"# fine\n\n3 press 10\n", ":3: press needs x and y"},
+    {"1 keydown 65\r\n0 keyup 65\r\n", ":2: the frame must be a whole number from 1"},
+    {"4 move 1100 10\n", ":1: move needs x 0..1024 and y 0..768 in program units"},
+    {"4 keydown 7\n", ":1: no key has the virtual-key number 7"},
+    {"4\n", ":1: a frame needs an event after it"},
+  };
+  for (auto& r : rows) {
+    spit(d / "bad.txt", r.script);
+    const std::string cmd = "'" AV_AEROVANT_EXE "' --data '" + data.string() + "' --prefs '" +
+                            prefs.string() + "' --frames 3 --events '" + (d / "bad.txt").string() +
+                            "' >'" + (d / "out.txt").string() + "' 2>&1 </dev/null";
+    const int rc = system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(rc)) << r.script;
+    EXPECT_EQ(WEXITSTATUS(rc), 2) << r.script;
+    const std::string out = slurp(d / "out.txt");
+    EXPECT_NE(out.find((d / "bad.txt").string() + r.said), std::string::npos) << out;
+    EXPECT_FALSE(fs::exists(data / "Error.out")) << "the program started: " << r.script;
+  }
+}
