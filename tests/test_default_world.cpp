@@ -864,6 +864,19 @@ TEST_F(World, MarsTilesLevelEveryFieldAndHoldNoWater)
     }
   EXPECT_EQ(wet, 0) << "a tile missing from the region reads as sea";
   EXPECT_GT(hi - lo, 500.0) << "relief and craters";
+  // Each field sits at the level of the land about it, neither on a
+  // plateau nor in a pit: the ground on a ring beyond its levelled area
+  // lies about its elevation on the mean.
+  for (const Apt& a : apts) {
+    const Rwy& r = a.rwys.front();
+    const double ring = (r.len * 0.3048 / 2 + 7000) / (con.planet_rad[1] * M_PI / 180);
+    double mean = 0;
+    for (int k = 0; k < 16; k++) {
+      const double b = k * M_PI / 8;
+      mean += height_at(r.lat + ring * cos(b), r.lon + ring * sin(b) / cos(r.lat * M_PI / 180)) / 16;
+    }
+    EXPECT_NEAR(mean, a.elev * 0.3048, 150.0) << a.id;
+  }
 }
 
 // ---------------------------------------------------------------------------
