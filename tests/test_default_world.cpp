@@ -6,11 +6,13 @@
 // is, and the line features and obstacles in place.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <set>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -43,6 +45,7 @@ namespace {
 const std::string RES = std::string(AV_DATA_DIR) + "Resources/";
 const std::string EARTH = RES + "Earth nav data/";
 const std::string MARS = RES + "Mars nav data/";
+const std::string SRC = std::string(AV_WORLD_SOURCES) + "/";
 
 struct Rwy {
   std::string num;
@@ -320,9 +323,101 @@ const Published kPublished[] = {
   {"KONT", 34.0560, -117.6012, 944, "08L", 92.0, 6.0},
   {"KBUR", 34.2007, -118.3587, 778, "08x", 92.0, 6.0},
   {"KTRM", 33.6267, -116.1597, -115, "17x", 182.0, 6.0},
-  {"KL35", 34.2638, -116.8560, 6752, "08x", 92.0, 6.0},
+  {"L35", 34.2638, -116.8560, 6752, "08x", 92.0, 6.0},
   {"KRIV", 33.8807, -117.2594, 1535, "14x", 152.0, 6.0},
 };
+
+// Lines of a hand-written table without comments, split at the first
+// blank into a key and the rest.
+std::vector<std::pair<std::string, std::string>> table_lines(const std::string& path)
+{
+  std::vector<std::pair<std::string, std::string>> out;
+  std::istringstream all(slurp(path));
+  std::string line;
+  while (std::getline(all, line)) {
+    if (const size_t h = line.find('#'); h != std::string::npos) line.erase(h);
+    std::istringstream in(line);
+    std::string key, rest;
+    if (!(in >> key)) continue;
+    std::getline(in >> std::ws, rest);
+    while (!rest.empty() && isspace((unsigned char)rest.back())) rest.pop_back();
+    out.push_back({key, rest});
+  }
+  return out;
+}
+
+// The public heights the terrain is made from, as the tests read them: the
+// points it is made from, the held-out points and the transects.
+struct TablePoint {
+  std::string name;
+  double lat, lon, ft;
+  char source;
+};
+struct HeightTable {
+  std::vector<TablePoint> points, held_out;
+  std::vector<std::pair<std::string, std::vector<std::string>>> transects;
+  const TablePoint* find(const std::string& name) const
+  {
+    for (const TablePoint& p : points)
+      if (p.name == name) return &p;
+    return nullptr;
+  }
+};
+HeightTable read_height_table()
+{
+  HeightTable t;
+  bool check = false;
+  for (const auto& [key, rest] : table_lines(SRC + "earth_terrain.txt")) {
+    if (key == "check") check = true;
+    else if (key == "spot" || key == "ridge" || key == "valley") check = false;
+    else if (key == "transect") {
+      check = false;
+      t.transects.push_back({rest, {}});
+    } else if (key == "on") {
+      t.transects.back().second.push_back(rest);
+    } else if (key == "P") {
+      TablePoint p;
+      std::string src;
+      std::istringstream in(rest);
+      in >> p.lat >> p.lon >> p.ft >> src;
+      std::getline(in >> std::ws, p.name);
+      p.source = src[0];
+      (check ? t.held_out : t.points).push_back(p);
+    }
+  }
+  return t;
+}
+
+// The ends of every runway as the airport table gives them.
+struct TableRunway {
+  std::string apt, num;
+  double lat1, lon1, lat2, lon2;
+};
+std::vector<TableRunway> read_runway_ends(const std::string& path)
+{
+  std::vector<TableRunway> out;
+  std::string apt;
+  for (const auto& [key, rest] : table_lines(path)) {
+    std::istringstream in(rest);
+    if (key == "A") in >> apt;
+    if (key != "R") continue;
+    TableRunway r;
+    r.apt = apt;
+    in >> r.num >> r.lat1 >> r.lon1 >> r.lat2 >> r.lon2;
+    out.push_back(r);
+  }
+  return out;
+}
+
+// The great-circle bearing at the middle of two points toward the second,
+// degrees true.
+double bearing_at_middle(double lat1, double lon1, double lat2, double lon2)
+{
+  const double d = M_PI / 180;
+  const double pm = (lat1 + lat2) / 2 * d, lm = (lon1 + lon2) / 2 * d, p2 = lat2 * d, dl = lon2 * d - lm;
+  const double b = atan2(sin(dl) * cos(p2), cos(pm) * sin(p2) - sin(pm) * cos(p2) * cos(dl)) / d;
+  return b < 0 ? b + 360 : b;
+}
 
 }  // namespace
 
@@ -348,7 +443,7 @@ TEST_F(World, EarthAirportsMatchTheirPublishedFigures)
   // Los Angeles' runways are all parallel and the south pair is the longer.
   const Apt* lax = find(apts, "KLAX");
   ASSERT_EQ(lax->rwys.size(), 4u);
-  for (const Rwy& r : lax->rwys) EXPECT_NEAR(r.hdg, 83.0, 0.01) << r.num;
+  for (const Rwy& r : lax->rwys) EXPECT_NEAR(r.hdg, 83.0, 0.05) << r.num;
   EXPECT_LT(lax->rwys[0].lat, 33.9425);
 }
 
@@ -406,6 +501,62 @@ TEST_F(World, EarthAirportsLieOnTheSixTilesAroundTheStart)
   }
 }
 
+// Every runway of both planets lies between the ends its table gives: its
+// centre is their middle and its true heading the bearing from the
+// numbered end to the other.
+TEST_F(World, RunwayHeadingsAreTheBearingsBetweenTheirEnds)
+{
+  struct Planet { std::string table, db; };
+  const Planet planets[] = {{SRC + "earth_airports.txt", EARTH + "apt.dat"},
+                            {SRC + "mars_airports.txt", MARS + "apt.dat"}};
+  for (const Planet& pl : planets) {
+    std::vector<Apt> apts;
+    ASSERT_TRUE(read_apts(pl.db, apts));
+    const std::vector<TableRunway> ends = read_runway_ends(pl.table);
+    size_t seen = 0;
+    for (const TableRunway& e : ends) {
+      const Apt* a = find(apts, e.apt.c_str());
+      ASSERT_NE(a, nullptr) << e.apt;
+      const Rwy* r = nullptr;
+      for (const Rwy& x : a->rwys)
+        if (x.num == e.num) r = &x;
+      ASSERT_NE(r, nullptr) << e.apt << " " << e.num;
+      seen++;
+      EXPECT_NEAR(wrap180(r->hdg - bearing_at_middle(e.lat1, e.lon1, e.lat2, e.lon2)), 0.0, 0.1) << e.apt << " " << e.num;
+      EXPECT_NEAR(r->lat, (e.lat1 + e.lat2) / 2, 1e-4) << e.apt << " " << e.num;
+      EXPECT_NEAR(r->lon, (e.lon1 + e.lon2) / 2, 1e-4) << e.apt << " " << e.num;
+    }
+    size_t total = 0;
+    for (const Apt& a : apts) total += a.rwys.size();
+    EXPECT_EQ(seen, total) << pl.table;
+  }
+}
+
+// The military fields of the area with their published reference points,
+// elevations and identifiers, and three-character identifiers kept as
+// published rather than given a prefix.
+TEST_F(World, EarthHoldsTheMilitaryFieldsAndPublishedIdentifiers)
+{
+  std::vector<Apt> apts;
+  ASSERT_TRUE(read_apts(EARTH + "apt.dat", apts));
+  struct Field { const char* id; double lat, lon, elev_ft; };
+  const Field fields[] = {
+    {"KEDW", 34.9054, -117.8839, 2302}, {"KRIV", 33.8807, -117.2594, 1535},
+    {"KPMD", 34.6294, -118.0846, 2543}, {"KNFG", 33.3014, -117.3553, 78},
+    {"KSLI", 33.7900, -118.0522, 32},   {"KNUC", 33.0228, -118.5886, 184},
+    {"KNXP", 34.2961, -116.1619, 2051}, {"F70", 33.5742, -117.1285, 1350},
+    {"L08", 33.2590, -116.3210, 520},   {"L35", 34.2638, -116.8560, 6752},
+  };
+  for (const Field& f : fields) {
+    const Apt* a = find(apts, f.id);
+    ASSERT_NE(a, nullptr) << f.id;
+    EXPECT_NEAR(a->elev, f.elev_ft, 0.5) << f.id;
+    EXPECT_NEAR(a->rwys.front().lat, f.lat, 0.01) << f.id;
+    EXPECT_NEAR(a->rwys.front().lon, f.lon, 0.01) << f.id;
+  }
+  for (const char* gone : {"KF70", "KL08", "KL35"}) EXPECT_EQ(find(apts, gone), nullptr) << gone;
+}
+
 TEST_F(World, EarthNavigationAidsAreThePublishedStations)
 {
   std::vector<Aid> aids;
@@ -415,6 +566,7 @@ TEST_F(World, EarthNavigationAidsAreThePublishedStations)
     {"LAX", 11360, 33.9331, -118.4320}, {"SMO", 11080, 34.0104, -118.4569},
     {"SLI", 11570, 33.7832, -118.0539}, {"PMD", 11450, 34.6322, -118.0638},
     {"PSP", 11550, 33.8701, -116.4297}, {"DAG", 11320, 34.9627, -116.5781},
+    {"EDW", 11640, 34.9825, -117.7436},
   };
   for (const Station& s : stations) {
     int vors = 0, dmes = 0;
@@ -429,6 +581,11 @@ TEST_F(World, EarthNavigationAidsAreThePublishedStations)
     EXPECT_EQ(vors, 1) << s.id;
     EXPECT_EQ(dmes, 1) << s.id;
   }
+  // Edwards' VORTAC stands on the desert floor north-east of Rogers Dry Lake.
+  for (const Aid& a : aids)
+    if (a.id == "EDW") {
+      EXPECT_NEAR(a.elev, 2310, 50) << a.type;
+    }
   int last_type = 0;
   for (const Aid& a : aids) {
     EXPECT_GE(a.type, last_type) << "by type, as the editor sorts them";
@@ -497,15 +654,113 @@ TEST_F(World, EarthTilesLevelEveryRunwayAndKeepTheRealRange)
       lo = std::min(lo, node_elevation(i, j));
       hi = std::max(hi, node_elevation(i, j));
     }
-  // Sea level (the Coachella Valley a little below it) to the highest
-  // summits, about 3,500 m; the mountains are there.
+  // Sea level (the Coachella Valley a little below it, down to the Salton
+  // Sea's shore) to the highest summit, San Gorgonio at 3,506 m.
   EXPECT_GE(lo, -70.5);
-  EXPECT_LE(hi, 3500.5);
+  EXPECT_LE(hi, 3506.5);
   EXPECT_GE(hi, 2500.0);
   // The high ground where the mountains are, low ground in the basins.
   EXPECT_GT(height_at(34.29, -117.65), 1800.0);   // the San Gabriels' highest
   EXPECT_GT(height_at(33.81, -116.68), 2000.0);   // San Jacinto
   EXPECT_LT(height_at(34.00, -118.20), 200.0);    // the Los Angeles basin
+}
+
+// The terrain between the table's points, measured on public heights the
+// generator never saw: summits, towns of the deserts and of the basins.
+TEST_F(World, EarthTerrainMeetsHeldOutPublicHeights)
+{
+  const HeightTable t = read_height_table();
+  ASSERT_GE(t.points.size(), 200u);
+  ASSERT_GE(t.held_out.size(), 30u);
+  load_region_tiles(0, 33, -119);
+  std::vector<double> errors;
+  int summits = 0, places = 0;
+  double worst = 0;
+  std::string worst_at;
+  for (const TablePoint& c : t.held_out) {
+    // Held out: no point of the table stands on it.
+    for (const TablePoint& p : t.points)
+      EXPECT_GT(std::hypot(p.lat - c.lat, p.lon - c.lon), 0.003) << c.name << " is also " << p.name;
+    const double err = std::fabs(height_at(c.lat, c.lon) / 0.3048 - c.ft);
+    errors.push_back(err);
+    if (err > worst) {
+      worst = err;
+      worst_at = c.name;
+    }
+    summits += c.source == 'S';
+    places += c.source == 'T';
+  }
+  EXPECT_GE(summits, 8);   // mountains
+  EXPECT_GE(places, 20);   // deserts and basins
+  std::sort(errors.begin(), errors.end());
+  const double median = errors[errors.size() / 2];
+  EXPECT_LE(median, 300.0);
+  EXPECT_LE(worst, 1500.0) << worst_at;
+  RecordProperty("median_error_ft", (int)median);
+  RecordProperty("worst_error_ft", (int)worst);
+}
+
+// Three lines from the coast over the mountains to the desert: at every
+// point on them the tiles hold the table's height within 300 ft, so the
+// land rises and falls where the table says it does.
+TEST_F(World, EarthTerrainRisesAndFallsAlongTheTransects)
+{
+  const HeightTable t = read_height_table();
+  ASSERT_EQ(t.transects.size(), 3u);
+  load_region_tiles(0, 33, -119);
+  for (const auto& [name, on] : t.transects) {
+    ASSERT_GE(on.size(), 6u) << name;
+    std::vector<double> table, tiles;
+    for (const std::string& n : on) {
+      const TablePoint* p = t.find(n);
+      ASSERT_NE(p, nullptr) << name << ": " << n;
+      table.push_back(p->ft);
+      tiles.push_back(height_at(p->lat, p->lon) / 0.3048);
+      EXPECT_NEAR(tiles.back(), p->ft, 300.0) << name << ": " << n;
+    }
+    EXPECT_LT(table.front(), 150.0) << name << " starts at the coast";
+    double crest = -1e9;
+    for (size_t k = 1; k < table.size(); k++) {
+      crest = std::max(crest, table[k]);
+      if (std::fabs(table[k] - table[k - 1]) > 600) {
+        EXPECT_EQ(tiles[k] > tiles[k - 1], table[k] > table[k - 1]) << name << ": " << on[k];
+      }
+    }
+    EXPECT_GT(crest, std::max(table.front(), table.back()) + 1500) << name << " crosses the mountains";
+  }
+}
+
+// The highest land is San Gorgonio, where the table has it, and summits
+// stand up as summits rather than plateaus: from each summit of 5,000 ft
+// or more the ground falls by 300 ft or more within 3 km in at least three
+// of eight directions (along a crest it may rise toward a higher summit).
+TEST_F(World, EarthSummitsAreTheHighestGroundAndStandAboveTheirSurroundings)
+{
+  const HeightTable t = read_height_table();
+  load_region_tiles(0, 33, -119);
+  int bi = 0, bj = 0;
+  double hi = -1e9;
+  for (int i = 0; i <= regn_imax[0]; i++)
+    for (int j = 0; j <= regn_jmax[0]; j++)
+      if (node_elevation(i, j) > hi) {
+        hi = node_elevation(i, j);
+        bi = i;
+        bj = j;
+      }
+  const double lat = 33 + (double)bj / file_jmax[0], lon = -119 + (double)bi / file_imax[0];
+  EXPECT_NEAR(lat, 34.0992, 0.02);
+  EXPECT_NEAR(lon, -116.8250, 0.02);
+  EXPECT_NEAR(hi / 0.3048, 11503, 500);   // the nearest node to a pointed summit
+  for (const TablePoint& p : t.points) {
+    if (p.source != 'S' || p.ft < 5000) continue;
+    const double top = height_at(p.lat, p.lon);
+    int falls = 0;
+    for (int k = 0; k < 8; k++) {
+      const double a = k * M_PI / 4, r = 3000 / (con.planet_rad[0] * M_PI / 180);
+      falls += top - height_at(p.lat + r * cos(a), p.lon + r * sin(a) / cos(p.lat * M_PI / 180)) >= 300 * 0.3048;
+    }
+    EXPECT_GE(falls, 3) << p.name;
+  }
 }
 
 TEST_F(World, EarthTilesPutTheSeaWestOfTheCoast)
@@ -609,6 +864,19 @@ TEST_F(World, MarsTilesLevelEveryFieldAndHoldNoWater)
     }
   EXPECT_EQ(wet, 0) << "a tile missing from the region reads as sea";
   EXPECT_GT(hi - lo, 500.0) << "relief and craters";
+  // Each field sits at the level of the land about it, neither on a
+  // plateau nor in a pit: the ground on a ring beyond its levelled area
+  // lies about its elevation on the mean.
+  for (const Apt& a : apts) {
+    const Rwy& r = a.rwys.front();
+    const double ring = (r.len * 0.3048 / 2 + 7000) / (con.planet_rad[1] * M_PI / 180);
+    double mean = 0;
+    for (int k = 0; k < 16; k++) {
+      const double b = k * M_PI / 8;
+      mean += height_at(r.lat + ring * cos(b), r.lon + ring * sin(b) / cos(r.lat * M_PI / 180)) / 16;
+    }
+    EXPECT_NEAR(mean, a.elev * 0.3048, 150.0) << a.id;
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -622,11 +890,16 @@ TEST_F(World, GeneratorRefusesFaultySourcesAndWritesNothing)
   // text goes after the table's lines, or before them with `first`.
   struct Case { const char* file; const char* text; bool first; const char* says; };
   const Case cases[] = {
-    {"earth_airports.txt", "A KMHV 2801 1 1 Mojave\nR 08x 35.0594 -118.1516 92.0 7049 100 1 210 210\n", false,
-     "airport KMHV lies outside the region of KSBD"},
-    {"earth_airports.txt", "A KXYZ 100 0 1 Anywhere\nR 08x 34.10 -117.20 92.0 5000 100 1 2x0 210\n", false,
+    {"earth_airports.txt", "A KMHV 2801 1 1 Mojave\nR 08x 35.0598 -118.1633 35.0590 -118.1399 7049 100 1 210 210\n",
+     false, "airport KMHV lies outside the region of KSBD"},
+    {"earth_airports.txt", "A KXYZ 100 0 1 Anywhere\nR 08x 34.10 -117.21 34.10 -117.19 5000 100 1 2x0 210\n", false,
      "bad light classes"},
-    {"earth_airports.txt", "R 08x 34.10 -117.20 92.0 5000 100 1 210 210\n", true, "runway before any airport"},
+    {"earth_airports.txt", "A KXYZ 100 0 1 Anywhere\nR 08x 34.10 -117.21 34.10 -117.21 5000 100 1 210 210\n", false,
+     "a runway whose ends are one place"},
+    {"earth_airports.txt", "R 08x 34.10 -117.21 34.10 -117.19 5000 100 1 210 210\n", true, "runway before any airport"},
+    {"earth_terrain.txt", "transect Nowhere\non Atlantis\n", false, "a transect names no point Atlantis"},
+    {"earth_terrain.txt", "spot\nP 34.0 -117.0 1000 X Nowhere\n", false, "bad point"},
+    {"earth_terrain.txt", "ridge Short\nP 34.0 -117.0 1000 S Lone Peak\n", false, "fewer than two points"},
     {"earth_navaids.txt", "10 34.0 -117.0 1000 11000 0 ABC TYPE TEN\n", false, "bad type, identifier or name"},
     {"earth_scenery.txt", "urban 34.0 -117.0 3\npt 34.0 -118.0\n", false, "point outside an outline or chain"},
     {"earth_airports.txt", "", false, "no start airport KSBD"},

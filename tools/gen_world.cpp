@@ -7,8 +7,8 @@
 // Usage: gen_world SOURCE_DIR RESOURCES_DIR
 //
 // SOURCE_DIR holds the hand-written tables (earth_airports.txt,
-// earth_navaids.txt, earth_fixes.txt, earth_scenery.txt and the same for
-// mars); RESOURCES_DIR receives "Earth nav data" and "Mars nav data" with
+// earth_navaids.txt, earth_fixes.txt, earth_scenery.txt, earth_terrain.txt
+// and the same for mars but the terrain); RESOURCES_DIR receives "Earth nav data" and "Mars nav data" with
 // "apt.dat", "nav.dat", "fix.dat" and the tiles below their ten-degree
 // folders.
 //
@@ -17,9 +17,13 @@
 // reference offsets, to the nearest whole degree, and it spans lon_secs by
 // lat_secs tiles.  Every airport of a planet's table must lie inside it.
 //
-// Terrain is made, never drawn from outside data: a smooth surface through
-// the relief points and the airports (Gaussian-weighted mean), roughened by
-// fractal value noise from a seeded integer hash, tapered to the shore,
+// Terrain is made from hand-written tables, never drawn from outside data.
+// Earth's follows the public heights of earth_terrain.txt: a weighted mean
+// of its points, of the nearest points of its crest and drainage lines and
+// of the shore, lightly roughened where the heights nearby differ.  Mars'
+// is a smooth surface through the relief points and the airports
+// (Gaussian-weighted mean), roughened by fractal value noise and craters.
+// Both use a seeded integer hash for their noise, are tapered to the shore,
 // then levelled around every runway so that every cell a runway touches has
 // all four corners at the airport's elevation.  The same latitude and
 // longitude always give the same node, so tiles meet without seams and a
@@ -98,12 +102,14 @@ struct Fix {
 struct LL { double lat, lon; };
 
 struct Relief { double lat, lon, h, r_km, rug, arid; };
+struct Climate { double lat, lon, r_km, arid; };
 struct Urban { double lat, lon, r_km; };
 struct Obj { int type; double lat, lon, value; };
 struct Chain { int group; std::vector<LL> pts; };   // group: the tile's line group
 
 struct Scenery {
   std::vector<Relief> relief;
+  std::vector<Climate> climate;
   std::vector<LL> coast;                      // empty: no sea
   std::vector<std::vector<LL>> islands;
   std::vector<Urban> urban;
@@ -176,8 +182,17 @@ std::vector<Airport> read_airports(const std::string& path)
       if (apts.empty()) bad_line(path, l, "runway before any airport");
       Runway r;
       std::string num, l1, l2;
-      if (!(in >> num >> r.lat >> r.lon >> r.hdg >> r.len_ft >> r.wid_ft >> r.surface >> l1 >> l2))
+      double lat1, lon1, lat2, lon2;
+      if (!(in >> num >> lat1 >> lon1 >> lat2 >> lon2 >> r.len_ft >> r.wid_ft >> r.surface >> l1 >> l2))
         bad_line(path, l, "bad runway");
+      // The centre is the middle of the ends, the true heading the bearing
+      // from the numbered end to the other.
+      r.lat = (lat1 + lat2) / 2;
+      r.lon = (lon1 + lon2) / 2;
+      const double de = (lon2 - lon1) * std::cos(r.lat * kDeg), dn = lat2 - lat1;
+      if (de == 0 && dn == 0) bad_line(path, l, "a runway whose ends are one place");
+      r.hdg = std::atan2(de, dn) / kDeg;
+      if (r.hdg < 0) r.hdg += 360;
       if (num.size() != 3) bad_line(path, l, "a runway number is three characters");
       memcpy(r.num, num.c_str(), 4);
       if (!light_classes(l1, &r.gs[0], &r.lights[0], &r.app[0]) ||
@@ -234,6 +249,10 @@ Scenery read_scenery(const std::string& path)
       Relief r;
       if (!(in >> r.lat >> r.lon >> r.h >> r.r_km >> r.rug >> r.arid) || r.r_km <= 0) bad_line(path, l, "bad relief");
       s.relief.push_back(r);
+    } else if (key == "climate") {
+      Climate c;
+      if (!(in >> c.lat >> c.lon >> c.r_km >> c.arid) || c.r_km <= 0) bad_line(path, l, "bad climate point");
+      s.climate.push_back(c);
     } else if (key == "coast") {
       LL p;
       if (!(in >> p.lat >> p.lon)) bad_line(path, l, "bad coast point");
@@ -265,6 +284,71 @@ Scenery read_scenery(const std::string& path)
       open = nullptr;
   }
   return s;
+}
+
+// The table of public heights the land is made from: points standing
+// alone and the points of crest and drainage lines, in metres.
+// A summit standing alone and the points of a crest line are raised: they
+// lift the land within `reach` of them above the floor the other points
+// make.
+struct Spot { double lat, lon, h; bool raised = false; double reach = 0; };
+
+const double kSummitReach = 8000, kCrestReach = 7000;   // m
+
+struct HeightTable {
+  std::vector<Spot> spots;                   // points standing alone
+  std::vector<std::vector<Spot>> lines;      // crest and drainage lines, two points or more
+};
+
+HeightTable read_heights(const std::string& path)
+{
+  HeightTable t;
+  enum { NONE, SPOT, LINE, TRANSECT, CHECK } group = NONE;
+  std::vector<std::string> names;
+  std::vector<std::string> wanted;           // names transects follow
+  bool crest = false;
+  for (const Line& l : read_table(path)) {
+    std::istringstream in(l.text);
+    std::string key;
+    in >> key;
+    if (key == "spot") {
+      group = SPOT;
+    } else if (key == "ridge" || key == "valley") {
+      group = LINE;
+      t.lines.emplace_back();
+      crest = key == "ridge";
+    } else if (key == "transect") {
+      group = TRANSECT;
+    } else if (key == "check") {
+      group = CHECK;
+    } else if (key == "on") {
+      if (group != TRANSECT) bad_line(path, l, "a transect point outside a transect");
+      wanted.push_back(rest_of(in));
+    } else if (key == "P") {
+      Spot p;
+      double ft;
+      std::string source;
+      if (!(in >> p.lat >> p.lon >> ft >> source) || source.size() != 1 ||
+          std::string("SGTLVC").find(source[0]) == std::string::npos)
+        bad_line(path, l, "bad point");
+      const std::string name = rest_of(in);
+      if (name.empty()) bad_line(path, l, "a point without a name");
+      p.h = ft * kFtToM;
+      if (group == SPOT && source == "S") p.raised = true, p.reach = kSummitReach;
+      if (group == LINE && crest) p.raised = true, p.reach = kCrestReach;
+      if (group == SPOT) t.spots.push_back(p);
+      else if (group == LINE) t.lines.back().push_back(p);
+      else if (group != CHECK) bad_line(path, l, "a point outside a group");
+      if (group != CHECK) names.push_back(name);
+    } else {
+      bad_line(path, l, "unknown record");
+    }
+  }
+  for (const auto& line : t.lines)
+    if (line.size() < 2) die(path + ": a crest or drainage line of fewer than two points");
+  for (const std::string& w : wanted)
+    if (std::find(names.begin(), names.end(), w) == names.end()) die(path + ": a transect names no point " + w);
+  return t;
 }
 
 // ---------------------------------------------------------------------------
@@ -439,6 +523,7 @@ struct Planet {
   std::vector<Aid> aids;
   std::vector<Fix> fixes;
   Scenery scn;
+  HeightTable heights;            // empty: the relief points shape the land
   int lat_sou = 0, lon_wes = 0;   // region corner
 };
 
@@ -498,6 +583,28 @@ class Terrain {
       }
       zones.push_back(z);
     }
+    // The samples the land is made from where a height table is given:
+    // its points and every airport as points, its lines and the shore as
+    // segments at sea level.
+    if (!P.heights.spots.empty()) {
+      pts = P.heights.spots;
+      for (const Airport& a : P.apts) pts.push_back({a.rwys.front().lat, a.rwys.front().lon, a.elev_m()});
+      auto add_line = [&](const std::vector<Spot>& line, bool closed) {
+        for (size_t k = 0; k + (closed ? 0 : 1) < line.size(); k++) {
+          const Spot& a = line[k];
+          const Spot& b = line[(k + 1) % line.size()];
+          segs.push_back({a, b, std::min(a.lat, b.lat), std::max(a.lat, b.lat), a.raised, a.reach});
+        }
+      };
+      for (const auto& line : P.heights.lines) add_line(line, false);
+      auto shore = [](const std::vector<LL>& v) {
+        std::vector<Spot> out;
+        for (const LL& p : v) out.push_back({p.lat, p.lon, 0.0});
+        return out;
+      };
+      add_line(shore(P.scn.coast), false);
+      for (const auto& isl : P.scn.islands) add_line(shore(isl), true);
+    }
     // The sea: west of the coastline, closed round well outside the region.
     if (!P.scn.coast.empty()) {
       sea = P.scn.coast;
@@ -520,10 +627,104 @@ class Terrain {
     return best;
   }
 
+  // The land from the height table.  The floor is a weighted mean of the
+  // places, passes, lakes, drainage lines, airports and shore within 25 km,
+  // each weighing ((R - d) / (R d))^2 at distance d, so that a sample rules
+  // the land next to it and has no say beyond R.  Summits and crest lines
+  // rise from that floor: each lifts the land near it toward its own height
+  // by 1 - smoothstep(d / r) of the difference, r its reach: a rounded top
+  // on slopes that steepen and then ease to the floor, so the land falls away
+  // from a summit on every side and from a crest line to either side, and
+  // follows the line's own heights between its points.  The highest lift
+  // wins, so no land rises above the summit or crest that lifts it, and it
+  // fades out within 2 km of a floor sample, which keeps its own height.  The
+  // roughness added is in proportion to the relief nearby, nothing at a
+  // sample, and the result is held between the lowest and the highest
+  // sample within reach.
+  double from_heights(double lat, double lon) const
+  {
+    const double coslat = std::cos(lat * kDeg);
+    auto seg_near = [&](const Seg& s, double* h) {
+      const double ax = (s.a.lon - lon) * coslat * m_per_deg, ay = (s.a.lat - lat) * m_per_deg;
+      const double bx = (s.b.lon - lon) * coslat * m_per_deg, by = (s.b.lat - lat) * m_per_deg;
+      const double dx = bx - ax, dy = by - ay, l2 = dx * dx + dy * dy;
+      const double t = l2 > 0 ? std::clamp(-(ax * dx + ay * dy) / l2, 0.0, 1.0) : 0.0;
+      *h = s.a.h + t * (s.b.h - s.a.h);
+      return std::hypot(ax + t * dx, ay + t * dy);
+    };
+    // Where nothing is within reach the reach grows, so that no land is
+    // left without a height.
+    for (const double R : {25000.0, 100000.0}) {
+      double sw = 0, sh = 0, mx = -1e9, mn = 1e9, dmin = 1e18, dfloor = 1e18;
+      auto add = [&](double d, double h) {
+        if (d >= R) return;
+        dmin = std::min(dmin, d);
+        dfloor = std::min(dfloor, d);
+        d = std::max(d, 30.0);
+        const double q = (R - d) / (R * d), w = q * q;
+        sw += w;
+        sh += w * h;
+        mx = std::max(mx, h);
+        mn = std::min(mn, h);
+      };
+      const double reach = R / m_per_deg;
+      for (const Spot& p : pts)
+        if (!p.raised && std::fabs(p.lat - lat) <= reach)
+          add(std::hypot((p.lon - lon) * coslat * m_per_deg, (p.lat - lat) * m_per_deg), p.h);
+      for (const Seg& s : segs) {
+        if (s.raised || lat < s.lat_lo - reach || lat > s.lat_hi + reach) continue;
+        double h;
+        const double d = seg_near(s, &h);
+        add(d, h);
+      }
+      if (sw <= 0) continue;
+      const double floor = sh / sw;
+      double lift = 0;
+      auto raise = [&](double d, double h, double r) {
+        if (d >= r) return;
+        dmin = std::min(dmin, d);
+        mx = std::max(mx, h);
+        const double f = 1 - smoothstep(d / r);
+        lift = std::max(lift, (h - floor) * f);
+      };
+      for (const Spot& p : pts)
+        if (p.raised && std::fabs(p.lat - lat) * m_per_deg <= p.reach)
+          raise(std::hypot((p.lon - lon) * coslat * m_per_deg, (p.lat - lat) * m_per_deg), p.h, p.reach);
+      for (const Seg& s : segs) {
+        if (!s.raised || (lat - s.lat_hi) * m_per_deg > s.reach || (s.lat_lo - lat) * m_per_deg > s.reach) continue;
+        double h;
+        const double d = seg_near(s, &h);
+        raise(d, h, s.reach);
+      }
+      lift *= smoothstep(dfloor / 2000);   // a floor point keeps its own height
+      const double e = lon * coslat * m_per_deg / 1000, n = lat * m_per_deg / 1000;
+      const double amp = std::min(0.05 * (mx - mn) + 0.1 * lift, 60.0) * smoothstep(dmin / 2500);
+      return std::clamp(floor + lift + amp * fractal(e, n, 4.0, 5, 0xA5A5u), mn, mx);
+    }
+    return 0;
+  }
+
   // The smooth surface through the relief points and the airports, with
-  // the ruggedness and dryness there.
+  // the ruggedness and dryness there; where a height table is given, its
+  // land and the dryness of the climate points.
   void base(double lat, double lon, double* h, double* rug, double* arid) const
   {
+    if (!pts.empty()) {
+      *h = from_heights(lat, lon);
+      *rug = 0;
+      const double coslat = std::cos(lat * kDeg);
+      double w0 = 1e-12, as = 0.5 * w0;
+      for (const Climate& c : P.scn.climate) {
+        const double e = (lon - c.lon) * coslat * m_per_deg, n = (lat - c.lat) * m_per_deg;
+        const double q = (e * e + n * n) / (c.r_km * c.r_km * 1e6);
+        if (q > 40) continue;
+        const double w = std::exp(-q);
+        w0 += w;
+        as += w * c.arid;
+      }
+      *arid = as / w0;
+      return;
+    }
     double w0 = 1e-12, hs = 500 * w0, rs = 0.3 * w0, as = 0.5 * w0, wa = w0;
     const double coslat = std::cos(lat * kDeg);
     for (const Relief& r : P.scn.relief) {
@@ -617,7 +818,7 @@ class Terrain {
     double h, rug, arid;
     base(lat, lon, &h, &rug, &arid);
     const double e = lon * std::cos(lat * kDeg) * m_per_deg / 1000, n = lat * m_per_deg / 1000;
-    h += P.relief_amp * rug * fractal(e, n, P.fractal_km, 7, 0xA5A5u + (uint32_t)P.index);
+    if (pts.empty()) h += P.relief_amp * rug * fractal(e, n, P.fractal_km, 7, 0xA5A5u + (uint32_t)P.index);
     if (P.craters) h += craters(lat, lon);
     out.rug = rug;
     out.arid = arid;
@@ -660,7 +861,10 @@ class Terrain {
   double m_per_deg = 0;
 
  private:
+  struct Seg { Spot a, b; double lat_lo, lat_hi; bool raised; double reach; };
   const Planet& P;
+  std::vector<Spot> pts;
+  std::vector<Seg> segs;
   Levels lv{};
   std::vector<AirportZone> zones;
   std::vector<LL> sea;
@@ -878,6 +1082,7 @@ void make_planet(Planet& P, const std::string& src, const std::string& out)
   P.aids = read_aids(stem + "_navaids.txt");
   P.fixes = read_fixes(stem + "_fixes.txt");
   P.scn = read_scenery(stem + "_scenery.txt");
+  if (P.index == 0) P.heights = read_heights(stem + "_terrain.txt");
   place_region(P);
 
   const std::string folder = out + "/" + P.folder;
@@ -923,9 +1128,7 @@ int main(int argc, char** argv)
   earth.start_id = "KSBD";
   earth.radius = con.planet_rad[0];
   earth.h_lo = -70;          // the floor of the Coachella Valley
-  earth.h_hi = 3500;         // the highest summits of the region
-  earth.relief_amp = 650;
-  earth.fractal_km = 9;
+  earth.h_hi = 3600;         // above the highest summit of the region
   make_planet(earth, src, out);
 
   Planet mars;
