@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 enum { VIRTUAL_MAX = 4 };
 
 // Handles of the service: the two devices the framework reads and the
@@ -21,6 +23,12 @@ static int service()
   if (joy.service_up) return 1;
   // Read the devices whether or not the window has the focus.
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  // The devices are opened once at start, so the device-arrival watch need
+  // not ask the system's device manager every frame (that poll was most of
+  // a frame's joystick time); the plain event devices read the same sticks.
+  // Either choice may still be overridden from the environment.
+  SDL_SetHint(SDL_HINT_JOYSTICK_HIDAPI, "0");
+  setenv("SDL_JOYSTICK_DISABLE_UDEV", "1", 0);
   if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return 0;
   joy.service_up = 1;
   return 1;
