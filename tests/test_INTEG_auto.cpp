@@ -76,8 +76,7 @@ protected:
     fullsim1_reset();
     fullsim1_auto_reset();
     sim_key_reset();
-    float none[12] = {};
-    JOY_standin_axes(none, 0);
+    mnw.has_joy = 0;   // no joystick: the stick stays where the test puts it
     mnw.YK_ptch = mnw.YK_roll = mnw.YK_hdng = 0;
     mnw.top_win = 0;
     mnw.paused = 0;

@@ -24,18 +24,36 @@ namespace {
 
 enum { AX_PITCH, AX_ROLL, AX_YAW, AX_THRO, AX_COLL, AX_LBRK, AX_RBRK };
 
-// Feeds joystick outputs (index, value) for the next frames.
-void joystick(std::initializer_list<std::pair<int, float>> axes)
+float fed_raw[JOY_AXES];   // the raw readings fed in place of a device's
+void feed(float raw[])
 {
-  float v[12] = {};
-  int mask = 0;
-  for (auto [k, x] : axes) {
-    v[k] = x;
-    mask |= 1 << k;
-  }
-  JOY_standin_axes(v, mask);
+  for (int i = 8; i < JOY_AXES; i++) raw[i] = fed_raw[i];
 }
 
+// Feeds joystick outputs (index, value) for the next frames through the
+// raw slots: output k is raw slot 8 + k with its calibration set so the raw
+// value comes out as the output (pitch, roll and yaw through the curve with
+// no null zone and sensitivity 1).  An empty list leaves the joystick out.
+void joystick(std::initializer_list<std::pair<int, float>> axes)
+{
+  JOY_raw_feed = feed;
+  mnw.has_joy = axes.size() > 0;
+  for (int i = 8; i < JOY_AXES; i++) mnw.joy_AXIS_use[i] = 0;
+  for (int k = 0; k < 3; k++) {
+    mnw.joy_null_rat[k] = 0;
+    mnw.joy_sens_rat[k] = 1;
+  }
+  for (auto [k, x] : axes) {
+    const int slot = 8 + k;
+    mnw.joy_AXIS_use[slot] = k + 1;
+    mnw.joy_rev_axis[slot] = 0;
+    const bool centred = k <= AX_YAW;
+    mnw.lo_raw_dat[slot] = centred ? -1 : 0;
+    mnw.hi_raw_dat[slot] = 1;
+    // The curve's inverse for the centred outputs.
+    fed_raw[slot] = centred ? std::copysign(std::pow(std::fabs(x), 2.0f / 3.0f), x) : x;
+  }
+}
 // A twin in level flight at 100 kt indicated with an estimated stall speed
 // of 30 m/s: two engines of unequal throttles, forward limit 0.95.
 void rig()
@@ -147,8 +165,10 @@ TEST(LeverPickup, AHelicopterWithoutACollectiveAxisTakesItFromTheThrottleLever)
     a.min_pitch[0] = 2;
     a.max_pitch[0] = 14;
     flt[0].POINT_pitch_deg[0] = 6;
-    if (axis) mnw.joy_AXIS_use[4] = 5;
-    joystick({{AX_THRO, 0.25f}});
+    // The collective axis stands where the blade pitch already is, 2/3 of
+    // the way from 14 to 2.
+    if (axis) joystick({{AX_THRO, 0.25f}, {AX_COLL, 2.0f / 3}});
+    else joystick({{AX_THRO, 0.25f}});
     frame();
     if (!axis) {
       EXPECT_NEAR(flt[0].POINT_pitch_deg[0], 11, 1e-5f);

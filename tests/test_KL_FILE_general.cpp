@@ -236,7 +236,7 @@ TEST_F(General, ReadLimits)
   std::string f = slurp(dir / "g.prf");
   struct Case { float skf, prd; int axis, button; float want_skf, want_prd; int want_axis, want_button; };
   const Case cases[] = {
-      {40, 0.5f, 20, 120, 25, 0.08f, 12, 93},
+      {40, 0.5f, 20, 120, 25, 0.08f, 0, 0},   // unknown axis code and command: none
       {2, 0.0001f, -3, -5, 5, 0.001f, 0, 0},
       {12, 0.03f, 7, 50, 12, 0.03f, 7, 50},
   };

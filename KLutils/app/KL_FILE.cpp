@@ -1094,13 +1094,23 @@ static int move_general_fields(int type, int kind, int brief)
                  &mnw.eq_consoleII_app, &mnw.eq_con_pedals, &mnw.eq_con_console2, &mnw.eq_deskmods,
                  &mnw.eq_rcjoy, &mnw.eq_3Dglasses, &mnw.voice_on, &mnw.sound_on})
     gint_io(g, v, kind);
+  // An axis code or button command the table does not have means none; a
+  // bad command is said in "Error.out", since the user assigned something.
   for (int& v : mnw.joy_AXIS_use) {
     gint_io(g, &v, kind);
-    v = limit_int(v, 0, 12);
+    if (v < 0 || v > 12) v = 0;
   }
-  for (int& v : mnw.joy_BUTN_use) {
+  for (int s = 0; s < JOY_BUTTONS; s++) {
+    int& v = mnw.joy_BUTN_use[s];
     gint_io(g, &v, kind);
-    v = limit_int(v, 0, 93);
+    if (v < 0 || v > 93) {
+      if (xer) {
+        fprintf(xer, "Joystick button slot %d had the command index %d; it now does nothing.\n",
+                s, v);
+        fflush(xer);
+      }
+      v = 0;
+    }
   }
   ints_io(g, mnw.joy_rev_axis, JOY_AXES, kind);
   flts_io(g, mnw.lo_raw_dat, JOY_AXES, kind);

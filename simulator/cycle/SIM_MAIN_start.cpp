@@ -19,6 +19,7 @@
 #include "Kl_JOY.h"
 #include "Kl_MNW.h"
 #include "MENUS.h"
+#include "PROPEL.h"
 #include "P_UPDATE.h"
 #include "SCN_START.h"
 #include "SIM_MAIN.h"
@@ -35,9 +36,23 @@ void sim_showinit(const char* text)
   MACIBM_showinit(text);
 }
 
+// The flight model's engine controls and the panel's handlers that the
+// joystick's button commands call.
+static void joy_hook_host()
+{
+  JOY_host.set_thro = set_thro;
+  JOY_host.set_prop = set_prop;
+  JOY_host.set_mixt = set_mixt;
+  JOY_host.update_trims = update_trims;
+  JOY_host.update_dashbool = update_dashbool;
+  JOY_host.update_timer = update_timer;
+  JOY_host.update_rocket = update_rocket;
+}
+
 void sim_hook_host()
 {
   initpln_hook_host();
+  joy_hook_host();
   KL_host.texture_update = texture_update;
   KL_host.update_scene_3d = update_scene_3d;
   KL_host.update_panel = update_panel;

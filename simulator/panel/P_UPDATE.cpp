@@ -55,6 +55,12 @@ void update_trims(int code)
   *t = fltlim(*t + sign * s, -1, 1);
 }
 
+// Stand-in until the panel is written: the panel has no timer yet.
+void update_timer(int, int) {}
+
+// Stand-in until the panel is written: no reaction-control thruster fires.
+void update_rocket(int, int, float) {}
+
 void update_xpndr(int key)
 {
   if (key) set.tranID = 1;

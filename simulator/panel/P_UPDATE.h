@@ -25,6 +25,11 @@ extern char ins_path[INS_PATH_ROWS][KL_STR];
 void update_dashbool(int code, int index);
 void update_trims(int code);
 void update_xpndr(int key);
+// The panel's timer: start_stop starts or stops it, reset sets it to zero.
+void update_timer(int start_stop, int reset);
+// Fires reaction-control thruster `thruster` (switch code) of aircraft slot
+// for `seconds`.
+void update_rocket(int slot, int thruster, float seconds);
 // Frequency steppers: COM (MHz 118..136 wrapping, part 2 the hundredths),
 // NAV (108..117), ADF (one of three digits, part 1 hundreds), transponder
 // (one of four octal digits, part 1 thousands).
