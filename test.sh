@@ -4,7 +4,7 @@
 set -euo pipefail
 source "$(dirname "$0")/scripts/setup.sh"
 av_install
-av_build
+av_build -DAV_BUILD_TESTS=ON -DAV_BUILD_BENCH=ON
 export ALSOFT_DRIVERS=null
 cd "$AV_BUILD"
 xvfb-run -a -s "-screen 0 1024x768x24" \

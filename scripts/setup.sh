@@ -32,8 +32,13 @@ av_install() {
   fi
 }
 
+# Configures and builds $AV_BUILD; arguments are further cache options
+# (-DNAME=VALUE) for the configure step.  AV_JOBS compile jobs at a time
+# (default: one a core).  Build folders share the compiler cache: paths
+# below the source folder are hashed relative to it.
 av_build() {
   local type=${AV_BUILD_TYPE:-RelWithDebInfo}
-  cmake -S "$AV_ROOT" -B "$AV_BUILD" -G Ninja -DCMAKE_BUILD_TYPE="$type" >/dev/null
-  cmake --build "$AV_BUILD" --parallel "$(nproc)"
+  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$AV_ROOT} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
+  cmake -S "$AV_ROOT" -B "$AV_BUILD" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
+  cmake --build "$AV_BUILD" --parallel "${AV_JOBS:-$(nproc)}"
 }

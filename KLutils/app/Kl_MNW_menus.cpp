@@ -1,5 +1,7 @@
 // Kl_MNW_menus.cpp -- the menu bar and its menus: the menu file, layout,
 // drawing and the mouse handling of menus and screen close boxes.
+#include <GL/gl.h>
+
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -299,7 +301,38 @@ static void sprite(int colour, float x1, float y1, float x2, float y2, float s1,
              6, 8);
 }
 
-void MACIBM_draw_menus()
+// The menus draw over whatever the frame drew before them and leave the GL
+// state as they found it.  The bar and the box switch depth writes off, and
+// with the depth mask off the next frame's scene could not clear its depth
+// buffer, so the aircraft would fail the depth test against its own last
+// frame; and with the material following the colour, the menu colours
+// would become the material the aircraft is lit with.  The texture caches
+// follow the bindings the state comes back to.
+namespace {
+struct kept_gl_state {
+  int tex[5];
+  int units;
+  kept_gl_state() : units(num_texes)
+  {
+    for (int i = 0; i < 5; i++) tex[i] = o_tex[i];
+    glPushAttrib(GL_CURRENT_BIT | GL_LIGHTING_BIT | GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT |
+                 GL_DEPTH_BUFFER_BIT | GL_TEXTURE_BIT);
+    // Restoring the material afterwards would not do: one that follows the
+    // colour is not set back.  So the menu colours never reach it.
+    glDisable(GL_COLOR_MATERIAL);
+  }
+  ~kept_gl_state()
+  {
+    glPopAttrib();
+    for (int i = 0; i < 5; i++) o_tex[i] = tex[i];
+    num_texes = units;
+  }
+  kept_gl_state(const kept_gl_state&) = delete;
+  kept_gl_state& operator=(const kept_gl_state&) = delete;
+};
+}  // namespace
+
+static void draw_menus()
 {
   const int font = korean() ? 102 : 101;
   BTN_frame1(4, 512, mnw.yoff + 759, 1024);
@@ -355,6 +388,12 @@ void MACIBM_draw_menus()
     if (mnw.menu_prnt[k] == m && mnw.menu_name[k][0])
       sprite(0, mnw.menux2[k] - 19, mnw.menuy1[k] - 5, mnw.menux2[k] + 3, mnw.menuy1[k] + 17,
              0.68359375f, 0.7265625f, 0.658203125f, 0.701171875f);
+}
+
+void MACIBM_draw_menus()
+{
+  const kept_gl_state kept;
+  draw_menus();
 }
 
 // ===========================================================================
