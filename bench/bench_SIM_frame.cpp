@@ -147,8 +147,9 @@ BENCHMARK(BM_sim_frame_eight_slots)->Unit(benchmark::kMicrosecond)->Repetitions(
     ->ReportAggregatesOnly(true);
 
 // Runs the program with the options; returns its exit status and fills
-// the peak resident memory (MB) of the child.
-int run_program(const std::string& opts, double* max_rss_mb)
+// the peak resident memory (MB) and the processor time (user and system,
+// seconds) of the child.
+int run_program(const std::string& opts, double* max_rss_mb, double* cpu_s = nullptr)
 {
   const fs::path dir = scratch();
   fs::remove_all(dir / "prefs");
@@ -168,23 +169,37 @@ int run_program(const std::string& opts, double* max_rss_mb)
   rusage ru{};
   wait4(pid, &status, 0, &ru);
   if (max_rss_mb) *max_rss_mb = ru.ru_maxrss / 1024.0;
+  if (cpu_s)
+    *cpu_s = (double)ru.ru_utime.tv_sec + ru.ru_utime.tv_usec * 1e-6 + (double)ru.ru_stime.tv_sec +
+             ru.ru_stime.tv_usec * 1e-6;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Start-up to the first flying frame: the whole program with one frame
-// (its finishing included, which is quick beside the start).
+// Start-up to the first flying frame: the whole program in a fresh process
+// with one frame (its finishing included, which is quick beside the start).
+// The iteration time is the wall time; the counter cpu_s is the processor
+// time of the child, both per start.  A run that did not reach its frame
+// (no "Aerovant.out" with the user's build-up) is an error, not a figure.
 void BM_sim_startup_to_first_frame(benchmark::State& state)
 {
+  double cpu_total = 0;
+  long runs = 0;
+  const fs::path report = scratch() / "data" / "Aerovant.out";
   for (auto _ : state) {
+    fs::remove(report);
+    double cpu = 0;
     const auto t0 = std::chrono::steady_clock::now();
-    const int rc = run_program("--frames 1 --fixed-dt 0.02", nullptr);
+    const int rc = run_program("--frames 1 --fixed-dt 0.02", nullptr, &cpu);
     const auto t1 = std::chrono::steady_clock::now();
-    if (rc != 0) {
+    if (rc != 0 || !fs::exists(report) || fs::file_size(report) == 0) {
       state.SkipWithError("the program did not start (no display?)");
       return;
     }
     state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    cpu_total += cpu;
+    runs++;
   }
+  state.counters["cpu_s"] = runs ? cpu_total / runs : 0.0;
 }
 BENCHMARK(BM_sim_startup_to_first_frame)->UseManualTime()->Unit(benchmark::kMillisecond)
     ->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
