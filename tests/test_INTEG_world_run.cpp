@@ -77,7 +77,7 @@ TEST(WorldRun, TenMinutesOfChangingWeatherKeepEveryStateFinite)
   // Storms over the start airport and its neighbours: wherever the flight
   // goes, the nearest report brings one.
   spit(data / "metar.skf",
-       "KSBD 151200Z 25018G30KT 3SM TSRA OVC012 24/18 A2975\n"
+       "KSBD 151200Z 25018G30KT 3SM +TSRA OVC012 24/18 A2975\n"
        "KRIV 151200Z 27022G35KT 2SM +TSRA OVC008 23/19 A2968\n"
        "KONT 151200Z 24015G25KT 4SM TSGR OVC015 22/17 A2980\n"
        "KREI 151200Z 23012KT 6SM -TSRA BKN020 OVC040 21/15 A2985\n");
@@ -153,5 +153,63 @@ TEST(WorldRun, TenMinutesOfChangingWeatherKeepEveryStateFinite)
   EXPECT_LE(spd0, 22);
   EXPECT_FLOAT_EQ(at_offset<float>(f, row_at(14) + 4 * 7), 2 * spd0);
   EXPECT_FLOAT_EQ(at_offset<float>(f, row_at(14) + 4 * 8), 4 * spd0);
+  fs::remove_all(d);
+}
+
+// A report whose group is beyond the possible -- a pressure of 99.99 inches,
+// a wind of 999 kt from 999 degrees, a temperature of -99 -- is read with
+// that group refused: one line of "Error.out" names it however often the
+// report is read again, and 300 frames fly with every state finite and the
+// sea-level pressure within 25..35 inches.
+TEST(WorldRun, ImpossibleReportGroupsAreRefused)
+{
+  const fs::path d = fs::temp_directory_path() / ("world_bad_" + std::to_string(getpid()));
+  fs::remove_all(d);
+  const fs::path data = d / "data", prefs = d / "prefs";
+  make_data_folder(data);
+  fs::remove(data / "Aircraft");
+  fs::create_directories((data / kDefault).parent_path());
+  fs::create_symlink(fs::path(AV_DATA_DIR) / kDefault, data / kDefault);
+  fs::create_directories(prefs);
+  ProgramRun first = run_aerovant(data, prefs, "--frames 3 --fixed-dt 0.05");
+  ASSERT_EQ(first.status, 0) << first.errors;
+  const fs::path gen = prefs / "Avsuite 6 Aerovant.prf";
+  std::string base = slurp(gen);
+  ASSERT_EQ((long)base.size(), row_at(55));
+  put_at<int>(base, row_at(10), 1);
+  put_at<float>(base, row_at(19), 2);   // a reading every two seconds
+
+  for (const char* bad : {"A9999", "999999KT", "M99/M99"}) {
+    SCOPED_TRACE(bad);
+    spit(data / "metar.skf", std::string("KSBD 151200Z 25010KT 10SM BKN040 24/18 A2975 ") + bad + "\n");
+    spit(gen, base);
+    ProgramRun run = run_aerovant(data, prefs, "--frames 300 --fixed-dt 0.05");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::string named = std::string("\"") + bad + "\"";
+    const size_t at = run.errors.find(named);
+    EXPECT_NE(at, std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find(named, at + 1), std::string::npos) << run.errors;
+    size_t refusals = 0;
+    for (size_t k = run.errors.find("weather report group"); k != std::string::npos;
+         k = run.errors.find("weather report group", k + 1))
+      refusals++;
+    EXPECT_EQ(refusals, 1u) << run.errors;
+
+    const std::string f = slurp(gen);
+    ASSERT_EQ((long)f.size(), row_at(55));
+    for (int k = 0; k < 7; k++) EXPECT_TRUE(std::isfinite(at_offset<float>(f, row_at(11) + 4 * k))) << k;
+    for (int k = 0; k < 18; k++) EXPECT_TRUE(std::isfinite(at_offset<float>(f, row_at(14) + 4 * k))) << k;
+    const int state_floats[][2] = {{5, 3}, {8, 5}, {17, 10}, {35, 40}};
+    for (const auto& span : state_floats)
+      for (int k = span[0]; k < span[0] + span[1]; k++)
+        EXPECT_TRUE(std::isfinite(at_offset<float>(f, row_at(48) + 4 * k))) << "flight state word " << k;
+    // The rest of the report was taken: the pressure and wind written before
+    // the refused group stand.
+    const float press = at_offset<float>(f, row_at(11) + 4 * W_PRESS);
+    EXPECT_GE(press / 29.92f, 25 / 29.92f);
+    EXPECT_LE(press / 29.92f, 35 / 29.92f);
+    EXPECT_NEAR(press, 29.75f, 1e-3f);
+    EXPECT_NEAR(at_offset<float>(f, row_at(14) + 4 * 6), 10, 1e-3f);
+  }
   fs::remove_all(d);
 }

@@ -101,11 +101,14 @@ TEST_F(Weather, RainAndStormReportsSetTargetsFrictionAndBursts)
     int fric;
   };
   const Case cases[] = {
-      {"RA", 0.75f, 0, 0, 2},       // rain reads as the heaviest kind
-      {"DZ", 0.25f, 0, 0, 0},       // drizzle is light rain
+      {"+RA", 0.75f, 0, 0, 2},      // heavy rain
+      {"RA", 0.5f, 0, 0, 1},        // moderate rain
+      {"-RA", 0.25f, 0, 0, 0},      // light rain
+      {"+DZ", 0.25f, 0, 0, 0},      // drizzle is light rain whatever its sign
       {"SG", 0.5f, 0, 0, 1},
       {"GS", 0, 0.5f, 0.5f, 1},     // small hail: a storm of intensity 2
-      {"TSRA", 0.0f, 0.75f, 0.75f, 2},
+      {"+TSRA", 0.0f, 0.75f, 0.75f, 2},
+      {"-TSRA", 0.0f, 0.25f, 0.25f, 0},
       {"BR", 0, 0, 0, 0},           // mist: nothing falls
   };
   for (const Case& c : cases) {

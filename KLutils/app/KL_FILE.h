@@ -212,15 +212,27 @@ extern environmentstruct env;
 // of the airport of the loaded region (apt_inreg) nearest to (lat, lon) --
 // plain distance in degrees to the airport's first runway record, the earlier
 // line on a tie -- and decodes it into the results.  Only four-character
-// identifiers can match.  Lines are cut at 499 characters, at most 40 groups
-// are read and "RMK" ends the decoding.  The two cloud layers (type, base and
-// top in metres above sea level) and the precipitation class and level are
-// reset first; every other result keeps its value unless its group is found.
-// Visibility in metres, temperature reduced to sea level and dewpoint in
-// degrees Celsius, wind degrees true and knots, the gust as knots above the
-// wind, pressure in inches of mercury, time in seconds after midnight UTC.
-// Returns the airport's world index, or -1 (no result touched) when the file
-// is missing or holds no report of a region airport.
+// identifiers can match; "METAR", "SPECI", "COR" and "AUTO" before the
+// station are passed over.  Lines are cut at 499 characters, at most 40
+// groups are read, and "RMK", "TEMPO", "BECMG" or "NOSIG" ends the decoding:
+// what follows is no observation.  The two cloud layers (type, base and top
+// in metres above sea level; the two lowest reported, lowest first; "VV" is
+// an overcast ceiling, a height "///" no layer) and the precipitation class
+// and level (level 1, 2, 3 by the intensity '-', none, '+') are reset
+// first; every other result keeps its value unless its group is found.
+// Visibility in metres: "9999" and "CAVOK" (ten km or more) read 18520 m,
+// ten nautical miles; "M1/4SM" (less than) reads half the figure;
+// "1 1/2SM" is the whole miles plus the fraction.  Temperature reduced to
+// sea level and dewpoint in degrees Celsius, wind degrees true and knots
+// ("MPS" and "KMH" converted; "/////KT" unknown), the gust as knots above
+// the wind (a wind-shear group is none), pressure in inches of mercury, time
+// in seconds after midnight UTC.  A group beyond the possible -- wind or
+// gust above 250 kt, gust below the wind, direction above 360, pressure
+// outside 25..35 inHg or 850..1090 hPa, temperature outside -90..+60 C or
+// dewpoint above it, cloud base above 60,000 ft -- changes nothing and is
+// named once in "Error.out".  Returns the airport's world index, or -1 (no
+// result touched) when the file is missing or holds no report of a region
+// airport.
 int get_METAR(float lat, float lon, float* time, int* cloud_type, float* cloud_base, float* cloud_top,
               float* visibility, int* precip_class, int* precip_level, float* temperature, float* dewpoint,
               float* wind_dir, float* wind_speed, float* gust, float* pressure);

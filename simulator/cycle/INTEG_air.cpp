@@ -36,15 +36,15 @@ constexpr double field_h[FIELD_DEG + 1][FIELD_DEG + 1] = {
 
 // Charted variations (westerly positive) the grid holds exactly at their
 // grid points; each correction fades out over a few cells around its point.
+// Only charted values within 2 degrees of the full 2020 field are kept:
+// they carry the finer degrees the grid's field leaves out where pilots
+// check it.
 struct chart_point {
   int i, j;        // row (latitude -90 + 5i) and column (longitude -180 + 5j)
   float var;       // degrees
 };
 constexpr chart_point chart_points[] = {
     {26, 21, 12.5f},    // 40 N  75 W
-    {28, 36, 3.1f},     // 50 N   0
-    {18, 36, 7.5f},     //  0     0
-    {30, 6, -22.2f},    // 60 N 150 W
     {11, 66, -12.7f},   // 35 S 150 E
     {0, 0, -152.3f},    // 90 S 180 W
     {25, 13, -12.0f},   // 35 N 115 W, the default scenery's area
@@ -153,6 +153,10 @@ void update_air_at_aircraft()
   // temperature is held at 1 K so that a damaged sea-level temperature
   // cannot give the flight model a Mach number that is no number.
   atm.a = sqrtf(fmaxf(f.temp_amb_C + 273.15f, 1.0f) * con.R * 1.4f);
+  // The sea-level pressure is held to what the Earth's air can have (the
+  // range the weather reports are read in), so a damaged value cannot give
+  // the flight model an air of no density or of many atmospheres.
+  if (pl == 0) atm.sea_press_HG = std::isfinite(atm.sea_press_HG) ? fltlim(atm.sea_press_HG, 25, 35) : 29.92f;
   const float rho_std = find_standard_rho(f.h);
   atm.rho = rho_std * find_current_rho_rat();
   atm.amb_press_HG = con.rhoSL > 0 ? rho_std / con.rhoSL * atm.sea_press_HG : 0;

@@ -64,7 +64,7 @@ void read_report()
   const int found = get_METAR(f.lat, f.lon, &time, atm.cld_type, wk.baseMSL, wk.topsMSL, &wk.vis, &kind,
                               &intensity, &atm.temp_sea_C, &atm.dewp_sea_C, &wind_true, atm.wndspd,
                               atm.shrspd, &atm.sea_press_HG);
-  if (!std::isnan(wind_true)) atm.wnddir[0] = wrap360(wind_true + mnw.mag_var);
+  if (!std::isnan(wind_true)) atm.wnddir[0] = wrap360_any((double)wind_true + mnw.mag_var);
   atm.has_realwxr = found >= 0 ? 1 : 0;
   wk.vis = fltlim(wk.vis, 0, set.skf_maxvis * con.nmtomtrs);
   if (!atm.has_realwxr) return;
