@@ -3,6 +3,8 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <cmath>
+
 #include "platform.h"
 
 // Handles of the device; zero while none is open.
@@ -12,6 +14,8 @@ static struct {
   ALuint source[PLAT_SOUND_SLOTS];   // one per slot, made with the device
   ALuint buffer[PLAT_SOUND_SLOTS];   // 0 = the slot holds no samples
   int rate[PLAT_SOUND_SLOTS];        // recorded rate of the slot's samples, Hz
+  ALuint voice;                      // the speaking voice's own source, beside the slots
+  ALuint voice_buffer;               // its samples; 0 = none
 } snd;
 
 static bool slot_ok(int s) { return s >= 0 && s < PLAT_SOUND_SLOTS; }
@@ -41,6 +45,13 @@ int plat_sound_open()
     snd.buffer[s] = 0;
     snd.rate[s] = 22050;
   }
+  snd.voice_buffer = 0;
+  alGenSources(1, &snd.voice);
+  if (alGetError() != AL_NO_ERROR) {
+    snd.voice = 0;
+    plat_sound_close();
+    return 0;
+  }
   return 1;
 }
 
@@ -54,6 +65,13 @@ void plat_sound_close()
     snd.buffer[s] = 0;
   }
   alDeleteSources(PLAT_SOUND_SLOTS, snd.source);
+  if (snd.voice) {
+    alSourceStop(snd.voice);
+    alSourcei(snd.voice, AL_BUFFER, 0);
+    alDeleteSources(1, &snd.voice);
+  }
+  if (snd.voice_buffer) alDeleteBuffers(1, &snd.voice_buffer);
+  snd.voice = snd.voice_buffer = 0;
   alcMakeContextCurrent(nullptr);
   alcDestroyContext(snd.context);
   alcCloseDevice(snd.device);
@@ -122,16 +140,44 @@ int plat_sound_stop(int slot)
   return alGetError() == AL_NO_ERROR;
 }
 
+// Gains and pitches that were not finite numbers when they arrived.
+static int nonfinite_shapes;
+
+int plat_sound_nonfinite() { return nonfinite_shapes; }
+
 int plat_sound_shape(int slot, float gain, int rate_hz)
 {
   if (!snd.context || !slot_ok(slot)) return 0;
+  // The device is never handed a value that is not a number: such a gain
+  // is a fault of the caller, counted and played as silence.
+  if (!std::isfinite(gain)) {
+    nonfinite_shapes++;
+    gain = 0;
+  }
   if (gain < 0) gain = 0;
   alGetError();
   alSourcef(snd.source[slot], AL_GAIN, gain);
   // The device plays at a ratio of the recorded rate.
-  const float ratio = (float)rate_hz / (float)(snd.rate[slot] > 0 ? snd.rate[slot] : 22050);
+  float ratio = (float)rate_hz / (float)(snd.rate[slot] > 0 ? snd.rate[slot] : 22050);
+  if (!std::isfinite(ratio)) {
+    nonfinite_shapes++;
+    ratio = 1;
+  }
   alSourcef(snd.source[slot], AL_PITCH, ratio > 0 ? ratio : 1.0f);
   return alGetError() == AL_NO_ERROR;
+}
+
+int plat_sound_shape_of(int slot, float* gain, float* rate_hz)
+{
+  *gain = 0;
+  *rate_hz = 0;
+  if (!snd.context || !slot_ok(slot)) return 0;
+  ALfloat g = 0, pitch = 0;
+  alGetSourcef(snd.source[slot], AL_GAIN, &g);
+  alGetSourcef(snd.source[slot], AL_PITCH, &pitch);
+  *gain = g;
+  *rate_hz = pitch * (float)(snd.rate[slot] > 0 ? snd.rate[slot] : 22050);
+  return 1;
 }
 
 int plat_sound_sounding(int slot)
@@ -139,5 +185,48 @@ int plat_sound_sounding(int slot)
   if (!snd.context || !slot_ok(slot)) return 0;
   ALint state = AL_STOPPED;
   alGetSourcei(snd.source[slot], AL_SOURCE_STATE, &state);
+  return state == AL_PLAYING;
+}
+
+// ---------------------------------------------------------------------------
+// The speaking voice
+// ---------------------------------------------------------------------------
+
+void plat_sound_voice_stop()
+{
+  if (!snd.context || !snd.voice) return;
+  alSourceStop(snd.voice);
+  alSourcei(snd.voice, AL_BUFFER, 0);
+  if (snd.voice_buffer) alDeleteBuffers(1, &snd.voice_buffer);
+  snd.voice_buffer = 0;
+}
+
+int plat_sound_voice_play(const int16_t* samples, int count, int rate)
+{
+  if (!snd.context || !snd.voice || !samples || count <= 0 || rate <= 0) return 0;
+  // One text at a time: whatever was being said stops.
+  plat_sound_voice_stop();
+  alGetError();
+  ALuint b = 0;
+  alGenBuffers(1, &b);
+  if (alGetError() != AL_NO_ERROR) return 0;
+  alBufferData(b, AL_FORMAT_MONO16, samples, (ALsizei)(count * (int)sizeof(int16_t)), rate);
+  if (alGetError() != AL_NO_ERROR) {
+    alDeleteBuffers(1, &b);
+    return 0;
+  }
+  snd.voice_buffer = b;
+  alSourcei(snd.voice, AL_BUFFER, (ALint)b);
+  alSourcei(snd.voice, AL_LOOPING, AL_FALSE);
+  alSourcef(snd.voice, AL_GAIN, 1.0f);
+  alSourcePlay(snd.voice);
+  return alGetError() == AL_NO_ERROR;
+}
+
+int plat_sound_voice_sounding()
+{
+  if (!snd.context || !snd.voice) return 0;
+  ALint state = AL_STOPPED;
+  alGetSourcei(snd.voice, AL_SOURCE_STATE, &state);
   return state == AL_PLAYING;
 }

@@ -206,5 +206,39 @@ int plat_sound_play(int slot, int loop);
 int plat_sound_stop(int slot);
 // Gain (1 = as recorded, 0 = silent) and playback rate in Hz of a slot.
 int plat_sound_shape(int slot, float gain, int rate_hz);
+// The gain and playback rate in Hz the device holds for a slot, read back
+// from it; 0 without a device.
+int plat_sound_shape_of(int slot, float* gain, float* rate_hz);
+// How many gains or rates that were not finite numbers the device was
+// offered (each was played as silence at the recorded rate instead).
+int plat_sound_nonfinite();
 // 1 while the device is actually sounding the slot.
 int plat_sound_sounding(int slot);
+
+// The speaking voice: one source of its own beside the slots.  Playing a
+// block of 16-bit mono samples first stops (and drops) the one before.
+int plat_sound_voice_play(const int16_t* samples, int count, int rate);
+void plat_sound_voice_stop();
+int plat_sound_voice_sounding();
+
+// ---------------------------------------------------------------------------
+// plat_speech: the text-to-speech voice
+// ---------------------------------------------------------------------------
+//
+// Text (UTF-8) is synthesised in the calling thread into a block of samples
+// that plays through the speaking voice above.
+
+// Starts the speech library with the default English voice at full volume
+// and the normal rate; 0 when the library or its data cannot be started.
+int plat_speech_open();
+void plat_speech_close();
+int plat_speech_ready();
+// Stops whatever is being said; 0 without a voice.
+int plat_speech_purge();
+// Synthesises and plays a text; 1 when it made samples.
+int plat_speech_say(const char* utf8);
+// The samples of the last text said and their rate in Hz (0 without a voice).
+int plat_speech_samples(const int16_t** samples);
+int plat_speech_rate();
+// Calls made into the speech library so far.
+int plat_speech_calls();

@@ -60,6 +60,8 @@ int init_sound()
 
 void dispose_sound()
 {
+  if (mnw.voice_avail) plat_speech_close();
+  mnw.voice_avail = 0;
   if (!mnw.sound_avail) return;
   plat_sound_close();
   memset(buffer_inited, 0, sizeof buffer_inited);
@@ -224,13 +226,19 @@ static bool switched_on(int slot)
 
 int sound_attenuation(float volume_ratio)
 {
-  const float v = fltmax2(volume_ratio, 0.0f);
+  // Not a number, or below nothing: silent.
+  const float v = volume_ratio > 0 ? fltmin2(volume_ratio, 1e6f) : 0.0f;
   return (int)fltlim(sqrtf(v * 0.67f) * 5000.0f - 5000.0f, -5000.0f, 0.0f);
 }
 
 int sound_frequency(float frequency_ratio)
 {
-  return intlim((int)(frequency_ratio * (float)SOUND_RATE), 100, 100000);
+  // Clamped before it becomes an integer, so no ratio (not a number, or
+  // beyond every integer) reaches the conversion unbounded.
+  const float hz = frequency_ratio * (float)SOUND_RATE;
+  if (!(hz >= 100.0f)) return 100;
+  if (hz >= 100000.0f) return 100000;
+  return (int)hz;
 }
 
 void set_frq_vol(float frequency_ratio, float volume_ratio, int slot)
@@ -276,11 +284,232 @@ void play_engine_wind_rain(int flag)
   if (atm.temp_sea_C > 0 && atm.prec_rat > 0.01f) play_buffer(11, 1, 1, 0);
 }
 
-// Stand-in until the engine, wind and rain mixing is written: the looping
-// sounds keep the pitch and volume they were started with.
-void maintain_sounds() {}
+// ===========================================================================
+// Engine, wind and rain
+// ===========================================================================
 
-// Stand-in until speech is written: no voice, nothing is spoken.
-void speakstring(const char*) {}
-// Stand-in until speech is written: no voice is ready.
-int initspeechsynth() { return 0; }
+// Slow random wobble of the shared thrust sound: factors near 1 and the rates
+// at which they drift, new rates drawn at `mod_time`.
+static float rev_frq_rat = 1, rev_vol_rat = 1;
+static float rev_frq_rat_del, rev_vol_rat_del;
+static float mod_time;
+// m, last frame's distance between the viewpoint and the aircraft.
+static float o_dis;
+
+enum {
+  SLOT_THRUST = 8,   // reverse thrust, afterburner, boosters and rockets
+  SLOT_RUMBLE = 9,
+  SLOT_WIND = 10,
+  SLOT_RAIN = 11,
+  MAIN_GEAR_PART = 52,
+};
+
+static float uniform01() { return (float)rand15() / 32767.0f; }
+
+// Fade with distance d over the audible range R, squared.
+static float distance_fade(float d, float range)
+{
+  const float f = fltlim(1.0f - d / range, 0.0f, 1.0f);
+  return f * f;
+}
+
+// Doppler factor for a closing rate ratio c/a (positive = receding).
+static float doppler(float rate_ratio) { return 1.0f - fltlim(rate_ratio, -0.999f, 0.999f); }
+
+// Audible range of an engine kind in an outside view, m.
+static float engine_range(int type)
+{
+  switch (type) {
+    case 2: return 800;
+    case 5: return 1000;
+    case 4: return 1200;
+    case 6:
+    case 7: return 2400;
+    default: return 600;
+  }
+}
+
+// Ratio of an engine's speed to the speed its recorded sound stands for.
+static float engine_speed_ratio(const acft_struct& a, const flit_struct& f, int e)
+{
+  const int type = a.en_type[e];
+  const float rpm = con.rpmtorsc;
+  float s;
+  if (a.ac_type == 1 && type == 2) s = f.POINT_tacrad[e] / (400 * rpm);
+  else if (a.ac_type == 1 && (type == 0 || type == 1)) s = f.POINT_tacrad[e] / (500 * rpm);
+  else if (a.ac_type == 2 && e == 1) s = f.POINT_tacrad[1] / (320 * rpm);
+  else if (a.vectEQ && type == 2) s = f.ENGN_tacrad[e] / (500 * rpm);
+  else if (type == 2) s = f.ENGN_tacrad[e] / (1900 * rpm);
+  else if (type == 4 || type == 5 || type == 8) s = f.ENGN_N1_[e] / 100;
+  else if (type == 6) s = f.ENGN_thro[e];
+  else if (type == 7) s = f.POINT_tacrad[e] / (400 * rpm);
+  else if (a.pmax < 10 * con.hptowatt) s = f.ENGN_tacrad[e] / (7000 * rpm);
+  else s = f.ENGN_tacrad[e] / (2500 * rpm);
+  return fastfabs(s);
+}
+
+// A ratio that is not a number plays as silence at the lowest pitch.
+static float finite_or_0(float x) { return std::isfinite(x) ? x : 0.0f; }
+
+void maintain_sounds()
+{
+  const acft_struct& a = pln[0];
+  const flit_struct& f = flt[0];
+  const float prd = mnw.prd;
+  const float now = mnw.elapsed_time;
+
+  // 1. The wobble: a random walk pulled back toward 1.
+  if (now > mod_time) {
+    mod_time = now + 0.1f + 0.1f * uniform01();
+    rev_frq_rat_del = 2 * uniform01() - 1;
+    rev_vol_rat_del = 2 * uniform01() - 1;
+  }
+  rev_frq_rat = (1 - prd) * (rev_frq_rat + rev_frq_rat_del * prd) + prd;
+  rev_vol_rat = (1 - prd) * (rev_vol_rat + rev_vol_rat_del * prd) + prd;
+
+  // 2. Distance to the viewer and how fast it grows.
+  const float dx = con.view_xyz[0] - f.x, dy = con.view_xyz[1] - f.y, dz = con.view_xyz[2] - f.z;
+  const float d = sqrtf(dx * dx + dy * dy + dz * dz);
+  const float closing = prd > 0 ? (d - o_dis) / prd : 0.0f;
+  o_dis = d;
+  // Closing rate as a ratio of the speed of sound; none without air.
+  const float c_rat = atm.a > 0 ? closing / atm.a : 0.0f;
+  const bool outside = con.view_is_external != 0;
+
+  int n = intlim(a.num_engines, 0, ACF_ENGINES);
+  if (a.ac_type == 1) n = 1;
+  if (a.ac_type == 2) n = 2;
+  const float N = (float)(a.num_engines > 0 ? a.num_engines : 1);
+
+  // 3. Each engine, and the thrust sound's sums.
+  float F = 0, V = 0;
+  for (int e = 0; e < n; e++) {
+    const int type = a.en_type[e];
+    const float fade = outside ? distance_fade(d, engine_range(type)) : 1.0f;
+    const float D = outside ? doppler(c_rat) : 1.0f;
+    float p = fastfabs(f.ENGN_thro[e] * f.ENGN_mixt_pow_rat[e]);
+    float s = engine_speed_ratio(a, f, e);
+    if ((type == 6 && !f.ENGN_running[e]) || f.fail_stat[FAIL_PROP0 + e] == FAIL_FAILED) p = s = 0;
+
+    // Every matching rule in turn; a later one wins.
+    bool set_it = false;
+    float pitch = 0, volume = 0;
+    if (type >= 0 && type <= 3) {
+      set_it = true;
+      pitch = s * D;
+      volume = (a.ac_type == 1 ? 0.1f * p + 0.5f + 0.4f * s : 0.1f * p + 0.8f + 0.1f * s) * fade;
+    }
+    if (a.ac_type == 2 && e == 1) {
+      set_it = true;
+      pitch = s * D;
+      volume = (0.2f * s + 0.8f) * fade;
+    }
+    if (type == 4 || type == 5 || type == 8) {
+      set_it = true;
+      pitch = sqrtf(s) * D;
+      volume = (0.1f * p + 0.8f + 0.1f * s) * fade;
+    }
+    if (type == 6) {
+      set_it = true;
+      pitch = sqrtf(s) * D;
+      volume = (0.5f * p + 0.5f * s) * fade;
+    }
+    if (type == 7) {
+      set_it = true;
+      pitch = sqrtf(s) * D;
+      volume = (0.2f * s + 0.8f) * fade;
+    }
+    if (set_it) set_frq_vol(pitch, volume, e);
+
+    if ((type == 4 || type == 5) && f.ENGN_running[e] && f.ENGN_burning[e]) {
+      F += D / N;
+      V += fade / N;
+    }
+    if (f.ENGN_running[e] && f.ENGN_propmode[e] == 3) {
+      F += sqrtf(s) * D * rev_frq_rat / N;
+      V += ((0.5f * s + 0.5f * p) * 0.9f + 0.1f) * fade * rev_vol_rat / N;
+    }
+  }
+
+  // 4. The whole aircraft's fade and Doppler.
+  const float fg = outside ? distance_fade(d, 600) : 1.0f;
+  const float Dg = outside ? doppler(c_rat) : 1.0f;
+
+  // 5. Boosters and rockets take the thrust sound over.
+  if (set.jato_on || now < f.rocket_timeout) {
+    F = Dg;
+    V = fg;
+  }
+  for (int e = 0; e < n; e++)
+    if (a.en_type[e] == 7) {
+      const float r = f.ENGN_thro[e] * f.ENGN_mixt_pow_rat[e];
+      F = r * Dg;
+      V = r * fg;
+    }
+
+  // 6. The thrust sound plays only while it is heard.
+  F = finite_or_0(F);
+  V = finite_or_0(V);
+  if (F <= 0.01f || V <= 0.01f) {
+    if (buffer_playing[SLOT_THRUST]) stop_buffer(SLOT_THRUST);
+  } else {
+    if (!buffer_playing[SLOT_THRUST]) play_buffer(SLOT_THRUST, 1, 1, 0);
+    set_frq_vol(F, V, SLOT_THRUST);
+  }
+
+  // 7. Rumble of the wheels on the ground.
+  if (f.onground_any && a.gear_deploy[MAIN_GEAR_PART] > 0.1f) {
+    const float r = sqrtf(fltmax2(f.v * con.msctokts, 0.0f) / 90.0f);
+    set_frq_vol(r, r, SLOT_RUMBLE);
+  } else {
+    set_frq_vol(1, 0, SLOT_RUMBLE);
+  }
+
+  // 8. Airflow, as a share of the never-exceed speed; an aircraft without
+  // one has no airflow sound rather than an endless one.
+  const float speed_rat = a.Vne != 0 ? f.v_ind / a.Vne : 0.0f;
+  const float w = fastfabs(speed_rat) * (a.gear_deploy[MAIN_GEAR_PART] > 0.01f ? 1.2f : 1.0f);
+  set_frq_vol(w * Dg, w * w * fg, SLOT_WIND);
+
+  // 9. Rain on the airframe, louder with speed.
+  if (atm.temp_sea_C > 0 && atm.prec_rat > 0.01f) {
+    const float q = a.Vne != 0 ? atm.prec_rat * (1.5f * speed_rat + 0.5f) : atm.prec_rat * 1.25f;
+    set_frq_vol(q * Dg, q * fg, SLOT_RAIN);
+  }
+}
+
+// ===========================================================================
+// Speech
+// ===========================================================================
+
+int initspeechsynth()
+{
+  MACIBM_showinit("Will init speech synthesis.");
+  return plat_speech_open();
+}
+
+// Characters of a UTF-8 text: every byte that does not continue a sequence.
+static int characters_of(const char* t)
+{
+  int n = 0;
+  for (; *t; t++)
+    if (((unsigned char)*t & 0xC0) != 0x80) n++;
+  return n;
+}
+
+void speakstring(const char* text)
+{
+  if (!text) text = "";
+  // Shown and spoken alike: the bounded copy, cut at a whole character.
+  size_t len = strlen(text);
+  if (len > KL_STR - 1) {
+    len = KL_STR - 1;
+    while (len > 0 && ((unsigned char)text[len] & 0xC0) == 0x80) len--;
+  }
+  memcpy(mnw.verbal_string, text, len);
+  mnw.verbal_string[len] = '\0';
+  mnw.verbal_timeout = mnw.elapsed_time + 6 + 0.125f * (float)characters_of(mnw.verbal_string);
+  // A new message cuts the one being said; a failing stop skips the new one.
+  if (mnw.voice_avail && mnw.voice_on)
+    if (plat_speech_purge()) plat_speech_say(mnw.verbal_string);
+}
