@@ -16,6 +16,7 @@
 #include "KL_TYPES.h"
 #include "Kl_JOY.h"
 #include "Kl_MNW.h"
+#include "coded_interface.h"
 #include "platform.h"
 #include "plat_joy.h"
 #include "test_support.h"
@@ -57,40 +58,12 @@ class WindowEnvironment : public ::testing::Environment {
 ::testing::Environment* const window_environment =
     ::testing::AddGlobalTestEnvironment(new WindowEnvironment);
 
-// Texel (s, t) of the interface texture coded into each pixel: red = s mod
-// 256, green = t mod 256, blue = 32 + 64 (s / 256) + 128 (t / 256).
-void load_coded_interface()
-{
-  for (int t = 0; t < 512; t++)
-    for (int s = 0; s < 512; s++) {
-      unsigned char* d = scratch_array + ((size_t)t * 512 + s) * 4;
-      d[0] = (unsigned char)(s & 255);
-      d[1] = (unsigned char)(t & 255);
-      d[2] = (unsigned char)(32 + 64 * (s >> 8) + 128 * (t >> 8));
-      d[3] = 255;
-    }
-  OGL_load_tex("general_interface", 300, 0, GL_RGBA, 512, 512, scratch_array);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-}
-
-// The interface texel's t shown at a pixel, -1 where none shows.
-int texel_t_at(int x, int y)
-{
-  unsigned char p[4] = {0, 0, 0, 0};
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
-  const int b = p[2] - 32;
-  if (b < 0 || b % 64 != 0 || b > 192) return -1;
-  return p[1] + 256 * (b / 128);
-}
-
 class JoyScreen : public ::testing::Test {
  protected:
   void SetUp() override
   {
     ASSERT_GE(stick, 0) << "SDL virtual joysticks are not available";
-    load_coded_interface();
+    load_interface_stand_in(true);
     mnw.top_win = 7;
     mnw.win_x = mnw.win_y = 0;
     mnw.win_dx = 1024;
@@ -180,8 +153,8 @@ TEST_F(JoyScreen, AHardwareButtonSelectsItsSlotAndIsDrawnPressed)
   frame();
   // The left cap of each "Button" bar, 5 units above its centre.
   const int px = 404;
-  const int sel = texel_t_at(px, (int)button_y(27) + 5);
-  const int other = texel_t_at(px, (int)button_y(20) + 5);
+  const int sel = coded_texel_at(px, (int)button_y(27) + 5).t;
+  const int other = coded_texel_at(px, (int)button_y(20) + 5).t;
   EXPECT_GE(other, 292);
   EXPECT_LT(other, 292 + 23);
   EXPECT_EQ(sel, other + 23);
@@ -189,8 +162,8 @@ TEST_F(JoyScreen, AHardwareButtonSelectsItsSlotAndIsDrawnPressed)
   click(495, button_y(40));
   EXPECT_EQ(JOY_selected_button(), 40);
   frame();
-  EXPECT_EQ(texel_t_at(px, (int)button_y(27) + 5), other);
-  EXPECT_EQ(texel_t_at(495 - 26, (int)button_y(40) + 5), other + 23);
+  EXPECT_EQ(coded_texel_at(px, (int)button_y(27) + 5).t, other);
+  EXPECT_EQ(coded_texel_at(495 - 26, (int)button_y(40) + 5).t, other + 23);
   // The command list now edits slot 40: command 0's box is ticked.
   EXPECT_EQ(mnw.joy_BUTN_use[40], 0);
 }

@@ -17,6 +17,16 @@ enum {
   FMS_ENTRIES = 100,
 };
 
+// Kinds of a waypoint in the flight plan and of the GPS's target.
+enum {
+  WPT_NONE = 0,      // empty entry
+  WPT_AIRPORT = 1,   // an airport of the database
+  WPT_NDB = 2,       // a navaid of the database
+  WPT_VOR = 3,       // a navaid of the database
+  WPT_FIX = 11,      // a fix of the database
+  WPT_LATLON = 13,   // a plain position held in the plan itself
+};
+
 struct navstruct {
   char nav_id[NAV_RECEIVERS][KL_STR];     // identifier of the received station; row 4 the GPS waypoint
   int Nfreq[NAV_RECEIVERS];               // active frequency of each receiver
@@ -44,7 +54,7 @@ struct navstruct {
   float dmetime[NAV_RECEIVERS];           // minutes 0..999
   int fms_next_index;                     // active FMS entry 0..99
   int fms_disp_index;                     // FMS entry shown on the FMS head
-  int fms_type[FMS_ENTRIES];              // 0 empty, 1 airport, 2 NDB, 3 VOR, 11 fix, 13 lat/lon
+  int fms_type[FMS_ENTRIES];              // WPT_ kind of each entry
   char fms_idstr[FMS_ENTRIES][150];       // identifier text of each entry
   int fms_index[FMS_ENTRIES];             // database index of the entry
   char fms_altstr[FMS_ENTRIES][6];        // ft, altitude text of up to 5 digits

@@ -159,7 +159,7 @@ void init_gen_values()
   nav.transponder = 1200;
   nav.marker_out = 1;
   nav.audio_out = 10;
-  nav.gps_type = 1;
+  nav.gps_type = WPT_AIRPORT;
   nav.gps_use_index = nav.gps_apt_index = 1600;
   nav.gps_vor_index = 2100;
   nav.gps_ndb_index = 700;

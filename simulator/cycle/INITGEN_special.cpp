@@ -341,7 +341,7 @@ int place_shuttle(int code, special_place* out)
   const int lo = apt_lo_ind[apt], hi = apt_hi_ind[apt];
   msc.loc_rwy_wrl = lo + 6 <= hi && rwy_numstr[lo + 6][0] != 'x' ? lo + 6 : lo;
   const int rwy = msc.loc_rwy_wrl;
-  nav.gps_type = 1;
+  nav.gps_type = WPT_AIRPORT;
   nav.gps_use_index = apt;
   nav.gps_apt_index = apt;
   nav.OBS[0] = nav.OBS[1] = mnw.mag_var + rwy_hdng[rwy];

@@ -184,18 +184,18 @@ void search_gps()
   float lat = 0, lon = 0;
   const int g = nav.gps_use_index;
   switch (nav.gps_type) {
-    case 2:
-    case 3:
+    case WPT_NDB:
+    case WPT_VOR:
       if (g >= 0 && g < NAV_WRL_CAP) lat = nav_lat[g], lon = nav_lon[g];
       break;
-    case 11:
+    case WPT_FIX:
       if (g >= 0 && g < FIX_WRL_CAP) lat = fix_lat[g], lon = fix_lon[g];
       break;
-    case 1:
+    case WPT_AIRPORT:
       if (g >= 0 && g < APT_WRL_CAP && apt_lo_ind[g] >= 0 && apt_lo_ind[g] < RWY_WRL_CAP)
         lat = rwy_lat[apt_lo_ind[g]], lon = rwy_lon[apt_lo_ind[g]];
       break;
-    case 13: {
+    case WPT_LATLON: {
       const int d = nav.fms_disp_index;
       if (d >= 0 && d < FMS_ENTRIES) lat = nav.fms_lat[d], lon = nav.fms_lon[d];
       break;

@@ -276,12 +276,12 @@ void read_aptnavfix_dat()
   hold_selection(&nav.gps_ndb_index, nav_wrl_max);
   hold_selection(&nav.gps_fix_index, fix_wrl_max);
   // The waypoint the GPS steers to lies in the table of its kind as well;
-  // the FMS kind (13) indexes the plan, not a table read here.
+  // a plain position indexes the plan, not a table read here.
   switch (nav.gps_type) {
-    case 1: hold_selection(&nav.gps_use_index, apt_wrl_max); break;
-    case 2:
-    case 3: hold_selection(&nav.gps_use_index, nav_wrl_max); break;
-    case 11: hold_selection(&nav.gps_use_index, fix_wrl_max); break;
+    case WPT_AIRPORT: hold_selection(&nav.gps_use_index, apt_wrl_max); break;
+    case WPT_NDB:
+    case WPT_VOR: hold_selection(&nav.gps_use_index, nav_wrl_max); break;
+    case WPT_FIX: hold_selection(&nav.gps_use_index, fix_wrl_max); break;
     default: break;
   }
 }
