@@ -3,8 +3,13 @@
 // menu, picks an item and presses the chase-view key, and each takes effect
 // in the frame the script names, the same in two runs.  A malformed script
 // is refused by the real executable with its line number and status 2.
+// The same clicks and key sent from outside, through the X server's test
+// extension, take the same path and give the same frames.
 #include <gtest/gtest.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -39,10 +44,71 @@ struct frame_state {
 };
 std::vector<frame_state> seen;   // by frame, index 0 = frame 1
 
+// Called after each frame is shown, with the number of the frame shown.
+void (*after_present)(int frame);
+
 void record(const char* stage)
 {
   if (strcmp(stage, "present") != 0) return;
   seen.push_back({mnw.menu_up, con.view_type});
+  if (after_present) after_present((int)seen.size());
+}
+
+// One scripted step: the frame it belongs to and what it does.
+struct step {
+  int frame;
+  enum { MOVE, PRESS, RELEASE, KEYDOWN, KEYUP } what;
+  float x, y;
+  int vk;
+};
+std::vector<step> steps;
+
+// Outside input: each step sent through the X server's test extension just
+// before its frame gathers its events, at the root-window pixel the program
+// maps back to the step's program coordinates.
+Display* xdpy;
+Window xwin;
+unsigned xkey;   // X key code typing the chase-view character
+
+void send_outside(int shown)
+{
+  int ox = 0, oy = 0;
+  Window child;
+  XTranslateCoordinates(xdpy, xwin, DefaultRootWindow(xdpy), 0, 0, &ox, &oy, &child);
+  for (const step& s : steps) {
+    if (s.frame != shown + 1) continue;
+    const int px = ox + (int)lroundf((s.x + mnw.xoff) * mnw.xy_scale);
+    const int py = oy + (int)lroundf(mnw.yres - s.y * mnw.xy_scale);
+    switch (s.what) {
+      case step::MOVE: XTestFakeMotionEvent(xdpy, -1, px, py, CurrentTime); break;
+      case step::PRESS: XTestFakeButtonEvent(xdpy, 1, True, CurrentTime); break;
+      case step::RELEASE: XTestFakeButtonEvent(xdpy, 1, False, CurrentTime); break;
+      case step::KEYDOWN: XTestFakeKeyEvent(xdpy, xkey, True, CurrentTime); break;
+      case step::KEYUP: XTestFakeKeyEvent(xdpy, xkey, False, CurrentTime); break;
+    }
+  }
+  // Once the server has answered, it has sent the program what the fakes
+  // caused; the program's next gathering of events reads them.
+  XSync(xdpy, False);
+}
+
+// The program's own top-level window: the largest one that is mapped.
+Window program_window(Display* dpy)
+{
+  Window root_ret, parent, *kids = nullptr, best = 0;
+  unsigned n = 0;
+  long best_area = 0;
+  XQueryTree(dpy, DefaultRootWindow(dpy), &root_ret, &parent, &kids, &n);
+  for (unsigned i = 0; i < n; i++) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(dpy, kids[i], &a) || a.map_state != IsViewable) continue;
+    if ((long)a.width * a.height > best_area) {
+      best_area = (long)a.width * a.height;
+      best = kids[i];
+    }
+  }
+  if (kids) XFree(kids);
+  return best;
 }
 
 struct Events : public ::testing::Test {
@@ -62,7 +128,7 @@ struct Events : public ::testing::Test {
   void TearDown() override { fs::remove_all(d); }
 
   // One run in this process; `seen` holds what each frame showed.
-  void run(int frames, const std::string& script)
+  void run(int frames, const std::string& script, void (*outside)(int) = nullptr)
   {
     fs::remove_all(prefs);
     fs::create_directories(prefs);
@@ -78,9 +144,11 @@ struct Events : public ::testing::Test {
     for (std::string& a : args) argv.push_back(a.data());
     ASSERT_LT(plat_parse_options((int)argv.size(), argv.data(), "aerovant"), 0);
     seen.clear();
+    after_present = outside;
     KL_frame_trace = record;
     ASSERT_EQ(sim_winmain(), 0) << slurp(data / "Error.out");
     KL_frame_trace = nullptr;
+    after_present = nullptr;
   }
 };
 
@@ -107,6 +175,10 @@ TEST_F(Events, AScriptOpensAMenuPicksAnItemAndPressesAKeyInItsFrames)
       vk = k;
   ASSERT_NE(vk, 0) << "no key types the chase-view character";
 
+  steps = {{5, step::MOVE, tx, ty, 0},      {6, step::PRESS, tx, ty, 0},
+           {7, step::RELEASE, tx, ty, 0},    {10, step::MOVE, ix, iy, 0},
+           {11, step::PRESS, ix, iy, 0},     {12, step::RELEASE, ix, iy, 0},
+           {20, step::KEYDOWN, 0, 0, vk},    {21, step::KEYUP, 0, 0, vk}};
   char script[600];
   snprintf(script, sizeof script,
            "# open View, pick \"Forward, Nothing\", then the chase view\n"
@@ -127,6 +199,30 @@ TEST_F(Events, AScriptOpensAMenuPicksAnItemAndPressesAKeyInItsFrames)
 
   run(30, script);
   EXPECT_TRUE(seen == first) << "the second run went otherwise";
+
+  // The same steps from outside the program, through the X server.
+  xdpy = XOpenDisplay(nullptr);
+  ASSERT_NE(xdpy, nullptr) << "no X display";
+  int ev, er, maj, min;
+  ASSERT_TRUE(XTestQueryExtension(xdpy, &ev, &er, &maj, &min)) << "no test extension";
+  const char chase = set.key[79];
+  const KeySym sym = (unsigned char)chase;   // Latin-1 key symbols are the character codes
+  xkey = XKeysymToKeycode(xdpy, sym);
+  ASSERT_NE(xkey, 0u) << "the X keyboard has no key for '" << chase << "'";
+  after_present = nullptr;
+  xwin = 0;
+  auto find_then_send = [](int shown) {
+    if (!xwin) xwin = program_window(xdpy);
+    if (xwin) send_outside(shown);
+  };
+  run(30, "", find_then_send);
+  XCloseDisplay(xdpy);
+  xdpy = nullptr;
+  ASSERT_EQ(seen.size(), 30u);
+  for (int f = 1; f <= 30; f++) {
+    EXPECT_EQ(seen[f - 1].menu_up, first[f - 1].menu_up) << "frame " << f << " from outside";
+    EXPECT_EQ(seen[f - 1].view_type, first[f - 1].view_type) << "frame " << f << " from outside";
+  }
 }
 
 TEST_F(Events, AMalformedLineIsRefusedWithItsNumber)
