@@ -5,14 +5,20 @@
 #include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "platform.h"
 
 // State of the voice; `ready` is 0 until the library and its data are up.
+// The library is started once a process and ended when the process ends:
+// ended and started again in one process, it never returns from its second
+// ending.
 static struct {
   int ready;
+  int started;                   // the library is initialised
+  int set_up;                    // its output, voice and parameters are set
   int rate;                      // Hz of the samples the library makes
   int calls;                     // calls made into the library
   std::vector<int16_t> samples;  // the last text's samples
@@ -26,18 +32,29 @@ static int collect(short* wav, int count, espeak_EVENT*)
   return 0;   // go on
 }
 
+static void end_library()
+{
+  if (sp.started) espeak_ng_Terminate();
+  sp.started = 0;
+}
+
 int plat_speech_open()
 {
   if (sp.ready) return 1;
   sp.calls++;
-  // The data folder is the library's own (or the one its environment names).
-  espeak_ng_InitializePath(nullptr);
-  espeak_ng_ERROR_CONTEXT context = nullptr;
-  if (espeak_ng_Initialize(&context) != ENS_OK) {
-    espeak_ng_ClearErrorContext(&context);
-    return 0;
+  if (!sp.started) {
+    // The data folder is the library's own (or the one its environment names).
+    espeak_ng_InitializePath(nullptr);
+    espeak_ng_ERROR_CONTEXT context = nullptr;
+    if (espeak_ng_Initialize(&context) != ENS_OK) {
+      espeak_ng_ClearErrorContext(&context);
+      return 0;
+    }
+    sp.started = 1;
+    atexit(end_library);
   }
-  if (espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr) != ENS_OK) return 0;
+  if (!sp.set_up && espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr) != ENS_OK) return 0;
+  sp.set_up = 1;
   espeak_SetSynthCallback(collect);
   // Full volume, the normal rate, the default English voice; each read back
   // to see that the library took it.
@@ -58,8 +75,6 @@ void plat_speech_close()
 {
   if (!sp.ready) return;
   plat_sound_voice_stop();
-  sp.calls++;
-  espeak_ng_Terminate();
   sp.ready = 0;
   sp.samples.clear();
 }

@@ -21,6 +21,7 @@
 #include "Kl_MNW.h"
 #include "platform.h"
 #include "test_support.h"
+#include "wave_capture.h"
 
 void APPLICATION_update() {}
 void APPLICATION_handlekey(int, int) {}
@@ -29,6 +30,8 @@ void APPLICATION_handlemenu(int) {}
 namespace fs = std::filesystem;
 
 namespace {
+
+using namespace wave;
 
 const char* kRunway = "runway two seven";
 
@@ -164,80 +167,6 @@ TEST_F(Speech, TheSecondOfTwoMessagesInAFrameIsTheOneShownAndHeard)
   speakstring("Squawk one two zero zero");
   EXPECT_EQ(plat_speech_calls(), calls);
   EXPECT_STREQ(mnw.verbal_string, "Squawk one two zero zero");
-}
-
-// ---------------------------------------------------------------------------
-// What the device played, written by the wave-writer driver
-// ---------------------------------------------------------------------------
-
-struct Capture {
-  int rate = 0, channels = 0, bits = 0;
-  std::vector<float> mono;   // -1 .. 1, channels averaged
-  // Root-mean-square level between two times, s.
-  double rms(double from, double to) const
-  {
-    const size_t a = (size_t)(fmax(from, 0) * rate), b = (size_t)fmin(to * rate, (double)mono.size());
-    if (b <= a) return 0;
-    double sum = 0;
-    for (size_t i = a; i < b; i++) sum += mono[i] * mono[i];
-    return sqrt(sum / (double)(b - a));
-  }
-};
-
-uint32_t le32(const std::string& s, size_t at)
-{
-  return (uint32_t)(unsigned char)s[at] | ((uint32_t)(unsigned char)s[at + 1] << 8) |
-         ((uint32_t)(unsigned char)s[at + 2] << 16) | ((uint32_t)(unsigned char)s[at + 3] << 24);
-}
-
-Capture read_capture(const fs::path& file)
-{
-  Capture c;
-  const std::string b = slurp(file);
-  if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0) return c;
-  size_t at = 12;
-  while (at + 8 <= b.size()) {
-    const std::string id = b.substr(at, 4);
-    uint32_t size = le32(b, at + 4);
-    const size_t body = at + 8;
-    if (id == "fmt ") {
-      c.channels = (unsigned char)b[body + 2] | ((unsigned char)b[body + 3] << 8);
-      c.rate = (int)le32(b, body + 4);
-      c.bits = (unsigned char)b[body + 14] | ((unsigned char)b[body + 15] << 8);
-    } else if (id == "data") {
-      // A writer stopped without its sizes filled in leaves the rest as data.
-      if (size == 0 || body + size > b.size()) size = (uint32_t)(b.size() - body);
-      const int frame = c.channels * 2;
-      if (c.bits != 16 || frame <= 0) return c;
-      for (size_t i = body; i + frame <= body + size; i += frame) {
-        float sum = 0;
-        for (int ch = 0; ch < c.channels; ch++) {
-          const int16_t v = (int16_t)((unsigned char)b[i + 2 * ch] | ((unsigned char)b[i + 2 * ch + 1] << 8));
-          sum += (float)v / 32768.0f;
-        }
-        c.mono.push_back(sum / (float)c.channels);
-      }
-      return c;
-    }
-    at = body + size + (size & 1);
-  }
-  return c;
-}
-
-// Makes the next device a wave writer into `file` (16-bit mono at 22050 Hz).
-void capture_into(const fs::path& dir, const fs::path& file)
-{
-  const fs::path conf = dir / "alsoft.conf";
-  spit(conf, "[general]\ndrivers = wave\nfrequency = 22050\nchannels = mono\nsample-type = int16\n\n[wave]\nfile = " +
-                 file.string() + "\n");
-  setenv("ALSOFT_CONF", conf.c_str(), 1);
-  setenv("ALSOFT_DRIVERS", "wave", 1);
-}
-
-void back_to_the_null_driver()
-{
-  unsetenv("ALSOFT_CONF");
-  setenv("ALSOFT_DRIVERS", "null", 1);
 }
 
 double seconds_since(std::chrono::steady_clock::time_point t0)

@@ -871,8 +871,10 @@ void MACIBM_init()
   const int wright = (MACIBM_program == PROG_AIRWRIGHT);
   const int smith = (MACIBM_program == PROG_TERRASMITH);
 
-  // Zeroed records.
+  // Zeroed records.  A start after a finish (a program run again in one
+  // process) finishes again in its turn.
   trace("init:zero");
+  finishing = 0;
   memset(&mnw, 0, sizeof mnw);
   memset(&net, 0, sizeof net);
   memset(&con, 0, sizeof con);
