@@ -383,26 +383,39 @@ struct miscstruct {
 extern miscstruct msc;
 
 // ---------------------------------------------------------------------------
-// atcstruct (global atc), flightplanstruct (global fpl): so far only the
-// fields the framework reads.  Zeroed at start.
+// atcstruct (global atc), flightplanstruct (global fpl): the whole state of
+// the air-traffic-control dialogue and the filed flight plan.  Zeroed at
+// start; every flight initialisation clears both and then sets the plan's
+// defaults and the call-sign word.  Owned by the controller (simulator/atc);
+// the filing screen writes the plan, the world cycle keeps carr_dxyz.
 // ---------------------------------------------------------------------------
 
 struct atcstruct {
-  int menu_up;                           // the controller's menu is showing
-  int vectors_in_progress;               // the controller is giving vectors
-  int plan_apt_wrl;                      // the filed destination airport
-  int menu_level;                        // the level of the option menu showing
+  char callsign_for_us[KL_STR];          // word spoken before the user's tail number
+  int menu_up;                           // the controller's option menu is showing
+  int menu_level;                        // page of the option menu: 0 main, 1 ATIS, 2 AWOS,
+                                         // 6 vectors, 7 landing, 8 ILS, 9 localizer, 10 PAR
   int sel_i, sel_j;                      // the highlighted option: column and row
-  char callsign_for_us[KL_STR];          // the user's radio call sign: the aircraft file's name
-  float carr_dxyz[3];                    // m, the camera less the carrier's deck centre (world cycle)
+  int vectors_in_progress;               // the controller is giving approach vectors
+  char command_string[KL_STR];           // the request being vectored, re-run once a second
+  int plan_apt_wrl;                      // the filed destination airport, world index
+  int plan_rwy_wrl;                      // runway chosen on the filing screen, world index
+  int plan_rwy_dir;                      // 0 that runway's listed end, 1 its reciprocal
+  int plan_phase;                        // flight-plan phase: 0, 3 .. 9
+  int waiting_new_frq;                   // handed to a new frequency, not checked in yet
+  int car_in_groove;                     // the carrier ball call was given on this approach
+  float carr_dxyz[3];                    // m, the pilot's eye less the carrier's deck (world cycle)
 };
 extern atcstruct atc;
 
 struct flightplanstruct {
-  int onfile, activated;                 // the plan is filed / flown
-  char arr_id_str[5];                    // arrival airport identifier
-  int ifr, mr;                           // filed under instrument rules / plan kind
+  int onfile, activated;                 // a plan is on file / has been picked up
+  int ifr, vfr;                          // instrument / visual plan (both may be clear)
+  int mr, mrs;                           // address the pilot as Sir / Madam
   char dep_id_str[5];                    // departure airport identifier
+  char arr_id_str[5];                    // arrival airport identifier
+  int init_alt;                          // ft, initial altitude given with the clearance
+  int cruise_alt;                        // ft, filed cruise altitude
 };
 extern flightplanstruct fpl;
 

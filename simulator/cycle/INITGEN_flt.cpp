@@ -223,9 +223,9 @@ void common_reset(int code)
   set.bleed_air_on = 0;
   set.cabin_alt_set_mtr = 0;
   set.cabin_vvi_set_msc = 500.0f * con.fttomtrs / 60.0f;
-  atc.menu_up = 0;
-  fpl.onfile = fpl.activated = 0;
-  atc.vectors_in_progress = 0;
+  // The dialogue starts over: menu closed, no plan, no vectors, no ball call.
+  atc = atcstruct{};
+  fpl = flightplanstruct{};
   for (int i = 0; i < 8; i++) net.getting_loc[i] = 0;
 
   for (int i = 0; i < FMS_ENTRIES; i++) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "DO_ATC.h"
 #include "EVENT.h"
 #include "FUNCT.h"
 #include "FUNCT_local.h"
@@ -62,6 +63,7 @@ void sim_hook_host()
   KL_host.init_flt_0 = init_flt_0;
   KL_host.esys_working = esys_working;
   KL_host.xfrm3d_vec = xfrm3d_vec;
+  KL_host.start_command_string = start_command_string;
   KL_host.region_cell = region_cell_held;
   MACIBM_quit_command = sim_quit_command;
 }
