@@ -14,8 +14,8 @@ net_ring_struct net_ring;
 stat_struct net_stat_snd, net_stat_rcv;
 snap_struct net_snap_snd, net_snap_rcv;
 
-// The socket was set up (first net_re_init_IPs); never cleared, since
-// later calls only resolve the slots again.
+// The socket was set up (first net_re_init_IPs); later calls only resolve
+// the slots again.  net_close clears it.
 static int g_NET_inited = 0;
 
 // Senders already named in "Error.out" for refused frames.
@@ -186,6 +186,7 @@ void net_listen()
 void net_close()
 {
   plat_udp_close();
+  g_NET_inited = 0;
 }
 
 int net_sender_trusted(uint32_t from)

@@ -16,9 +16,6 @@
 #include "FUNCT_record.h"
 #include "INLINE.h"
 #include "GENWRLD.h"
-#include "INITGEN.h"
-#include "INITNAV.h"
-#include "INITPLN.h"
 #include "KL_FILE.h"
 #include "KL_MATH_FUN.h"
 #include "KL_SOUND.h"
@@ -116,6 +113,21 @@ bool settings_screen_open() { return mnw.top_win >= 1 && mnw.top_win <= 30; }
 // Status
 // ---------------------------------------------------------------------------
 
+// Aircraft loads, region loads and restarts go through the host table, as
+// the framework's own callers do.
+void host_load_plane(int slot)
+{
+  if (KL_host.load_plane) KL_host.load_plane(slot);
+}
+void host_load_region(const char* why)
+{
+  if (KL_host.load_region) KL_host.load_region(1, why);
+}
+void host_init_flt_0(int how, int what)
+{
+  if (KL_host.init_flt_0) KL_host.init_flt_0(how, what);
+}
+
 void regenerate_weather()
 {
   const int p = mnw.planet == 1 ? 1 : 0;
@@ -127,7 +139,7 @@ void load_aircraft(int slot, const char* rel)
 {
   C_to_C(file_part(rel), set.plane_name[slot]);
   C_plus_C(app_path, rel, set.plane_path[slot]);
-  load_plane(slot);
+  host_load_plane(slot);
 }
 
 }  // namespace
@@ -202,7 +214,7 @@ void handle_STAT()
       if (!path[i][0] || !strcmp(file_part(path[i]), set.plane_name[i])) continue;
       load_aircraft(i, path[i]);
       if (i == 0) {
-        init_flt_0(208, 201);
+        host_init_flt_0(208, 201);
         MACIBM_startwind(SCREEN_FLYING, "network status");
       }
     }
@@ -380,8 +392,8 @@ void apt_placement(const frame_view& f)
   env.lat_sou = (int)std::lround(flt[0].lat - lat_secs_os[p]);
   env.lon_wes = (int)std::lround(flt[0].lon - lon_secs_os[p]);
   if (settings_screen_open()) MACIBM_startwind(SCREEN_FLYING, "network placement");
-  load_region(1, "network placement");
-  init_flt_0(208, 201);
+  host_load_region("network placement");
+  host_init_flt_0(208, 201);
 }
 
 // A zero-padded decimal field of the placement; -1 when it is not a number.
@@ -412,7 +424,7 @@ void map_placement(const frame_view& f)
   set.cus_psi = (float)psi;
   set.cus_lat = (float)lat / 10000.0f - 500;
   set.cus_lon = (float)lon / 10000.0f - 500;
-  init_flt_0(402, 0);
+  host_init_flt_0(402, 0);
   MACIBM_startwind(SCREEN_FLYING, "network placement");
 }
 
@@ -437,10 +449,10 @@ void sit_selection(const frame_view& f)
   char path[KL_STR];
   C_plus_C(sit_path, name, path);
   if (!handle_prefs(4, 7, path)) return;
-  load_plane(0);
+  host_load_plane(0);
   if (settings_screen_open()) MACIBM_startwind(SCREEN_FLYING, "network situation");
-  load_region(1, "network situation");
-  init_flt_0(103, 0);
+  host_load_region("network situation");
+  host_init_flt_0(103, 0);
 }
 
 void on_command(const frame_view& f)
