@@ -100,6 +100,18 @@ static bool gate_open(const char* label, const char* payload, int length)
   return false;
 }
 
+int net_build_frame(const char* label, char index, const char* payload, int length, int channel)
+{
+  char* f = net.data_send;
+  memcpy(f, label, 4);
+  f[4] = index;
+  f[5] = '0';
+  if (length > 0) memcpy(f + 6, payload, (size_t)length);
+  f[6 + length] = '0';
+  memcpy(f + 7 + length, net.str_ipad_them[channel], 16);
+  return length + NET_FRAME_EXTRA;
+}
+
 void net_send(const char* label, char index, const char* payload, int length, int channel)
 {
   if (!gate_open(label, payload, length)) return;
@@ -121,14 +133,8 @@ void net_send(const char* label, char index, const char* payload, int length, in
   }
   if (!net.use_ip[channel] || !net.got_ip[channel]) return;
   if (!plat_udp_is_open()) return;
-  char* f = net.data_send;
-  memcpy(f, label, 4);
-  f[4] = index;
-  f[5] = '0';
-  if (length > 0) memcpy(f + 6, payload, (size_t)length);
-  f[6 + length] = '0';
-  memcpy(f + 7 + length, net.str_ipad_them[channel], 16);
-  const int total = length + NET_FRAME_EXTRA;
+  const int total = net_build_frame(label, index, payload, length, channel);
+  const char* f = net.data_send;
   const int port = (int)strtol(net.str_port_them[channel], nullptr, 10) & 0xFFFF;
   const int sent = plat_udp_send(f, total, net.their_address[channel], port);
   net.send_in_progress = 1;

@@ -121,6 +121,10 @@ void net_re_init_IPs();
 // the connection gate holds back, and slots without a usable address, send
 // nothing.
 void net_send(const char* label, char index, const char* payload, int length, int channel);
+// Lays a frame out in net.data_send (label, index, platform byte, payload,
+// platform byte, the slot's address text) and returns its length.  The
+// caller has checked the arguments; net_send is the one that does.
+int net_build_frame(const char* label, char index, const char* payload, int length, int channel);
 // 1: take one waiting datagram into the ring; 2: a send completed.
 void net_interrupt(int event);
 // Takes at most one ring's worth of waiting datagrams, then hands the ring
