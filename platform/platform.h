@@ -242,3 +242,30 @@ int plat_speech_samples(const int16_t** samples);
 int plat_speech_rate();
 // Calls made into the speech library so far.
 int plat_speech_calls();
+
+// ---------------------------------------------------------------------------
+// plat_net: the one UDP socket (IPv4, non-blocking, broadcast allowed)
+// ---------------------------------------------------------------------------
+
+// Opens the socket bound to `port` on every local address (0: a free port
+// the system picks).  1 on success, else 0 with the reason in
+// plat_udp_error().  A socket already open is closed first.
+int plat_udp_open(int port);
+const char* plat_udp_error();
+void plat_udp_close();
+int plat_udp_is_open();
+int plat_udp_port();                     // the bound port, 0 when closed
+// Takes one waiting datagram without waiting.  Returns its full length
+// (which may exceed `cap`: only `cap` bytes are stored), 0 when nothing is
+// waiting or the socket is closed, -1 on a receive error.  `from` gets the
+// sender's IPv4 address in host order.
+int plat_udp_recv(char* buf, int cap, uint32_t* from);
+// Sends `len` bytes to the IPv4 address `addr` (host order) and `port`;
+// returns the number of bytes the system took, -1 on failure.
+int plat_udp_send(const char* buf, int len, uint32_t addr, int port);
+// Dotted text to an address in host order: 1 when it parses as four
+// decimal parts, else 0.
+int plat_ipv4_parse(const char* text, uint32_t* addr);
+// This machine's first non-loopback IPv4 address of an interface that is
+// up, as dotted text in out[16]; "127.0.0.1" when there is none.
+void plat_own_ipv4(char out[16]);

@@ -177,7 +177,9 @@ TEST_F(General, GeneralFileSizeFirstBytesAndRowPositions)
   EXPECT_EQ(memcmp(f.data() + row_at(49), &wxr[0][0], 4), 0);
   EXPECT_EQ(memcmp(f.data() + row_at(49) + 4L * (641 + 1), &wxr[1][1], 4), 0);
   EXPECT_EQ(at_offset<int>(f, row_at(51)), con.metric_temp);
-  for (long i = row_at(52); i < row_at(55); i++) ASSERT_EQ(f[i], 0) << "spare byte " << i;
+  // The first word of the spare rows is the network port; the rest stay zero.
+  EXPECT_EQ(at_offset<int>(f, row_at(52)), net.own_port);
+  for (long i = row_at(52) + 4; i < row_at(55); i++) ASSERT_EQ(f[i], 0) << "spare byte " << i;
 }
 
 // Written from state A, read into state B, written again: every applied

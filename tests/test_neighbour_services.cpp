@@ -12,6 +12,7 @@
 #include "KL_DATAOUT.h"
 #include "KL_NET.h"
 #include "KL_SOUND.h"
+#include "NET_custom.h"
 #include "Kl_MNW.h"
 #include "glue.h"
 

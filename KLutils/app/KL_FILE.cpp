@@ -1131,11 +1131,13 @@ static int move_general_fields(int type, int kind, int brief)
   gint_io(g, &set.warn_text, kind);
   gint_io(g, &con.metric_temp, kind);
 
+  // The port this copy listens on (0: the default) takes the first spare word.
+  gint_io(g, &net.own_port, kind);
   // Spare words: written as zero, never applied.
-  int spare_i[97] = {};
+  int spare_i[96] = {};
   float spare_f[100] = {};
   char spare_c[100] = {};
-  ints_io(0, spare_i, 97, kind);
+  ints_io(0, spare_i, 96, kind);
   flts_io(0, spare_f, 100, kind);
   for (char& c : spare_c) xchr_io(0, &c, kind);
 

@@ -50,6 +50,8 @@ struct KL_host_struct {
                      int engine);                  // thrust-point axes to the aircraft's
   void (*region_cell)(float x, float z, int* i, int* j);   // grid cell of a local point, held
                                                    // 0.05 degree inside the loaded region
+  void (*net_frames)();                            // acts on the received frames of the ring
+  void (*net_reset)();                             // empties the received tables at socket set-up
 };
 extern KL_host_struct KL_host;
 

@@ -16,6 +16,7 @@
 #include "KL_FILE.h"
 #include "KL_HARDWARE.h"
 #include "KL_NET.h"
+#include "NET_recv.h"
 #include "KL_TYPES.h"
 #include "Kl_JOY.h"
 #include "Kl_MNW.h"
@@ -65,6 +66,8 @@ void sim_hook_host()
   KL_host.xfrm3d_vec = xfrm3d_vec;
   KL_host.start_command_string = start_command_string;
   KL_host.region_cell = region_cell_held;
+  KL_host.net_frames = net_walk_frames;
+  KL_host.net_reset = net_reset_received;
   MACIBM_quit_command = sim_quit_command;
 }
 

@@ -96,3 +96,8 @@ static void digit_step(int* value, int delta, int part, int n, int base)
 
 void ADFinc(int* freq, int delta, int part) { digit_step(freq, delta, part, 3, 10); }
 void XPNinc(int* code, int delta, int part) { digit_step(code, delta, part, 4, 8); }
+
+float ins_size = 1;
+
+// Stand-in until the panel and its needle sprites are written: no sprite to draw.
+void plot_INS_needle(float, float, float, int) {}

@@ -37,3 +37,8 @@ void COMinc(int* freq, int delta, int part);
 void NAVinc(int* freq, int delta, int part);
 void ADFinc(int* freq, int delta, int part);
 void XPNinc(int* code, int delta, int part);
+
+// Scale of the item the panel draws next (1 normal size).
+extern float ins_size;
+// Draws needle sprite `kind` at (x, y) turned by `angle`, at ins_size.
+void plot_INS_needle(float x, float y, float angle, int kind);
