@@ -355,6 +355,22 @@ TEST_F(Net, BadFramesAreDroppedCountedAndLogged)
   }
 }
 
+TEST_F(Net, AFloodOfBadFramesIsCountedButWrittenOnlySoFar)
+{
+  open();
+  Peer sender;
+  const std::string bad = frame("DATA", std::string(30, '\0'), '2', 0, false);
+  for (int round = 0; round < 3; round++) {
+    for (int k = 0; k < 90; k++) sender.send_to(port, bad);
+    listen();
+    listen();
+  }
+  EXPECT_EQ(net.frames_dropped, 270);
+  const std::string log = error_out();
+  EXPECT_EQ(count_of(log, "Warning! Bad UDP data!"), 100);
+  EXPECT_EQ(count_of(log, "More UDP frames were dropped; they are counted, not written here."), 1);
+}
+
 TEST_F(Net, DataAndSelectionsWithAndWithoutTheAddressTextCountTheirRecords)
 {
   Peer peer;

@@ -18,10 +18,14 @@ snap_struct net_snap_snd, net_snap_rcv;
 // the slots again.  net_close clears it.
 static int g_NET_inited = 0;
 
-// Senders already named in "Error.out" for refused frames.
+// Senders already named in "Error.out" for refused frames, and the lines
+// written about refused frames since the channel opened: a flood of bad
+// frames is counted but fills the file only so far.
+enum { NET_REFUSED_LINES = 100 };
 static struct {
   uint32_t addr[64];
   int n;
+  int lines;
 } refused;
 
 // Heartbeat texts, 15 characters each.
@@ -59,6 +63,7 @@ static void open_socket()
   net.buffer_filled = 0;
   net.ip_index_send = 0;
   refused.n = 0;
+  refused.lines = 0;
   if (KL_host.net_reset) KL_host.net_reset();
   plat_own_ipv4(net.str_ipad_us);
   const int port = net.own_port > 0 && net.own_port < 65536 ? net.own_port : NET_DEFAULT_PORT;
@@ -203,6 +208,15 @@ int net_sender_trusted(uint32_t from)
   return 0;
 }
 
+int net_may_log()
+{
+  if (!xer || refused.lines > NET_REFUSED_LINES) return 0;
+  if (refused.lines++ < NET_REFUSED_LINES) return 1;
+  fprintf(xer, "More UDP frames were dropped; they are counted, not written here.\n");
+  fflush(xer);
+  return 0;
+}
+
 void net_refuse(const char* label, uint32_t from, const char* why, int once_per_sender)
 {
   net.frames_dropped++;
@@ -211,7 +225,7 @@ void net_refuse(const char* label, uint32_t from, const char* why, int once_per_
       if (refused.addr[k] == from) return;
     if (refused.n < (int)(sizeof refused.addr / sizeof refused.addr[0])) refused.addr[refused.n++] = from;
   }
-  if (!xer) return;
+  if (!net_may_log()) return;
   char a[16];
   dotted(from, a);
   fprintf(xer, "Dropped a UDP frame \"%.4s\" from %s: %s.\n", label, a, why);

@@ -139,5 +139,8 @@ int net_sender_trusted(uint32_t from);
 // Counts a refused frame and says so in "Error.out"; with `once_per_sender`
 // a sender is named only the first time it is refused.
 void net_refuse(const char* label, uint32_t from, const char* why, int once_per_sender);
+// 1 while a refused frame may still be written about: the first 100 since
+// the channel opened are, then one line says the rest are only counted.
+int net_may_log();
 // Reverses the bytes of every 4-byte group starting below n.
 void net_swap_groups(char* payload, int n);

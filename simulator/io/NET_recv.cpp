@@ -61,7 +61,7 @@ void drop(const frame_view& f, const char* why) { net_refuse(f.label, f.from, wh
 void bad_frame_report(const char* b, int n)
 {
   net.frames_dropped++;
-  if (!xer) return;
+  if (!net_may_log()) return;
   fprintf(xer, "\nWarning! Bad UDP data! Remember, the length must be the size of your data structure or "
                "message, plus 7 for packaging, plus another 16 if you have the IP address! "
                "(123.456.789.123null)\n");
