@@ -103,15 +103,17 @@ TEST(GlueForwarding, SettingsScreensKeepDrawingClicksAndKeysFromTheManager)
   size_t at = m.mark();
   EXPECT_EQ(glue_AVPDoDrawingHook(4), 1);
   EXPECT_EQ(glue_AVPMouseClickHook(100, 200, 1), 1);
-  EXPECT_EQ(glue_AVPKeyPressHook(256, 65, 0), 1);
+  EXPECT_EQ(glue_AVPKeyPressHook(PLAT_MSG_KEYDOWN, 65, 0), 1);
   EXPECT_TRUE(m.since(at).empty());
 
   mnw.top_win = 0;
   at = m.mark();
   EXPECT_EQ(glue_AVPDoDrawingHook(4), 0);
-  EXPECT_EQ(glue_AVPKeyPressHook(256, 65, 7), 0);
+  EXPECT_EQ(glue_AVPKeyPressHook(PLAT_MSG_KEYDOWN, 65, 7), 0);
+  EXPECT_EQ(glue_AVPKeyPressHook(PLAT_MSG_KEYUP, 66, 0), 0);
   EXPECT_EQ(glue_AVPMouseClickHook(100, 200, 0), 0);
-  EXPECT_EQ(m.since(at), (std::vector<std::string>{"draw 4", "key 256 65 7", "click 100 200 0"}));
+  EXPECT_EQ(m.since(at), (std::vector<std::string>{"draw 4", "key 256 65 7", "key 257 66 0",
+                                                   "click 100 200 0"}));
   mnw.top_win = top;
   m.answers(1, 1, 1);
 }

@@ -29,10 +29,10 @@
 enum { PLUGIN_TEXTURES = 3, PLUGIN_FONTS = 18, PLUGIN_LANGUAGES = 7 };
 // First plugin menu and one past the last: the framework's menus 320..419.
 enum { PLUGIN_MENU_LO = 320, PLUGIN_MENU_HI = 420 };
-static_assert(PLUGIN_MENU_HI <= MENU_MAX);
+static_assert((int)PLUGIN_MENU_HI <= (int)MENU_MAX);
 // The colour entry that text drawn for a plugin takes its colour from.
 enum { PLUGIN_COLOUR = 113 };
-static_assert(PLUGIN_COLOUR < COLOURS);
+static_assert((int)PLUGIN_COLOUR < (int)COLOURS);
 // Texture numbers handed to plugins start above every simulator texture.
 enum { FIRST_PLUGIN_TEXTURE = 4894 };
 // The version text whose number the version slot gives (times 100).

@@ -35,7 +35,7 @@ extern AVLMMenuItemEnabled_f avlmMenuItemEnabled;
 extern int (*avlmGetNumberPlanesToHandle)(int max, int just_record);
 extern void (*avlmUpdatePlaneNameAndPath)(int s, char* name, char* path);
 
-// Puts the loader and the forwarders below into the framework's host table
+// (glue_load.cpp) Puts the loader and the forwarders below into the framework's host table
 // (KL_host), so that start-up, shut-down, the frame loop, the window
 // procedure and the menus reach them.
 void glue_hook_host();
@@ -44,7 +44,7 @@ void glue_hook_host();
 // Loading and finishing
 // ---------------------------------------------------------------------------
 
-// Loads "Resources/plugins/AVLM.so" under the program folder app_path
+// (glue_load.cpp) Loads "Resources/plugins/AVLM.so" under the program folder app_path
 // (absolute, ending in '/'), binds the manager's entry points, loads
 // "AVWidgets.so" beside it for plugins to find, fills avlmHooks and hands
 // it to the manager.  A missing library means no plugins, silently; one
@@ -68,7 +68,8 @@ int glue_AVPDoDrawingHook(int code);
 // holds the mouse, and then reach it clamped to the strip's lower edge;
 // clicks inside an open menu's items stay the simulator's.
 int glue_AVPMouseClickHook(int x, int y, int down);
-// A key-down (256) or key-up (257) message: 0 a plugin took it.
+// A key-down or key-up message of the window procedure, handed on as the
+// window-message numbers 256 and 257: 0 a plugin took it.
 int glue_AVPKeyPressHook(int message, int wParam, int lParam);
 // 1 when the item is not a plugin's (the simulator runs the command).
 int glue_AVPHandleMenu(int code);
