@@ -55,6 +55,7 @@ void sim_hook_host()
 {
   initpln_hook_host();
   joy_hook_host();
+  glue_hook_host();
   KL_host.texture_update = texture_update;
   KL_host.update_scene_3d = update_scene_3d;
   KL_host.update_panel = update_panel;
