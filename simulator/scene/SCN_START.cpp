@@ -266,7 +266,9 @@ static void set_projection(frame_struct& fr)
   fr.alpha_lat = atanf(t * scn.FOV_offrat_lat);
   fr.alpha_vrt = atanf(t * scn.FOV_offrat_vrt);
   fr.first_acf = con.view_is_external ? 0 : 1;
-  fr.last_acf = set.drawacf && mnw.planet == 0 ? AVPGetNumberPlanesToHandle(8, 0) - 1 : 0;
+  // The frame loop asks the plugin manager once a frame how many slots the
+  // simulator flies; the slots it keeps are drawn here all the same.
+  fr.last_acf = set.drawacf && mnw.planet == 0 ? ACFT_SLOTS - 1 : 0;
   if (net.use_ip[0]) fr.last_acf = 1;
   fr.near_m = scene_near_plane(fr.first_acf, fr.last_acf);
   fr.far_m = scene_far_plane(fr.vis_flight, fr.alpha_lat);
