@@ -50,7 +50,7 @@ void drive(const char* stage)
   if (strcmp(stage, "present") != 0 || mnw.top_win != 0) return;
   presented++;
   if (presented == 1) {
-    sim_handlekey(0, (unsigned char)set.key[79]);   // the chase view
+    sim_handlekey(0, (unsigned char)set.key[81]);   // the chase view
     set.drawacf = 0;   // the traffic may cross the picture: only the user's aircraft
     // The mouse rests in the middle of the picture, away from the menu
     // bar, so the run without the menu draws no bar either.

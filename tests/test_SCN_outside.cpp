@@ -75,14 +75,14 @@ void load_default_model(float* size_x, float* size_z, float* reach)
   fs::remove_all(dir);
 }
 
-// The user presses the chase-view key (key command 79) once the flight
+// The user presses the chase-view key (key command 81) once the flight
 // is on the screen.
 int views_before_key = -1;
 void press_chase_view(const char* stage)
 {
   if (views_before_key >= 0 || strcmp(stage, "present") != 0 || mnw.top_win != 0) return;
   views_before_key = con.view_type;
-  sim_handlekey(0, (unsigned char)set.key[79]);
+  sim_handlekey(0, (unsigned char)set.key[81]);
   // The traffic flies circuits around the field and can cross the picture:
   // only the user's aircraft is measured here.
   set.drawacf = 0;
@@ -116,7 +116,7 @@ TEST(OutsideView, TheDefaultAircraftFillsTheScreenshotWithinItsExtents)
   KL_frame_trace = nullptr;
   unsetenv("AV_LAST_FRAME_SHOT");
   EXPECT_EQ(views_before_key, 600) << "the flight starts in the cockpit with the panel";
-  EXPECT_EQ(con.view_type, 614);
+  EXPECT_EQ(con.view_type, 617);
 
   const std::string bmp = slurp(data / "screenshot_0.BMP");
   ASSERT_EQ(bmp.size(), 54u + 1024u * 768u * 3u) << "no screenshot of the last frame";
@@ -125,10 +125,11 @@ TEST(OutsideView, TheDefaultAircraftFillsTheScreenshotWithinItsExtents)
     return q[0] + q[1] + q[2] > 24;
   };
 
-  // The camera looks at the reference point from 3 R + 5 m behind and
-  // above (R the half-diagonal of the top view), 70 degrees across the
-  // 1024 pixels: the model lies inside the circle its reach subtends.
-  const float R = sqrtf(size_x * size_x + size_z * size_z), D = 3 * R + 5;
+  // The chase camera looks at the reference point from its circle distance,
+  // at least 1.5 R behind (R the half-diagonal of the top view), eased there
+  // over the run, 70 degrees across the 1024 pixels: the model lies inside
+  // the circle its reach subtends.
+  const float R = sqrtf(size_x * size_x + size_z * size_z), D = fmaxf(con.circ_dist, 1.5f * R) * 0.995f;
   const float per_rad = 512 / tanf(35 * 0.017453292519943295f);
   const float circle = per_rad * reach / sqrtf(D * D - reach * reach);
   const float span = per_rad * 2 * size_x / (D + R);   // the wing span, seen no nearer than D + R

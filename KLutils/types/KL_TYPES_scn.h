@@ -37,6 +37,38 @@ struct scenerystruct {
   int fire_avail;                         // a forest fire burns in the region
   float cont_xyz[SCN_TRAILS][SCN_TRAIL_ENGINES][SCN_TRAIL_POINTS][3];   // m, contrail points
   int cont_inited[SCN_TRAILS][SCN_TRAIL_ENGINES];   // trail started
+  // ---- view (camera steps and the scene driver, every frame)
+  int view_oct_VIEW;                      // 1..8, 45-degree sector of the view heading (cone refresh)
+  int view_quad_FLT;                      // 0..3, aircraft heading quadrant about N, E, S, W (cone refresh)
+  int wpn_track;                          // weapon station the camera follows, -1 none
+  // ---- sun [0] and moon [1] (every frame)
+  float sm_dec[2];                        // degrees, declination
+  float sm_azi[2];                        // degrees, hour angle -180..180
+  float sm_deg_off_horiz[2];              // degrees, elevation above the horizon -90..90
+  // ---- smoke puffs, one ring (live across frames, moved at region shifts)
+  float s_vx[SCN_PUFFS], s_vy[SCN_PUFFS], s_vz[SCN_PUFFS];   // m/s, puff velocities
+  float s_size[SCN_PUFFS], s_dsize[SCN_PUFFS];   // m and m/s, puff size and its growth
+  int s_color[SCN_PUFFS];                 // puff colour code
+  float s_alpha[SCN_PUFFS], s_rot[SCN_PUFFS];    // opacity 0..1, rotation degrees
+  int s_isrev[SCN_PUFFS];                 // smoke of an engine in reverse
+  // ---- flow-visualisation trails, per aircraft and engine (cleared at region load and flight start)
+  int cont_index[SCN_TRAILS][SCN_TRAIL_ENGINES];   // ring cursor
+  float cont_age[SCN_TRAILS][SCN_TRAIL_ENGINES][SCN_TRAIL_POINTS];      // s, section age
+  float cont_agemax[SCN_TRAILS][SCN_TRAIL_ENGINES][SCN_TRAIL_POINTS];   // s, section life
+  float cont_vxyz[SCN_TRAILS][SCN_TRAIL_ENGINES][SCN_TRAIL_POINTS][3];  // m/s, section velocity
+  float cont_sizeinc[SCN_TRAILS][SCN_TRAIL_ENGINES][SCN_TRAIL_POINTS];  // m/s, section growth
+  float cont_size[SCN_TRAILS][SCN_TRAIL_ENGINES][SCN_TRAIL_POINTS];     // m, section size
+  float cont_rot_rate[SCN_TRAILS][SCN_TRAIL_ENGINES][SCN_TRAIL_POINTS]; // rad/s, roll rate
+  float cont_phirad[SCN_TRAILS][SCN_TRAIL_ENGINES][SCN_TRAIL_POINTS];   // rad, roll angle
+  float cont_sinpsi[SCN_TRAILS][SCN_TRAIL_ENGINES][SCN_TRAIL_POINTS];   // heading sine
+  float cont_cospsi[SCN_TRAILS][SCN_TRAIL_ENGINES][SCN_TRAIL_POINTS];   // heading cosine
+  float cont_sinthe[SCN_TRAILS][SCN_TRAIL_ENGINES][SCN_TRAIL_POINTS];   // pitch sine
+  float cont_costhe[SCN_TRAILS][SCN_TRAIL_ENGINES][SCN_TRAIL_POINTS];   // pitch cosine
+  // ---- ship wakes (moved at region shifts)
+  int connect[SCN_SHIPS][SCN_SHIP_PARTS]; // wake point joined to the previous one
+  int e_base[SCN_SHIPS];                  // newest wake point per boat
+  // ---- cars (car table reset, every frame)
+  float sqr_max_dis_moving, sqr_max_dis_parked;   // m^2, drawing distance of moving and parked cars
   int hway_car_seg[SCN_CARS];             // road record of each car, -999 none
   float hway_car_dir[SCN_CARS];           // lane: -1.1, -0.9, 0.9 or 1.1
   float hway_car_s[SCN_CARS];             // position along the record, 0..1

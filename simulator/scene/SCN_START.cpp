@@ -5,6 +5,8 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 #include "DO_ATC.h"
 #include "FUNCT_local.h"
@@ -17,24 +19,34 @@
 #include "KL_GRAPH.h"
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
+#include "FLTUTIL.h"
+#include "FUNCT.h"
+#include "KL_MAP_PLOT.h"
+#include "KL_MATH_FUN.h"
+#include "KL_NET.h"
+#include "KL_TYPES_region.h"
+#include "KL_TYPES_runway.h"
+#include "KL_TYPES_world.h"
+#include "KL_TYPES_wpn.h"
+#include "KL_TYPES_obj.h"
+#include "KL_TYPES_snap.h"
+#include "SCN_AIRPORTS.h"
+#include "SCN_CARS.h"
+#include "SCN_CUS-SPEC.h"
+#include "SCN_HUD.h"
+#include "SCN_PUFFS.h"
+#include "SCN_SHIPS.h"
+#include "SCN_SKY.h"
+#include "SCN_VECTORS.h"
 #include "WPN.h"
+#include "glue.h"
 
 long scn_puffs_spawned;
+int apt_inrange[APT_LCL_CAP];
 
-static bool cockpit_view(int v) { return (v >= 600 && v <= 602) || v == 619; }
-
-void outside_camera(float* eye, float* psi, float* the)
-{
-  const flit_struct& f = flt[0];
-  const acft_struct& a = pln[0];
-  const float R = sqrtf(a.size_x * a.size_x + a.size_z * a.size_z);
-  const float D = 3.0f * R + 5.0f, up = 15.0f * con.degtorad, h = f.psi * con.degtorad;
-  eye[0] = f.x - D * cosf(up) * sinf(h);
-  eye[1] = f.y + D * sinf(up);
-  eye[2] = f.z + D * cosf(up) * cosf(h);
-  *psi = f.psi;
-  *the = -15.0f;
-}
+// The views that count as cockpit views for the head-up-display box.
+static bool hud_box_view(int v) { return (v >= 600 && v <= 610) || v == 619; }
+static bool forward_view(int v) { return v >= 600 && v <= 602; }
 
 void set_scene_camera(const float* eye, float psi, float the, float phi)
 {
@@ -56,6 +68,10 @@ void set_scene_camera(const float* eye, float psi, float the, float phi)
 
 void plot_planes_ext(int first, int last)
 {
+  if (!AVPDoDrawingHook(10)) {
+    AVPDoDrawingHook(11);
+    return;
+  }
   const float zoom = con.zoom_act > 0 ? con.zoom_act : 1.0f;
   for (int p = last; p >= first; p--) {
     if (p < 0 || p >= ACFT_SLOTS) continue;
@@ -65,7 +81,6 @@ void plot_planes_ext(int first, int last)
     const float dx = f.x - con.view_xyz[0], dy = f.y - con.view_xyz[1], dz = f.z - con.view_xyz[2];
     const float dist = sqrtf(dx * dx + dy * dy + dz * dz);
     const int mode = zoom * sqrtf(a.size_x * a.size_x + a.size_z * a.size_z) > 0.01f * dist ? 1 : 0;
-    AVPDoDrawingHook(10);
     glPushMatrix();
     glTranslatef(f.x, f.y, f.z);
     glRotatef(-f.psi, 0, 1, 0);
@@ -73,91 +88,474 @@ void plot_planes_ext(int first, int last)
     glRotatef(-f.phi, 0, 0, 1);
     plot_plane_3D(p, mode);
     glPopMatrix();
-    AVPDoDrawingHook(11);
   }
+  AVPDoDrawingHook(11);
 }
 
-// The camera's cone of view over the ground, folded with the cockpit look
-// offsets, and the culling margin of the scene's own tests.
-static void view_cone(const float* eye, float psi, float the, float phi)
+// ---------------------------------------------------------------------------
+// Frame state
+// ---------------------------------------------------------------------------
+
+// View-cone bounds at the last cone refresh, m.
+static float terr_view_xlo, terr_view_xhi, terr_view_zlo, terr_view_zhi;
+// In-flight refuelling rate, kg/s, computed on first use.
+static float fuel_rate;
+
+// Values derived each frame and shared by the driver's steps.
+struct frame_struct {
+  // visibility and frame flags
+  float vis_terr, vis_flight;      // m
+  int below_terrain_range, high, above_overcast, ground_visible, draw_fires, draw_lightning;
+  int nearer_layer, farther_layer, heavier_layer;
+  float mid_off[ATM_CLOUD_LAYERS]; // m, eye above the middle of each layer's overcast
+  // colours
+  float ambient[3], diffuse[3];    // light colours before the density weights
+  // projection
+  float hud_l, hud_b, hud_r, hud_t;   // program units
+  float x0, y0, x1, y1;               // screen window, program units
+  float alpha_lat, alpha_vrt;         // rad, view-cone offset angles
+  float near_m, far_m, dome_r;        // m
+  int first_acf, last_acf;            // aircraft slots drawn
+};
+
+// Stand-in until the visibility and frame flags of the frame are written:
+// the reported visibility held to the terrain range, no overcast bands, the
+// ground always visible, fires shown and no lightning; atm is left alone.
+static void frame_visibility(frame_struct& fr)
 {
-  con.view_xyz[0] = eye[0];
-  con.view_xyz[1] = eye[1];
-  con.view_xyz[2] = eye[2];
-  con.view_psi = psi;
-  con.view_the = the;
-  con.view_phi = phi;
-  float lat, lon, ele, svx, svy, svz;
-  latlonel_with_xyz(&lat, &lon, &ele, eye[0], eye[1], eye[2]);
-  con.view_lat = lat;
-  con.view_lon = lon;
-  con.view_ele = ele;
-  mnw.ic_plot = mnw.jc_plot = 0;
-  const float ground =
-      find_local_y(eye[0], eye[2], &svx, &svy, &svz, &mnw.ic_plot, &mnw.jc_plot, 0, "viewpoint");
   const int pl = mnw.planet == 1 ? 1 : 0;
+  const float vis = atm.vis_rep > 0 ? atm.vis_rep : vis_max_ter_mtrs[pl];
+  fr.vis_terr = fminf(vis, vis_max_ter_mtrs[pl]);
+  fr.vis_flight = vis;
+  fr.below_terrain_range = con.view_ele < vis_max_ter_mtrs[pl];
+  fr.high = con.view_ele > h_vis_tran_1[pl];
+  fr.above_overcast = 0;
+  fr.ground_visible = 1;
+  fr.draw_fires = 1;
+  fr.draw_lightning = 0;
+  fr.farther_layer = 1, fr.nearer_layer = 0, fr.heavier_layer = 0;
+  for (float& m : fr.mid_off) m = -1;
+}
+
+// The view cone, and at each refresh the local airports in it, the nearest
+// airport, the view octant and quadrant and the traffic's runway.
+static void refresh_view_cone(const frame_struct& fr)
+{
   const float t = tanf(0.5f * scn.FOV * con.degtorad);
   get_viewing_cone(scn.FOV, atanf(t * scn.FOV_offrat_lat), atanf(t * scn.FOV_offrat_vrt),
-                   atm.vis_terr, atm.vis_terr, eye[1] - ground,
-                   vis_max_ter_mtrs[pl] > con.view_ele ? 1 : 0);
+                   fr.vis_terr, fr.vis_terr, con.view_xyz[1] - env.local_y_vp,
+                   fr.below_terrain_range);
   set_cone(7500);
-}
-
-// The airport the traffic flies its circuits at: the user's start airport
-// and its runway in use.
-static void traffic_airport()
-{
+  const bool moved = fabsf(x_lo_cone - terr_view_xlo) > 1000 || fabsf(x_hi_cone - terr_view_xhi) > 1000 ||
+                     fabsf(z_lo_cone - terr_view_zlo) > 1000 || fabsf(z_hi_cone - terr_view_zhi) > 1000;
+  if (!moved && mnw.cntr >= 10) return;
+  terr_view_xlo = x_lo_cone, terr_view_xhi = x_hi_cone;
+  terr_view_zlo = z_lo_cone, terr_view_zhi = z_hi_cone;
+  memset(apt_inrange, 0, sizeof apt_inrange);
+  float best = 9.9e9f;
+  int best_l = -1;
+  for (int l = 0; l <= apt_lcl_max && l < APT_LCL_CAP; l++) {
+    const int a = apt_lcl_to_wrl[l];
+    if (a < 0 || a >= APT_WRL_CAP) continue;
+    const int r = apt_lo_ind[a];
+    if (r < 0 || r >= RWY_WRL_CAP) continue;
+    float x, y, z;
+    xyz_with_latlonel(&x, &y, &z, rwy_lat[r], rwy_lon[r], apt_h[a]);
+    if (in_cone(x, z)) apt_inrange[l] = 1;
+    const float dlat = rwy_lat[r] - flt[0].lat, dlon = rwy_lon[r] - flt[0].lon;
+    const float d = dlat * dlat + dlon * dlon;
+    if (d < best) best = d, best_l = l;
+  }
+  if (best_l >= 0) {
+    const int a = apt_lcl_to_wrl[best_l];
+    msc.loc_apt_wrl = a;
+    msc.loc_apt_lcl = best_l;
+    msc.loc_rwy_wrl = apt_lo_ind[a];
+    snprintf(msc.apt_id_str, sizeof msc.apt_id_str, "%.4s", apt_id[a]);
+  }
+  const float vp = fmodf(fmodf(con.view_psi, 360) + 360, 360);
+  scn.view_oct_VIEW = intlim((int)(vp / 45) + 1, 1, 8);
+  const float h = fmodf(fmodf(flt[0].psi, 360) + 360, 360);
+  scn.view_quad_FLT = (h < 45 || h >= 315) ? 0 : h < 135 ? 1 : h < 225 ? 2 : 3;
+  // No local airport: nothing is marked and the traffic keeps its field.
+  if (best_l < 0) return;
   msc.ai_apt_wrl_use = msc.loc_apt_wrl;
   int has_loc, loc;
   get_active_rway(msc.loc_apt_wrl, &msc.ai_rwy_wrl_use, &msc.ai_directn_use, &has_loc, &loc, 0);
+  apt_inrange[best_l] = 1;
 }
 
-// Stand-in until the scene is written: no sky, terrain, objects or shadows
-// yet.  The frame is cleared and the aircraft are drawn from a camera
-// behind and above the user's aircraft (the outside view); the cockpit
-// views, whose panel covers the screen, show no aircraft yet.
+// Stand-in until the sun and moon and the sky colours are written: the sun
+// stands high in the south-east, the sky is black (so nothing but drawn
+// geometry differs from the clear colour) and the scene is daylight.
+static void frame_colours(frame_struct& fr)
+{
+  scn.sm_deg_off_horiz[0] = 45, scn.sm_deg_off_horiz[1] = -45;
+  scn.sm_azi[0] = -30, scn.sm_azi[1] = 150;
+  scn.sm_dec[0] = scn.sm_dec[1] = 0;
+  memset(con.rgb_sky, 0, sizeof con.rgb_sky);
+  for (int k = 0; k < 3; k++) fr.ambient[k] = 0.7f, fr.diffuse[k] = 1.6f;
+  scn.lite_rat_on = 0;
+  lite_rat_on = 0;
+}
+
+float scene_near_plane(int first, int last)
+{
+  const int pl = mnw.planet == 1 ? 1 : 0;
+  float n = (con.view_xyz[1] - env.local_y_vp) / 4;
+  if (con.view_ele > 30000) n = con.view_ele / 4;
+  float m = n;
+  for (int i = first; i <= last && i < ACFT_SLOTS; i++) {
+    if (i < 0) continue;
+    const float dx = flt[i].x - con.view_xyz[0], dy = flt[i].y - con.view_xyz[1],
+                dz = flt[i].z - con.view_xyz[2];
+    const float s = 1.25f * sqrtf(pln[i].size_x * pln[i].size_x + pln[i].size_z * pln[i].size_z);
+    m = fminf(m, sqrtf(dx * dx + dy * dy + dz * dz) - s);
+  }
+  if (scn.wpn_track >= 0) {
+    const wepn_struct& w = wpn[0][scn.wpn_track];
+    const float dx = w.x - con.view_xyz[0], dy = w.y - con.view_xyz[1], dz = w.z - con.view_xyz[2];
+    m = fminf(m, sqrtf(dx * dx + dy * dy + dz * dz) - 10);
+  }
+  // The solid surfaces of the objects around the eye: only a vertex within
+  // n of the eye can lower q, so instances farther than that and their
+  // largest reach are passed over.
+  float q = n * n;
+  for (int i = 0; i < mnw.mas_max && i < MAS_CAP; i++) {
+    const int o = mas_obj[i];
+    if (o < 0 || o >= OBJ_CAP) continue;
+    const float* P = mas_xyzpsi[i];
+    const float ox = P[0] - con.view_xyz[0], oz = P[2] - con.view_xyz[2];
+    if (ox * ox + oz * oz > (n + 2000) * (n + 2000)) continue;
+    const float cp = cosf(P[3] * con.degtorad), sp = sinf(P[3] * con.degtorad);
+    for (int k = obj_lo_ind[o]; k <= obj_hi_ind[o] && k >= 0 && k < POL_CAP; k++) {
+      if (pol_typ[k] != POL_QUAD_SOLID) continue;
+      for (int pair = 0; pair < 2; pair++)
+        for (int side = 0; side < 2; side++) {
+          const float* v = pol_xyz[k][pair][side];
+          const float dx = ox + v[0] * cp - v[2] * sp, dz = oz + v[0] * sp + v[2] * cp;
+          q = fltmin3(q, dx * dx + dz * dz, q);
+        }
+    }
+  }
+  float nr = fltmin3(n, m, sqrtf(q) / 4);
+  nr = fltlim(nr, 2, fmaxf(2, interp(h_vis_tran_1[pl], 100, h_vis_tran_2[pl], 1000, con.view_ele, 0)));
+  if (net.use_ip[1] && pln[0].ac_type == 1) nr *= 0.1f;
+  return nr;
+}
+
+float scene_far_plane(float vis_flight, float alpha_lat)
+{
+  const float F = fmaxf(1655, 1.25f * sqrtf(2.0f) * vis_flight);
+  return F * (1 + sinf(alpha_lat) * sinf(0.5f * scn.FOV * con.degtorad)) * 1.15f;
+}
+
+// The HUD box, the screen window and the frustum of the frame.
+static void set_projection(frame_struct& fr)
+{
+  const acft_struct& a = pln[0];
+  if (hud_box_view(con.view_type)) {
+    fr.hud_l = a.HUD_cntrx - a.HUD_delx, fr.hud_r = a.HUD_cntrx + a.HUD_delx;
+    fr.hud_b = a.HUD_cntry - a.HUD_dely, fr.hud_t = a.HUD_cntry + a.HUD_dely;
+  } else {
+    fr.hud_l = 200, fr.hud_r = 824;
+    fr.hud_b = mnw.yoff / 2.0f + 50, fr.hud_t = mnw.yoff / 2.0f + 718;
+  }
+  fr.x0 = -mnw.xoff, fr.y0 = 0, fr.x1 = mnw.xoff + 1024.0f, fr.y1 = mnw.yoff + 768.0f;
+  const float t = tanf(0.5f * scn.FOV * con.degtorad);
+  fr.alpha_lat = atanf(t * scn.FOV_offrat_lat);
+  fr.alpha_vrt = atanf(t * scn.FOV_offrat_vrt);
+  fr.first_acf = con.view_is_external ? 0 : 1;
+  // The frame loop asks the plugin manager once a frame how many slots the
+  // simulator flies; the slots it keeps are drawn here all the same.
+  fr.last_acf = set.drawacf && mnw.planet == 0 ? ACFT_SLOTS - 1 : 0;
+  if (net.use_ip[0]) fr.last_acf = 1;
+  fr.near_m = scene_near_plane(fr.first_acf, fr.last_acf);
+  fr.far_m = scene_far_plane(fr.vis_flight, fr.alpha_lat);
+  fr.dome_r = fmaxf(1655, 1.25f * sqrtf(2.0f) * fr.vis_flight);
+}
+
+// The frustum of step 6 with the given near and far planes.
+static void scene_viewport(const frame_struct& fr, float near_m, float far_m)
+{
+  const float k = scn.FOV / 90, c = 0.5f * (fr.hud_b + fr.hud_t);
+  const float top = 2 * (fr.y1 - c) / fr.y1 + scn.FOV_offrat_vrt;
+  const float bottom = -2 * c / fr.y1 + scn.FOV_offrat_vrt;
+  OGL_viewport(3, k * (scn.FOV_offrat_lat - 1), k * bottom, k * (scn.FOV_offrat_lat + 1), k * top,
+               fr.x0, fr.y0, fr.x1, fr.y1, near_m, far_m, con.zoom_act);
+}
+
+// The sky dome, the sun's light and the fog; the model-view is the camera
+// from here on.
+static void dome_and_fog(const frame_struct& fr)
+{
+  const int pl = mnw.planet == 1 ? 1 : 0;
+  const float rho = find_standard_rho(con.view_ele);
+  const float r = sqrtf(fmaxf(rho, 0) / (con.rhoSL > 0 ? con.rhoSL : 1.225f));
+  const float wa = fltlim(0.5f * r, 0, 0.5f), wd = fltlim(1 - 0.5f * r, 0.5f, 1);
+  float amb[4], dif[4];
+  for (int k = 0; k < 3; k++) {
+    amb[k] = fr.ambient[k] * rgb_gload * wa;
+    dif[k] = fr.diffuse[k] * rgb_gload * wd;
+  }
+  amb[3] = dif[3] = 1;
+  float s = fltlim((scn.sm_deg_off_horiz[0] + 5) * 0.2f + 1, 0, 1);
+  s = s + (1 - r) * (1 - s);
+  const float hour = scn.sm_azi[0] * s + scn.sm_azi[1] * (1 - s);
+  const float decl = -scn.sm_dec[0] * s + scn.sm_dec[1] * (1 - s);
+  const float E = interp(h_vis_tran_1[pl], fr.vis_terr * cosf(fltlim(con.view_the, -45, 45) * con.degtorad),
+                         h_vis_tran_2[pl], 2 * fr.vis_flight, con.view_ele, 0);
+  const float k = fltlim((E - 1000) / 9000, 0, 1);
+  const float start = fltlim(interp(h_vis_tran_1[pl], (0.75f - 0.25f * r) * E * k, h_vis_tran_2[pl],
+                                    con.view_ele, con.view_ele, 0),
+                             0.1f * E, 0.9f * E);
+  view_the_pre_cockpit_rot = con.view_the;
+  view_psi_pre_cockpit_rot = con.view_psi;
+  view_phi_pre_cockpit_rot = con.view_phi;
+  OGL_dome(fr.dome_r, 0, 0, 0, 0, amb, dif, hour, decl, start, E);
+}
+
+// Stars above an overcast, and the landing lights as two spot lights at
+// the aircraft along its nose.
+static void stars_and_landing_lights(const frame_struct& fr)
+{
+  if (fr.above_overcast) plot_stars(con.rgb_sky[7][0], fr.x0, fr.y0, fr.x1, fr.y1);
+  const flit_struct& f = flt[0];
+  if (!f.lan_lite) return;
+  glPushMatrix();
+  glTranslatef(f.x, f.y, f.z);
+  const GLfloat c[4] = {rgb_gload, rgb_gload, rgb_gload, 1}, at[4] = {0, 0, 0, 1};
+  for (GLenum l : {GL_LIGHT1, GL_LIGHT2}) {
+    glLightfv(l, GL_AMBIENT, c);
+    glLightfv(l, GL_DIFFUSE, c);
+    glLightfv(l, GL_POSITION, at);
+  }
+  glLoadIdentity();
+  glRotatef(con.view_phi - f.phi, 0, 0, 1);
+  glRotatef(con.view_the - f.the - pln[0].lanlite_the, -1, 0, 0);
+  glRotatef(con.view_psi - f.psi, 0, 1, 0);
+  const GLfloat dir[3] = {0, 0, -1};
+  for (GLenum l : {GL_LIGHT1, GL_LIGHT2}) {
+    glLightfv(l, GL_SPOT_DIRECTION, dir);
+    glLightf(l, GL_SPOT_CUTOFF, l == GL_LIGHT1 ? 3.0f : 6.0f);
+    glLightf(l, GL_SPOT_EXPONENT, 1);
+    glLightf(l, GL_LINEAR_ATTENUATION, 0.05f);
+  }
+  glPopMatrix();
+}
+
+// Stand-in until the runway, deck and object surfaces are tested in every
+// frame whatever is drawn: the surface under the aircraft found at flight
+// start stands, so the flags are not cleared yet.
+static void reset_surface_under_aircraft() {}
+
+// A band of the planet sphere around the aircraft's latitude, all of it at
+// one planet radius.
+static void planet_sphere()
+{
+  const int pl = mnw.planet == 1 ? 1 : 0;
+  const float R = con.planet_rad[pl], lat = flt[0].lat;
+  const int lo = (int)fltlim(interp(h_vis_tran_1[pl], lat + 85, R, 0, con.view_ele, 0), 0, 179);
+  const int hi = (int)fltlim(interp(h_vis_tran_1[pl], lat + 95, R, 179, con.view_ele, 0), 0, 179);
+  OGL_setstate(FOG_ON, 1, LIGHT_ON, ATEST_OFF, BLEND_OFF, DTEST_ON, DWRITE_ON);
+  for (int half = 0; half < 2; half++) {
+    OGL_bindtex(half ? 206 : 205, 1);
+    for (int m = lo; m < hi; m++) {
+      glBegin(GL_QUAD_STRIP);
+      for (int l = half * 180; l <= half * 180 + 180; l++)
+        for (int mm = m + 1; mm >= m; mm--) {
+          glNormal3fv(planet_nrm[l][mm]);
+          glTexCoord2fv(planet_st[l][mm]);
+          glVertex3fv(planet_xyz[l][mm]);
+        }
+      glEnd();
+    }
+  }
+}
+
+// The terrain, objects and clouds, between drawing hooks 2, 3, 8 and 9.
+static void world_passes(const frame_struct& fr)
+{
+  if (set.drawcars || set.aglevel) car_reset();
+  if (AVPDoDrawingHook(2) && fr.ground_visible) {
+    terrain_grid_2d_3d(planexyz, mnw.i1_plot, mnw.j1_plot, mnw.i2_plot - 1, mnw.j2_plot - 1,
+                       mnw.ic_plot, mnw.jc_plot, 3, 2000, 1);
+    if (set.drawvectors || set.drawtlines) plot_vectors1();
+    plot_airports();
+    if (set.drawvectors || set.drawtlines) plot_vectors2();
+  }
+  AVPDoDrawingHook(3);
+  const float therm_top = atm.therm_alt_ft * con.fttomtrs + env.local_y_vp;
+  for (int l : {fr.farther_layer, fr.nearer_layer})
+    if (fr.mid_off[l] < 0 && atm.cld_type[l] != 0) plot_clouds(l);
+  if (con.view_ele < therm_top) plot_thermals();
+  if (AVPDoDrawingHook(8)) {
+    if (fr.ground_visible && (set.drawobs || set.aglevel)) plot_cus_spec();
+    if (fr.ground_visible) plot_ships();
+    if (fr.ground_visible && (set.drawcars || set.aglevel)) plot_cars();
+    if (fr.draw_fires && set.drawfires) plot_fires();
+    if (fr.draw_lightning) plot_lightning();
+  }
+  AVPDoDrawingHook(9);
+  for (int l : {fr.farther_layer, fr.nearer_layer})
+    if (fr.mid_off[l] >= 0 && atm.cld_type[l] != 0) plot_clouds(l);
+  if (con.view_ele >= therm_top) plot_thermals();
+}
+
+// The flight path, the tow and sling lines.
+static void plot_lines()
+{
+  OGL_setstate(FOG_ON, 0, LIGHT_OFF, ATEST_OFF, BLEND_OFF, DTEST_ON, DWRITE_ON);
+  if (set.show_path) {
+    glBegin(GL_LINES);
+    for (int i = 0; i + 1 < REPLAY_RECORDS; i++) {
+      const float* a = pat.snap[i].pln_loc;
+      const float* b = pat.snap[i + 1].pln_loc;
+      if (!(pat.snap[i].net_time > 0.01f && pat.snap[i + 1].net_time > 0.01f)) continue;
+      OGL_setcolorINDEX(i % 3 == 0 ? 21 : 17, 1);
+      glVertex3f(a[0], a[1], a[2]);
+      glVertex3f(b[0], b[1], b[2]);
+    }
+    glEnd();
+  }
+  const bool tow = set.tow_waiting || set.tow_inprog || set.win_waiting || set.win_inprog;
+  const bool sling = pln[0].jett_is_slung && flt[0].m_jettison > 0;
+  if (!tow && !sling) return;
+  OGL_setcolorINDEX(24, 1);
+  glBegin(GL_LINES);
+  if (tow) glVertex3fv(env.tow_line[0]), glVertex3fv(env.tow_line[1]);
+  if (sling) glVertex3fv(env.jet_line[0]), glVertex3fv(env.jet_line[1]);
+  glEnd();
+}
+
+// The slung load: a cube on the end of the sling.
+static void plot_slung_load()
+{
+  if (!(pln[0].jett_is_slung && flt[0].m_jettison > 0)) return;
+  OGL_setstate(FOG_ON, 1, LIGHT_ON, ATEST_OFF, BLEND_OFF, DTEST_ON, DWRITE_ON);
+  OGL_bindtex(128, 1);
+  const float h = flt[0].jett_size / 2, *c = env.jet_line[1];
+  float v[8][3];
+  for (int k = 0; k < 8; k++) {
+    v[k][0] = c[0] + (k & 1 ? h : -h);
+    v[k][1] = c[1] + (k & 2 ? h : -h);
+    v[k][2] = c[2] + (k & 4 ? h : -h);
+  }
+  static const int faces[6][4] = {{0, 1, 3, 2}, {5, 4, 6, 7}, {4, 0, 2, 6},
+                                  {1, 5, 7, 3}, {2, 3, 7, 6}, {4, 5, 1, 0}};
+  for (const auto& f : faces) OGL_3dquad_st(v[f[0]], v[f[1]], v[f[2]], v[f[3]], 0, 0.25f, 0.5f, 1);
+}
+
+// Slot p's refuelling point in local metres.
+static void refuel_point(int p, float* out)
+{
+  float X, Y, Z;
+  lcl_to_wrl(pln[p].refuel_X, pln[p].refuel_Y, pln[p].refuel_Z, &X, &Y, &Z, p);
+  out[0] = flt[p].x + X, out[1] = flt[p].y + Y, out[2] = flt[p].z + Z;
+}
+
+void refuel_from_tanker(float prd)
+{
+  if (!pln[0].has_refuel || !pln[1].has_refuel) return;
+  float a[3], b[3];
+  refuel_point(0, a);
+  refuel_point(1, b);
+  const float d = sqrtf((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
+                        (a[2] - b[2]) * (a[2] - b[2]));
+  if (d < 250) {
+    OGL_setstate(FOG_ON, 0, LIGHT_ON, ATEST_OFF, BLEND_ON, DTEST_ON, DWRITE_ON);
+    OGL_setcolorINDEX(24, 0.25f);
+    glBegin(GL_LINES);
+    glVertex3fv(a);
+    glVertex3fv(b);
+    glEnd();
+  }
+  if (d >= 5) return;
+  if (fuel_rate == 0) fuel_rate = con.lbstokgs * 7370 / 60;
+  const int n = pln[0].num_tanks;
+  for (int t = 0; t < n && t < 3; t++)
+    flt[0].m_fuel[t] = fltlim(flt[0].m_fuel[t] + fuel_rate / n * prd, 0,
+                              pln[0].m_fuel_tot * pln[0].tank_rat[t]);
+}
+
+// The user's own cockpit model, in the views the aircraft asks for.
+static void plot_cockpit_model(const frame_struct& fr)
+{
+  const int v = con.view_type;
+  const acft_struct& a = pln[0];
+  const bool side = a.draw_geo_side_views != 0;
+  const bool want =
+      (forward_view(v) && a.draw_geo_frnt_views) || (v >= 604 && v <= 612 && side) ||
+      (!con.view_is_external && (fabsf(scn.FOV_offdeg_lat) > 0.01f || fabsf(scn.FOV_offrat_lat) > 0.01f) &&
+       side);
+  if (!want) return;
+  glDepthMask(1);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glPushMatrix();
+  scene_viewport(fr, 0.1f, 200);
+  glRotatef(con.cock_the, -1, 0, 0);
+  glRotatef(con.cock_psi, 0, 1, 0);
+  glTranslatef(-a.peX, -a.peY, -a.peZ);
+  plot_plane_3D(0, 1);
+  glPopMatrix();
+}
+
+// The 2-D screen: windshield precipitation, the normal HUD, the yaw string.
+static void finish_2d(const frame_struct& fr)
+{
+  const int v = con.view_type;
+  const acft_struct& a = pln[0];
+  OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
+  plot_window_precip(fr.x0, fr.y0, fr.x1, fr.y1, fr.heavier_layer);
+  if (((forward_view(v) || v == 622) && a.HUD_type != 0 && set.HUD_on) || v == 622)
+    plot_nrml_hud(fr.hud_l, fr.hud_b, fr.hud_r, fr.hud_t, 0);
+  if (flt[0].v > 1 && a.yawstringx > 0 && a.yawstringy > 0 && forward_view(v))
+    OGL_line(15, 1, a.yawstringx, a.yawstringy, a.yawstringx + 50 * flt[0].sinbeta,
+             a.yawstringy + 50 * flt[0].cosbeta);
+}
+
 void update_scene_3d()
 {
+  // Colour and depth are cleared first: the back buffer is undefined after
+  // a swap, and margins the dome leaves would show old frames.
   glDisable(GL_SCISSOR_TEST);
+  glDepthMask(1);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  con.view_is_external = cockpit_view(con.view_type) ? 0 : 1;
-  // No haze yet: the weather's fog comes with the scene.
-  glFogi(GL_FOG_MODE, GL_LINEAR);
-  glFogf(GL_FOG_START, 1e6f);
-  glFogf(GL_FOG_END, 2e6f);
-  float eye[3], psi, the, phi = 0;
-  if (con.view_is_external) {
-    outside_camera(eye, &psi, &the);
-  } else {
-    // From the cockpit: the aircraft's own position and attitude.
-    eye[0] = flt[0].x;
-    eye[1] = flt[0].y;
-    eye[2] = flt[0].z;
-    psi = flt[0].psi;
-    the = flt[0].the;
-    phi = flt[0].phi;
-  }
-  view_cone(eye, psi, the, phi);
-  set_scene_camera(eye, con.view_psi, con.view_the, phi);
-  traffic_airport();
-  // The weapons fly and draw their rounds in every view.
+
+  frame_struct fr{};
+  scene_camera();
+  frame_visibility(fr);
+  refresh_view_cone(fr);
+  frame_colours(fr);
+  set_projection(fr);
+  scene_viewport(fr, fr.near_m, fr.far_m);
+  dome_and_fog(fr);
+  stars_and_landing_lights(fr);
+  reset_surface_under_aircraft();
+  if (fr.high) planet_sphere();
+  if (fr.below_terrain_range) world_passes(fr);
+
+  plot_planes_ext(fr.first_acf, fr.last_acf);
+  plot_puffs();
+  if (scn.vis_math_level == 5) plot_contrails();
+  if (fr.below_terrain_range && fr.ground_visible) plot_fence();
   manage_weapons();
-  if (!con.view_is_external) {
-    OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
-    return;
+
+  plot_lines();
+  plot_slung_load();
+  refuel_from_tanker(mnw.prd);
+  const int v = con.view_type;
+  if (pln[0].HUD_type == 2 && set.HUD_on && (forward_view(v) || v == 622)) {
+    OGL_scissors(fr.hud_l, fr.hud_b, fr.hud_r - fr.hud_l, fr.hud_t - fr.hud_b);
+    plot_cool_hud(0);
+    OGL_scissors_end();
   }
-  // A plain sun high in the south-east until the sky and its colours exist.
-  const GLfloat sun[4] = {0.4f, 1.0f, 0.5f, 0}, diffuse[4] = {0.8f, 0.8f, 0.8f, 1},
-                ambient[4] = {0.35f, 0.35f, 0.35f, 1};
-  glLightfv(GL_LIGHT0, GL_POSITION, sun);
-  glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
-  glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
-  const int last = set.drawacf ? ACFT_SLOTS - 1 : 0;
-  plot_planes_ext(0, last);
-  OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
+  plot_cockpit_model(fr);
+  finish_2d(fr);
 }
 void update_scene_2d() {}
+
 
 // Stand-ins until the puff ring and the contrails are written: a puff is
 // only counted.

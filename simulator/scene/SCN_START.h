@@ -2,23 +2,66 @@
 // contrail services, and the region-shift test.
 #pragma once
 
+#include "KL_TYPES_world.h"
+
+// Local airports in the view cone (1 marked), rebuilt at each cone refresh
+// by the scene driver; the nearest is always marked.
+extern int apt_inrange[APT_LCL_CAP];
+
 // ---------------------------------------------------------------------------
 // Drawing passes (the framework calls them through its host table)
 // ---------------------------------------------------------------------------
 
+// The three-dimensional frame: camera, cone and nearest airport, colours,
+// projection, dome, fog and lights, the world passes between drawing hooks
+// 2 to 11, lines, slung load, refuelling, the cockpit model and the 2-D
+// finish.
 void update_scene_3d();
 void update_scene_2d();
 
-// The outside view's camera: behind and 15 degrees above the user's
-// aircraft, far enough to show all of it.  eye in local metres, angles in
-// degrees.
-void outside_camera(float* eye, float* psi, float* the);
+// ---------------------------------------------------------------------------
+// Camera steps (run first in update_scene_3d)
+// ---------------------------------------------------------------------------
+
+// Weapon stations the camera may track: the 24 hard-points of the 25
+// station records (the last is the designer's work record).
+enum { CAMERA_WPN_STATIONS = 24 };
+struct camera_source_struct {
+  float x, y, z;           // m, local
+  float the, psi, phi;     // degrees
+  float hpath, vpath;      // degrees, flight-path heading and pitch
+  float v;                 // m/s
+};
+int track_weapon();                      // sets scn.wpn_track, -1 none
+camera_source_struct camera_source();    // the user's aircraft or the tracked weapon
+void ease_zoom(float prd);               // con.zoom_act toward zoom_req, in [1, 400]
+void fold_view_angles();                 // ranges of the view angles, pitch folded
+void eye_position();                     // con.view_ele, view_lat, view_lon from view_xyz
+void scene_camera();                     // all camera steps in order
+
+// ---------------------------------------------------------------------------
+// Frame steps
+// ---------------------------------------------------------------------------
+
+// The smallest of three.
+inline float fltmin3(float a, float b, float c) { return a < b ? (a < c ? a : c) : (b < c ? b : c); }
+
+// Near plane (m) from the eye height over env.local_y_vp, the aircraft of
+// slots first..last, the tracked weapon and the solid objects in range.
+float scene_near_plane(int first, int last);
+// Far plane (m) for the flight visibility vis_flight (m) and the lateral
+// offset angle alpha_lat (rad).
+float scene_far_plane(float vis_flight, float alpha_lat);
+// In-flight refuelling from slot 1 into slot 0's first three tanks over prd s.
+void refuel_from_tanker(float prd);
+
 // Sets the scene's projection (scn.FOV across) and the world-to-eye frame
 // for a camera at eye with heading psi, pitch the and roll phi, and records
 // it in con.view_*.
 void set_scene_camera(const float* eye, float psi, float the, float phi);
 // Draws the aircraft of slots first..last in their own frames (the user's
-// only in an outside view), each in full or, when far, as its lights.
+// only in an outside view), each in full or, when far, as its lights,
+// between drawing hooks 10 and 11; 0 at hook 10 draws none of them.
 void plot_planes_ext(int first, int last);
 
 // ---------------------------------------------------------------------------

@@ -1,0 +1,172 @@
+// The scene frame driver: the order of its drawing hooks, the near and far
+// planes read back from the projection, the camera's eye position, zoom and
+// pitch folding, and in-flight refuelling.
+#include <GL/gl.h>
+
+#include <cmath>
+#include <vector>
+
+#include "KL_BIG_FUN.h"
+#include "KL_FILE.h"
+#include "KL_NET.h"
+#include "KL_TYPES.h"
+#include "SCN_START.h"
+#include "test_KL_GRAPH_util.h"
+
+namespace {
+
+std::vector<int> hooks;
+int refuse = -1;   // the hook code answered 0
+int record_hook(int code)
+{
+  hooks.push_back(code);
+  return code == refuse ? 0 : 1;
+}
+
+// A flying frame in the forward view, low over the region's middle, with
+// every drawing switch on.
+void flying_frame()
+{
+  KL_init_constants();
+  mnw.planet = 0;
+  mnw.prd = 0.02f;
+  env.lat_sou = 47, env.lon_wes = -123;
+  env.local_y_vp = 0;
+  con.view_type = 600;
+  con.view_is_external = 0;
+  con.zoom_act = con.zoom_req = 1;
+  scn.FOV = 70;
+  scn.FOV_offrat_lat = scn.FOV_offrat_vrt = 0;
+  flt[0].x = 10, flt[0].y = 100, flt[0].z = -20;
+  flt[0].psi = 33, flt[0].the = 2, flt[0].phi = 0;
+  set.drawvectors = set.drawtlines = set.drawobs = set.drawcars = set.drawfires = 1;
+  set.aglevel = 1;
+  set.drawacf = 0;
+  atm.vis_rep = 20000;
+}
+
+}  // namespace
+
+TEST(SceneDriver, DrawingHooksRunInTheirOrderAndAnswersSkipOnlyTheirPasses)
+{
+  struct Case {
+    int refused;
+    std::vector<int> expected;
+  } cases[] = {
+      {-1, {2, 6, 7, 4, 5, 3, 8, 9, 10, 11}},
+      {2, {2, 3, 8, 9, 10, 11}},     // terrain, vectors and airports skipped, 3 still called
+      {10, {2, 6, 7, 4, 5, 3, 8, 9, 10, 11}},   // no aircraft drawn, 11 still called
+  };
+  auto saved = KL_host.AVPDoDrawingHook;
+  KL_host.AVPDoDrawingHook = record_hook;
+  for (const Case& c : cases) {
+    flying_frame();
+    hooks.clear();
+    refuse = c.refused;
+    update_scene_3d();
+    EXPECT_EQ(hooks, c.expected) << "refusing hook " << c.refused;
+  }
+  KL_host.AVPDoDrawingHook = saved;
+}
+
+float projection_at_hook_2[16];
+int grab_projection(int code)
+{
+  if (code == 2) glGetFloatv(GL_PROJECTION_MATRIX, projection_at_hook_2);
+  return 1;
+}
+
+TEST(SceneDriver, NearAndFarPlanesReadBackFromTheProjection)
+{
+  struct Case {
+    float height, near_m;
+  } cases[] = {{20, 2}, {160, 10}};
+  auto saved = KL_host.AVPDoDrawingHook;
+  KL_host.AVPDoDrawingHook = grab_projection;
+  for (const Case& c : cases) {
+    flying_frame();
+    flt[0].y = c.height;
+    pln[0].peX = pln[0].peY = pln[0].peZ = 0;
+    update_scene_3d();
+    const float* P = projection_at_hook_2;
+    EXPECT_NEAR(P[14] / (P[10] - 1), c.near_m, 2e-2f) << "eye " << c.height << " m up";
+    EXPECT_NEAR(P[14] / (P[10] + 1), 40658.6f, 20.0f);
+  }
+  KL_host.AVPDoDrawingHook = saved;
+}
+
+TEST(SceneCamera, EyePositionZoomAndPitchFolding)
+{
+  KL_init_constants();
+  mnw.planet = 0;
+  struct EyeCase {
+    float lat_sou, lon_wes, x, y, z, lat, lon, ele;
+  } eyes[] = {
+      {47, -123, 0, 0, 0, 48, -121.5f, 0},
+      {-35, 17, 0, 1000, 0, -34, 18.5f, 1000},
+  };
+  for (const EyeCase& e : eyes) {
+    env.lat_sou = e.lat_sou, env.lon_wes = e.lon_wes;
+    con.view_xyz[0] = e.x, con.view_xyz[1] = e.y, con.view_xyz[2] = e.z;
+    eye_position();
+    EXPECT_NEAR(con.view_lat, e.lat, 1e-4f);
+    EXPECT_NEAR(con.view_lon, e.lon, 1e-4f);
+    EXPECT_NEAR(con.view_ele, e.ele, 0.05f);
+  }
+  // East of the centre the longitude grows, north the latitude.
+  env.lat_sou = 47, env.lon_wes = -123;
+  con.view_xyz[0] = 5000, con.view_xyz[1] = 0, con.view_xyz[2] = -5000;
+  eye_position();
+  EXPECT_GT(con.view_lon, -121.5f);
+  EXPECT_GT(con.view_lat, 48);
+
+  con.zoom_act = 1, con.zoom_req = 400;
+  ease_zoom(0.05f);
+  EXPECT_NEAR(con.zoom_act, 1.2f, 1e-5f);
+  for (int k = 0; k < 2000; k++) {
+    ease_zoom(0.05f);
+    ASSERT_GE(con.zoom_act, 1);
+    ASSERT_LE(con.zoom_act, 400);
+  }
+  con.zoom_req = 0.1f;
+  for (int k = 0; k < 2000; k++) ease_zoom(0.05f);
+  EXPECT_EQ(con.zoom_act, 1);
+
+  struct FoldCase {
+    float the, psi, phi, the_out, psi_out, phi_out;
+  } folds[] = {
+      {100, 33, 20, 80, 213, 160},
+      {-100, 300, -10, -80, 120, 190},
+      {45, 33, 20, 45, 33, 20},
+  };
+  for (const FoldCase& f : folds) {
+    con.view_the = f.the, con.view_psi = f.psi, con.view_phi = f.phi;
+    fold_view_angles();
+    EXPECT_NEAR(con.view_the, f.the_out, 1e-4f);
+    EXPECT_NEAR(con.view_psi, f.psi_out, 1e-4f);
+    EXPECT_NEAR(con.view_phi, f.phi_out, 1e-4f);
+  }
+}
+
+TEST(SceneDriver, RefuellingFillsEachTankItsShareWithinFiveMetres)
+{
+  KL_init_constants();
+  for (int p = 0; p < 2; p++) {
+    pln[p].has_refuel = 1;
+    pln[p].refuel_X = pln[p].refuel_Y = pln[p].refuel_Z = 0;
+    flt[p].the = flt[p].psi = flt[p].phi = 0;
+  }
+  flt[0].x = 100, flt[0].y = 500, flt[0].z = 40;
+  flt[1].x = 103, flt[1].y = 502, flt[1].z = 41;   // 3.7 m apart
+  pln[0].num_tanks = 2;
+  pln[0].m_fuel_tot = 1000;
+  pln[0].tank_rat[0] = 0.5f, pln[0].tank_rat[1] = 0.5f, pln[0].tank_rat[2] = 0;
+  flt[0].m_fuel[0] = 100, flt[0].m_fuel[1] = 499, flt[0].m_fuel[2] = 7;
+  refuel_from_tanker(0.1f);
+  EXPECT_NEAR(flt[0].m_fuel[0], 102.786f, 2e-3f);
+  EXPECT_NEAR(flt[0].m_fuel[1], 500, 1e-4f) << "held to its share of the capacity";
+  EXPECT_EQ(flt[0].m_fuel[2], 7) << "a tank beyond num_tanks gets nothing";
+  flt[1].x = 110;   // 10 m apart: no fuel
+  refuel_from_tanker(0.1f);
+  EXPECT_NEAR(flt[0].m_fuel[0], 102.786f, 2e-3f);
+}
