@@ -1345,12 +1345,11 @@ static int pilot_line_sound(char* prefix, int cap)
       break;
     }
     if (c < ' ' || c == 127) bad = 1;
-    if (!bad && n < cap - 1) prefix[n++] = (char)c;
-    else if (!bad) bad = 1;   // longer than the field that holds it
+    if (!bad && n < cap - 1) prefix[n++] = (char)c;   // a longer name is cut, as on reading
   }
   prefix[n] = 0;
-  if (!ended || bad || s.peek() >= 0) return 0;
-  return is_plain_file_name(prefix);
+  // A name that is no plain file name is refused on reading, with a line.
+  return ended && !bad && n > 0 && s.peek() < 0;
 }
 
 enum { PREFS_MISSING = 0, PREFS_SOUND = 1, PREFS_DAMAGED = 2 };
@@ -1405,6 +1404,7 @@ static void set_prefs_aside(const char* path, const char* then)
 // so the pilot's entries stay where they were.
 static int guess_pilot_logbook(const char* prefix, char* out, size_t cap)
 {
+  if (!log_path[0]) return 0;
   const std::string folder = plat_resolve_case(plat_native_path(log_path));
   std::string starts, newest;
   int n_starts = 0;
