@@ -1369,7 +1369,8 @@ static int prefs_check_whole(int type, char* path, int use, int version, int bri
     prefs_dry = 1;
     prefs_dry_bad = 0;
     if (type == 1) sound = move_res_fields(7);
-    else if (type == 2) sound = pilot_line_sound(pilot_prefix, prefix_cap);
+    else if (type == 2)   // a text header's letter stands on a line of its own
+      sound = inf_eln[inf_slot()] == '\n' && pilot_line_sound(pilot_prefix, prefix_cap);
     else if (MACIBM_program != PROG_AEROVANT && !brief) move_companion_fields(7);
     else move_general_fields(type, 7, brief);
     prefs_dry = 0;
