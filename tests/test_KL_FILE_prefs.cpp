@@ -138,7 +138,7 @@ TEST_F(Prefs, ResolutionReadLimits)
     {res_bytes(1280, 1024, 32, 1, 9), 0, 1024, 768, 16, -1},      // no such language
     {res_bytes(1280, 1024, 32, 1, -7), 0, 1024, 768, 16, -1},
     {res_bytes(1280, 1024, 32, 1, 1) + "x", 0, 1024, 768, 16, -1},   // a byte too many
-    {res_bytes(1280, 1024, 32, 1, 1, -999), 0, 1024, 768, 16, -1}, // the reset header
+    {res_bytes(1280, 1024, 32, 1, 1, -999), 0, 1024, 768, 16, -1}, // another version
     {res_bytes(1280, 1024, 32, 1, 1).substr(0, 20), 0, 1024, 768, 16, -1},   // short
     {"I\n3 version\n", 0, 1024, 768, 16, -1},                        // not binary
   };

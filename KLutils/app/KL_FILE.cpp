@@ -1364,6 +1364,18 @@ static int prefs_check_whole(int type, char* path, int use, int version, int bri
 {
   const std::string native = plat_native_path(path);
   if (!plat_is_file(plat_resolve_case(native))) return PREFS_MISSING;
+  if (type == 1) {
+    // The header alone with version -999 is the reset a graphics failure
+    // leaves on purpose: the defaults, without a word.
+    static const unsigned char reset[5] = {'i', 0x19, 0xfc, 0xff, 0xff};
+    unsigned char head[6];
+    size_t got = 0;
+    if (FILE* f = plat_fopen_read(native)) {
+      got = fread(head, 1, sizeof head, f);
+      fclose(f);
+    }
+    if (got == 5 && memcmp(head, reset, 5) == 0) return PREFS_MISSING;
+  }
   int sound = inf_open(path, use, version, 0);
   if (sound) {
     prefs_dry = 1;
