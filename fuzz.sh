@@ -43,10 +43,16 @@ run_one() {
   # A refused file's fatal alert prints its lines, the readers' expected
   # answer: the target's own output is closed, libFuzzer's reports and the
   # sanitizers' stay.
+  # Inputs may grow to the largest seed, so whole files (a general
+  # preference file, a situation, a replay) are mutated, not only their heads.
+  local max_len
+  max_len=$(find "$out/seeds/$t" -type f -printf '%s\n' 2>/dev/null | sort -n | tail -1)
+  local len_opt=()
+  [ -n "$max_len" ] && [ "$max_len" -gt 4096 ] && len_opt=(-max_len="$max_len")
   local status=ok
   ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-    "$out/fuzz_$t" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=4096 -close_fd_mask=3 \
+    "$out/fuzz_$t" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=4096 -close_fd_mask=3 "${len_opt[@]}" \
       -print_final_stats=1 -artifact_prefix="$out/findings/$t/" "$out/corpus/$t" "$out/seeds/$t" \
       >"$out/logs/$t.log" 2>&1 || status=FOUND
   local execs cov

@@ -136,9 +136,13 @@ TEST_F(Companion, ShortEditorFileKeepsTheRecord)
   static foil_set_struct b;
   b = fset;
   mnw.prd = 0.02f;
-  ASSERT_EQ(handle_prefs(0, 7, at("cut.prf")), 1);
+  ASSERT_EQ(handle_prefs(0, 7, at("cut.prf")), 0);   // damaged: set aside
   EXPECT_EQ(memcmp(&fset, &b, sizeof fset), 0);
   EXPECT_FLOAT_EQ(mnw.prd, 0.02f);
+  EXPECT_TRUE(fs::exists(dir / "cut.prf.damaged"));
+  // The whole file is read.
+  ASSERT_EQ(handle_prefs(0, 7, at("w.prf")), 1);
+  EXPECT_NE(memcmp(&fset, &b, sizeof fset), 0);
 }
 
 // The editors run at 1024 x 768 whatever the shared file says, and write the

@@ -377,7 +377,8 @@ TEST_F(General, RunwayIsStoredWithinItsAirportAndLiveIndexKept)
 }
 
 // A file cut short changes what it holds and nothing past its end.
-TEST_F(General, ShortFileChangesOnlyWhatItHolds)
+// A short file is damaged: nothing of it is used, and it is set aside.
+TEST_F(General, ShortFileChangesNothingAndIsSetAside)
 {
   scramble(61);
   ASSERT_EQ(save(0, "g.prf"), 1);
@@ -385,12 +386,15 @@ TEST_F(General, ShortFileChangesOnlyWhatItHolds)
   std::string f = slurp(dir / "g.prf");
   spit(dir / "cut.prf", f.substr(0, row_at(33) + 6));   // planet and half of prd
   scramble(62);
+  mnw.planet = !a_planet;
   static menu_struct b_mnw;
   b_mnw = mnw;
   static settingstruct b_set;
   b_set = set;
-  ASSERT_EQ(load(0, "cut.prf"), 1);
-  EXPECT_EQ(mnw.planet, a_planet);
+  ASSERT_EQ(load(0, "cut.prf"), 0);
+  EXPECT_EQ(mnw.planet, b_mnw.planet);
+  EXPECT_FALSE(fs::exists(dir / "cut.prf"));
+  EXPECT_EQ(slurp(dir / "cut.prf.damaged"), f.substr(0, row_at(33) + 6));
   EXPECT_EQ(memcmp(&mnw.prd, &b_mnw.prd, 4), 0);
   EXPECT_EQ(memcmp(mnw.joy_null_rat, b_mnw.joy_null_rat, sizeof mnw.joy_null_rat), 0);
   EXPECT_EQ(set.start_ramp, b_set.start_ramp);
@@ -399,7 +403,7 @@ TEST_F(General, ShortFileChangesOnlyWhatItHolds)
   spit(dir / "bare.prf", f.substr(0, 5));
   static settingstruct c_set;
   c_set = set;
-  ASSERT_EQ(load(0, "bare.prf"), 1);
+  ASSERT_EQ(load(0, "bare.prf"), 0);
   EXPECT_EQ(memcmp(set.plane_name, c_set.plane_name, sizeof set.plane_name), 0);
 }
 
@@ -409,11 +413,14 @@ TEST_F(General, ShortFileChangesOnlyWhatItHolds)
 // its file was set to the sixteen ints below (and rows 1 and 2 to the trainer
 // in its data folder at /tmp/aerovant/data), it ran again, reading that file
 // and writing it back at quit, and its output was cut to its first 5,842
-// bytes (rows 1 to 47, up to the state block).
+// bytes (rows 1 to 47, up to the state block).  A file is used only whole,
+// so the rows from 48 on are those of a file written here.
 TEST_F(General, FileFromBeforeTheEquipmentRenameKeepsItsSwitches)
 {
-  fs::copy_file(std::string(AV_TEST_FIXTURES) + "prefs_general_equipment.prf", dir / "old.prf");
-  ASSERT_EQ(fs::file_size(dir / "old.prf"), (uintmax_t)row_at(48));
+  const std::string head = slurp(std::string(AV_TEST_FIXTURES) + "prefs_general_equipment.prf");
+  ASSERT_EQ(head.size(), (size_t)row_at(48));
+  ASSERT_EQ(save(0, "now.prf"), 1);
+  spit(dir / "old.prf", head + slurp(dir / "now.prf").substr(row_at(48)));
   struct { const char* name; int* field; int stored; } rows[] = {
     {"sercom", &mnw.sercom, 1},
     {"eq_ped_nobrk", &mnw.eq_ped_nobrk, 0},

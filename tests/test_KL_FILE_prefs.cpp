@@ -38,6 +38,13 @@ static std::string res_bytes(float x, float y, float c, int setres, int lang, in
   return s;
 }
 
+static int count_lines_with(const std::string& text, const std::string& what)
+{
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
+  return n;
+}
+
 class Prefs : public ::testing::Test {
  protected:
   fs::path dir, prefs;
@@ -126,10 +133,12 @@ TEST_F(Prefs, ResolutionReadLimits)
     {res_bytes(800, 600, 24, 1, 1), 1, 1024, 768, 24, 1},
     {res_bytes(1600, 10000, 16, 1, 5), 1, 1600, 768, 16, 5},
     {res_bytes(10000, 1200, 16, 1, 0), 1, 1024, 1200, 16, 0},
-    {res_bytes(NAN, INFINITY, NAN, 1, 0), 1, 1024, 768, 16, 0},
-    {res_bytes(1280, 1024, 32, 1, 9), 1, 1280, 1024, 32, -1},     // no such language
-    {res_bytes(1280, 1024, 32, 1, -7), 1, 1280, 1024, 32, -1},
-    {res_bytes(1280, 1024, 32, 1, 1, -999), 0, 1024, 768, 16, -1}, // the reset header
+    // What the writer never writes makes the file damaged: the defaults.
+    {res_bytes(NAN, INFINITY, NAN, 1, 0), 0, 1024, 768, 16, -1},
+    {res_bytes(1280, 1024, 32, 1, 9), 0, 1024, 768, 16, -1},      // no such language
+    {res_bytes(1280, 1024, 32, 1, -7), 0, 1024, 768, 16, -1},
+    {res_bytes(1280, 1024, 32, 1, 1) + "x", 0, 1024, 768, 16, -1},   // a byte too many
+    {res_bytes(1280, 1024, 32, 1, 1, -999), 0, 1024, 768, 16, -1}, // another version
     {res_bytes(1280, 1024, 32, 1, 1).substr(0, 20), 0, 1024, 768, 16, -1},   // short
     {"I\n3 version\n", 0, 1024, 768, 16, -1},                        // not binary
   };
@@ -155,7 +164,9 @@ TEST_F(Prefs, ResolutionReadLimits)
   EXPECT_EQ(mnw.xres, 1024);
   EXPECT_EQ(mnw.yres, 768);
   EXPECT_EQ(mnw.xres_req, 1024);
-  EXPECT_EQ(slurp(dir / "Error.out"), "");
+  // Each damaged file was set aside, and said.
+  EXPECT_EQ(count_lines_with(slurp(dir / "Error.out"), "is damaged: it is set aside as"), 7);
+  EXPECT_TRUE(fs::exists(prefs / "r.prf.damaged"));
 }
 
 // ---------------------------------------------------------------------------
@@ -172,7 +183,7 @@ TEST_F(Prefs, PilotFile)
     {"I\n6510 version\nJane Doe.txt\n", 1, "Jane Doe.txt"},
     {"I\r\n6510 version\r\nJane Doe.txt\r\n", 1, "Jane Doe.txt"},
     {"I\n6510 version\n" + std::string(45, 'p') + "\n", 1, std::string(38, 'p')},
-    {"I\n6510 version\n", 1, "Aerovant Pilot.txt"},                  // no name: default
+    {"I\n6510 version\n", 0, "Aerovant Pilot.txt"},                  // no name: damaged
     {"I\n6500 version\nOld.txt\n", 0, "Aerovant Pilot.txt"},         // another version
     {"I\n6510 version\n..:..:etc:passwd\n", 1, "Aerovant Pilot.txt"},   // not a plain name
     {"I\n6510 version\n/etc/passwd\n", 1, "Aerovant Pilot.txt"},

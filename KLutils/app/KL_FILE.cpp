@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#include <ctime>
 #include <unistd.h>
 
 #include "INLINE.h"
@@ -143,6 +144,47 @@ int xofstream::open_atomic(const char* native_path, int binary)
     return 0;
   }
   return 1;
+}
+
+// A temporary of the writer above: "NAME.EXT." and six letters or digits.
+static int is_save_temporary(const std::string& name)
+{
+  const size_t n = name.size();
+  if (n < 10 || name[n - 7] != '.') return 0;
+  for (size_t i = n - 6; i < n; i++)
+    if (!isalnum((unsigned char)name[i])) return 0;
+  const std::string stem = name.substr(0, n - 7);
+  const size_t dot = stem.rfind('.');
+  return dot != std::string::npos && dot > 0 && stem.size() - dot >= 3 && stem.size() - dot <= 5;
+}
+
+int remove_interrupted_saves(const char* folder)
+{
+  // The wall-clock moment this program started, to the nanosecond.
+  static const double started = [] {
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    return (double)now.tv_sec + now.tv_nsec * 1e-9 - plat_seconds();
+  }();
+  const std::string dir = plat_resolve_case(plat_native_path(folder));
+  int removed = 0;
+  for (const std::string& name : plat_list_folder(dir)) {
+    if (!is_save_temporary(name)) continue;
+    const std::string p = dir + (dir.empty() || dir.back() == '/' ? "" : "/") + name;
+    struct stat st;
+    // Only a file from before this run: this run's own saves are left be.
+    if (stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || 
+        (double)st.st_mtim.tv_sec + st.st_mtim.tv_nsec * 1e-9 >= started)
+      continue;
+    if (unlink(p.c_str()) != 0) continue;
+    removed++;
+    if (xer) {
+      fprintf(xer, "Removed \"%s\", the temporary file of a save that was interrupted; the file it was to replace is as it was.\n",
+              p.c_str());
+      fflush(xer);
+    }
+  }
+  return removed;
 }
 
 void xofstream::abandon()
@@ -439,11 +481,20 @@ void inf_close() { inf[inf_slot()].close(); }
 // Fields of binary records
 // ===========================================================================
 
+// While a preference file is checked whole before use, reads store
+// nothing: they only note what would make the file unusable.
+static int prefs_dry;          // 1 during the checking pass
+static int prefs_dry_bad;      // a field of the checked file is not what the writer writes
+static unsigned char dry_bytes[4];   // the last value the checking pass read
+
 static void raw_io(int keep, void* value, int direction, int n)
 {
   if (direction == 7) {
     unsigned char b[4];
-    if (inf[inf_slot()].read(b, n) == n && keep) memcpy(value, b, (size_t)n);
+    if (inf[inf_slot()].read(b, n) == n) {
+      if (prefs_dry) memcpy(dry_bytes, b, (size_t)n);
+      else if (keep) memcpy(value, b, (size_t)n);
+    }
   } else if (direction == 8) {
     ouf.write((const char*)value, n);
   }
@@ -479,6 +530,13 @@ void xstr_io(int keep, char* field, int direction, int length)
       break;
     }
     done += n;
+  }
+  if (prefs_dry) {
+    // A text field ends within its length and holds no control characters.
+    if (whole && !ended) prefs_dry_bad = 1;
+    for (int i = 0; i < tlen; i++)
+      if ((unsigned char)text[i] < ' ' || text[i] == 127) prefs_dry_bad = 1;
+    return;
   }
   if (!keep || !whole) return;
   memcpy(field, text, (size_t)tlen);
@@ -697,6 +755,15 @@ static void ints_io(int keep, int* v, int n, int kind)
   for (int i = 0; i < n; i++) gint_io(keep, &v[i], kind);
 }
 
+// A float the checking pass read must be a number: the writer never writes
+// anything else.
+static void dry_check_float()
+{
+  float f;
+  memcpy(&f, dry_bytes, 4);
+  if (!inf[inf_slot()].fail() && !std::isfinite(f)) prefs_dry_bad = 1;
+}
+
 static void flts_io(int keep, float* v, int n, int kind)
 {
   // The block is one field: its range is looked up once (the weather grid
@@ -704,7 +771,8 @@ static void flts_io(int keep, float* v, int n, int kind)
   const flt_range* r = (kind == 7 && keep) ? float_range_of(v) : nullptr;
   for (int i = 0; i < n; i++) {
     xflt_io(keep, &v[i], kind);
-    if (r && !inf[inf_slot()].fail()) hold_floats({&v[i], 1, r->lo, r->hi, r->neutral});
+    if (prefs_dry) dry_check_float();
+    else if (r && !inf[inf_slot()].fail()) hold_floats({&v[i], 1, r->lo, r->hi, r->neutral});
   }
 }
 
@@ -902,13 +970,14 @@ void prefs_hold_ranges(int type)
 static void gint_io(int keep, int* v, int kind)
 {
   xint_io(keep, v, kind);
-  if (kind == 7 && keep && !inf[inf_slot()].fail()) hold_stored(v);
+  if (kind == 7 && keep && !prefs_dry && !inf[inf_slot()].fail()) hold_stored(v);
 }
 
 static void gflt_io(int keep, float* v, int kind)
 {
   xflt_io(keep, v, kind);
-  if (kind == 7 && keep && !inf[inf_slot()].fail()) hold_stored(v);
+  if (prefs_dry) dry_check_float();
+  else if (kind == 7 && keep && !inf[inf_slot()].fail()) hold_stored(v);
 }
 
 static void move_state_block(int keep, int kind)
@@ -1156,6 +1225,20 @@ static int move_res_fields(int kind)
     xint_io(1, &mnw.lang, 8);
     return 1;
   }
+  if (prefs_dry) {
+    // Three numbers of pixels and bits, a switch and a language.
+    for (int i = 0; i < 5; i++) {
+      xint_io(0, nullptr, 7);
+      int32_t iv;
+      float fv;
+      memcpy(&iv, dry_bytes, 4);
+      memcpy(&fv, dry_bytes, 4);
+      if (i < 3 && !(std::isfinite(fv) && fv >= 0 && fv <= 1e5f)) prefs_dry_bad = 1;
+      if (i == 3 && iv != 0 && iv != 1) prefs_dry_bad = 1;
+      if (i == 4 && (iv < -1 || iv > 5)) prefs_dry_bad = 1;
+    }
+    return !inf[inf_slot()].fail();
+  }
   // All five or none: a short file changes nothing.
   float xres = 0, yres = 0, cres = 0;
   int setres = 0, lang = 0;
@@ -1206,7 +1289,7 @@ static void bytes_io(void* record, size_t n, int kind)
   static char scratch[PSET_BYTES];
   static_assert(sizeof scratch >= FSET_BYTES);
   if (n > sizeof scratch) return;
-  if (inf[inf_slot()].read(scratch, (long)n) == (long)n) memcpy(record, scratch, n);
+  if (inf[inf_slot()].read(scratch, (long)n) == (long)n && !prefs_dry) memcpy(record, scratch, n);
 }
 
 // The companion programs' own general files.
@@ -1249,6 +1332,119 @@ static int general_version()
   }
 }
 
+// The pilot file past its header: one line holding a plain file name of
+// printable characters, ended, and nothing after it.  `prefix` gets the
+// readable start of the name, sound or not.
+static int pilot_line_sound(char* prefix, int cap)
+{
+  xifstream& s = inf[inf_slot()];
+  int n = 0, ended = 0, bad = 0;
+  for (;;) {
+    int c = s.get();
+    if (c < 0) break;
+    if (c == '\n') {
+      ended = 1;
+      break;
+    }
+    if (c < ' ' || c == 127) bad = 1;
+    if (!bad && n < cap - 1) prefix[n++] = (char)c;   // a longer name is cut, as on reading
+  }
+  prefix[n] = 0;
+  // A name that is no plain file name is refused on reading, with a line.
+  return ended && !bad && n > 0 && s.peek() < 0;
+}
+
+enum { PREFS_MISSING = 0, PREFS_SOUND = 1, PREFS_DAMAGED = 2 };
+
+// Reads a preference file through once without using anything, so that a
+// damaged file is known before any of its fields is taken: the letter and
+// version of its header, every field there, text fields ended and
+// printable, numbers that are numbers, and not a byte more than the writer
+// writes.
+static int prefs_check_whole(int type, char* path, int use, int version, int brief,
+                             char* pilot_prefix, int prefix_cap)
+{
+  const std::string native = plat_native_path(path);
+  if (!plat_is_file(plat_resolve_case(native))) return PREFS_MISSING;
+  if (type == 1) {
+    // The header alone with version -999 is the reset a graphics failure
+    // leaves on purpose: the defaults, without a word.
+    static const unsigned char reset[5] = {'i', 0x19, 0xfc, 0xff, 0xff};
+    unsigned char head[6];
+    size_t got = 0;
+    if (FILE* f = plat_fopen_read(native)) {
+      got = fread(head, 1, sizeof head, f);
+      fclose(f);
+    }
+    if (got == 5 && memcmp(head, reset, 5) == 0) return PREFS_MISSING;
+  }
+  int sound = inf_open(path, use, version, 0);
+  if (sound) {
+    prefs_dry = 1;
+    prefs_dry_bad = 0;
+    if (type == 1) sound = move_res_fields(7);
+    else if (type == 2)   // a text header's letter stands on a line of its own
+      sound = inf_eln[inf_slot()] == '\n' && pilot_line_sound(pilot_prefix, prefix_cap);
+    else if (MACIBM_program != PROG_AEROVANT && !brief) move_companion_fields(7);
+    else move_general_fields(type, 7, brief);
+    prefs_dry = 0;
+    xifstream& s = inf[inf_slot()];
+    if (s.fail() || prefs_dry_bad || s.peek() >= 0) sound = 0;
+  }
+  inf_close();
+  return sound ? PREFS_SOUND : PREFS_DAMAGED;
+}
+
+// A damaged preference file is kept beside its place as ".damaged" (one
+// earlier copy replaced), so the user loses nothing and the next save does
+// not write over it.
+static void set_prefs_aside(const char* path, const char* then)
+{
+  const std::string native = plat_resolve_case(plat_native_path(path));
+  const std::string aside = native + ".damaged";
+  const int moved = rename(native.c_str(), aside.c_str()) == 0;
+  if (xer) {
+    if (moved)
+      fprintf(xer, "The preference file \"%s\" is damaged: it is set aside as \"%s\" and %s.\n",
+              native.c_str(), aside.c_str(), then);
+    else
+      fprintf(xer, "The preference file \"%s\" is damaged and could not be set aside: %s.\n",
+              native.c_str(), then);
+    fflush(xer);
+  }
+}
+
+// The logbook a damaged pilot file most likely named: the one logbook whose
+// name begins with what was readable of it, else the logbook written last,
+// so the pilot's entries stay where they were.
+static int guess_pilot_logbook(const char* prefix, char* out, size_t cap)
+{
+  if (!log_path[0]) return 0;
+  const std::string folder = plat_resolve_case(plat_native_path(log_path));
+  std::string starts, newest;
+  int n_starts = 0;
+  time_t newest_t = 0;
+  for (const std::string& name : plat_list_folder(folder)) {
+    if (!is_plain_file_name(name.c_str()) || name.size() >= cap) continue;
+    if (name.find(".damaged") != std::string::npos || name.find(".txt.") != std::string::npos)
+      continue;
+    struct stat st;
+    if (stat((folder + "/" + name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (prefix[0] && name.compare(0, strlen(prefix), prefix) == 0) {
+      starts = name;
+      n_starts++;
+    }
+    if (newest.empty() || st.st_mtime > newest_t) {
+      newest = name;
+      newest_t = st.st_mtime;
+    }
+  }
+  const std::string& pick = (n_starts == 1) ? starts : newest;
+  if (pick.empty()) return 0;
+  memcpy(out, pick.c_str(), pick.size() + 1);
+  return 1;
+}
+
 int handle_prefs(int type, int kind, char* path)
 {
   if (type < 0 || type > 6 || (kind != 7 && kind != 8)) fatal("Bad pref arg!");
@@ -1274,7 +1470,30 @@ int handle_prefs(int type, int kind, char* path)
   }
 
   int ok;
-  if (kind == 7) {
+  int damaged = 0;
+  char pilot_prefix[40] = {};
+  if (kind == 7 && type <= 2) {
+    // A preference file is used whole or not at all.
+    if (prefs_check_whole(type, path, use, version, brief, pilot_prefix, (int)sizeof pilot_prefix) ==
+        PREFS_DAMAGED)
+      damaged = 1;
+  }
+  if (damaged) {
+    ok = 0;
+    if (type == 2) {
+      char guess[40];
+      if (guess_pilot_logbook(pilot_prefix, guess, sizeof guess)) {
+        C_to_C(guess, msc.log_pilot);
+        const std::string then = std::string("the logbook \"") + guess + "\" is kept";
+        set_prefs_aside(path, then.c_str());
+      } else {
+        C_to_C("Aerovant Pilot.txt", msc.log_pilot);
+        set_prefs_aside(path, "the default pilot is used");
+      }
+    } else {
+      set_prefs_aside(path, "the defaults are used");
+    }
+  } else if (kind == 7) {
     ok = inf_open(path, use, version, 0);
   } else {
     std::string native = plat_native_path(path);
@@ -1299,7 +1518,7 @@ int handle_prefs(int type, int kind, char* path)
     }
   }
   if (type == 2) {
-    if (kind == 7) {
+    if (kind == 7 && !damaged) {
       C_to_C("Aerovant Pilot.txt", msc.log_pilot);
       if (ok) read_pilot_name();
     } else if (ok) {
@@ -1316,7 +1535,7 @@ int handle_prefs(int type, int kind, char* path)
   }
 
   if (kind == 7) {
-    inf_close();
+    if (!damaged) inf_close();
   } else if (ouf.is_open()) {
     if (ok) ok = ouf_close();
     else ouf.abandon();

@@ -166,6 +166,9 @@ int dblscan_quiet(double* value);
 // their settings records (versions 640, 64, 641) and always run at
 // 1024 x 768; the briefing program only reads the simulator's file.
 int handle_prefs(int type, int kind, char* path);
+// Removes, with one line in "Error.out" each, the temporaries that saves
+// interrupted before this run left in a folder (':' notation); the count.
+int remove_interrupted_saves(const char* folder);
 // Holds what reading a general file of `type` (0, 4, 5) filled to the ranges
 // the simulator can use: a number outside its field's range is clamped, a
 // float that is not a number takes the field's neutral value (weather,

@@ -865,6 +865,23 @@ static void load_sea_textures()
   }
 }
 
+// A program folder that is not there, or holds none of the program's data,
+// is said at once, by its path, before anything reads from it.
+static void check_program_folder()
+{
+  const std::string dir = app_path;
+  if (!plat_is_folder(dir)) {
+    MACIBM_alert(0, "The program folder does not exist:", dir.c_str(),
+                 "Give --data the folder that holds \"Aircraft\", \"Airfoils\" and \"Resources\".",
+                 "The program cannot start without it.", 16);
+  }
+  if (!plat_is_folder(plat_resolve_case(dir + "Resources"))) {
+    const std::string what = "It holds no \"Resources\" folder: " + dir + "Resources";
+    MACIBM_alert(0, "The program folder holds no program data:", dir.c_str(), what.c_str(),
+                 "Give --data the folder that holds \"Aircraft\", \"Airfoils\" and \"Resources\".", 16);
+  }
+}
+
 void MACIBM_init()
 {
   const int sim = (MACIBM_program == PROG_AEROVANT);
@@ -895,6 +912,9 @@ void MACIBM_init()
   inf_use = 0;
   put_str(app_path, plat_program_folder());
   put_str(wrk_path, app_path);
+  // Before the reports are opened in it and the preference paths are known,
+  // so that this early end writes nothing.
+  check_program_folder();
   xer = open_report("Error.out");
   if (sim) {
     cyc = open_report("Aerovant.out");
@@ -902,6 +922,13 @@ void MACIBM_init()
   }
   MACIBM_set_folder_paths();
   set_pref_paths();
+  // Saves that were cut short (the program killed while writing) leave a
+  // temporary beside the file they were to replace.
+  {
+    const std::string prefs = plat_settings_folder();
+    remove_interrupted_saves(prefs.c_str());
+    for (const char* f : {sit_path, mov_path, log_path, fms_path}) remove_interrupted_saves(f);
+  }
 
   KL_init_constants();
   r_manual_lighting = g_manual_lighting = b_manual_lighting = 1;

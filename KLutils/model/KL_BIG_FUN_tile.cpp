@@ -10,6 +10,7 @@
 #include "KL_FILE.h"
 #include "KL_MATH_FUN.h"
 #include "Kl_MNW.h"
+#include "platform.h"
 
 float planelat[GRID_COLS][GRID_ROWS], planelon[GRID_COLS][GRID_ROWS];
 int tex_polys[GRID_COLS][GRID_ROWS];
@@ -194,6 +195,8 @@ int lgts_to_code(int surface, const int gs[2], const int lights[2], const int ap
 // Finding
 // ---------------------------------------------------------------------------
 
+char tile_damaged_path[KL_STR];
+
 static int try_versions(const char* base, const char* name, char* path)
 {
   static const int versions[4] = {650, 631, 61, 6};
@@ -203,6 +206,11 @@ static int try_versions(const char* base, const char* name, char* path)
     if (inf_open(path, 19, v, 0)) return v;
   }
   inf_close();
+  // A file there that no version opens is damaged, not missing.
+  if (!tile_damaged_path[0]) {
+    const std::string native = plat_resolve_case(plat_native_path(path));
+    if (plat_is_file(native)) snprintf(tile_damaged_path, KL_STR, "%s", native.c_str());
+  }
   return 0;
 }
 
@@ -213,6 +221,7 @@ int tile_open(int lat, int lon, int with_cd, char* path)
   return_latlon_str_ENV(lat, lon, name);
   mnw.custom_scene_path[0] = 0;
   path[0] = 0;
+  tile_damaged_path[0] = 0;
 
   if (cus_path[0]) {
     snprintf(wrk_path, KL_STR, "%s", cus_path);

@@ -65,6 +65,9 @@ extern void (*tile_open_probe)(const char* path, int version);
 // `path` receives the file's path.  A tile found in a custom folder makes
 // that folder mnw.custom_scene_path; otherwise it is cleared.
 int tile_open(int lat, int lon, int with_cd, char* path);
+// The native path of the first tile file tile_open found but could open in
+// no version (empty, noise, a header of another format); empty when none.
+extern char tile_damaged_path[KL_STR];
 
 // One grid node of a file of `version`: its position, elevation (m) and
 // terrain code.  A read past the end is the data layer's fatal alert.

@@ -25,6 +25,7 @@
 #include "P_UPDATE.h"
 #include "SCN_START.h"
 #include "SIM_MAIN.h"
+#include "TILE_READ.h"
 #include "glue.h"
 #include "platform.h"
 
@@ -196,6 +197,7 @@ int sim_winmain()
   init_hardware_out();
   sim_showinit("Will load region.");
   load_region(1, "init");
+  tile_at_start = 0;
   sim_showinit("Will load textures.");
   texture_update();
   sim_showinit("Will init flight 0.");

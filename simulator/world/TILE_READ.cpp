@@ -246,6 +246,8 @@ static void custom_textures(int ioff, int joff, int imax, int jmax, int rimax, i
     }
 }
 
+int tile_at_start = 1;
+
 void read_quadrant(int lat, int lon, int ioff, int joff, int full)
 {
   if (lat < -90) lat = -90;
@@ -272,6 +274,23 @@ void read_quadrant(int lat, int lon, int ioff, int joff, int full)
     MACIBM_showinit(line);
   }
   const char* shown_path = path[0] ? path : "";
+  if (!version && tile_damaged_path[0]) {
+    // The tile the flight starts on has nothing to stand in for it; one
+    // further away is sea, said once.
+    const bool under = flt[0].lat >= lat0 && flt[0].lat < lat0 + 1 && flt[0].lon >= lon0 &&
+                       flt[0].lon < lon0 + 1;
+    if (tile_at_start && under)
+      fatal("The scenery file under the start is damaged:", tile_damaged_path,
+            "It is no tile this program can read (empty, overwritten, or of another format).",
+            "Put back a sound copy of it, or start somewhere else.");
+    static char said[KL_STR];
+    if (xer && strcmp(said, tile_damaged_path) != 0) {
+      fprintf(xer, "The scenery file \"%s\" is damaged: it is not read, and its square is sea.\n",
+              tile_damaged_path);
+      fflush(xer);
+      snprintf(said, sizeof said, "%s", tile_damaged_path);
+    }
+  }
 
   for (int j = 0; j <= jmax; j++)
     for (int i = 0; i <= imax; i++) {

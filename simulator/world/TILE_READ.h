@@ -11,6 +11,9 @@
 // features (tile_obj, tile_line), places the objects, lays the line features
 // on the terrain and loads its custom terrain textures.
 void read_quadrant(int lat, int lon, int ioff, int joff, int full);
+// 1 until the start-up's first region is read: a damaged tile under the
+// aircraft then is a refusal, later it is sea.
+extern int tile_at_start;
 
 // ---------------------------------------------------------------------------
 // Line features laid on the terrain (TILE_READ_vector.cpp)

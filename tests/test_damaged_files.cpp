@@ -1,0 +1,258 @@
+// Damaged files under a real run of the simulator: each kind of damage to
+// each file the start-up reads either refuses with exit status 1 and names
+// the file, or goes on with status 0 and one line in "Error.out" naming the
+// file and what stands in for it.  Also the pilot file that lost its end,
+// a program folder that is missing or empty, and the temporaries of a save
+// that was cut short.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utime.h>
+
+#include "test_support.h"
+
+void APPLICATION_update() {}
+void APPLICATION_handlekey(int, int) {}
+void APPLICATION_handlemenu(int) {}
+
+namespace fs = std::filesystem;
+
+static const char* kGeneral = "Avsuite 6 Aerovant.prf";
+static const char* kRes = "Avsuite 6 Language & Res.prf";
+static const char* kPilot = "Avsuite 6 Pilot.prf";
+static const char* kStartTile = "Resources/Earth nav data/+30-120/+34-118.env";
+
+static int count_of(const std::string& s, const std::string& what)
+{
+  int n = 0;
+  for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) n++;
+  return n;
+}
+
+struct SimRun {
+  int status = -1;
+  std::string errors, said;   // "Error.out", and what went to stdout and stderr
+};
+
+static SimRun run_sim(const fs::path& data, const fs::path& prefs, const fs::path& out)
+{
+  const std::string cmd = "'" AV_AEROVANT_EXE "' --data '" + data.string() + "' --prefs '" +
+                          prefs.string() + "' --frames 3 --fixed-dt 0.02 >'" + out.string() +
+                          "' 2>&1 </dev/null";
+  const int rc = system(cmd.c_str());
+  SimRun r;
+  r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  r.errors = slurp(data / "Error.out");
+  r.said = slurp(out);
+  return r;
+}
+
+static fs::path scratch()
+{
+  const auto* t = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(t->test_suite_name()) + "_" + t->name();
+  for (char& c : name)
+    if (c == '/') c = '_';
+  fs::path d = fs::temp_directory_path() / ("damaged_" + std::to_string(getpid()) + "_" + name);
+  fs::remove_all(d);
+  fs::create_directories(d);
+  return d;
+}
+
+// A program folder on the default data whose start tile and "Output"
+// folder are its own copies, so a case may damage them.
+static void own_program_folder(const fs::path& data)
+{
+  make_data_folder(data);
+  const fs::path built = AV_DATA_DIR;
+  fs::remove(data / "Resources");
+  fs::create_directories(data / "Resources");
+  for (const auto& e : fs::directory_iterator(built / "Resources"))
+    if (e.path().filename() != "Earth nav data")
+      fs::create_symlink(e.path(), data / "Resources" / e.path().filename());
+  const fs::path nav = data / "Resources/Earth nav data";
+  fs::create_directories(nav);
+  for (const auto& e : fs::directory_iterator(built / "Resources/Earth nav data"))
+    if (e.path().filename() != "+30-120") fs::create_symlink(e.path(), nav / e.path().filename());
+  fs::copy(built / "Resources/Earth nav data/+30-120", nav / "+30-120");
+  fs::remove(data / "Output");
+  fs::create_directories(data / "Output/logbooks");
+}
+
+// ---------------------------------------------------------------------------
+// The table
+// ---------------------------------------------------------------------------
+
+enum Damage { EMPTY, HALF, NOISE, ZEROED, FLIPPED, HEADER_THEN_NOISE };
+static const char* const kDamageNames[] = {"empty", "half", "noise", "zeroed", "flipped", "header_then_noise"};
+
+// Damage done to a sound file's bytes; the noise is a fixed sequence.
+static std::string damage(const std::string& sound, Damage d)
+{
+  std::string s = sound;
+  uint32_t x = 2463534242u;
+  auto noise = [&](size_t from) {
+    for (size_t i = from; i < s.size(); i++) {
+      x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+      s[i] = (char)(x & 0xff);
+    }
+  };
+  switch (d) {
+    case EMPTY: return "";
+    case HALF: return s.substr(0, s.size() / 2);
+    case NOISE: noise(0); return s;
+    case ZEROED: return std::string(s.size(), '\0');
+    case FLIPPED: s[1] ^= 0x20; return s;   // the header's version
+    case HEADER_THEN_NOISE: noise(5); return s;
+  }
+  return s;
+}
+
+struct Case {
+  const char* file;   // below the settings folder ("prefs/...") or the program folder
+  Damage damage;
+  int status;         // 0: goes on with a line in "Error.out"; 1: refused
+};
+
+static std::string case_name(const ::testing::TestParamInfo<Case>& i)
+{
+  std::string n = std::string(i.param.file) + "_" + kDamageNames[i.param.damage];
+  for (char& c : n)
+    if (!isalnum((unsigned char)c)) c = '_';
+  return n;
+}
+
+class DamagedFile : public ::testing::TestWithParam<Case> {};
+
+TEST_P(DamagedFile, IsNamedAndRefusedOrReplaced)
+{
+  const Case& c = GetParam();
+  const fs::path d = scratch(), data = d / "data", prefs = d / "prefs";
+  own_program_folder(data);
+  // A sound run first writes every preference file.
+  ASSERT_EQ(run_sim(data, prefs, d / "out").status, 0);
+  const std::string rel = c.file;
+  const bool pref = rel.rfind("prefs/", 0) == 0;
+  const fs::path target = pref ? prefs / rel.substr(6) : data / rel;
+  const std::string sound = slurp(target);
+  ASSERT_GT(sound.size(), 10u);
+  fs::remove(target);   // the start tile is a copy; its folder's others stay links
+  spit(target, damage(sound, c.damage));
+
+  const SimRun r = run_sim(data, prefs, d / "out");
+  ASSERT_EQ(r.status, c.status) << r.errors << r.said;
+  if (c.status == 1) {
+    // The alert names the file as damaged.
+    EXPECT_NE(r.errors.find("damaged"), std::string::npos) << r.errors;
+    EXPECT_NE(r.errors.find(target.string()), std::string::npos) << r.errors;
+  } else {
+    // One line names it and what happens next; the damaged bytes are kept.
+    EXPECT_EQ(count_of(r.errors, "\"" + target.string() + "\" is damaged"), 1) << r.errors;
+    EXPECT_EQ(slurp(target.string() + ".damaged"), damage(sound, c.damage));
+    // The program wrote a sound file in its place at quit, read without a word.
+    ASSERT_TRUE(fs::exists(target));
+    const SimRun again = run_sim(data, prefs, d / "out");
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(count_of(again.errors, "is damaged"), 0) << again.errors;
+  }
+  fs::remove_all(d);
+}
+
+static std::vector<Case> all_cases()
+{
+  std::vector<Case> v;
+  for (const char* f : {"prefs/Avsuite 6 Aerovant.prf", "prefs/Avsuite 6 Language & Res.prf",
+                        "prefs/Avsuite 6 Pilot.prf"})
+    for (Damage d : {EMPTY, HALF, NOISE, ZEROED, FLIPPED, HEADER_THEN_NOISE}) v.push_back({f, d, 0});
+  // The tile under the start has nothing to stand in for it.
+  for (Damage d : {EMPTY, NOISE, ZEROED, FLIPPED}) v.push_back({kStartTile, d, 1});
+  return v;
+}
+
+INSTANTIATE_TEST_SUITE_P(Startup, DamagedFile, ::testing::ValuesIn(all_cases()), case_name);
+
+// ---------------------------------------------------------------------------
+// The pilot file that lost its end
+// ---------------------------------------------------------------------------
+
+TEST(DamagedPilotFile, TheLogbookStaysWhereItWas)
+{
+  const fs::path d = scratch(), data = d / "data", prefs = d / "prefs";
+  own_program_folder(data);
+  fs::create_directories(prefs);
+  spit(prefs / kPilot, "I\n6510 version\nJane Doe.txt\n");
+  const std::string book = "I\n1 version\n";
+  spit(data / "Output/logbooks/Jane Doe.txt", book);
+  spit(data / "Output/logbooks/Aerovant Pilot.txt", book);
+  // The other pilot's logbook is the newer one: the readable start decides.
+  utimbuf old{1000000000, 1000000000};
+  utime((data / "Output/logbooks/Jane Doe.txt").c_str(), &old);
+  spit(prefs / kPilot, "I\n6510 version\nJane D");
+
+  const SimRun r = run_sim(data, prefs, d / "out");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  EXPECT_EQ(count_of(r.errors, "the logbook \"Jane Doe.txt\" is kept"), 1) << r.errors;
+  EXPECT_EQ(slurp(prefs / (std::string(kPilot) + ".damaged")), "I\n6510 version\nJane D");
+  // The pilot file written at quit names the same logbook.
+  EXPECT_EQ(slurp(prefs / kPilot), "I\n6510 version\nJane Doe.txt\n");
+  fs::remove_all(d);
+}
+
+// ---------------------------------------------------------------------------
+// The program folder
+// ---------------------------------------------------------------------------
+
+TEST(ProgramFolder, MissingOrEmptyIsNamedWithWhatIsMissing)
+{
+  const fs::path d = scratch();
+  fs::create_directories(d / "empty");
+  struct { fs::path data; const char* says; } rows[] = {
+    {d / "not there", "The program folder does not exist:"},
+    {d / "empty", "It holds no \"Resources\" folder: "},
+  };
+  for (auto& row : rows) {
+    const SimRun r = run_sim(row.data, d / "prefs", d / "out");
+    EXPECT_EQ(r.status, 1) << row.data;
+    EXPECT_NE(r.said.find(row.says), std::string::npos) << r.said;
+    EXPECT_NE(r.said.find(row.data.string() + "/"), std::string::npos) << r.said;
+    EXPECT_FALSE(fs::exists(d / "prefs")) << "nothing is written";
+  }
+  fs::remove_all(d);
+}
+
+// ---------------------------------------------------------------------------
+// Temporaries of an interrupted save
+// ---------------------------------------------------------------------------
+
+TEST(InterruptedSave, TemporariesFromBeforeTheRunAreRemoved)
+{
+  const fs::path d = scratch(), data = d / "data", prefs = d / "prefs";
+  own_program_folder(data);
+  ASSERT_EQ(run_sim(data, prefs, d / "out").status, 0);
+  const std::string general = slurp(prefs / kGeneral);
+  const fs::path left[] = {prefs / (std::string(kGeneral) + ".Xa3k9Q"),
+                           data / "Output/logbooks/Aerovant Pilot.txt.0bQ7zz"};
+  for (const fs::path& p : left) {
+    spit(p, general.substr(0, general.size() / 3));
+    utimbuf old{1000000000, 1000000000};
+    utime(p.c_str(), &old);
+  }
+  // Files of the user's that only look alike stay.
+  spit(prefs / "notes.Xa3k9Q", "mine");
+  spit(prefs / kRes, slurp(prefs / kRes));
+
+  const SimRun r = run_sim(data, prefs, d / "out");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  for (const fs::path& p : left) {
+    EXPECT_FALSE(fs::exists(p)) << p;
+    EXPECT_EQ(count_of(r.errors, "Removed \"" + p.string() + "\""), 1) << r.errors;
+  }
+  EXPECT_TRUE(fs::exists(prefs / "notes.Xa3k9Q"));
+  EXPECT_EQ(count_of(r.errors, "is damaged"), 0) << r.errors;
+  EXPECT_EQ(fs::file_size(prefs / kGeneral), general.size());
+  fs::remove_all(d);
+}
