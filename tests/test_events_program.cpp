@@ -13,7 +13,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <csignal>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "EVENT.h"
@@ -91,6 +93,54 @@ void send_outside(int shown)
   // caused; the program's next gathering of events reads them.
   XSync(xdpy, False);
 }
+
+// An X server started for one test, its display the program's while it
+// runs.
+struct own_x_server {
+  pid_t pid = -1;
+  std::string display, saved;
+  bool had = false;
+  bool start()
+  {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    pid = fork();
+    if (pid == 0) {
+      close(fds[0]);
+      const std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
+             "tcp", (char*)nullptr);
+      _exit(127);
+    }
+    close(fds[1]);
+    char buf[32] = {};
+    size_t got = 0;
+    ssize_t n;
+    while (got < sizeof buf - 1 && (n = read(fds[0], buf + got, sizeof buf - 1 - got)) > 0) {
+      got += (size_t)n;
+      if (memchr(buf, '\n', got)) break;
+    }
+    close(fds[0]);
+    const int number = atoi(buf);
+    if (pid < 0 || got == 0 || buf[0] < '0' || buf[0] > '9') return false;
+    display = ":" + std::to_string(number);
+    if (const char* d = getenv("DISPLAY")) {
+      had = true;
+      saved = d;
+    }
+    setenv("DISPLAY", display.c_str(), 1);
+    return true;
+  }
+  ~own_x_server()
+  {
+    if (had) setenv("DISPLAY", saved.c_str(), 1);
+    else unsetenv("DISPLAY");
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+};
 
 // The program's own top-level window: the largest one that is mapped.
 Window program_window(Display* dpy)
@@ -200,9 +250,13 @@ TEST_F(Events, AScriptOpensAMenuPicksAnItemAndPressesAKeyInItsFrames)
   run(30, script);
   EXPECT_TRUE(seen == first) << "the second run went otherwise";
 
-  // The same steps from outside the program, through the X server.
-  xdpy = XOpenDisplay(nullptr);
-  ASSERT_NE(xdpy, nullptr) << "no X display";
+  // The same steps from outside the program, through an X server of this
+  // test's own: the pointer and keyboard of a shared one belong to every
+  // window on it.
+  own_x_server server;
+  ASSERT_TRUE(server.start()) << "no X server could be started";
+  xdpy = XOpenDisplay(server.display.c_str());
+  ASSERT_NE(xdpy, nullptr) << "no X display " << server.display;
   int ev, er, maj, min;
   ASSERT_TRUE(XTestQueryExtension(xdpy, &ev, &er, &maj, &min)) << "no test extension";
   const char chase = set.key[79];
