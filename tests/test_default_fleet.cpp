@@ -60,6 +60,7 @@ struct Member {
 
 const Member kFleet[] = {
     {"Aircraft/Heavy Metal/Airliner 400/Airliner-400.acf", AEROPLANE, 0.32f, 290, 3000, false, false},
+    {"Aircraft/Heavy Metal/Tanker/Tanker.acf", AEROPLANE, 0.32f, 290, 3000, false, false},
     {"Aircraft/General Aviation/Trainer 152/Trainer.acf", AEROPLANE, 0.55f, 90, 1000, false, true},
     {"Aircraft/General Aviation/Twin Turboprop/Turboprop.acf", AEROPLANE, 0.8f, 220, 3000, false, true},
     {"Aircraft/Gliders/Sailplane 15m/Sailplane.acf", GLIDER, 0, 55, 1500, false, false},

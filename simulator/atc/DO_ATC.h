@@ -14,6 +14,9 @@
 void handle_plan(int mode);                  // the controller's handling of an active plan
 void controller_respond(const char* command);// replies while vectors are in progress
 void plot_atc_options(int select);          // draws the option menu; 1 picks the highlighted one
+// The availability of main-page row `row` at the menu's last drawing: 0
+// hidden, 1 shown, 2 the suggested next call.
+int atc_menu_row_state(int row);
 
 // ---------------------------------------------------------------------------
 // DO_ATC_phrase: the pieces every sentence is made of
