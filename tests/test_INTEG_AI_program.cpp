@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "FUNCT_local.h"
+#include "GENWRLD.h"
 #include "KL_FILE.h"
 #include "KL_TYPES.h"
 #include "KL_TYPES_world.h"
@@ -57,6 +58,14 @@ void check_frame(const char* stage)
           msc.loc_apt_wrl = a;
         }
       }
+    // The user waits on the ground 400 m beside the start runway, not on
+    // it: the traffic keeps off a runway the user stands on.
+    const float H = flt[0].psi * con.degtorad;
+    flt[0].double_x = flt[0].x = flt[0].x + 400 * cosf(H);
+    flt[0].double_z = flt[0].z = flt[0].z + 400 * sinf(H);
+    float svx, svy, svz;
+    const float g = find_local_y(flt[0].x, flt[0].z, &svx, &svy, &svz, &flt[0].i, &flt[0].j, 0, "test");
+    flt[0].double_y = flt[0].y = g + pln[0].h_eqlbm;
   }
   const int apt = msc.ai_apt_wrl_use, rwy = msc.ai_rwy_wrl_use;
   const bool have_rwy = apt >= 0 && apt <= apt_wrl_max && rwy >= 0 && rwy <= rwy_wrl_max;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "INITPLN.h"
 #include "KL_BIG_FUN.h"
 #include "KL_FILE.h"
 #include "KL_NET.h"
@@ -169,4 +170,57 @@ TEST(SceneDriver, RefuellingFillsEachTankItsShareWithinFiveMetres)
   flt[1].x = 110;   // 10 m apart: no fuel
   refuel_from_tanker(0.1f);
   EXPECT_NEAR(flt[0].m_fuel[0], 102.786f, 2e-3f);
+}
+
+namespace {
+
+// Lit pixels of the frame update_scene_3d leaves, over the whole window.
+long lit_pixels(std::vector<unsigned char>& px)
+{
+  px.assign(1024 * 768 * 3, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, 1024, 768, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+  long lit = 0;
+  for (size_t k = 0; k < px.size(); k += 3) lit += px[k] + px[k + 1] + px[k + 2] > 24;
+  return lit;
+}
+
+}  // namespace
+
+// The default airliner in the forward view without the panel, its seat put
+// above the middle of its fuselage as in an open cockpit so that its own
+// airframe lies ahead of the eye: the model is drawn only when the aircraft
+// asks for it in the forward views, and mostly in the lower half of the view.
+TEST(SceneDriver, TheForwardViewDrawsTheOwnCockpitModelWhenTheAircraftAsks)
+{
+  flying_frame();
+  std::string path = std::string(AV_DATA_DIR) + "Aircraft/Heavy Metal/Airliner 400/Airliner-400.acf";
+  for (char& c : path)
+    if (c == '/') c = ':';
+  snprintf(set.plane_path[0], KL_STR, "%s", path.c_str());
+  snprintf(set.plane_name[0], KL_STR, "%s", "Airliner-400.acf");
+  load_plane(0);
+  ASSERT_TRUE(load_plane_ok(0));
+  flying_frame();
+  con.view_type = 601;
+  flt[0].y = 3000;   // far above the ground: only the model can light a pixel
+  pln[0].peX = 0, pln[0].peY = 6, pln[0].peZ = 0;
+  pln[0].draw_geo_side_views = 0;
+  std::vector<unsigned char> px;
+  long lit[2], upper[2];
+  for (int asked = 0; asked < 2; asked++) {
+    pln[0].draw_geo_frnt_views = asked;
+    update_scene_3d();
+    lit[asked] = lit_pixels(px);
+    upper[asked] = 0;
+    for (int y = 384; y < 768; y++)
+      for (int x = 0; x < 1024; x++) {
+        const unsigned char* q = &px[((size_t)y * 1024 + x) * 3];
+        upper[asked] += q[0] + q[1] + q[2] > 24;
+      }
+  }
+  EXPECT_LT(lit[0], 1000) << "the own model drawn though the aircraft does not ask";
+  EXPECT_GT(lit[1], lit[0] + 1024 * 768 / 50) << "the own model is not drawn";
+  // The fuselage lies below the seat: most of it in the lower half.
+  EXPECT_GT(lit[1] - upper[1], 2 * upper[1]) << "the model is not below the eye";
 }

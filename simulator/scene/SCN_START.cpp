@@ -344,11 +344,6 @@ static void stars_and_landing_lights(const frame_struct& fr)
   glPopMatrix();
 }
 
-// Stand-in until the runway, deck and object surfaces are tested in every
-// frame whatever is drawn: the surface under the aircraft found at flight
-// start stands, so the flags are not cleared yet.
-static void reset_surface_under_aircraft() {}
-
 // A band of the planet sphere around the aircraft's latitude, all of it at
 // one planet radius.
 static void planet_sphere()
@@ -532,7 +527,8 @@ void update_scene_3d()
   scene_viewport(fr, fr.near_m, fr.far_m);
   dome_and_fog(fr);
   stars_and_landing_lights(fr);
-  reset_surface_under_aircraft();
+  // The surface under the aircraft is found whatever the passes below draw.
+  surface_under_aircraft();
   if (fr.high) planet_sphere();
   if (fr.below_terrain_range) world_passes(fr);
 

@@ -55,6 +55,16 @@ float scene_far_plane(float vis_flight, float alpha_lat);
 // In-flight refuelling from slot 1 into slot 0's first three tanks over prd s.
 void refuel_from_tanker(float prd);
 
+// The surface under the user's aircraft, tested afresh: clears env.over_obs,
+// over_carr, over_frig, rwy_wrl_over and obj_y_top, sets surf_tex to open
+// terrain (49), then sets them again for the runway of a local airport, the
+// carrier's deck or the frigate's helideck (draw switch drawships), the
+// platform's and the oil rig's helidecks (drawrigs) and the solid surfaces
+// of objects (drawobs or aglevel) the aircraft is over. Nothing else the
+// frame draws or skips changes the result; an object surface below the
+// terrain is raised to it.
+void surface_under_aircraft();
+
 // Sets the scene's projection (scn.FOV across) and the world-to-eye frame
 // for a camera at eye with heading psi, pitch the and roll phi, and records
 // it in con.view_*.

@@ -1,0 +1,181 @@
+// SCN_START_surface.cpp -- the surface under the user's aircraft, found
+// afresh every frame: runways, the carrier's deck, the frigate's and the
+// offshore structures' helidecks, and the solid surfaces of objects.
+//
+// These tests run whatever the frame draws: a structure behind the eye,
+// outside the view cone, under an overcast or taken over by a plugin's
+// drawing hook still carries the aircraft. Only a draw switch the user
+// turns off removes its structure's surface.
+#include <cmath>
+
+#include "FUNCT_local.h"
+#include "GENWRLD.h"
+#include "INITGEN.h"
+#include "KL_FILE.h"
+#include "KL_TYPES.h"
+#include "KL_TYPES_obj.h"
+#include "KL_TYPES_runway.h"
+#include "KL_TYPES_world.h"
+#include "SCN_START.h"
+
+namespace {
+
+// Whether (px, pz) lies strictly to the right of the edge (x1, z1) ->
+// (x2, z2), seen from above with north (-z) up, once the edge is turned by
+// a heading of sine s and cosine c into scene axes.
+bool right_of_edge(float x1, float z1, float x2, float z2, float s, float c, float px, float pz)
+{
+  const float X1 = x1 * c - z1 * s, Z1 = z1 * c + x1 * s;
+  const float X2 = x2 * c - z2 * s, Z2 = z2 * c + x2 * s;
+  const float dX = X2 - X1, dZ = Z2 - Z1;
+  if (dX == 0 && dZ == 0) return false;
+  if (fabsf(dZ) <= fabsf(dX)) {
+    const float Ze = Z1 + (px - X1) * dZ / dX;
+    return dX > 0 ? pz > Ze : pz < Ze;
+  }
+  const float Xe = X1 + (pz - Z1) * dX / dZ;
+  return dZ > 0 ? px < Xe : px > Xe;
+}
+
+// Whether the aircraft's offset P from a ship lies inside the clockwise
+// region of the ship's level-1 points listed in idx.
+bool inside_ship_region(const float (*pts)[2][3], const int* idx, int n, float s, float c, float px,
+                        float pz)
+{
+  for (int k = 0; k < n; k++) {
+    const float* a = pts[idx[k]][1];
+    const float* b = pts[idx[(k + 1) % n]][1];
+    if (!right_of_edge(a[0], a[2], b[0], b[2], s, c, px, pz)) return false;
+  }
+  return true;
+}
+
+// Whether (px, pz) lies strictly inside the convex quadrilateral a, b, c, d
+// (x, z of each), whichever way round its corners run.
+bool inside_quad(const float* a, const float* b, const float* c, const float* d, float px, float pz)
+{
+  const float* q[4] = {a, b, c, d};
+  int pos = 0, neg = 0;
+  for (int k = 0; k < 4; k++) {
+    const float* p0 = q[k];
+    const float* p1 = q[(k + 1) % 4];
+    const float cr = (p1[0] - p0[0]) * (pz - p0[2]) - (p1[2] - p0[2]) * (px - p0[0]);
+    if (cr > 0) pos++;
+    else if (cr < 0) neg++;
+    else return false;
+  }
+  return pos == 4 || neg == 4;
+}
+
+void runways_under_aircraft(float x, float y, float z)
+{
+  for (int l = 0; l <= apt_lcl_max && l < APT_LCL_CAP; l++) {
+    const int a = apt_lcl_to_wrl[l];
+    if (a < 0 || a >= APT_WRL_CAP) continue;
+    for (int r = apt_lo_ind[a]; r <= apt_hi_ind[a] && r >= 0 && r < RWY_WRL_CAP; r++) {
+      const int g = rwy_geo_ind[r];
+      if (g < 0 || g >= GEO_RUNWAYS) continue;
+      const int lo = geo_lo_run[g], hi = geo_hi_run[g];
+      if (lo < 0 || hi <= lo || hi >= GEO_RUN_POLYS) continue;
+      if (!inside_quad(geo_runxyz[hi][0], geo_runxyz[hi][1], geo_runxyz[lo][1], geo_runxyz[lo][0], x, z))
+        continue;
+      // The pavement lies at the airport's elevation where the aircraft
+      // is, on the curved surface, not at the runway centre's level.
+      float la, lo_, el, tx, ty, tz;
+      latlonel_with_xyz(&la, &lo_, &el, x, y, z);
+      xyz_with_latlonel(&tx, &ty, &tz, la, lo_, apt_h[a]);
+      env.over_obs = 1;
+      env.obj_y_top = ty;
+      env.surf_tex = geo_runtex[(lo + hi) / 2];
+      env.rwy_wrl_over = r;
+      return;
+    }
+  }
+}
+
+void ships_under_aircraft(float x, float z)
+{
+  if (!set.drawships) return;
+  static const int main_deck[] = {12, 13, 14, 15, 16, 17}, port[] = {18, 19, 20, 13},
+                   starboard[] = {16, 22, 23, 21}, helideck[] = {2, 3, 9, 10};
+  {
+    const float s = sinf(env.boat_psi[0] * con.degtorad), c = cosf(env.boat_psi[0] * con.degtorad);
+    const float px = x - env.boat_x[0], pz = z - env.boat_z[0];
+    if (inside_ship_region(carr_pxyz, main_deck, 6, s, c, px, pz) ||
+        inside_ship_region(carr_pxyz, port, 4, s, c, px, pz) ||
+        inside_ship_region(carr_pxyz, starboard, 4, s, c, px, pz)) {
+      env.over_carr = 1;
+      env.surf_tex = 110;
+    }
+  }
+  const float s = sinf(env.boat_psi[1] * con.degtorad), c = cosf(env.boat_psi[1] * con.degtorad);
+  if (inside_ship_region(frig_pxyz, helideck, 4, s, c, x - env.boat_x[1], z - env.boat_z[1])) {
+    env.over_frig = 1;
+    env.surf_tex = 110;
+  }
+}
+
+void rigs_under_aircraft(float x, float z)
+{
+  if (!set.drawrigs) return;
+  // The platform (slot 4): the top of its helideck slab, 60 m up.
+  static const int slab[] = {0, 1, 2, 3};
+  if (inside_ship_region(offp_pxyz, slab, 4, 0, 1, x - env.boat_x[4], z - env.boat_z[4])) {
+    env.over_obs = 1;
+    env.obj_y_top = env.boat_y[4] + 60;
+    env.surf_tex = 110;
+  }
+  // The oil rig (slot 3): its helideck box's top, x -14..14, z 76..104,
+  // 97 m up (corners clockwise seen from above).
+  static const float rig[4][2][3] = {{{}, {-14, 97, 76}}, {{}, {14, 97, 76}},
+                                     {{}, {14, 97, 104}}, {{}, {-14, 97, 104}}};
+  if (inside_ship_region(rig, slab, 4, 0, 1, x - env.boat_x[3], z - env.boat_z[3])) {
+    env.over_obs = 1;
+    env.obj_y_top = env.boat_y[3] + 97;
+    env.surf_tex = 110;
+  }
+}
+
+void objects_under_aircraft(float x, float z)
+{
+  if (!(set.drawobs || set.aglevel)) return;
+  for (int i = 0; i < mnw.mas_max && i < MAS_CAP; i++) {
+    const int o = mas_obj[i];
+    if (o < 0 || o >= OBJ_CAP) continue;
+    const float* P = mas_xyzpsi[i];
+    const float dx = x - P[0], dz = z - P[2];
+    if (dx * dx + dz * dz > 3000.0f * 3000.0f) continue;
+    // The aircraft in the object's own axes.
+    const float cp = cosf(P[3] * con.degtorad), sp = sinf(P[3] * con.degtorad);
+    const float ox = dx * cp + dz * sp, oz = -dx * sp + dz * cp;
+    for (int k = obj_lo_ind[o]; k <= obj_hi_ind[o] && k >= 0 && k < POL_CAP; k++) {
+      if (pol_typ[k] != POL_QUAD_SOLID) continue;
+      const float(*q)[2][3] = pol_xyz[k];
+      if (!inside_quad(q[0][0], q[0][1], q[1][1], q[1][0], ox, oz)) continue;
+      env.over_obs = 1;
+      env.obj_y_top = P[1] + q[0][0][1];
+      env.surf_tex = 110;
+    }
+  }
+}
+
+}  // namespace
+
+void surface_under_aircraft()
+{
+  env.rwy_wrl_over = -999;
+  env.surf_tex = 49;
+  env.over_carr = env.over_frig = env.over_obs = 0;
+  env.obj_y_top = -9999;
+  const flit_struct& f = flt[0];
+  runways_under_aircraft(f.x, f.y, f.z);
+  ships_under_aircraft(f.x, f.z);
+  rigs_under_aircraft(f.x, f.z);
+  objects_under_aircraft(f.x, f.z);
+  if (!env.over_obs) return;
+  // A surface never puts the ground below the terrain it stands on.
+  float svx, svy, svz;
+  int i = f.i, j = f.j;
+  const float ground = find_local_y(f.x, f.z, &svx, &svy, &svz, &i, &j, 0, "surface under aircraft");
+  if (env.obj_y_top < ground) env.obj_y_top = ground;
+}
