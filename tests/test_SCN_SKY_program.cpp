@@ -82,7 +82,10 @@ int capture_at_terrain(int code)
     glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
     glGetIntegerv(GL_VIEWPORT, viewport);
   }
-  return host_hook ? host_hook(code) : 1;
+  const int answer = host_hook ? host_hook(code) : 1;
+  // As a plugin may, the terrain, the objects, the cockpit background and
+  // the panel are left out: the dome is all the picture shows.
+  return code == 2 || code == 8 || code == 12 || code == 14 ? 0 : answer;
 }
 void forward_view_without_panel(const char* stage)
 {
@@ -94,7 +97,7 @@ void forward_view_without_panel(const char* stage)
   pressed = true;
   host_hook = KL_host.AVPDoDrawingHook;
   KL_host.AVPDoDrawingHook = capture_at_terrain;
-  sim_handlekey(0, 'W');
+  sim_handlekey(0, 'W');   // the forward view without the panel
 }
 
 // The sun elevation of the date, time and place, degrees: the solar hour
@@ -129,8 +132,8 @@ TEST(SkyProgram, TheSkyAboveTheHorizonShowsTheBandsOfTheSunsRow)
   KL_host.AVPDoDrawingHook = host_hook;
   unsetenv("AV_LAST_FRAME_SHOT");
   ASSERT_TRUE(pressed);
-  EXPECT_EQ(con.view_type, 600);
-
+  const int view = con.view_type;
+  EXPECT_EQ(view, 601) << "W: the forward view, pitched down";
   // The sun of the start.
   const double e = sun_elevation(msc.zulu_time, msc.locl_date_jan1, flt[0].lat, flt[0].lon);
   EXPECT_NEAR(scn.sm_deg_off_horiz[0], e, 0.01);
@@ -162,13 +165,17 @@ TEST(SkyProgram, TheSkyAboveTheHorizonShowsTheBandsOfTheSunsRow)
       band[n][k] = (w * px(14 * a + 7, band_y[n], k) + (1 - w) * px(14 * b + 7, band_y[n], k)) * f * rgb_gload;
   }
 
-  // Every screen pixel's ray, from the frame's own projection and camera.
+  // Every screen pixel's ray, from the frame's own projection and camera,
+  // and its angle above the horizontal in the upright plane of the view's
+  // heading: the dome's bands are level rows on a wall facing that heading,
+  // so a band's row lies at one such angle across the whole screen.
+  const double hx = sin(con.view_psi * kDeg), hz = -cos(con.view_psi * kDeg);
   auto elevation = [&](double x, double y) {
     const double nx = 2 * (x - viewport[0]) / viewport[2] - 1, ny = 2 * (y - viewport[1]) / viewport[3] - 1;
     const double ex = (nx + projection[8]) / projection[0], ey = (ny + projection[9]) / projection[5], ez = -1;
     double dw[3];
     for (int j = 0; j < 3; j++) dw[j] = modelview[j * 4] * ex + modelview[j * 4 + 1] * ey + modelview[j * 4 + 2] * ez;
-    return asin(dw[1] / sqrt(dw[0] * dw[0] + dw[1] * dw[1] + dw[2] * dw[2])) / kDeg;
+    return atan2(dw[1], dw[0] * hx + dw[2] * hz) / kDeg;
   };
   // The dome's horizon row dips with the eye's height over 150 nm.
   const double dip = std::clamp(-atan(con.view_ele / (150 * 1852.0)) / kDeg, -30.0, 30.0);
@@ -181,15 +188,18 @@ TEST(SkyProgram, TheSkyAboveTheHorizonShowsTheBandsOfTheSunsRow)
     }
     return lo;
   };
+  // The horizon tilts only by the camera's roll (the airliner rests on its
+  // gear a little banked).
   const double left = horizon_row(0.5), right = horizon_row(1023.5);
-  EXPECT_NEAR(left, right, 1.0) << "the horizon is not level";
+  EXPECT_NEAR(fabs(left - right), 1023 * fabs(tan(con.view_phi * kDeg)), 1.0);
   ASSERT_LT(std::max(left, right), 700) << "no sky in the picture";
 
   const std::string shot = slurp(d / "data" / "screenshot_0.BMP");
   ASSERT_EQ(shot.size(), 54u + 1024u * 768u * 3u) << "no screenshot of the last frame";
   int sampled = 0, outside = 0;
   std::string first_fault;
-  for (int y = 0; y < 768; y += 7)
+  // The menu bar may show along the top edge.
+  for (int y = 0; y < 740; y += 7)
     for (int x = 3; x < 1024; x += 19) {
       if (y <= horizon_row(x + 0.5) + 4) continue;
       const double el = elevation(x + 0.5, y + 0.5);

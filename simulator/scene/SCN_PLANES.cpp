@@ -13,11 +13,9 @@
 #include "KL_TYPES.h"
 #include "KL_TYPES_atm.h"
 #include "KL_TYPES_flit.h"
+#include "KL_TYPES_model.h"
 #include "Kl_MNW.h"
 #include "glue.h"
-
-// The shadow texture made when the user's aircraft is loaded.
-static const int SHADOW_TEX = 52;
 
 float shadow_alpha()
 {
@@ -39,9 +37,12 @@ int plane_detail(int i)
 // the dark.
 static void plot_shadow()
 {
+  // The image is made when the user's aircraft is loaded; before that
+  // there is no shadow to cast.
+  if (ram.vram[TEX_SHADOW] == 0) return;
   const flit_struct& f = flt[0];
   OGL_setstate(FOG_ON, 1, LIGHT_OFF, ATEST_OFF, BLEND_ON, DTEST_OFF, DWRITE_OFF);
-  OGL_bindtex(SHADOW_TEX, 1);
+  OGL_bindtex(TEX_SHADOW, 1);
   OGL_setcolorINDEX(24, shadow_alpha());
   const float sx = pln[0].size_x * fabsf(f.cosphi), sz = pln[0].size_z * fabsf(f.costhe);
   glPushMatrix();
