@@ -443,6 +443,30 @@ TEST_F(SkyBitmap, TheShippedBitmapHoldsDistinctConditions)
   EXPECT_GT(sum(con.raw_lit_color[0][1]), sum(con.raw_lit_color[3][1]));
 }
 
+TEST(SkyBitmapGenerator, WritesTheSameBytesEveryRun)
+{
+  const std::string dir = test_folder() + "gen_sky_runs";
+  std::filesystem::create_directories(dir + "/a");
+  std::filesystem::create_directories(dir + "/b");
+  for (const char* run : {"/a", "/b"}) {
+    const std::string cmd = std::string("'" AV_GEN_SKY_EXE "' '" AV_SKY_SOURCE "' '") + dir + run + "'";
+    ASSERT_EQ(system(cmd.c_str()), 0) << cmd;
+  }
+  const std::string a = read_file(dir + "/a/skycolors.BMP"), b = read_file(dir + "/b/skycolors.BMP");
+  EXPECT_EQ(a.size(), 54u + 1024u * 256u * 3u);
+  EXPECT_TRUE(a == b) << "two runs differ";
+  EXPECT_TRUE(a == read_file(std::string(AV_DATA_DIR) + "Resources/bitmaps/skycolors.BMP"))
+      << "the build's copy differs from a fresh run";
+  // A table that lacks a condition is refused.
+  FILE* f = fopen((dir + "/short.txt").c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  fputs("0  1 2 3  4 5 6  7 8 9  10 11 12  13 14 15\n", f);
+  fclose(f);
+  const std::string bad = std::string("'" AV_GEN_SKY_EXE "' '") + dir + "/short.txt' '" + dir + "/a' 2>/dev/null";
+  EXPECT_NE(system(bad.c_str()), 0);
+  std::filesystem::remove_all(dir);
+}
+
 // ---------------------------------------------------------------------------
 // The aircraft pass
 // ---------------------------------------------------------------------------
