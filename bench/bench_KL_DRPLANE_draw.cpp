@@ -18,6 +18,7 @@
 
 #include "INITPLN.h"
 #include "KL_DRPLANE.h"
+#include "KL_TYPES_atm.h"
 #include "KL_FILE.h"
 #include "KL_GRAPH.h"
 #include "KL_TYPES.h"
@@ -126,6 +127,8 @@ void BM_draw_eight_aircraft(benchmark::State& state)
   }
   const float eye[3] = {0, 1000, 0};
   const float x0 = flt[3].x;
+  // Clear air: every aircraft of the fleet lies within the flight visibility.
+  atm.vis_flight = 1e6f;
   for (auto _ : state) {
     begin_frame();
     glFogi(GL_FOG_MODE, GL_LINEAR);

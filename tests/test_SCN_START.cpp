@@ -44,6 +44,11 @@ void flying_frame()
   set.aglevel = 1;
   set.drawacf = 0;
   atm.vis_rep = 20000;
+  atm.vis_frmult = 1;
+  // Clear air: the layers stand well above the eye, so the flight
+  // visibility is the reported one.
+  for (int l = 0; l < ATM_CLOUD_LAYERS; l++)
+    atm.cld_type[l] = 0, atm.base_h_MSL[l] = 3000, atm.tops_h_MSL[l] = 4000;
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // --fixed-dt 0.02` in the process): a flight starts in the cockpit, the user
 // presses the chase-view key of the keys file, the last frame is saved as a
 // screenshot, and the default aircraft is in it, centred and as large as its
-// extents make it from the view's distance.
+// extents make it from the view's distance.  The run's sky is black and its
+// light grey, so the aircraft stands out on its own.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -88,6 +89,32 @@ void press_chase_view(const char* stage)
   set.drawacf = 0;
 }
 
+// The sky colour bitmap of the run: every sky band, the water and so the
+// fog black, the scene lights grey, so only lit geometry shows on black.
+void night_sky_with_daylight(const fs::path& data)
+{
+  const fs::path res = data / "Resources", built = fs::path(AV_DATA_DIR) / "Resources";
+  fs::remove(res);
+  fs::create_directories(res / "bitmaps");
+  for (const auto& e : fs::directory_iterator(built))
+    if (e.path().filename() != "bitmaps") fs::create_symlink(e.path(), res / e.path().filename());
+  for (const auto& e : fs::directory_iterator(built / "bitmaps"))
+    if (e.path().filename() != "skycolors.BMP") fs::create_symlink(e.path(), res / "bitmaps" / e.path().filename());
+  const int w = 1024, h = 256;
+  std::string bmp(54 + (size_t)w * h * 3, '\0');
+  auto put = [&](size_t at, unsigned v, int n) {
+    for (int i = 0; i < n; i++) bmp[at + i] = (char)((v >> (8 * i)) & 0xff);
+  };
+  bmp[0] = 'B', bmp[1] = 'M';
+  put(2, (unsigned)bmp.size(), 4), put(10, 54, 4), put(14, 40, 4), put(18, w, 4), put(22, h, 4);
+  put(26, 1, 2), put(28, 24, 2);
+  for (int y = 16; y < 23; y++) memset(&bmp[54 + (size_t)y * w * 3], 200, (size_t)w * 3);
+  FILE* f = fopen((res / "bitmaps" / "skycolors.BMP").c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  fwrite(bmp.data(), 1, bmp.size(), f);
+  fclose(f);
+}
+
 }  // namespace
 
 TEST(OutsideView, TheDefaultAircraftFillsTheScreenshotWithinItsExtents)
@@ -104,6 +131,7 @@ TEST(OutsideView, TheDefaultAircraftFillsTheScreenshotWithinItsExtents)
   fs::create_directories((data / kDefault).parent_path());
   fs::create_symlink(fs::path(AV_DATA_DIR) / kDefault, data / kDefault);
   fs::create_directories(prefs);
+  night_sky_with_daylight(data);
   // The environment asks the unattended run to save its last frame.
   setenv("AV_LAST_FRAME_SHOT", "1", 1);
   std::vector<std::string> args = {"aerovant", "--data", data.string(), "--prefs", prefs.string(),

@@ -34,6 +34,7 @@
 #include "SCN_CARS.h"
 #include "SCN_CUS-SPEC.h"
 #include "SCN_HUD.h"
+#include "SCN_PLANES.h"
 #include "SCN_PUFFS.h"
 #include "SCN_SHIPS.h"
 #include "SCN_SKY.h"
@@ -66,32 +67,6 @@ void set_scene_camera(const float* eye, float psi, float the, float phi)
   glTranslatef(-eye[0], -eye[1], -eye[2]);
 }
 
-void plot_planes_ext(int first, int last)
-{
-  if (!AVPDoDrawingHook(10)) {
-    AVPDoDrawingHook(11);
-    return;
-  }
-  const float zoom = con.zoom_act > 0 ? con.zoom_act : 1.0f;
-  for (int p = last; p >= first; p--) {
-    if (p < 0 || p >= ACFT_SLOTS) continue;
-    const flit_struct& f = flt[p];
-    const acft_struct& a = pln[p];
-    if (p == 0 && !con.view_is_external) continue;
-    const float dx = f.x - con.view_xyz[0], dy = f.y - con.view_xyz[1], dz = f.z - con.view_xyz[2];
-    const float dist = sqrtf(dx * dx + dy * dy + dz * dz);
-    const int mode = zoom * sqrtf(a.size_x * a.size_x + a.size_z * a.size_z) > 0.01f * dist ? 1 : 0;
-    glPushMatrix();
-    glTranslatef(f.x, f.y, f.z);
-    glRotatef(-f.psi, 0, 1, 0);
-    glRotatef(-f.the, -1, 0, 0);
-    glRotatef(-f.phi, 0, 0, 1);
-    plot_plane_3D(p, mode);
-    glPopMatrix();
-  }
-  AVPDoDrawingHook(11);
-}
-
 // ---------------------------------------------------------------------------
 // Frame state
 // ---------------------------------------------------------------------------
@@ -110,6 +85,8 @@ struct frame_struct {
   float mid_off[ATM_CLOUD_LAYERS]; // m, eye above the middle of each layer's overcast
   // colours
   float ambient[3], diffuse[3];    // light colours before the density weights
+  float overcast_horizon[3];       // horizon colour under an overcast
+  sky_frame_struct sky;            // overcast bands, flags and tints
   // projection
   float hud_l, hud_b, hud_r, hud_t;   // program units
   float x0, y0, x1, y1;               // screen window, program units
@@ -118,23 +95,20 @@ struct frame_struct {
   int first_acf, last_acf;            // aircraft slots drawn
 };
 
-// Stand-in until the visibility and frame flags of the frame are written:
-// the reported visibility held to the terrain range, no overcast bands, the
-// ground always visible, fires shown and no lightning; atm is left alone.
+// The overcast bands, atm.vis_terr and atm.vis_flight, and the frame flags.
 static void frame_visibility(frame_struct& fr)
 {
-  const int pl = mnw.planet == 1 ? 1 : 0;
-  const float vis = atm.vis_rep > 0 ? atm.vis_rep : vis_max_ter_mtrs[pl];
-  fr.vis_terr = fminf(vis, vis_max_ter_mtrs[pl]);
-  fr.vis_flight = vis;
-  fr.below_terrain_range = con.view_ele < vis_max_ter_mtrs[pl];
-  fr.high = con.view_ele > h_vis_tran_1[pl];
-  fr.above_overcast = 0;
-  fr.ground_visible = 1;
-  fr.draw_fires = 1;
-  fr.draw_lightning = 0;
-  fr.farther_layer = 1, fr.nearer_layer = 0, fr.heavier_layer = 0;
-  for (float& m : fr.mid_off) m = -1;
+  sky_frame_struct& s = fr.sky;
+  overcast_bands(s);
+  sky_visibility(s);
+  sky_frame_flags(s);
+  fr.vis_terr = atm.vis_terr, fr.vis_flight = atm.vis_flight;
+  fr.below_terrain_range = s.below_terrain_range, fr.high = s.high;
+  fr.above_overcast = s.above_overcast, fr.ground_visible = s.ground_visible;
+  fr.draw_fires = s.draw_fires, fr.draw_lightning = s.draw_lightning;
+  fr.nearer_layer = s.nearer_layer, fr.farther_layer = s.farther_layer;
+  fr.heavier_layer = s.heavier_layer;
+  for (int l = 0; l < ATM_CLOUD_LAYERS; l++) fr.mid_off[l] = s.mid_off[l];
 }
 
 // The view cone, and at each refresh the local airports in it, the nearest
@@ -185,18 +159,12 @@ static void refresh_view_cone(const frame_struct& fr)
   apt_inrange[best_l] = 1;
 }
 
-// Stand-in until the sun and moon and the sky colours are written: the sun
-// stands high in the south-east, the sky is black (so nothing but drawn
-// geometry differs from the clear colour) and the scene is daylight.
+// Sun and moon, the tints and the frame's colours and lights.
 static void frame_colours(frame_struct& fr)
 {
-  scn.sm_deg_off_horiz[0] = 45, scn.sm_deg_off_horiz[1] = -45;
-  scn.sm_azi[0] = -30, scn.sm_azi[1] = 150;
-  scn.sm_dec[0] = scn.sm_dec[1] = 0;
-  memset(con.rgb_sky, 0, sizeof con.rgb_sky);
-  for (int k = 0; k < 3; k++) fr.ambient[k] = 0.7f, fr.diffuse[k] = 1.6f;
-  scn.lite_rat_on = 0;
-  lite_rat_on = 0;
+  sun_and_moon();
+  sky_tints(fr.sky);
+  sky_colours(fr.sky, fr.ambient, fr.diffuse, fr.overcast_horizon);
 }
 
 float scene_near_plane(int first, int last)
@@ -617,7 +585,5 @@ void check_for_shift(float lat, float lon)
   if (kind) load_region(kind, "shift check");
 }
 
-// Stand-ins until the sky and the highway cars are drawn: no car shapes and
-// no sky colours to sample yet.
+// Stand-in until the highway cars are drawn: no car shapes.
 void init_all_car_geo() {}
-void get_sky_colors(const char*) {}

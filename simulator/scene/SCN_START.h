@@ -3,6 +3,8 @@
 #pragma once
 
 #include "KL_TYPES_world.h"
+#include "SCN_PLANES.h"
+#include "SCN_SKY.h"
 
 // Local airports in the view cone (1 marked), rebuilt at each cone refresh
 // by the scene driver; the nearest is always marked.
@@ -69,10 +71,6 @@ void surface_under_aircraft();
 // for a camera at eye with heading psi, pitch the and roll phi, and records
 // it in con.view_*.
 void set_scene_camera(const float* eye, float psi, float the, float phi);
-// Draws the aircraft of slots first..last in their own frames (the user's
-// only in an outside view), each in full or, when far, as its lights,
-// between drawing hooks 10 and 11; 0 at hook 10 draws none of them.
-void plot_planes_ext(int first, int last);
 
 // ---------------------------------------------------------------------------
 // Smoke and contrails
@@ -101,4 +99,3 @@ void check_for_shift(float lat, float lon);
 // ---------------------------------------------------------------------------
 
 void init_all_car_geo();               // the highway cars' shapes
-void get_sky_colors(const char* name); // samples the sky-colour bitmap of that name

@@ -1,0 +1,252 @@
+// The sky of a whole run of the simulator: a flight starts at the default
+// place and time, the user presses the key of the forward view without the
+// panel, and in the saved last frame the sky above the horizon shows the
+// colours of the shipped sky colour bitmap for the sun elevation worked out
+// here from the date, the time and the position.  And a start-up without a
+// usable sky colour bitmap ends at once with its alert.
+#include <gtest/gtest.h>
+#include <GL/gl.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "EVENT.h"
+#include "KL_BIG_FUN.h"
+#include "KL_FILE.h"
+#include "KL_GRAPH.h"
+#include "KL_TYPES.h"
+#include "KL_TYPES_atm.h"
+#include "KL_TYPES_scn.h"
+#include "Kl_MNW.h"
+#include "MENUS.h"
+#include "SIM_MAIN.h"
+#include "platform.h"
+#include "test_support.h"
+
+void APPLICATION_update() { sim_update(); }
+void APPLICATION_handlekey(int modifier, int code) { sim_handlekey(modifier, code); }
+void APPLICATION_handlemenu(int code) { sim_handlemenu(code); }
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const double kDeg = 3.14159265358979323846 / 180;
+const char* kDefault = "Aircraft/Heavy Metal/Airliner 400/Airliner-400.acf";
+
+// A program folder on the default data with a bitmaps folder of its own
+// (links to the built tree's pictures), the default airliner only.
+fs::path program_folder(const std::string& what)
+{
+  const fs::path d = fs::temp_directory_path() / ("scn_sky_" + what + "_" + std::to_string(getpid()));
+  fs::remove_all(d);
+  const fs::path data = d / "data";
+  make_data_folder(data);
+  fs::remove(data / "Aircraft");
+  fs::create_directories((data / kDefault).parent_path());
+  fs::create_symlink(fs::path(AV_DATA_DIR) / kDefault, data / kDefault);
+  const fs::path res = data / "Resources", built = fs::path(AV_DATA_DIR) / "Resources";
+  fs::remove(res);
+  fs::create_directories(res);
+  for (const auto& e : fs::directory_iterator(built))
+    if (e.path().filename() != "bitmaps") fs::create_symlink(e.path(), res / e.path().filename());
+  fs::create_directories(res / "bitmaps");
+  for (const auto& e : fs::directory_iterator(built / "bitmaps"))
+    fs::create_symlink(e.path(), res / "bitmaps" / e.path().filename());
+  fs::create_directories(d / "prefs");
+  return d;
+}
+
+int run_aerovant(const fs::path& d, const std::string& args)
+{
+  const std::string cmd = "'" AV_AEROVANT_EXE "' --data '" + (d / "data").string() + "' --prefs '" +
+                          (d / "prefs").string() + "' " + args + " >/dev/null 2>&1 </dev/null";
+  const int rc = system(cmd.c_str());
+  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+// The user presses W once the flight is on the screen; the traffic, the
+// head-up display and the cockpit model are kept out of the picture.
+bool pressed = false;
+float projection[16], modelview[16];
+int viewport[4];
+int (*host_hook)(int) = nullptr;
+int capture_at_terrain(int code)
+{
+  if (code == 2) {
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+  }
+  const int answer = host_hook ? host_hook(code) : 1;
+  // As a plugin may, the terrain, the objects, the cockpit background and
+  // the panel are left out: the dome is all the picture shows.
+  return code == 2 || code == 8 || code == 12 || code == 14 ? 0 : answer;
+}
+void forward_view_without_panel(const char* stage)
+{
+  if (strcmp(stage, "present") != 0 || mnw.top_win != 0) return;
+  set.drawacf = 0;
+  set.HUD_on = 0;
+  pln[0].draw_geo_frnt_views = 0;
+  if (pressed) return;
+  pressed = true;
+  host_hook = KL_host.AVPDoDrawingHook;
+  KL_host.AVPDoDrawingHook = capture_at_terrain;
+  sim_handlekey(0, 'W');   // the forward view without the panel
+}
+
+// The sun elevation of the date, time and place, degrees: the solar hour
+// from the universal time and the longitude, the declination a sine of the
+// day counted from the September equinox, the elevation a triangle wave of
+// the hour leaned by the latitude.
+double sun_elevation(double zulu_s, int day, double lat, double lon)
+{
+  double h = fmod(zulu_s / 3600 + lon / 15, 24);
+  if (h < 0) h += 24;
+  const int d = ((day - 262) % 360 + 360) % 360;
+  const double decl = -23.5 * sin(2 * 3.14159265358979323846 * d / 360);
+  double e = (h - 6) * 15;
+  if (e > 90) e = 180 - e;
+  return std::clamp(e * cos(lat * kDeg) + decl * sin(lat * kDeg), -90.0, 90.0);
+}
+
+}  // namespace
+
+TEST(SkyProgram, TheSkyAboveTheHorizonShowsTheBandsOfTheSunsRow)
+{
+  const fs::path d = program_folder("run");
+  setenv("AV_LAST_FRAME_SHOT", "1", 1);
+  std::string sd = (d / "data").string(), sp = (d / "prefs").string();
+  std::vector<std::string> args = {"aerovant", "--data", sd, "--prefs", sp, "--frames", "200", "--fixed-dt", "0.02"};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  ASSERT_LT(plat_parse_options((int)argv.size(), argv.data(), "aerovant"), 0);
+  KL_frame_trace = forward_view_without_panel;
+  ASSERT_EQ(sim_winmain(), 0) << slurp(d / "data" / "Error.out");
+  KL_frame_trace = nullptr;
+  KL_host.AVPDoDrawingHook = host_hook;
+  unsetenv("AV_LAST_FRAME_SHOT");
+  ASSERT_TRUE(pressed);
+  const int view = con.view_type;
+  EXPECT_EQ(view, 601) << "W: the forward view, pitched down";
+  // The sun of the start.
+  const double e = sun_elevation(msc.zulu_time, msc.locl_date_jan1, flt[0].lat, flt[0].lon);
+  EXPECT_NEAR(scn.sm_deg_off_horiz[0], e, 0.01);
+  ASSERT_GE(atm.vis_flight, 12964) << "the default start is a clear day";
+  for (int l = 0; l < ATM_CLOUD_LAYERS; l++)
+    ASSERT_FALSE(atm.cld_type[l] == CLD_OVERCAST && con.view_ele > atm.base_h_MSL[l] - 200);
+
+  // The rows of the bitmap for that sun.
+  const std::string sky = slurp(fs::path(AV_DATA_DIR) / "Resources/bitmaps/skycolors.BMP");
+  ASSERT_EQ(sky.size(), 54u + 1024u * 256u * 3u);
+  auto px = [&](int x, int y, int k) {
+    return (unsigned char)sky[54 + ((size_t)y * 1024 + x) * 3 + (2 - k)] / 255.0;
+  };
+  int a = 0, b = 0;
+  double w = 1;
+  if (e >= 9) a = b = 0;
+  else if (e >= 4) a = 0, b = 1, w = (e - 9) * 0.2 + 1;
+  else if (e >= -1) a = 1, b = 2, w = (e - 4) * 0.2 + 1;
+  else if (e >= -6) a = 2, b = 3, w = (e + 1) * 0.2 + 1;
+  else a = b = 3;
+  // The air thins with height: the higher bands darken by the square root
+  // of the standard density ratio.
+  const double rr = sqrt(pow(1 - 2.25577e-5 * con.view_ele, 4.2559));
+  const int band_y[10] = {33, 57, 82, 106, 131, 155, 180, 204, 229, 253};
+  double band[10][3];
+  for (int n = 0; n < 10; n++) {
+    const double f = n == 0 ? 1 : n == 1 ? 0.75 + 0.25 * rr : n == 2 ? 0.5 + 0.5 * rr : n == 3 ? 0.25 + 0.75 * rr : rr;
+    for (int k = 0; k < 3; k++)
+      band[n][k] = (w * px(14 * a + 7, band_y[n], k) + (1 - w) * px(14 * b + 7, band_y[n], k)) * f * rgb_gload;
+  }
+
+  // Every screen pixel's ray, from the frame's own projection and camera,
+  // and its angle above the horizontal in the upright plane of the view's
+  // heading: the dome's bands are level rows on a wall facing that heading,
+  // so a band's row lies at one such angle across the whole screen.
+  const double hx = sin(con.view_psi * kDeg), hz = -cos(con.view_psi * kDeg);
+  auto elevation = [&](double x, double y) {
+    const double nx = 2 * (x - viewport[0]) / viewport[2] - 1, ny = 2 * (y - viewport[1]) / viewport[3] - 1;
+    const double ex = (nx + projection[8]) / projection[0], ey = (ny + projection[9]) / projection[5], ez = -1;
+    double dw[3];
+    for (int j = 0; j < 3; j++) dw[j] = modelview[j * 4] * ex + modelview[j * 4 + 1] * ey + modelview[j * 4 + 2] * ez;
+    return atan2(dw[1], dw[0] * hx + dw[2] * hz) / kDeg;
+  };
+  // The dome's horizon row dips with the eye's height over 150 nm.
+  const double dip = std::clamp(-atan(con.view_ele / (150 * 1852.0)) / kDeg, -30.0, 30.0);
+  // The line of that elevation across the screen, and its level.
+  auto horizon_row = [&](double x) {
+    double lo = -2000, hi = 3000;
+    for (int it = 0; it < 60; it++) {
+      const double m = 0.5 * (lo + hi);
+      (elevation(x, m) < dip ? lo : hi) = m;
+    }
+    return lo;
+  };
+  // The horizon tilts only by the camera's roll (the airliner rests on its
+  // gear a little banked).
+  const double left = horizon_row(0.5), right = horizon_row(1023.5);
+  EXPECT_NEAR(fabs(left - right), 1023 * fabs(tan(con.view_phi * kDeg)), 1.0);
+  ASSERT_LT(std::max(left, right), 700) << "no sky in the picture";
+
+  const std::string shot = slurp(d / "data" / "screenshot_0.BMP");
+  ASSERT_EQ(shot.size(), 54u + 1024u * 768u * 3u) << "no screenshot of the last frame";
+  int sampled = 0, outside = 0;
+  std::string first_fault;
+  // The menu bar may show along the top edge.
+  for (int y = 0; y < 740; y += 7)
+    for (int x = 3; x < 1024; x += 19) {
+      if (y <= horizon_row(x + 0.5) + 4) continue;
+      const double el = elevation(x + 0.5, y + 0.5);
+      const int ring = (int)floor((el - dip) / 5);
+      const int b0 = std::min(ring, 9), b1 = std::min(ring + 1, 9);
+      sampled++;
+      for (int k = 0; k < 3; k++) {
+        const double v = (unsigned char)shot[54 + ((size_t)y * 1024 + x) * 3 + (2 - k)] / 255.0;
+        const double lo = std::min(band[b0][k], band[b1][k]) - 3 / 255.0;
+        const double hi = std::max(band[b0][k], band[b1][k]) + 3 / 255.0;
+        if (v < lo || v > hi) {
+          if (!outside++)
+            first_fault = "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") channel " +
+                          std::to_string(k) + " = " + std::to_string(v * 255) + " outside bands " +
+                          std::to_string(b0) + ", " + std::to_string(b1) + ": " + std::to_string(lo * 255) +
+                          " .. " + std::to_string(hi * 255);
+          break;
+        }
+      }
+    }
+  EXPECT_GT(sampled, 500);
+  EXPECT_EQ(outside, 0) << first_fault;
+  fs::remove_all(d);
+}
+
+TEST(SkyProgram, AMissingOrNarrowSkyBitmapEndsTheStart)
+{
+  const fs::path d = program_folder("missing");
+  const fs::path sky = d / "data/Resources/bitmaps/skycolors.BMP";
+  fs::remove(sky);
+  EXPECT_EQ(run_aerovant(d, "--frames 5 --fixed-dt 0.02"), 1);
+  EXPECT_NE(slurp(d / "data" / "Error.out").find("Could not open sky colors bitmap!"), std::string::npos);
+
+  // A 512 x 254 picture is refused the same way.
+  std::string bmp(54 + 512 * 3 * 254, '\0');
+  auto put = [&](size_t at, unsigned v, int n) {
+    for (int i = 0; i < n; i++) bmp[at + i] = (char)((v >> (8 * i)) & 0xff);
+  };
+  bmp[0] = 'B', bmp[1] = 'M';
+  put(2, (unsigned)bmp.size(), 4), put(10, 54, 4), put(14, 40, 4), put(18, 512, 4), put(22, 254, 4);
+  put(26, 1, 2), put(28, 24, 2);
+  FILE* f = fopen(sky.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  fwrite(bmp.data(), 1, bmp.size(), f);
+  fclose(f);
+  fs::remove(d / "data" / "Error.out");
+  EXPECT_EQ(run_aerovant(d, "--frames 5 --fixed-dt 0.02"), 1);
+  EXPECT_NE(slurp(d / "data" / "Error.out").find("Could not open sky colors bitmap!"), std::string::npos);
+  fs::remove_all(d);
+}
