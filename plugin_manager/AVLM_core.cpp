@@ -172,10 +172,9 @@ static void scan_and_load(const std::string& app_path)
   const std::string root = real(base);
   const std::string real_folder = real(folder);
   if (real_folder.empty()) return;                  // no plugins folder: no plugins
-  if (!inside(real_folder, root)) {
-    avlm_log("Failed: ", folder.c_str(), ".  (This folder lies outside the program folder.)\n");
-    return;
-  }
+  // A plugins folder that leads elsewhere is not searched; it is no fault
+  // of a plugin, so nothing is logged.
+  if (!inside(real_folder, root)) return;
   std::vector<std::string> names;
   if (DIR* d = opendir(folder.c_str())) {
     while (dirent* e = readdir(d))

@@ -249,7 +249,7 @@ TEST_F(Manager, NothingIsLoadedThroughLinksLeadingOutOfTheProgramFolder)
   Host::log.clear();
   start();
   EXPECT_EQ(AVLM_ENTRY(AVLMCountPlugins)(), 1);
-  EXPECT_NE(Host::log.find("lies outside the program folder"), std::string::npos);
+  EXPECT_EQ(Host::log, "");
 }
 
 // ---------------------------------------------------------------------------
