@@ -141,6 +141,9 @@ typedef int32_t (*AVLMCheckMenuHook_f)(int32_t menu, int32_t index, int32_t* sta
 typedef int32_t (*AVLMMenuItemEnabled_f)(int32_t menu, int32_t index);
 typedef int32_t (*AVLMGetNumberPlanesToHandle_f)(int32_t count, int32_t just_record);
 typedef void (*AVLMUpdatePlaneNameAndPath_f)(int32_t plane, char* name, char* path);
+/* Told before initialisation when the run is unattended: the manager's
+ * blocking message box is then acknowledged at once.  Optional. */
+typedef void (*AVLMSetUnattended_f)(int32_t unattended);
 
 #ifdef __cplusplus
 }

@@ -202,6 +202,9 @@ TEST(SimStartup, APluginManagerKeepsSlotsForItself)
 {
   const fs::path d = scratch("plugin");
   program_folder(d / "data");
+  // The slot answers come from this test, not from the built manager.
+  fs::remove(d / "data" / "Resources" / "plugins");
+  fs::create_directories(d / "data" / "Resources" / "plugins");
   fs::create_directories(d / "prefs");
   const std::string data = (d / "data").string(), prefs = (d / "prefs").string();
   std::vector<std::string> args = {"aerovant", "--data", data, "--prefs", prefs,

@@ -100,6 +100,10 @@ int AVPInitializePlugins(const char* app_path)
   const std::string widgets = folder + "AVWidgets.so";
   if (exists(widgets)) widgetDLL = plat_load_library(widgets, 1, nullptr);
 
+  // An unattended run never waits on the manager's message box.
+  if (auto unattended = reinterpret_cast<AVLMSetUnattended_f>(
+          plat_find_symbol(avlmDLL, "AVLMSetUnattended")))
+    unattended(plat_unattended() ? 1 : 0);
   AV_fill_hooks(&avlmHooks);
   RegisterDataAccessors();
   return avlmInitializePlugins(root.c_str(), &avlmHooks);

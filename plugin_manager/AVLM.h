@@ -1,0 +1,101 @@
+/* AVLM.h -- the plugin manager's interface for plugin authors: what a
+ * plugin file exports, and the manager's services it may call.
+ *
+ * Plain C.  A plugin is an ELF shared object named "*.avp" in the folder
+ * "Resources/plugins" of the program folder; it is built with its undefined
+ * symbols left open, and they are found in the manager, which the simulator
+ * loads first with its exports visible to later libraries.
+ *
+ * Text buffers a plugin hands to the manager must hold at least the size
+ * given here (terminator included); the manager never writes more and
+ * always terminates what it writes.
+ */
+#ifndef AVLM_H
+#define AVLM_H
+
+#include <stdint.h>
+
+#include "AVLMHooks.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define AVLM_NAME_CHARS 256 /* name, signature and description buffers */
+/* AVLM_PATH_CHARS (AVLMHooks.h) for file and folder paths. */
+
+/* The manager's own version, given by AVLMGetVersions. */
+#define AVLM_MANAGER_VERSION 100
+
+/* The simulator's messages, sent from plugin 0 to every plugin. */
+enum {
+  AVLM_MSG_WORLD_EVENT = 101,     /* parameter 0 */
+  AVLM_MSG_AIRCRAFT_LOADED = 102, /* parameter: the aircraft slot */
+  AVLM_MSG_FLIGHT_RESET = 103,    /* parameter 0 */
+  AVLM_MSG_REGION_LOADED = 104    /* parameter 0 */
+};
+
+/* The entry points of a plugin file.  Only AVPluginStart is required. */
+typedef int32_t (*AVPluginStart_f)(char* name, char* signature, char* description);
+typedef void (*AVPluginStop_f)(void);
+typedef int32_t (*AVPluginEnable_f)(void);
+typedef void (*AVPluginDisable_f)(void);
+typedef void (*AVPluginReceiveMessage_f)(int32_t sender, int32_t message, intptr_t param);
+
+/* ---- registry, messages, reload ---- */
+int32_t AVLMGetMyID(void);              /* -1: no plugin is running */
+int32_t AVLMCountPlugins(void);         /* plugin 0 (the simulator) included */
+int32_t AVLMGetNthPlugin(int32_t index); /* -1 out of range */
+int32_t AVLMFindPluginByPath(const char* path);           /* -1 if none */
+int32_t AVLMFindPluginBySignature(const char* signature); /* -1 if none */
+/* Copies the plugin's texts (null buffers skipped; path AVLM_PATH_CHARS,
+ * the others AVLM_NAME_CHARS); 0 for an id out of range, else 1. */
+int32_t AVLMGetPluginInfo(int32_t id, char* name, char* path, char* signature,
+                          char* description);
+int32_t AVLMIsPluginEnabled(int32_t id);
+int32_t AVLMEnablePlugin(int32_t id); /* the resulting enabled state */
+void AVLMDisablePlugin(int32_t id);
+/* target -1: every plugin; otherwise one id (out of range: nothing). */
+void AVLMSendMessageToPlugin(int32_t target, int32_t message, intptr_t param);
+void AVLMReloadPlugins(void); /* done at the end of the frame's flight loops */
+
+/* ---- forwarders to the simulator ---- */
+void AVLMSetGraphicsState(int32_t fog, int32_t texture_units, int32_t lighting,
+                          int32_t alpha_testing, int32_t alpha_blending, int32_t depth_testing,
+                          int32_t depth_writing);
+void AVLMBindTexture2d(int32_t texture, int32_t unit);
+void AVLMGenerateTextureNumbers(int32_t* out, int32_t count);
+int32_t AVLMGetTexture(int32_t id);
+void AVLMWorldToLocal(double lat, double lon, double elevation, double* x, double* y, double* z);
+void AVLMLocalToWorld(double x, double y, double z, double* lat, double* lon, double* elevation);
+void AVLMDrawTranslucentDarkBox(int32_t left, int32_t top, int32_t right, int32_t bottom);
+void AVLMDrawString(float* rgb, int32_t x, int32_t y, char* text, int32_t* wrap_width,
+                    int32_t font);
+void AVLMDrawNumber(float* rgb, int32_t x, int32_t y, double value, int32_t digits,
+                    int32_t decimals, int32_t show_sign, int32_t font);
+void AVLMGetFontDimensions(int32_t font, int32_t* width, int32_t* height, int32_t* digits_only);
+void AVLMGetSystemPath(char* out); /* AVLM_PATH_CHARS; ends in the separator */
+void AVLMGetPrefsPath(char* out);  /* AVLM_PATH_CHARS */
+int32_t AVLMGetLanguage(void);
+void AVLMDebugString(const char* text); /* appended to "Error.out" */
+
+/* ---- the manager's own utilities ---- */
+int32_t AVLMInitialized(void);
+void AVLMGetVersions(int32_t* simulator_version, int32_t* manager_version, int32_t* host_id);
+const char* AVLMGetDirectorySeparator(void); /* "/" */
+/* Splits path in place: gives the file part and leaves the folder. */
+char* AVLMExtractFileAndPath(char* path);
+/* Lists the files (not folders) of a folder in byte order, from name number
+ * first: names are copied one after another into names (names_size bytes),
+ * their starts into indices (index_count slots).  1 when the list is
+ * complete (an empty name and a null index end it), 0 when more remain. */
+int32_t AVLMGetDirectoryContents(const char* folder, int32_t first, char* names,
+                                 int32_t names_size, char** indices, int32_t index_count,
+                                 int32_t* total, int32_t* returned);
+const char* AVLMGetVirtualKeyDescription(int32_t virtual_key); /* "Unknown" if none */
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,48 @@
+// AVLM_internal.h -- what the manager's own files share: the simulator's
+// table, the log, the registry's guard.  Nothing here is exported.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "AVLM.h"
+
+// The simulator's callback table; null until initialisation.
+extern AVLMHooks* avlm_hooks;
+
+// A slot of the table, or null when the table is missing or too short to
+// hold it (an older simulator).
+#define AVLM_HOOK(slot)                                                                      \
+  ((avlm_hooks && avlm_hooks->structSize >=                                                 \
+                      (intptr_t)(offsetof(AVLMHooks, slot) + sizeof(avlm_hooks->slot)))      \
+       ? avlm_hooks->slot                                                                    \
+       : nullptr)
+
+// Writes the pieces in turn through the table's debug slot ("Error.out").
+void avlm_log(const char* a, const char* b = nullptr, const char* c = nullptr);
+
+// Copies text into a buffer of size bytes, cut to fit and terminated.
+void avlm_copy(char* out, const char* text, size_t size);
+
+// Whether the guard lets a call into plugin id go ahead: the plugin exists
+// and is enabled (plugin 0 while the registry is still empty).
+bool avlm_may_call(int id);
+extern int avlm_current; // the plugin whose code runs; -1 none
+
+// The one guard around every call into a plugin: the callee is current
+// while it runs, a disabled one is skipped, and the previous current plugin
+// comes back however the call ends.
+struct AvlmCurrent {
+  int saved;
+  explicit AvlmCurrent(int id) : saved(avlm_current) { avlm_current = id; }
+  ~AvlmCurrent() { avlm_current = saved; }
+  AvlmCurrent(const AvlmCurrent&) = delete;
+  AvlmCurrent& operator=(const AvlmCurrent&) = delete;
+};
+
+template <typename F> inline void avlm_guarded(int id, F&& call)
+{
+  const bool may = avlm_may_call(id);
+  AvlmCurrent cur(id);
+  if (may) call();
+}
