@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "FUNCT_record.h"
+#include "INTEG.h"
 #include "KL_FILE.h"
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
@@ -210,6 +211,64 @@ TEST_F(Files, ShortFlightsShareOneEntryNamedAfterTheAircraftAndAirport)
   EXPECT_STREQ(msc.log_acft[0], "Cessna 172");
   EXPECT_EQ(msc.log_date[1], 0);
   apt_wrl_max = -1;
+}
+
+// A flight across dusk far from Greenwich, flown through the world cycle's
+// clocks one second a frame and kept in the logbook file: its night time is
+// the part after 19:00 (or before 05:00) on the local clock of the place,
+// which the test takes as the whole hour nearest the sun's offset at that
+// longitude (15 degrees an hour).  Zulu time at Greenwich would give none
+// of these the same night time.
+TEST_F(Files, NightTimeAcrossDuskFollowsTheLocalClock)
+{
+  struct Case {
+    const char* place;
+    double lon;
+    double local_start;   // hours on the local clock at take-off
+    double hours;         // time flown
+    double night;         // hours of it outside 05:00..19:00 local
+  };
+  const Case cases[] = {
+      {"Tasmania, east of Greenwich", 147.3, 18.0, 2.0, 1.0},
+      {"Hawaii, Zulu past midnight", -157.9, 18.5, 1.5, 1.0},
+      {"New Zealand", 174.8, 17.0, 2.5, 0.5},
+      {"southern California", -117.3, 18.4, 1.2, 0.6},
+      {"Japan before dawn", 139.7, 4.0, 2.0, 1.0},
+  };
+  for (const Case& c : cases) {
+    memset(&msc, 0, sizeof msc);
+    memset(&flt[0], 0, sizeof flt[0]);
+    world_cycle_reset();
+    snprintf(log_path, KL_STR, "%s/logbooks/", dir.string().c_str());
+    snprintf(msc.log_pilot, sizeof msc.log_pilot, "%s", "Test Pilot.txt");
+    fs::remove_all(dir / "logbooks");
+    atm.vis_flight = 50000;   // clear: no instrument time
+    flt[0].lat = -20;
+    flt[0].lon = (float)c.lon;
+    logbook_read();           // no file yet
+    logbook_entry();
+    ASSERT_EQ(msc.log_index, 0) << c.place;
+    const double zone = std::round(c.lon / 15);   // hours ahead of Greenwich
+    msc.zulu_time = (float)std::fmod(c.local_start - zone + 48, 24) * 3600;
+    mnw.prd = 0;              // the clocks take the place before the first second
+    update_clocks_logbook();
+    EXPECT_NEAR(msc.locl_time, c.local_start * 3600, 0.5) << c.place;
+    mnw.prd = 1;
+    const int seconds = (int)std::lround(c.hours * 3600);
+    for (int s = 0; s < seconds; s++) update_clocks_logbook();
+    EXPECT_NEAR(msc.log_flit_time[0], c.hours, 2.0 / 3600) << c.place;
+    EXPECT_NEAR(msc.log_nigt_time[0], c.night, 2.0 / 3600) << c.place;
+    EXPECT_EQ(msc.log_inst_time[0], 0) << c.place;
+
+    // The file keeps it in tenths of an hour and reads it back.
+    logbook_write();
+    msc.log_nigt_time[0] = msc.log_flit_time[0] = -1;
+    logbook_read();
+    ASSERT_EQ(msc.log_index, 0) << c.place << "\n" << slurp(book());
+    EXPECT_NEAR(msc.log_nigt_time[0], c.night, 1e-5) << c.place;
+    EXPECT_NEAR(msc.log_flit_time[0], c.hours, 1e-5) << c.place;
+  }
+  EXPECT_EQ(alerts(), "");
 }
 
 // ---------------------------------------------------------------------------

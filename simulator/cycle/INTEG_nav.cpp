@@ -110,7 +110,9 @@ void search_vhf(int j, float RL, float RV)
         nav.course[j] = c;
       } else {
         course_kind = 3;
-        nav.course[j] = c + nav.OBS[j];
+        // The selected course is magnetic; the course the autopilot steers
+        // by is in the local grid, as the needle's deviation is.
+        nav.course[j] = c + nav.OBS[j] - mnw.mag_var;
       }
       nav.X_nav[j] = X;
       nav.Y_nav[j] = Y;
