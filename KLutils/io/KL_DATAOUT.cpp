@@ -2,6 +2,7 @@
 // data takeover from the network, and the element report.
 #include "KL_DATAOUT.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -88,6 +89,21 @@ const char* caption_blocks(int k)
   const char* t = (k >= 0 && k < TEXT_MAX) ? mnw.text[k] : "";
   const char* bar = strrchr(t, '|');
   return bar ? bar + 1 : t;
+}
+
+// One value of "Data.out": 5 significant digits, right-aligned in 13
+// characters, then " | " -- formatted without the stream's locale.
+void put_field(FILE* f, float v)
+{
+  char num[32];
+  const auto r = std::to_chars(num, num + sizeof num, v, std::chars_format::general, 5);
+  const int n = (int)(r.ptr - num);
+  char field[48];
+  const int pad = n < 13 ? 13 - n : 0;
+  memset(field, ' ', (size_t)pad);
+  memcpy(field + pad, num, (size_t)n);
+  memcpy(field + pad + n, " | ", 3);
+  fwrite(field, 1, (size_t)(pad + n + 3), f);
 }
 
 void screen_xy(int row, float& x, float& y)
@@ -208,7 +224,7 @@ void in_out_dat(int type, int channel, int slot)
     if (v > kLimit) v = kLimit;
     switch (type) {
       case 1: rec[i] = near_empty(v) ? 0.0f : v; break;
-      case 2: if (!near_empty(v)) fprintf(disk, "%13.5g | ", v); break;
+      case 2: if (!near_empty(v)) put_field(disk, v); break;
       case 3: set.grf_data[slot][i][grf_cntr] = v; break;
       case 4: if (!near_empty(v)) OGL_number(66, x + 36 * i, y, v, 5, screen_decimals(v), 1, 104); break;
       default: break;
