@@ -311,7 +311,8 @@ protected:
   void SetUp() override
   {
     DataOut::SetUp();
-    net.own_port = 0;
+    // A port of its own: tests running at the same time each have theirs.
+    { Peer spare; net.own_port = spare.port; }
     net.use_ip[NET_SLOT_MOTION] = 1;
     snprintf(net.str_ipad_them[NET_SLOT_MOTION], 16, "%s", "127.0.0.1");
     snprintf(net.str_port_them[NET_SLOT_MOTION], 6, "%d", peer.port);
