@@ -13,6 +13,7 @@
 
 #include "KL_NET.h"
 #include "KL_TYPES.h"
+#include "KL_TYPES_flit.h"
 #include "Kl_MNW.h"
 #include "NET_custom.h"
 #include "NET_recv.h"
@@ -29,7 +30,6 @@ void setup()
   KL_init_constants();
   memset(&net, 0, sizeof net);
   memset(&set, 0, sizeof set);
-  memset(&net_rx_counts, 0, sizeof net_rx_counts);
   KL_host.net_frames = net_walk_frames;
   KL_host.net_reset = net_reset_received;
   KL_host.load_plane = nullptr;
@@ -74,14 +74,22 @@ BENCHMARK(BM_status_frame_encode_decode);
 void BM_data_frame_encode_decode(benchmark::State& state)
 {
   setup();
+  // Eight records for channel 12, each setting one of its items.
   char records[8 * 36] = {};
-  for (int r = 0; r < 8; r++) records[36 * r] = (char)(r * 3);
+  for (int r = 0; r < 8; r++) {
+    const int32_t ch = 12;
+    float v[8];
+    for (int i = 0; i < 8; i++) v[i] = i == r ? (float)(r + 1) : -999.0f;
+    memcpy(records + 36 * r, &ch, 4);
+    memcpy(records + 36 * r + 4, v, 32);
+  }
+  memset(&flt[0], 0, sizeof flt[0]);
   for (auto _ : state) {
     const int n = net_build_frame("DATA", 0, records, (int)sizeof records, 1);
     queue_frame(n);
     net_walk_frames();
   }
-  if (net_rx_counts.data_records != 8 * (int)state.iterations()) state.SkipWithError("records were lost");
+  if (flt[0].elv_trim != 1 || flt[0].sbrkrqst != 8) state.SkipWithError("records were lost");
 }
 BENCHMARK(BM_data_frame_encode_decode);
 

@@ -161,7 +161,6 @@ class Net : public ::testing::Test {
     memset(&net, 0, sizeof net);
     memset(flt, 0, sizeof flt);
     memset(&set, 0, sizeof set);
-    memset(&net_rx_counts, 0, sizeof net_rx_counts);
     mnw.top_win = 0;
     mnw.paused = 0;
     mnw.elapsed_time = 50;
@@ -341,7 +340,7 @@ TEST_F(Net, BadFramesAreDroppedCountedAndLogged)
     if (c.logged) EXPECT_NE(added.find(c.logged), std::string::npos) << c.name;
     else EXPECT_EQ(added, "") << c.name;
     EXPECT_EQ(flt[0].fail_stat[7], 0) << c.name;
-    EXPECT_EQ(net_rx_counts.selections, 0) << c.name;
+    EXPECT_EQ(std::count(set.Binet, set.Binet + DATA_CHANNELS, 1), 0) << c.name;
   }
   EXPECT_NE(error_out().find("Warning! Bad UDP data!"), std::string::npos);
   EXPECT_NE(error_out().find("This length is 30 "), std::string::npos);
@@ -371,24 +370,46 @@ TEST_F(Net, AFloodOfBadFramesIsCountedButWrittenOnlySoFar)
   EXPECT_EQ(count_of(log, "More UDP frames were dropped; they are counted, not written here."), 1);
 }
 
-TEST_F(Net, DataAndSelectionsWithAndWithoutTheAddressTextCountTheirRecords)
+TEST_F(Net, DataAndSelectionsWithAndWithoutTheAddressTextApplyEveryRecord)
 {
   Peer peer;
   slot(1, "127.0.0.1", peer.port);
   open();
-  std::string two(72, '\0');
-  peer.send_to(port, frame("DATA", two + "x", '0', 0, false));   // 79 bytes: two records
-  peer.send_to(port, frame("DATA", std::string(71 - 7, '\0'), '0', 0, false));   // n = 64: one
-  peer.send_to(port, frame("DATA", std::string(108, '\0')));     // 131 bytes: three
+  // Records for channel 12 (trims, flaps, speed brake), each carrying one
+  // item and leaving the others alone, so each record's arrival shows.
+  auto records = [](int first, int count) {
+    std::string r;
+    for (int k = 0; k < count; k++) {
+      char rec[36];
+      const int32_t ch = 12;
+      float v[8];
+      for (float& x : v) x = -999.0f;
+      v[first + k] = 0.25f * (float)(first + k + 1);
+      memcpy(rec, &ch, 4);
+      memcpy(rec + 4, v, 32);
+      r.append(rec, 36);
+    }
+    return r;
+  };
+  peer.send_to(port, frame("DATA", records(0, 2) + "x", '0', 0, false));   // 79 bytes: two records
+  peer.send_to(port, frame("DATA", records(2, 1) + std::string(28, '\0'), '0', 0, false));   // n = 64: one
+  peer.send_to(port, frame("DATA", records(3, 3)));               // 131 bytes: three
   listen();
-  EXPECT_EQ(net_rx_counts.data_records, 6);
+  const float got[8] = {flt[0].elv_trim, flt[0].ail_trim, flt[0].rud_trim, flt[0].rot_trim,
+                        flt[0].flaprqst, flt[0].flaprat, flt[0].slatrat, flt[0].sbrkrqst};
+  for (int i = 0; i < 8; i++) EXPECT_FLOAT_EQ(got[i], i < 6 ? 0.25f * (float)(i + 1) : 0.0f) << i;
   std::string sel(9, '\0');
   put_le(sel, 0, 3);
   put_le(sel, 4, 17);
   peer.send_to(port, frame("DSEL", sel, '0', 0, false));           // 15 bytes: two groups
+  listen();
+  EXPECT_EQ(set.Binet[3], 1);
+  EXPECT_EQ(set.Binet[17], 1);
   peer.send_to(port, frame("USEL", sel.substr(0, 7), '0', 0, false));   // 14 bytes: one
   listen();
-  EXPECT_EQ(net_rx_counts.selections, 3);
+  EXPECT_EQ(set.Binet[3], 0);
+  EXPECT_EQ(set.Binet[17], 1);
+  EXPECT_EQ(std::count(set.Binet, set.Binet + DATA_CHANNELS, 1), 1);
   EXPECT_EQ(net.frames_dropped, 0);
 }
 

@@ -16,6 +16,7 @@
 #include "FUNCT_record.h"
 #include "INLINE.h"
 #include "GENWRLD.h"
+#include "KL_DATAOUT.h"
 #include "KL_FILE.h"
 #include "KL_MATH_FUN.h"
 #include "KL_SOUND.h"
@@ -29,7 +30,6 @@ ata1_struct net_ata1_rcv;
 ata3_struct net_ata3_rcv;
 fire_struct net_fire_rcv;
 nlag_struct net_nlag_rcv;
-net_rx_counts_struct net_rx_counts;
 
 namespace {
 
@@ -321,9 +321,7 @@ void on_data(const frame_view& f)
     drop(f, "it carries too many data records");
     return;
   }
-  // Stand-in until the data output is written: the records are counted,
-  // not applied.
-  net_rx_counts.data_records += count;
+  for (int r = 0; r < count; r++) data_apply(f.p + kDataRecordBytes * r);
 }
 
 void on_selection(const frame_view& f)
@@ -340,9 +338,8 @@ void on_selection(const frame_view& f)
       return;
     }
   }
-  // Stand-in until the data output is written: the selections are counted,
-  // not applied.
-  net_rx_counts.selections += groups;
+  const int on = is(f, "DSEL");
+  for (int g = 0; g < groups; g++) set.Binet[(signed char)f.p[4 * g]] = on;
 }
 
 // ---------------------------------------------------------------------------

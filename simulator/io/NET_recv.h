@@ -59,14 +59,6 @@ extern ata3_struct net_ata3_rcv;
 extern fire_struct net_fire_rcv;
 extern nlag_struct net_nlag_rcv;
 
-// Counts of what arrived and was not applied: data records and channel
-// selections wait for the data output.
-struct net_rx_counts_struct {
-  int data_records;                   // records of good "DATA" frames
-  int selections;                     // channel groups of good "DSEL" / "USEL" frames
-};
-extern net_rx_counts_struct net_rx_counts;
-
 // Walks the receive ring in buffer order and acts on every frame; each
 // buffer is cleared once handled.  Installed as KL_host.net_frames.
 void net_walk_frames();
