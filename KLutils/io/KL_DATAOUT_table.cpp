@@ -38,7 +38,7 @@ int dme_index()
 // The weapon record followed for tracking, counted from the first record.
 wepn_struct& tracked_weapon()
 {
-  constexpr int n = ACFT_SLOTS * WPN_STATIONS;
+  constexpr int n = (int)ACFT_SLOTS * (int)WPN_STATIONS;
   const int w = con.track_wpn < 0 ? 0 : con.track_wpn >= n ? n - 1 : con.track_wpn;
   return (&wpn[0][0])[w];
 }
