@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "KL_BITMAP.h"
 #include "KL_GRAPH.h"
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
@@ -40,6 +41,13 @@ bool open_window()
   MACIBM_init();
   MACIBM_startwind(0, "bench");
   ready = ogl_ready != 0;
+  // The sheets the panel draws with, as an aircraft load leaves them.
+  int w, h;
+  if (ready) {
+    OGL_texbmp(BMP_TEXTURE, 300, TEX_KEY, "general_interface", &w, &h);
+    OGL_texbmp(BMP_TEXTURE, 302, TEX_KEY, "panel_test_nearest", &w, &h);
+    OGL_texbmp(BMP_TEXTURE, 304, TEX_KEY, "panel_test_linear", &w, &h);
+  }
   return ready;
 }
 
