@@ -433,6 +433,8 @@ TEST_F(AcfFile, OutOfRangeCountsAndIndexesAreRefused)
     {"flap_detents is -1", [](acft_struct* a) { a->flap_detents = -1; }},
     {"ins_type[199] is 450", [](acft_struct* a) { a->ins_type[199] = 450; }},
     {"ins_type[0] is -2", [](acft_struct* a) { a->ins_type[0] = -2; }},
+    {"ins_size[3] is 0", [](acft_struct* a) { a->ins_size[3] = 0; }},          // an occupied slot
+    {"ins_size[199] is -1", [](acft_struct* a) { a->ins_size[199] = -1; }},
   };
   ASSERT_EQ(read(6, put("good.acf", le_file(pattern, 626))), 1);
   for (const Case& c : bad) {

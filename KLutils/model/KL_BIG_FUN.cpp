@@ -109,6 +109,13 @@ static int acf_check_ranges(const acft_struct* a, char* why, size_t why_len)
     return 0;
   for (int s = 0; s < ACF_PANEL_SLOTS; s++)
     if (!in_range(why, why_len, "ins_type", s, a->ins_type[s], -1, ACF_INS_TYPES - 1)) return 0;
+  // An occupied slot's scale multiplies every offset and click region of its
+  // instrument: none of zero or below.
+  for (int s = 0; s < ACF_PANEL_SLOTS; s++)
+    if (a->ins_type[s] != -1 && !(a->ins_size[s] > 0)) {
+      snprintf(why, why_len, "ins_size[%d] is %g, but it must be above 0.", s, (double)a->ins_size[s]);
+      return 0;
+    }
   return 1;
 }
 

@@ -1,0 +1,28 @@
+// P_TAPE.h -- the panel's shared plotters: numbered tapes and their bug,
+// sliding strips and rolling drums, the dragged lever, the compass card and
+// the labelled numbers of the systems display.
+#pragma once
+
+// One glyph of a tape label, offset from the label's start.
+struct tape_glyph {
+  float dx, dy;
+  char c;
+};
+// The glyphs that label mark m of a tape (kind 6 a heading tape), or 0 when
+// the mark carries no label.  At most 5 glyphs.
+int tape_label(float m, int kind, int label_every, tape_glyph out[5]);
+// The drum values of a rolling counter of `digits` drums (units first): each
+// drum turns on while the one to its right goes from 9 to 10.
+void drum_values(float value, int digits, float out[6]);
+
+void plot_clear_tape(int colour, int line_colour, float label_x, float tape_x, float centre_y,
+                     float half_len, float window, float value, float step, int label_every,
+                     float per_unit, int kind, int ground, int font);
+void plot_clear_tape_bug(int colour, float x, float centre_y, float half_len, float offset);
+void plot_solid_tape(int kind, float x, float y, float value);   // kind 12 drum, 13 card, 14 heading
+void plot_solid_tape_group(float x, float y, float value, int digits);
+// A lever dragged along y; returns 1 when it moved *value.
+int plot_econ(float v_top, float v_bottom, float* value, float y_top, float y_bottom,
+              float half_width, int follow);
+void plot_DG(float angle, float radius, int kind, int lit);
+void plot_CC_ecam(float x, float y, const char* label, float value, int digits, int decimals);
