@@ -206,6 +206,12 @@ struct Events : public ::testing::Test {
 
 TEST_F(Events, AScriptOpensAMenuPicksAnItemAndPressesAKeyInItsFrames)
 {
+  // Every run on an X server of this test's own: on a shared one other
+  // tests' windows open over this one, and the pointer entering and
+  // leaving it moves the mouse the script is placing.  Outside input also
+  // needs a pointer and keyboard of its own.
+  own_x_server server;
+  ASSERT_TRUE(server.start()) << "no X server could be started";
   // A first run lays the menus out; the script aims at what it built.
   run(2, "");
   int view_menu = -1, item = -1;
@@ -250,11 +256,7 @@ TEST_F(Events, AScriptOpensAMenuPicksAnItemAndPressesAKeyInItsFrames)
   run(30, script);
   EXPECT_TRUE(seen == first) << "the second run went otherwise";
 
-  // The same steps from outside the program, through an X server of this
-  // test's own: the pointer and keyboard of a shared one belong to every
-  // window on it.
-  own_x_server server;
-  ASSERT_TRUE(server.start()) << "no X server could be started";
+  // The same steps from outside the program, through the X server.
   xdpy = XOpenDisplay(server.display.c_str());
   ASSERT_NE(xdpy, nullptr) << "no X display " << server.display;
   int ev, er, maj, min;
