@@ -108,8 +108,8 @@ struct own_x_server {
     if (pid == 0) {
       close(fds[0]);
       const std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
-             "tcp", (char*)nullptr);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-noreset",
+             "-nolisten", "tcp", (char*)nullptr);
       _exit(127);
     }
     close(fds[1]);
@@ -212,6 +212,13 @@ TEST_F(Events, AScriptOpensAMenuPicksAnItemAndPressesAKeyInItsFrames)
   // needs a pointer and keyboard of its own.
   own_x_server server;
   ASSERT_TRUE(server.start()) << "no X server could be started";
+  // The test's own connection stays open throughout, as a server may still
+  // be starting when the first run begins.
+  for (int k = 0; k < 100 && !xdpy; k++) {
+    xdpy = XOpenDisplay(server.display.c_str());
+    if (!xdpy) usleep(50000);
+  }
+  ASSERT_NE(xdpy, nullptr) << "no X display " << server.display;
   // A first run lays the menus out; the script aims at what it built.
   run(2, "");
   int view_menu = -1, item = -1;
@@ -257,8 +264,6 @@ TEST_F(Events, AScriptOpensAMenuPicksAnItemAndPressesAKeyInItsFrames)
   EXPECT_TRUE(seen == first) << "the second run went otherwise";
 
   // The same steps from outside the program, through the X server.
-  xdpy = XOpenDisplay(server.display.c_str());
-  ASSERT_NE(xdpy, nullptr) << "no X display " << server.display;
   int ev, er, maj, min;
   ASSERT_TRUE(XTestQueryExtension(xdpy, &ev, &er, &maj, &min)) << "no test extension";
   const char chase = set.key[79];
