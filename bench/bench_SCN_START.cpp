@@ -76,7 +76,10 @@ bool set_scene()
   set.drawvectors = set.drawtlines = set.drawobs = set.drawcars = set.drawfires = 1;
   set.drawships = set.drawrigs = 1;
   set.drawacf = 0;
+  // Clear air: the reported 20 km seen whole, the cloud layers far above.
   atm.vis_rep = 20000;
+  atm.vis_frmult = 1;
+  for (int l = 0; l < 2; l++) atm.cld_type[l] = 0, atm.base_h_MSL[l] = 3000, atm.tops_h_MSL[l] = 4000;
   scene_ready = true;
   return true;
 }
