@@ -25,10 +25,7 @@ TEST(ManagerProgram, ARecorderPluginSeesTheWholeRun)
   const fs::path data = d / "data";
   make_data_folder(data);
   use_world_database(data, AV_TEST_FIXTURES "world_db");
-  fs::remove(data / "Aircraft");
-  const fs::path acf = data / kDefault;
-  fs::create_directories(acf.parent_path());
-  fs::create_symlink(fs::path(AV_DATA_DIR) / kDefault, acf);
+  keep_only_aircraft(data, kDefault);
   const fs::path plugins = data / "Resources" / "plugins";
   fs::remove(plugins);
   fs::create_directories(plugins);

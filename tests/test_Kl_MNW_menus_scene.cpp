@@ -75,9 +75,7 @@ int run_child(const fs::path& dir, bool open_menu)
 {
   const fs::path data = dir / "data", prefs = dir / "prefs";
   make_data_folder(data);
-  fs::remove(data / "Aircraft");
-  fs::create_directories((data / kDefault).parent_path());
-  fs::create_symlink(fs::path(AV_DATA_DIR) / kDefault, data / kDefault);
+  keep_only_aircraft(data, kDefault);
   fs::create_directories(prefs);
   fflush(nullptr);
   const pid_t pid = fork();

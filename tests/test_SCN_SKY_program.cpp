@@ -46,9 +46,7 @@ fs::path program_folder(const std::string& what)
   fs::remove_all(d);
   const fs::path data = d / "data";
   make_data_folder(data);
-  fs::remove(data / "Aircraft");
-  fs::create_directories((data / kDefault).parent_path());
-  fs::create_symlink(fs::path(AV_DATA_DIR) / kDefault, data / kDefault);
+  keep_only_aircraft(data, kDefault);
   const fs::path res = data / "Resources", built = fs::path(AV_DATA_DIR) / "Resources";
   fs::remove(res);
   fs::create_directories(res);

@@ -127,9 +127,7 @@ TEST(OutsideView, TheDefaultAircraftFillsTheScreenshotWithinItsExtents)
   fs::remove_all(d);
   const fs::path data = d / "data", prefs = d / "prefs";
   make_data_folder(data);
-  fs::remove(data / "Aircraft");
-  fs::create_directories((data / kDefault).parent_path());
-  fs::create_symlink(fs::path(AV_DATA_DIR) / kDefault, data / kDefault);
+  keep_only_aircraft(data, kDefault);
   fs::create_directories(prefs);
   night_sky_with_daylight(data);
   // The environment asks the unattended run to save its last frame.

@@ -170,9 +170,7 @@ struct Events : public ::testing::Test {
     data = d / "data";
     prefs = d / "prefs";
     make_data_folder(data);
-    fs::remove(data / "Aircraft");
-    fs::create_directories((data / kDefault).parent_path());
-    fs::create_symlink(fs::path(AV_DATA_DIR) / kDefault, data / kDefault);
+    keep_only_aircraft(data, kDefault);
     fs::create_directories(prefs);
   }
   void TearDown() override { fs::remove_all(d); }

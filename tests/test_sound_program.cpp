@@ -68,9 +68,7 @@ struct SoundProgram : public ::testing::Test {
     data = d / "data";
     prefs = d / "prefs";
     make_data_folder(data);
-    fs::remove(data / "Aircraft");
-    fs::create_directories((data / kDefault).parent_path());
-    fs::create_symlink(fs::path(AV_DATA_DIR) / kDefault, data / kDefault);
+    keep_only_aircraft(data, kDefault);
   }
   void TearDown() override
   {

@@ -31,6 +31,16 @@ inline void make_data_folder(const std::filesystem::path& dir)
   }
 }
 
+// Leaves a program folder made by make_data_folder one aircraft, `aircraft`
+// (a path below the data tree), in place of the whole fleet.
+inline void keep_only_aircraft(const std::filesystem::path& dir, const char* aircraft)
+{
+  namespace fs = std::filesystem;
+  fs::remove(dir / "Aircraft");
+  fs::create_directories((dir / aircraft).parent_path());
+  fs::create_symlink(fs::path(AV_DATA_DIR) / aircraft, dir / aircraft);
+}
+
 // Gives a program folder made by make_data_folder the world database files
 // of the folder `db` ("apt.dat", "nav.dat", "fix.dat") as both planets' nav
 // data in place of the built tree's, and a "Custom Scenery" folder of its
