@@ -59,6 +59,55 @@ void AVLMDisablePlugin(int32_t id);
 void AVLMSendMessageToPlugin(int32_t target, int32_t message, intptr_t param);
 void AVLMReloadPlugins(void); /* done at the end of the frame's flight loops */
 
+/* ---- data references and shared data ---- */
+/* Type bits (AVLMHooks.h); a reference may carry several. */
+typedef void* AVLMDataRef; /* opaque; an unknown or stale one answers 0 */
+typedef void (*AVLMDataChanged_f)(void* refcon);
+
+/* Registers a reference owned by the current plugin; every accessor may be
+ * null.  The earliest registration of a name is the one found by name. */
+AVLMDataRef AVLMRegisterDataAccessor(
+    const char* name, int32_t type_bits, int32_t writable, int32_t (*read_int)(void*),
+    void (*write_int)(void*, int32_t), float (*read_float)(void*),
+    void (*write_float)(void*, float), double (*read_double)(void*),
+    void (*write_double)(void*, double),
+    int32_t (*read_int_array)(void*, int32_t*, int32_t, int32_t),
+    void (*write_int_array)(void*, int32_t*, int32_t, int32_t),
+    int32_t (*read_float_array)(void*, float*, int32_t, int32_t),
+    void (*write_float_array)(void*, float*, int32_t, int32_t),
+    int32_t (*read_data)(void*, void*, int32_t, int32_t),
+    void (*write_data)(void*, void*, int32_t, int32_t), void* read_refcon, void* write_refcon);
+void AVLMUnregisterDataAccessor(AVLMDataRef ref);
+AVLMDataRef AVLMFindDataRef(const char* name); /* null if none */
+int32_t AVLMCanWriteDataRef(AVLMDataRef ref);
+int32_t AVLMIsDataRefGood(AVLMDataRef ref);
+int32_t AVLMGetDataRefTypes(AVLMDataRef ref);
+/* Reads give 0 for an unknown reference, a missing accessor of that kind
+ * or a disabled owner; writes are then dropped, as they are for a
+ * read-only reference.  The owner is the current plugin while its
+ * accessor runs. */
+int32_t AVLMGetDatai(AVLMDataRef ref);
+void AVLMSetDatai(AVLMDataRef ref, int32_t value);
+float AVLMGetDataf(AVLMDataRef ref);
+void AVLMSetDataf(AVLMDataRef ref, float value);
+double AVLMGetDatad(AVLMDataRef ref);
+void AVLMSetDatad(AVLMDataRef ref, double value);
+/* With values null the array reads give the total count (bytes for the
+ * byte form), otherwise the number copied. */
+int32_t AVLMGetDatavi(AVLMDataRef ref, int32_t* values, int32_t offset, int32_t max);
+void AVLMSetDatavi(AVLMDataRef ref, int32_t* values, int32_t offset, int32_t count);
+int32_t AVLMGetDatavf(AVLMDataRef ref, float* values, int32_t offset, int32_t max);
+void AVLMSetDatavf(AVLMDataRef ref, float* values, int32_t offset, int32_t count);
+int32_t AVLMGetDatab(AVLMDataRef ref, void* values, int32_t offset, int32_t max);
+void AVLMSetDatab(AVLMDataRef ref, void* values, int32_t offset, int32_t count);
+/* A shared item of one type whose storage the manager keeps: 1 when
+ * shared (callback, when not null, is told of every scalar write), 0 when
+ * the name is shared with another type. */
+int32_t AVLMShareData(const char* name, int32_t type, AVLMDataChanged_f callback, void* refcon);
+/* Removes the first matching notification: 1 when one was removed. */
+int32_t AVLMUnshareData(const char* name, int32_t type, AVLMDataChanged_f callback,
+                        void* refcon);
+
 /* ---- forwarders to the simulator ---- */
 void AVLMSetGraphicsState(int32_t fog, int32_t texture_units, int32_t lighting,
                           int32_t alpha_testing, int32_t alpha_blending, int32_t depth_testing,

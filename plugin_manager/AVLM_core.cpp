@@ -219,6 +219,7 @@ static void unload_all()
   avlm_current = -1;
   registry.clear();
   reset_other_registries();
+  avlm_reset_data();
 }
 
 static void reload()

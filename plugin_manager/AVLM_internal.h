@@ -46,3 +46,9 @@ template <typename F> inline void avlm_guarded(int id, F&& call)
   AvlmCurrent cur(id);
   if (may) call();
 }
+
+// (AVLM_data.cpp) At every unload of all plugins: the data references of
+// plugins other than 0 go, the shared items' notification lists are
+// emptied, and every shared item is registered again as plugin 0's so its
+// name still resolves.
+void avlm_reset_data();

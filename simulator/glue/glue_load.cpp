@@ -6,6 +6,7 @@
 
 #include "Kl_MNW.h"
 #include "glue.h"
+#include "AVDataRefs.h"
 #include "plat_library.h"
 #include "platform.h"
 
@@ -67,10 +68,6 @@ static void unbind_manager()
   avlmGetNumberPlanesToHandle = nullptr;
   avlmUpdatePlaneNameAndPath = nullptr;
 }
-
-// Stand-in until the published data references are written: the simulator
-// registers none yet.
-static void RegisterDataAccessors() {}
 
 int AVPInitializePlugins(const char* app_path)
 {

@@ -1,0 +1,98 @@
+// AVDataRefs.cpp -- the accessors of the published data references and
+// their registration with the plugin manager.
+#include "AVDataRefs.h"
+
+#include <cstring>
+
+#include "glue.h"
+
+namespace {
+
+// How many elements an array access moves: none outside the array, never
+// more than remain from the offset on.
+int32_t span(int32_t count, int32_t offset, int32_t want)
+{
+  if (offset < 0 || offset >= count || want <= 0) return 0;
+  const int32_t left = count - offset;
+  return want < left ? want : left;
+}
+
+template <typename T> int32_t read_array(void* row, T* values, int32_t offset, int32_t max)
+{
+  const auto* r = static_cast<const AVArrayDataItem*>(row);
+  if (!r) return 0;
+  if (!values) return r->count;
+  const int32_t n = span(r->count, offset, max);
+  if (n) memcpy(values, static_cast<const T*>(r->data) + offset, sizeof(T) * (size_t)n);
+  return n;
+}
+
+template <typename T> void write_array(void* row, const T* values, int32_t offset, int32_t count)
+{
+  const auto* r = static_cast<const AVArrayDataItem*>(row);
+  if (!r || !values) return;
+  const int32_t n = span(r->count, offset, count);
+  if (n) memcpy(static_cast<T*>(r->data) + offset, values, sizeof(T) * (size_t)n);
+}
+
+} // namespace
+
+int32_t AVGetIntData(void* refcon) { return refcon ? *static_cast<int32_t*>(refcon) : 0; }
+void AVSetIntData(void* refcon, int32_t value)
+{
+  if (refcon) *static_cast<int32_t*>(refcon) = value;
+}
+float AVGetFloatData(void* refcon) { return refcon ? *static_cast<float*>(refcon) : 0.0f; }
+void AVSetFloatData(void* refcon, float value)
+{
+  if (refcon) *static_cast<float*>(refcon) = value;
+}
+
+int32_t AVGetIntArrayData(void* row, int32_t* values, int32_t offset, int32_t max)
+{
+  return read_array(row, values, offset, max);
+}
+void AVSetIntArrayData(void* row, int32_t* values, int32_t offset, int32_t count)
+{
+  write_array(row, values, offset, count);
+}
+int32_t AVGetFloatArrayData(void* row, float* values, int32_t offset, int32_t max)
+{
+  return read_array(row, values, offset, max);
+}
+void AVSetFloatArrayData(void* row, float* values, int32_t offset, int32_t count)
+{
+  write_array(row, values, offset, count);
+}
+int32_t AVGetByteArrayData(void* row, void* values, int32_t offset, int32_t max)
+{
+  return read_array(row, static_cast<unsigned char*>(values), offset, max);
+}
+void AVSetByteArrayData(void* row, void* values, int32_t offset, int32_t count)
+{
+  write_array(row, static_cast<const unsigned char*>(values), offset, count);
+}
+
+void RegisterDataAccessors()
+{
+  auto reg = avlmRegisterDataAccessor;
+  if (!reg) return;
+  for (const AVDataItem* r = gIntItems; r->name; ++r)
+    reg(r->name, AV_TYPE_INT, r->write, AVGetIntData, AVSetIntData, nullptr, nullptr, nullptr,
+        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, r->data, r->data);
+  for (const AVDataItem* r = gFloatItems; r->name; ++r)
+    reg(r->name, AV_TYPE_FLOAT, r->write, nullptr, nullptr, AVGetFloatData, AVSetFloatData,
+        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, r->data, r->data);
+  for (const AVArrayDataItem* r = gFloatArrayItems; r->name; ++r)
+    reg(r->name, AV_TYPE_FLOAT_ARRAY, r->write, nullptr, nullptr, nullptr, nullptr, nullptr,
+        nullptr, nullptr, nullptr, AVGetFloatArrayData, AVSetFloatArrayData, nullptr, nullptr,
+        (void*)r, (void*)r);
+  for (const AVArrayDataItem* r = gIntArrayItems; r->name; ++r)
+    reg(r->name, AV_TYPE_INT_ARRAY, r->write, nullptr, nullptr, nullptr, nullptr, nullptr,
+        nullptr, AVGetIntArrayData, AVSetIntArrayData, nullptr, nullptr, nullptr, nullptr,
+        (void*)r, (void*)r);
+  for (const AVArrayDataItem* r = gByteArrayItems; r->name; ++r)
+    reg(r->name, AV_TYPE_DATA, r->write, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+        nullptr, nullptr, nullptr, nullptr, AVGetByteArrayData, AVSetByteArrayData, (void*)r,
+        (void*)r);
+}
