@@ -231,7 +231,7 @@ uintptr_t register_shared(Shared* s, int owner)
   r.name = s->name;
   r.types = s->type;
   r.writable = 1;
-  r.owner = owner;
+  r.owner = owner < 0 ? 0 : owner; // shared with no plugin running: the manager's own
   r.read_refcon = r.write_refcon = s;
   switch (s->type) {
   case AVLM_TYPE_INT: r.ri = sh_ri, r.wi = sh_wi; break;

@@ -1,0 +1,283 @@
+// Data references through the plugin manager loaded into the test process:
+// the simulator's published rows registered the way the program registers
+// them, a sample plugin that finds, reads and writes them and shares items,
+// shared storage, notifications, stale handles and what a reload keeps.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "AVDataRefs.h"
+#include "KL_NET.h"
+#include "KL_TYPES.h"
+#include "KL_TYPES_atm.h"
+#include "KL_TYPES_flit.h"
+#include "KL_TYPES_world.h"
+#include "avlm_loader.h"
+#include "glue.h"
+
+void APPLICATION_update() {}
+void APPLICATION_handlekey(int, int) {}
+void APPLICATION_handlemenu(int) {}
+
+using namespace avlm_test;
+
+namespace {
+
+// What the simulator registers, counted by a registrar of the test's own.
+struct Registration {
+  int types, writable;
+  bool int_pair, float_pair, float_array_pair, int_array_pair, data_pair, others;
+  void *read, *write;
+};
+std::vector<std::pair<std::string, Registration>> seen;
+
+void* counting(const char* name, int32_t types, int32_t writable, int32_t (*ri)(void*),
+               void (*wi)(void*, int32_t), float (*rf)(void*), void (*wf)(void*, float),
+               double (*rd)(void*), void (*wd)(void*, double),
+               int32_t (*rvi)(void*, int32_t*, int32_t, int32_t),
+               void (*wvi)(void*, int32_t*, int32_t, int32_t),
+               int32_t (*rvf)(void*, float*, int32_t, int32_t),
+               void (*wvf)(void*, float*, int32_t, int32_t),
+               int32_t (*rb)(void*, void*, int32_t, int32_t),
+               void (*wb)(void*, void*, int32_t, int32_t), void* rr, void* wr)
+{
+  seen.push_back({name,
+                  {types, writable, ri && wi, rf && wf, rvf && wvf, rvi && wvi, rb && wb,
+                   rd || wd, rr, wr}});
+  const int pairs = (ri || wi) + (rf || wf) + (rvf || wvf) + (rvi || wvi) + (rb || wb);
+  if (pairs != 1) seen.back().second.others = true;
+  return nullptr;
+}
+
+// The simulator's rows registered once into the manager, as plugin 0,
+// before any plugin starts.
+void register_simulator()
+{
+  static bool done = false;
+  if (done) return;
+  done = true;
+  avlmRegisterDataAccessor = AVLM_ENTRY(AVLMRegisterDataAccessor);
+  RegisterDataAccessors();
+}
+
+class Datarefs : public ::testing::Test {
+protected:
+  Host host;
+  fs::path dir;
+
+  void SetUp() override
+  {
+    ASSERT_NE(library(), nullptr) << dlerror();
+    register_simulator();
+    dir = scratch(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    Host::app = (dir / "app").string() + "/";
+    Host::prefs = (dir / "prefs").string();
+    Host::log.clear();
+    AVLM_HOST_ENTRY(AVLMSetUnattended)(1);
+  }
+  void TearDown() override
+  {
+    AVLM_HOST_ENTRY(AVLMShutdownPlugins)();
+    fs::remove_all(dir);
+  }
+  void start() { ASSERT_EQ(AVLM_HOST_ENTRY(AVLMInitializePlugins)(Host::app.c_str(), &host.table), 1); }
+  std::vector<std::string> record(const std::string& plugin)
+  {
+    return lines(dir / "prefs" / (plugin + ".txt"));
+  }
+};
+
+TEST(DatarefTable, RegistersEveryRowOnceWithItsOwnAccessorPair)
+{
+  auto saved = avlmRegisterDataAccessor;
+  seen.clear();
+  avlmRegisterDataAccessor = counting;
+  RegisterDataAccessors();
+  avlmRegisterDataAccessor = saved;
+
+  std::map<int, int> per_type;
+  std::set<std::string> names;
+  int read_only = 0;
+  for (const auto& [name, r] : seen) {
+    ++per_type[r.types];
+    EXPECT_TRUE(names.insert(name).second) << name << " twice";
+    EXPECT_FALSE(r.others) << name;
+    EXPECT_EQ(r.read, r.write) << name;
+    read_only += !r.writable;
+    switch (r.types) {
+    case AV_TYPE_INT: EXPECT_TRUE(r.int_pair) << name; break;
+    case AV_TYPE_FLOAT: EXPECT_TRUE(r.float_pair) << name; break;
+    case AV_TYPE_FLOAT_ARRAY: EXPECT_TRUE(r.float_array_pair) << name; break;
+    case AV_TYPE_INT_ARRAY: EXPECT_TRUE(r.int_array_pair) << name; break;
+    case AV_TYPE_DATA: EXPECT_TRUE(r.data_pair) << name; break;
+    default: ADD_FAILURE() << name << " has types " << r.types;
+    }
+  }
+  // The published list: 340 int rows (31 of them carry machine addresses
+  // and are 8-byte blocks), 696 float, 197 float-array, 48 int-array and 10
+  // byte-block rows; 215 read-only, and the 31 address rows besides.
+  EXPECT_EQ(seen.size(), 1291u);
+  EXPECT_EQ(per_type[AV_TYPE_INT], 340 - 31);
+  EXPECT_EQ(per_type[AV_TYPE_FLOAT], 696);
+  EXPECT_EQ(per_type[AV_TYPE_FLOAT_ARRAY], 197);
+  EXPECT_EQ(per_type[AV_TYPE_INT_ARRAY], 48);
+  EXPECT_EQ(per_type[AV_TYPE_DATA], 10 + 31);
+  EXPECT_EQ(read_only, 215 + 31);
+}
+
+TEST(DatarefTable, ArrayAccessorsClampAtTheEnd)
+{
+  const AVArrayDataItem* body = nullptr;
+  for (const AVArrayDataItem* r = gFloatArrayItems; r->name; ++r)
+    if (!strcmp(r->name, "sim/aircraft/parts/acf_body_X")) body = r;
+  ASSERT_NE(body, nullptr);
+  std::vector<float> buf(200, -1.0f);
+  struct Case {
+    int offset, max, copied;
+  } cases[] = {{0, 0, 0}, {20510, 100, 10}, {20520, 100, 0}, {30000, 100, 0}, {-5, 10, 0}, {3, -1, 0}};
+  pln[0].body_X[56][19][17] = 7.5f;   // the last element
+  for (const Case& c : cases) {
+    EXPECT_EQ(AVGetFloatArrayData((void*)body, buf.data(), c.offset, c.max), c.copied)
+        << c.offset << " " << c.max;
+  }
+  EXPECT_EQ(AVGetFloatArrayData((void*)body, nullptr, 0, 0), 20520);
+  AVGetFloatArrayData((void*)body, buf.data(), 20510, 100);
+  EXPECT_EQ(buf[9], 7.5f);
+  EXPECT_EQ(buf[10], -1.0f);   // nothing past the copied ten
+  float w[4] = {1, 2, 3, 4};
+  AVSetFloatArrayData((void*)body, w, 20518, 4);   // two fit
+  EXPECT_EQ(pln[0].body_X[56][19][16], 1.0f);
+  EXPECT_EQ(pln[0].body_X[56][19][17], 2.0f);
+  AVSetFloatArrayData((void*)body, w, 20520, 4);   // none
+  EXPECT_EQ(pln[0].body_X[56][19][17], 2.0f);
+}
+
+TEST_F(Datarefs, APluginReadsAndWritesThePublishedRows)
+{
+  con.planet_rad[0] = 6378145.0f;
+  atm.g = 9.80665f;
+  atm.a = 340.29f;
+  flt[0].x = 5.0f;
+  net.getting_loc[3] = 0;
+  install(dir, "datarefs", "datarefs.avp");
+  start();
+  const auto r = record("datarefs.avp");
+  auto has = [&](const std::string& l) { return std::find(r.begin(), r.end(), l) != r.end(); };
+  EXPECT_TRUE(has("radius 6378145.0 types 2"));
+  EXPECT_TRUE(has("gravity 9.807 sound 340.29"));
+  EXPECT_TRUE(has("radius after write 6378145.0 writable 0"));
+  EXPECT_TRUE(has("int read of a float row 0"));
+  EXPECT_TRUE(has("local_x 105.0"));
+  EXPECT_TRUE(has("body 20520 10 0 0"));
+  EXPECT_TRUE(has("lift 164388 weapons 12000"));
+  EXPECT_TRUE(has("navaid address bytes 8"));
+  char want[64];
+  snprintf(want, sizeof want, "navaid address %p", (void*)nav_type);
+  EXPECT_TRUE(has(want)) << want;
+  EXPECT_TRUE(has("ai_loc3 1"));
+  EXPECT_TRUE(has("share 1 1"));
+  EXPECT_TRUE(has("share other type 0"));
+  EXPECT_EQ(flt[0].x, 105.0f);
+  EXPECT_EQ(net.getting_loc[3], 1);
+  net.getting_loc[3] = 0;
+}
+
+TEST_F(Datarefs, NotificationsReachEachRegistrationThroughTheGuard)
+{
+  install(dir, "datarefs", "datarefs.avp");
+  start();
+  const int id = AVLM_ENTRY(AVLMFindPluginBySignature)("aerovant.tests.datarefs.datarefs.avp");
+  ASSERT_EQ(id, 1);
+  AVLM_ENTRY(AVLMSendMessageToPlugin)(id, 7101, 5);   // a write of 5
+  AVLM_ENTRY(AVLMSendMessageToPlugin)(id, 7101, 5);   // unchanged, told again
+  AVLMDataRef counter = AVLM_ENTRY(AVLMFindDataRef)("aerovant/tests/counter");
+  EXPECT_EQ(AVLM_ENTRY(AVLMGetDatai)(counter), 5);
+  AVLM_ENTRY(AVLMDisablePlugin)(id);
+  AVLM_ENTRY(AVLMSetDatai)(counter, 6);   // a disabled plugin is not told
+  std::vector<std::string> told;
+  for (const auto& l : record("datarefs.avp"))
+    if (l.rfind("notified", 0) == 0) told.push_back(l);
+  const std::vector<std::string> want = {"notified 1 as 1", "notified 2 as 1", "notified 1 as 1",
+                                         "notified 2 as 1"};
+  EXPECT_EQ(told, want);
+
+  // The plugin's own reference reads 0 while it is disabled.
+  AVLMDataRef own = AVLM_ENTRY(AVLMFindDataRef)("aerovant/tests/own");
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(AVLM_ENTRY(AVLMGetDatai)(own), 0);
+  AVLM_ENTRY(AVLMEnablePlugin)(id);
+  EXPECT_EQ(AVLM_ENTRY(AVLMGetDatai)(own), 42);
+  const auto r = record("datarefs.avp");
+  EXPECT_EQ(r.back(), "own read as 1");
+}
+
+TEST_F(Datarefs, AReloadKeepsSharedNamesAndDropsPluginReferences)
+{
+  install(dir, "datarefs", "datarefs.avp");
+  start();
+  AVLMDataRef own = AVLM_ENTRY(AVLMFindDataRef)("aerovant/tests/own");
+  ASSERT_NE(own, nullptr);
+  AVLM_HOST_ENTRY(AVLMShutdownPlugins)();
+  EXPECT_EQ(AVLM_ENTRY(AVLMFindDataRef)("aerovant/tests/own"), nullptr);
+  EXPECT_EQ(AVLM_ENTRY(AVLMIsDataRefGood)(own), 0);
+  EXPECT_EQ(AVLM_ENTRY(AVLMGetDatai)(own), 0);   // stale: 0, no call
+  AVLMDataRef counter = AVLM_ENTRY(AVLMFindDataRef)("aerovant/tests/counter");
+  ASSERT_NE(counter, nullptr);
+  AVLM_ENTRY(AVLMSetDatai)(counter, 77);
+  EXPECT_EQ(AVLM_ENTRY(AVLMGetDatai)(counter), 77);
+  // The simulator's rows stay.
+  EXPECT_EQ(AVLM_ENTRY(AVLMGetDataRefTypes)(
+                AVLM_ENTRY(AVLMFindDataRef)("sim/flightmodel/position/latitude")),
+            2);
+}
+
+TEST_F(Datarefs, SharedArraysGrowAndKeepWhatTheyHeld)
+{
+  start();
+  auto share = AVLM_ENTRY(AVLMShareData);
+  EXPECT_EQ(share("aerovant/tests/floats", AVLM_TYPE_FLOAT_ARRAY, nullptr, nullptr), 1);
+  AVLMDataRef first = AVLM_ENTRY(AVLMFindDataRef)("aerovant/tests/floats");
+  EXPECT_EQ(share("aerovant/tests/floats", AVLM_TYPE_FLOAT_ARRAY, nullptr, nullptr), 1);
+  EXPECT_EQ(share("aerovant/tests/floats", AVLM_TYPE_FLOAT, nullptr, nullptr), 0);
+  AVLMDataRef h = AVLM_ENTRY(AVLMFindDataRef)("aerovant/tests/floats");
+  EXPECT_EQ(h, first);
+  EXPECT_EQ(AVLM_ENTRY(AVLMGetDataRefTypes)(h), 8);
+  float ten[10] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, three[3] = {-1, -2, -3};
+  AVLM_ENTRY(AVLMSetDatavf)(h, ten, 0, 10);
+  AVLM_ENTRY(AVLMSetDatavf)(h, three, 2, 3);
+  EXPECT_EQ(AVLM_ENTRY(AVLMGetDatavf)(h, nullptr, 0, 0), 10);
+  float out[12] = {};
+  ASSERT_EQ(AVLM_ENTRY(AVLMGetDatavf)(h, out, 0, 12), 10);
+  const float want[10] = {0, 1, -1, -2, -3, 5, 6, 7, 8, 9};
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(out[i], want[i]) << i;
+  // Growing past the end leaves the gap at 0.
+  AVLM_ENTRY(AVLMSetDatavf)(h, three, 14, 1);
+  ASSERT_EQ(AVLM_ENTRY(AVLMGetDatavf)(h, out, 10, 12), 5);
+  EXPECT_EQ(out[0], 0.0f);
+  EXPECT_EQ(out[4], -1.0f);
+  EXPECT_EQ(AVLM_ENTRY(AVLMGetDatavf)(h, out, 15, 4), 0);
+}
+
+TEST_F(Datarefs, UnknownHandlesAnswerZero)
+{
+  start();
+  AVLMDataRef stale = AVLM_ENTRY(AVLMRegisterDataAccessor)(
+      "aerovant/tests/gone", AVLM_TYPE_INT, 1, [](void*) -> int32_t { return 9; }, nullptr,
+      nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+      nullptr, nullptr);
+  AVLM_ENTRY(AVLMUnregisterDataAccessor)(stale);
+  for (AVLMDataRef h : {stale, (AVLMDataRef) nullptr, (AVLMDataRef)(uintptr_t)0x7fffffff}) {
+    EXPECT_EQ(AVLM_ENTRY(AVLMIsDataRefGood)(h), 0);
+    EXPECT_EQ(AVLM_ENTRY(AVLMGetDataRefTypes)(h), 0);
+    EXPECT_EQ(AVLM_ENTRY(AVLMCanWriteDataRef)(h), 0);
+    EXPECT_EQ(AVLM_ENTRY(AVLMGetDatai)(h), 0);
+    EXPECT_EQ(AVLM_ENTRY(AVLMGetDatavf)(h, nullptr, 0, 0), 0);
+  }
+  EXPECT_EQ(AVLM_ENTRY(AVLMFindDataRef)("aerovant/tests/gone"), nullptr);
+}
+
+} // namespace
