@@ -11,6 +11,7 @@
 #include "KL_SOUND.h"
 #include "KL_TYPES.h"
 #include "NET_custom.h"
+#include "P_GAUGES.h"
 
 int ins_type = -1;
 float ins_size = 1;
@@ -23,15 +24,6 @@ float ins_size = 1;
 void update_rhe() {}
 void update_econs(int, float) {}
 void update_flaps() {}
-void update_airspeed() {}
-void update_AOA() {}
-void update_arthoriz(int) {}
-void update_altitude() {}
-void update_compass() {}
-void update_DG_HSI(int) {}
-void update_VVI() {}
-void update_VOR_GS(int) {}
-void update_RMI_ADF() {}
 void update_EFIS_element() {}
 void update_EFIS_map() {}
 void update_orb_prim() {}
@@ -46,7 +38,6 @@ void update_navcomadf(int, int, int, int, int) {}
 void update_GPS(int) {}
 void update_DME() {}
 void update_otto() {}
-void update_eng_asi(int, float, float, int, int) {}
 void update_mini_eng(int) {}
 void update_strikemap() {}
 void update_radalt() {}
@@ -59,15 +50,6 @@ void update_thermo() {}
 void update_annunciator(int) {}
 void update_FMS() {}
 void update_cabin_press() {}
-
-// Stand-in until the engine gauges are written: the next engine in slot
-// order, without asking which engines have the gauge's quantity.
-int get_next_eng(int* counter)
-{
-  const int n = pln[0].num_engines;
-  *counter = (n >= 1 && *counter + 1 < n) ? *counter + 1 : 0;
-  return *counter;
-}
 
 // Stand-in until the weather radar is written: there is no picture to make.
 void update_radar_tex() {}
