@@ -36,15 +36,20 @@ static void copy_str(char* dst, const char* src)
   dst[n] = 0;
 }
 
-static void read_prefs()
+static void restore_view()
 {
-  if (handle_prefs(0, 7, gen_path)) {
-    flt[0].x = pset.x;
-    flt[0].y = pset.y;
-    flt[0].psi = pset.psi;
-    flt[0].phi = pset.phi;
-  }
+  flt[0].x = pset.x;
+  flt[0].y = pset.y;
+  flt[0].psi = pset.psi;
+  flt[0].phi = pset.phi;
+}
+
+static int read_prefs()
+{
+  const int read = handle_prefs(0, 7, gen_path);
+  if (read) restore_view();
   mnw.prd = clampf(mnw.prd, 0.001f, 0.08f);
+  return read;
 }
 
 static void write_prefs()
@@ -109,7 +114,7 @@ int pln_winmain()
   pln[0].ac_type = 0;
   pset.interface_x = 512;
   pset.interface_y = 384;
-  read_prefs();
+  const int prefs_read = read_prefs();
   // A remembered state from an older run never carries the working flags.
   pset.fuse_zoom = clampf(pset.fuse_zoom, 1, 100);
   pset.ins_sel = pset.ins_sel < 0 || pset.ins_sel >= ACF_PANEL_SLOTS ? 0 : pset.ins_sel;
@@ -122,6 +127,9 @@ int pln_winmain()
   pset.weapn_name[KL_STR - 1] = 0;
   read_acf(0);
   if (pset.weapn_name[0]) read_write_wpn(0, 24, pset.weapn_name, 998);
+  // Opening the aircraft (or setting up the new one) puts the camera at its
+  // own start; the view remembered at Quit is the one to show.
+  if (prefs_read) restore_view();
   pln_load_instruments();
 
   copy_str(wrk_path, app_path);
