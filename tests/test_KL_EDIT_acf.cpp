@@ -260,7 +260,7 @@ TEST_F(EditAcf, ExtensionIsForced)
 {
   setup_base_acf();
   struct { const char* given; const char* file; } rows[] = {
-    {"Upper.ACF", "Upper.acf"},          // no second extension; the layer writes it in lower case
+    {"Upper.ACF", "Upper.ACF"},          // no second extension, and the name keeps its case
     {"lower.acf", "lower.acf"},
     {"notes.txt", "notes.txt.acf"},
     {"Plain", "Plain.acf"},
@@ -271,6 +271,11 @@ TEST_F(EditAcf, ExtensionIsForced)
     EXPECT_TRUE(fs::exists(dir + r.file)) << r.given;
   }
   EXPECT_FALSE(fs::exists(dir + "Upper.ACF.acf"));
+  EXPECT_FALSE(fs::exists(dir + "Upper.acf"));
+  name_file("Upper.ACF");
+  pln[0].num_engines = 4;
+  EXPECT_EQ(read_acf(1), 1) << "a name saved as typed opens again";
+  EXPECT_EQ(pln[0].num_engines, 1);
 }
 
 TEST_F(EditAcf, UnreadableFileGivesTheNewAircraft)
@@ -284,7 +289,11 @@ TEST_F(EditAcf, UnreadableFileGivesTheNewAircraft)
 
   std::ofstream(dir + "short.acf", std::ios::binary) << "i\x72\x02\x00\x00garbage";
   name_file("short.acf");
-  EXPECT_EXIT(read_acf(1), ::testing::ExitedWithCode(1), "I could not open this airplane!");
+  pln[0].num_engines = 3;   // the aircraft being edited
+  EXPECT_EQ(read_acf(1), 0);
+  EXPECT_EQ(pln[0].num_engines, 3) << "the aircraft being edited stays";
+  EXPECT_NE(error_out().find("I could not open this airplane!"), std::string::npos);
+  EXPECT_NE(error_out().find("short.acf"), std::string::npos);
 }
 
 TEST_F(EditAcf, TricycleSettlesLevel)

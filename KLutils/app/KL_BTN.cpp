@@ -757,3 +757,49 @@ int BTN_enterstring(float x, float y, char* text_buf, int len, int colour, int i
   text(colour, x, y, shown, 106);
   return 0;
 }
+
+// ---------------------------------------------------------------------------
+// Character-cell picker
+// ---------------------------------------------------------------------------
+
+void BTN_util_draw_boxed_button(float x, float y, float w, float ofs, int count)
+{
+  if (count <= 0) {
+    MACIBM_alert(mnw.top_win, "BTN_util_draw_boxed_button called with no boxes!", "", "", "", 16);
+    return;
+  }
+  BTN_frame1(3, x, y, w);
+  for (int i = 0; i < count; i++) {
+    const float cx = x + 10.0f * i - 5.0f * count + ofs + 5;
+    sprite(cx - 11, y - 23, cx + 11, y + 23, 419, 336, 441, 382, 0);
+  }
+}
+
+int BTN_chars(int font, float x, float y, char* buf, int len, const char* label, const char* help)
+{
+  char lab[KL_STR];
+  snprintf(lab, sizeof lab, "%s", label ? label : "");
+  checklen(lab);
+  int changed = 0;
+  for (int i = 0; i < len; i++) {
+    const float left = x + 10.0f * i;
+    if (!mouse_in(left, left + 10, y - 18, y + 24)) continue;
+    hover_help(help, left, left + 10, y - 2, y + 8);
+    if (!mnw.mouse_clicked) continue;
+    char c = buf[i];
+    if (c >= 'a' && c <= 'z') c = (char)(c - 'a' + 'A');
+    int code = char_to_code(c) + (mnw.my < y + 3 ? 1 : -1);
+    if (code < 0) code += 38;
+    if (code > 37) code -= 38;
+    buf[i] = code_to_char(code);
+    changed = 1;
+  }
+  BTN_util_draw_boxed_button(x + 5.0f * len + 1, y + 3, 10.0f * len + 11, 0, len);
+  BTN_util_draw_label(x - 6, y, LABEL_RIGHT_ALIGNED, lab);
+  char shown[KL_STR];
+  const int n = len < KL_STR - 1 ? len : KL_STR - 1;
+  memcpy(shown, buf, (size_t)n);
+  shown[n] = 0;
+  OGL_string(font, x + 3, y, shown, 10.0f * len + 10, len == 3 ? 106 : 105);
+  return changed;
+}

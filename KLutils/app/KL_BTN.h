@@ -41,6 +41,9 @@ void BTN_frame1(int style, float x, float y, float width);
 // with close boxes, 2 group box, 3 alert and dialog, 4 panel, 5 titled panel,
 // 6 hover-help and progress box.
 void BTN_frame2(int style, float x, float y, float w, float h, const char* title);
+// The frame (style 3) of width w at (x, y) and `count` 22 x 46 character
+// boxes centred on it, shifted by ofs; no boxes is a fatal alert.
+void BTN_util_draw_boxed_button(float x, float y, float w, float ofs, int count);
 // The two close boxes at the top corners of the current screen frame.
 void BTN_zap_boxes(int pressed);
 
@@ -110,6 +113,11 @@ int BTN_big_name_list(float x, float y, const char (*names)[LIST_NAME_LEN],
                       int mode, char* search, int* search_kind);
 // text: the caller's buffer of len bytes; *active names the screen's active
 // field by its id.
+// The character-cell picker for fixed-width codes (tail numbers): len cells
+// from x, 10 wide; a click below y + 3 steps a cell to the next character of
+// the 38-character alphabet, above it to the previous, wrapping.  1 when a
+// character changed this frame.
+int BTN_chars(int font, float x, float y, char* buf, int len, const char* label, const char* help);
 int BTN_enterstring(float x, float y, char* text, int len, int colour, int id, int* active,
                     const char* label);
 

@@ -196,6 +196,11 @@ void MACIBM_alert(int return_win, const char* line1, const char* line2, const ch
 // feeds readers damaged files sets it to unwind back to itself, so the
 // reader's refusal is an answer rather than the end of the run.
 extern void (*MACIBM_fatal_trap)();
+// The question asked before an edited file would be lost (modal screen
+// 997): 1 save, 2 discard, 3 cancel (offered only when `cancel` is set; also
+// the answer when something else takes the screen, or when an unattended run
+// without a script has nobody to ask).
+int MACIBM_nuke_alert(const char* name, int cancel);
 
 // ---------------------------------------------------------------------------
 // File dialog

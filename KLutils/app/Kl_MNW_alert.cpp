@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "KL_BTN.h"
 #include "KL_GRAPH.h"
 #include "Kl_MNW.h"
+#include "platform.h"
 
 static void alert_frame(int kind, char lines[4][KL_STR], const char* label, int pass)
 {
@@ -81,4 +83,30 @@ void MACIBM_alert(int return_win, const char* line1, const char* line2, const ch
     MACIBM_finishup();
     exit(1);
   }
+}
+
+int MACIBM_nuke_alert(const char* name, int cancel)
+{
+  // An unattended run without a script has nobody to answer: nothing is
+  // written and nothing is thrown away.
+  if (plat_unattended() && plat_opt.events_file.empty()) return 3;
+  MACIBM_startwind(997, "from nuke alert");
+  while (mnw.top_win == 997 && !gdone) {
+    OGL_plot_background();
+    BTN_frame2(3, 0, 0, mnw.win_dx, mnw.win_dy, mnw.wind_name);
+    std::string message = mnw.text[610];
+    if (!message.empty() && message.back() != ' ') message += ' ';
+    message += std::string(name ? name : "") + " " + mnw.text[611];
+    OGL_string(0, 20, 85, message.c_str(), mnw.win_dx - 40, 106);
+    int answer = 0;
+    if (BTN_bool_action(80, 60, 0, 1, mnw.text[607])) answer = 1;
+    if (BTN_bool_action(80, 25, 0, 1, mnw.text[608])) answer = 2;
+    if (cancel && BTN_bool_action(mnw.win_dx - 80, 25, 0, 1, mnw.text[609])) answer = 3;
+    if (answer) {
+      MACIBM_startwind(0, "from nuke alert");
+      return answer;
+    }
+    MACIBM_event_proc();
+  }
+  return 3;
 }

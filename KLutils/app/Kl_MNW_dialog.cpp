@@ -150,7 +150,7 @@ int MACIBM_opensave(int mode, int kind, char* name, char* path)
   int selected = count / 2;
   MACIBM_startwind(mode, "file dialog");
   snprintf(g_cs_input, KL_STR, "%s", name);
-  if (plat_unattended()) {   // nobody to choose: taken as cancelled
+  if (plat_unattended() && plat_opt.events_file.empty()) {   // nobody to choose: taken as cancelled
     MACIBM_startwind(back, "file dialog cancelled");
     return 0;
   }

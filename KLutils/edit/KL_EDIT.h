@@ -116,11 +116,14 @@ float ret_gear_znodef(int p, int i);
 
 // Saves slot 0 as a version-626 aircraft file at plane_path (asking for a
 // name first when ask is set or there is none).  A record holding a NaN or
-// an infinity is refused with an alert and the old file kept.  1 written.
+// an infinity is refused with an alert and the old file kept.  The file is
+// written beside the old one, read back and renamed over it only when it
+// reads back equal; a name ending ".ACF" keeps its case.  1 written.
 int write_acf(int ask);
-// Opens plane_path into slot 0; a file that does not read leaves the new
-// aircraft, and with alert set ends the program with the fatal alert.
-void read_acf(int alert);
+// Opens plane_path into slot 0; 1 when it read.  A file that does not read
+// leaves the new aircraft, or with alert set shows an alert naming it and
+// keeps the aircraft that was being edited.
+int read_acf(int alert);
 // 1 when every float field of the record is finite; else 0 with the first
 // offending field's name through *bad (may be null).
 int acf_all_finite(const acft_struct* a, const char** bad);

@@ -1,8 +1,14 @@
 // KL_EDIT_file.cpp -- the editor's aircraft file: slot 0 written as a
-// version-626 image through the data-file layer (temporary file, renamed into
-// place), and read back through the simulator's own reader.
+// version-626 image (temporary file, read back, renamed into place), and
+// read back through the simulator's own reader.
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "KL_BIG_FUN.h"
 #include "KL_DRPLANE.h"
@@ -12,6 +18,7 @@
 #include "KL_TYPES.h"
 #include "KL_TYPES_editors.h"
 #include "Kl_MNW.h"
+#include "platform.h"
 
 int acf_all_finite(const acft_struct* a, const char** bad)
 {
@@ -40,6 +47,77 @@ static int ends_in_acf(const char* path)
     char c = path[n - 3 + k];
     if (c >= 'A' && c <= 'Z') c = (char)(c - 'A' + 'a');
     if (c != "acf"[k]) return 0;
+  }
+  return 1;
+}
+
+// The image goes to a temporary file beside the old one, is read back with
+// the reader and compared byte for byte, and only then takes the old file's
+// place.  A save that cannot complete (a full disk, a size limit) leaves the
+// old file as it was and no temporary behind.  The name keeps its case.
+static int write_checked(const char* path)
+{
+  const std::string native = plat_native_path(path);
+  std::string temp = native + ".XXXXXX";
+  const int fd = mkstemp(temp.data());
+  if (fd < 0) {
+    MACIBM_alert(mnw.top_win, "I could not save this airplane!", path, strerror(errno),
+                 "The file on disk is left as it was.", 15);
+    return 0;
+  }
+  struct stat old;
+  const mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, stat(native.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~mask));
+
+  unsigned char head[5] = {'i', 626 & 0xff, (626 >> 8) & 0xff, 0, 0};
+  bool ok = true;
+  auto put = [&](const void* p, size_t n) {
+    const char* b = (const char*)p;
+    while (ok && n > 0) {
+      const ssize_t w = ::write(fd, b, n);
+      if (w <= 0) ok = false;
+      else {
+        b += w;
+        n -= (size_t)w;
+      }
+    }
+  };
+  put(head, sizeof head);
+  put(&pln[0], sizeof pln[0]);
+  int err = ok ? 0 : errno;
+  if (ok && fsync(fd) != 0) ok = false, err = errno;
+  if (::close(fd) != 0 && ok) ok = false, err = errno;
+
+  if (ok) {   // the bytes on disk are the image, and the reader takes them
+    FILE* f = fopen(temp.c_str(), "rb");
+    static acft_struct back;
+    unsigned char h[5];
+    ok = f && fread(h, 1, 5, f) == 5 && !memcmp(h, head, 5) &&
+         fread(&back, 1, sizeof back, f) == sizeof back && fgetc(f) == EOF &&
+         !memcmp(&back, &pln[0], sizeof back);
+    if (f) fclose(f);
+    if (ok) {
+      const int spare = ACFT_SLOTS - 1;
+      static acft_struct keep_pln;
+      static wepn_struct keep_wpn[WPN_STATIONS];
+      memcpy(&keep_pln, &pln[spare], sizeof keep_pln);
+      memcpy(keep_wpn, wpn[spare], sizeof keep_wpn);
+      char p[KL_STR];
+      snprintf(p, sizeof p, "%s", temp.c_str());
+      ok = read_acf_struct(spare, p) == 1;
+      memcpy(&pln[spare], &keep_pln, sizeof keep_pln);
+      memcpy(wpn[spare], keep_wpn, sizeof keep_wpn);
+    }
+    if (!ok) err = 0;
+  }
+  if (ok && rename(temp.c_str(), native.c_str()) != 0) ok = false, err = errno;
+  if (!ok) {
+    unlink(temp.c_str());
+    MACIBM_alert(mnw.top_win, "I could not save this airplane!", path,
+                 err ? strerror(err) : "The file written did not read back as the airplane.",
+                 "The file on disk is left as it was.", 15);
+    return 0;
   }
   return 1;
 }
@@ -76,25 +154,32 @@ int write_acf(int ask)
     app_C(path, ".acf");
   }
   pln[0].is_APL = 0;
-
-  char open_path[KL_STR];
-  C_to_C(path, open_path);   // the opener rewrites its copy into the native form
-  if (!ouf_open(open_path, 3, 626)) return 0;
-  ouf.write((const char*)&pln[0], sizeof pln[0]);
-  return ouf_close();
+  return write_checked(path);
 }
 
-void read_acf(int alert)
+int read_acf(int alert)
 {
   char path[KL_STR];
   C_to_C(pset.plane_path[0], path);
   char shown[KL_STR];
   C_to_C(path, shown);
 
+  // With the alert, the aircraft being edited stays when the file does not
+  // read; without it (start-up) the new aircraft takes its place.
+  static acft_struct keep_pln;
+  static wepn_struct keep_wpn[WPN_STATIONS];
+  memcpy(&keep_pln, &pln[0], sizeof keep_pln);
+  memcpy(keep_wpn, wpn[0], sizeof keep_wpn);
   if (!path[0] || !read_acf_struct(0, path)) {
-    setup_base_acf();
-    if (alert) MACIBM_alert(mnw.top_win, "I could not open this airplane!", "Perhaps it is an old version?", shown, "", 16);
-    return;
+    if (alert) {
+      memcpy(&pln[0], &keep_pln, sizeof keep_pln);
+      memcpy(wpn[0], keep_wpn, sizeof keep_wpn);
+      MACIBM_alert(mnw.top_win, "I could not open this airplane!", "Perhaps it is an old version?", shown,
+                   "The airplane you were editing is still open.", 15);
+    } else {
+      setup_base_acf();
+    }
+    return 0;
   }
   for (int i = 0; i < ACF_WPN_STATIONS; i++) {
     memset(&wpn[0][i], 0, sizeof wpn[0][i]);
@@ -103,4 +188,5 @@ void read_acf(int alert)
   }
   load_plane_geo(1, 0, 0, 0);
   pset.acf_mod = 0;
+  return 1;
 }
