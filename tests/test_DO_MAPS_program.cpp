@@ -153,6 +153,7 @@ TEST_F(Program, EveryScreenFromItsMenuCommandDrawsTheCommonFrame)
     int win = -1;
     float x, y, dx, dy;
     int before[3], after[3];
+    bool panel_edge = false;   // the panel's left edge stands out of the window's face
   };
   std::vector<seen> got(std::size(screens));
   const int first = 30, every = 4;
@@ -190,6 +191,10 @@ TEST_F(Program, EveryScreenFromItsMenuCommandDrawsTheCommonFrame)
       s.win = mnw.top_win;
       s.x = mnw.win_x, s.y = mnw.win_y, s.dx = mnw.win_dx, s.dy = mnw.win_dy;
       for (int i = 0; i < 3; i++) s.after[i] = px_sum(px[i], py[i]);
+      // The window frame's own face between its edge and the panel, against
+      // the first units of the panel's left edge.
+      const int face = px_sum(mnw.win_x + 13, py[2]);
+      for (int i = 0; i <= 6; i++) s.panel_edge |= px_sum(mnw.win_x + 26 + i, py[2]) != face;
     }
   };
   run(unlisted + 4, "");
@@ -201,6 +206,7 @@ TEST_F(Program, EveryScreenFromItsMenuCommandDrawsTheCommonFrame)
     if (screens[k].win != 24) {
       EXPECT_NE(s.before[1], s.after[1]) << "panel border";
       EXPECT_NE(s.before[2], s.after[2]) << "panel";
+      EXPECT_TRUE(s.panel_edge) << "panel against the window frame";
     }
     if (screens[k].win == 3) {
       EXPECT_FLOAT_EQ(s.dx, 787);
@@ -224,28 +230,28 @@ struct map_seen {
 
 TEST_F(Program, AClickOnTheMapPlacesTheAircraftAndTellsOnlySlotNine)
 {
-  Peer peer;
+  Peer peer, peer9;
   const int own = free_port();
   std::vector<std::string> before_slot9;
   map_seen first_click, second_click;
-  auto connect = [&](int slot) {
+  auto connect = [&](int slot, const Peer& to) {
     net.use_ip[slot] = 1;
     memset(net.str_ipad_them[slot], 0, 16);
     snprintf(net.str_ipad_them[slot], 16, "127.0.0.1");
-    snprintf(net.str_port_them[slot], 6, "%d", peer.port);
+    snprintf(net.str_port_them[slot], 6, "%d", to.port);
     net_re_init_IPs();
     net.con_result = NET_CON_CONNECTED;   // the peer has answered
   };
   at_frame[5] = [&] {
     net.own_port = own;
-    connect(1);
+    connect(1, peer);
   };
   at_frame[20] = [] { APPLICATION_handlemenu(402); };
   at_frame[60] = [&] {
     peer.drain(0);   // what came before
   };
   at_frame[90] = [&] { before_slot9 = peer.drain(50); };
-  at_frame[100] = [&] { connect(9); };
+  at_frame[100] = [&] { connect(9, peer9); };
   at_frame[110] = [] { APPLICATION_handlemenu(402); };
   auto watch = [](map_seen& m, int click_frame) {
     if (frame_no + 1 == click_frame) {
@@ -287,7 +293,8 @@ TEST_F(Program, AClickOnTheMapPlacesTheAircraftAndTellsOnlySlotNine)
   };
   EXPECT_FALSE(before_slot9.empty()) << "slot 1 hears the copy";
   EXPECT_TRUE(placements(before_slot9).empty());
-  const auto after = placements(peer.drain(100));
+  EXPECT_TRUE(placements(peer.drain(50)).empty()) << "slot 1 is never told";
+  const auto after = placements(peer9.drain(100));
   ASSERT_EQ(after.size(), 1u);
   const std::string& f = after[0];
   EXPECT_EQ(f.size(), 66u);
