@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "DO_MAPS.h"
 #include "KL_NET.h"
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
@@ -523,6 +524,38 @@ TEST_F(Net, FailuresPauseReplayAndPlacementCommands)
   listen();
   EXPECT_EQ(restarts.size(), 1u);
   EXPECT_EQ(net.frames_dropped, 2);
+}
+
+TEST_F(Net, APlacementBelowSeaLevelKeepsItsSignAndItsFields)
+{
+  open();
+  Peer peer;
+  struct {
+    float alt;
+    int v;
+  } cases[] = {{-20, 81}, {-412, 7}, {35000, 250}};
+  for (const auto& c : cases) {
+    set.cus_lon = -122.3f;
+    set.cus_lat = 47.5f;
+    set.cus_psi = 275;
+    set.cus_alt = c.alt;
+    set.cus_v = (float)c.v;
+    char text[64];
+    const int n = map_placement_text(text, sizeof text);
+    ASSERT_EQ(n, 43);
+    memset(&set, 0, sizeof set);
+    peer.send_to(port, frame("AVSU", text));
+    listen();
+    EXPECT_FLOAT_EQ(set.cus_alt, c.alt);
+    EXPECT_FLOAT_EQ(set.cus_v, (float)c.v);
+    EXPECT_FLOAT_EQ(set.cus_psi, 275);
+    EXPECT_NEAR(set.cus_lon, -122.3f, 1e-3);
+  }
+  EXPECT_EQ(net.frames_dropped, 0);
+  // A sign anywhere but the altitude's first place is still refused.
+  peer.send_to(port, frame("AVSU", "Map Placement  37770005475000275000-2000081"));
+  listen();
+  EXPECT_EQ(net.frames_dropped, 1);
 }
 
 TEST_F(Net, QuitIsPassedToEverySlotButItsSenderThenRuns)

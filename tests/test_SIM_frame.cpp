@@ -126,6 +126,8 @@ TEST(FrameDriver, ReplayRingWrapsAndMarksItsEnd)
   EXPECT_FLOAT_EQ(pat.snap[1].net_time, 0);
 }
 
+// Screen 31 is unlisted: it counts as a screen up but draws nothing, so no
+// window is needed.
 TEST(FrameDriver, RecordsOnlyWhileFlyingOrFollowing)
 {
   struct Case { const char* what; int win, follow, replay, puff10; bool records; };
@@ -133,8 +135,8 @@ TEST(FrameDriver, RecordsOnlyWhileFlyingOrFollowing)
       {"flying (paused)", 0, 0, 0, 1, true},
       {"not on a tenth", 0, 0, 0, 0, false},
       {"replaying", 0, 0, 1, 1, false},
-      {"settings screen", 5, 0, 0, 1, false},
-      {"settings screen, following a copy", 5, 1, 0, 1, true},
+      {"settings screen", 31, 0, 0, 1, false},
+      {"settings screen, following a copy", 31, 1, 0, 1, true},
   };
   for (const Case& c : cases) {
     fresh();
@@ -409,7 +411,7 @@ TEST(FrameDriver, StatusRecordOnlyForTheStatusChannels)
     memset(&net_stat_snd, 0, sizeof net_stat_snd);
     memset(must_send_state, 0, sizeof must_send_state);
     mnw.paused = 1;
-    mnw.top_win = 5;
+    mnw.top_win = 31;   // a screen up that draws nothing: no window here
     net.use_ip[c.channel] = 1;
     mnw.puff1 = 1;
     mnw.puff10 = mnw.puff20 = 0;

@@ -409,7 +409,10 @@ void map_placement(const frame_view& f)
     drop(f, "its placement is too short");
     return;
   }
-  const int v = placement_field(f.p, 38, 5), alt = placement_field(f.p, 32, 6);
+  // Below sea level the altitude's first place carries the sign.
+  const bool below = f.p[32] == '-';
+  const int v = placement_field(f.p, 38, 5);
+  const int alt = below ? placement_field(f.p, 33, 5) : placement_field(f.p, 32, 6);
   const int psi = placement_field(f.p, 29, 3), lat = placement_field(f.p, 22, 7);
   const int lon = placement_field(f.p, 15, 7);
   if (v < 0 || alt < 0 || psi < 0 || lat < 0 || lon < 0) {
@@ -417,7 +420,7 @@ void map_placement(const frame_view& f)
     return;
   }
   set.cus_v = (float)v;
-  set.cus_alt = (float)alt;
+  set.cus_alt = below ? -(float)alt : (float)alt;
   set.cus_psi = (float)psi;
   set.cus_lat = (float)lat / 10000.0f - 500;
   set.cus_lon = (float)lon / 10000.0f - 500;

@@ -1,29 +1,39 @@
 // WINDOWS.cpp -- the settings screens.
 #include "WINDOWS.h"
 
-// Stand-ins until the settings screens are written: a screen shows nothing
-// and changes nothing.
-void manage_wrl() {}
-void manage_apt() {}
-void manage_dat() {}
-void manage_net() {}
-void manage_ren() {}
-void manage_joy() {}
-void manage_eqp() {}
-void manage_nul() {}
-void manage_tim() {}
-void manage_spa() {}
-void manage_atm() {}
-void manage_wat() {}
-void manage_wgt() {}
-void manage_wpn() {}
-void manage_fail_rel() {}
-void manage_fail_eqp() {}
-void manage_snd() {}
-void manage_wrn() {}
-void manage_qfl() {}
-void manage_grf() {}
-void manage_thr() {}
-void manage_log() {}
-void manage_pln() {}
-void manage_cre() {}
+#include "KL_BTN.h"
+#include "Kl_MNW.h"
+
+void screen_frame()
+{
+  BTN_frame2(1, 0, 0, mnw.win_dx, mnw.win_dy, mnw.wind_name);
+  BTN_frame2(2, 26, 36, mnw.win_dx - 52, mnw.win_dy - 89, "");
+}
+
+// Stand-ins until the settings screens are written: a screen shows its
+// frame and changes nothing.  The quick-flight screen lays out its own
+// panels inside the window frame.
+void manage_wrl() { screen_frame(); }
+void manage_apt() { screen_frame(); }
+void manage_dat() { screen_frame(); }
+void manage_net() { screen_frame(); }
+void manage_ren() { screen_frame(); }
+void manage_joy() { screen_frame(); }
+void manage_eqp() { screen_frame(); }
+void manage_nul() { screen_frame(); }
+void manage_tim() { screen_frame(); }
+void manage_spa() { screen_frame(); }
+void manage_atm() { screen_frame(); }
+void manage_wat() { screen_frame(); }
+void manage_wgt() { screen_frame(); }
+void manage_wpn() { screen_frame(); }
+void manage_fail_rel() { screen_frame(); }
+void manage_fail_eqp() { screen_frame(); }
+void manage_snd() { screen_frame(); }
+void manage_wrn() { screen_frame(); }
+void manage_qfl() { BTN_frame2(1, 0, 0, mnw.win_dx, mnw.win_dy, mnw.wind_name); }
+void manage_grf() { screen_frame(); }
+void manage_thr() { screen_frame(); }
+void manage_log() { screen_frame(); }
+void manage_pln() { screen_frame(); }
+void manage_cre() { screen_frame(); }

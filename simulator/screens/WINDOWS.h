@@ -2,6 +2,11 @@
 // once a frame by the frame driver while its screen is up.
 #pragma once
 
+// The frame every screen but the quick-flight one begins with: the window
+// frame with the screen's title over the whole screen, then a raised panel
+// inset 26 units at the sides, 36 at the bottom and 53 at the top.
+void screen_frame();
+
 void manage_wrl();
 void manage_apt();
 void manage_dat();
