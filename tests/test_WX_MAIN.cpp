@@ -133,6 +133,24 @@ TEST_F(Briefing, OneAirportTooManyIsFatal)
   EXPECT_NE(slurp(data / "Error.out").find("Too many airports in apt.dat file!\n"), std::string::npos);
 }
 
+// The simulator's general file alone is enough to start; the program
+// reads it and leaves it as it was.
+TEST_F(Briefing, TheSimulatorsPreferenceFileStandsInForTheReports)
+{
+  spit(db / "apt.dat", airport_file(3, 1));
+  use_world_database(data, db);
+  KL_init_constants();
+  char path[KL_STR];
+  snprintf(path, sizeof path, "%s", (prefs / "Avsuite 6 Aerovant.prf").string().c_str());
+  const int keep = MACIBM_program;
+  MACIBM_program = PROG_AEROVANT;
+  ASSERT_EQ(handle_prefs(0, 8, path), 1);
+  MACIBM_program = keep;
+  const std::string before = slurp(prefs / "Avsuite 6 Aerovant.prf");
+  EXPECT_EQ(run_exe(10), 0) << slurp(data / "Error.out");
+  EXPECT_EQ(slurp(prefs / "Avsuite 6 Aerovant.prf"), before);
+}
+
 std::vector<std::pair<int, int>> boot_lines;   // airport and runway index at each boot line
 void record_boot(const char* stage)
 {
