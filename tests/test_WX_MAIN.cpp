@@ -151,6 +151,26 @@ TEST_F(Briefing, TheSimulatorsPreferenceFileStandsInForTheReports)
   EXPECT_EQ(slurp(prefs / "Avsuite 6 Aerovant.prf"), before);
 }
 
+// The chosen aircraft is read into slot 0 and gives the cruise estimate; a
+// file that is not there leaves the zeroed aircraft and no estimate.
+TEST_F(Briefing, TheAircraftGivesTheCruiseSpeed)
+{
+  KL_init_constants();
+  use_default_data_paths();
+  wx_clear_state();
+  const std::string jet = std::string(app_path) + "Aircraft:Heavy Metal:Airliner 400:Airliner-400.acf";
+  snprintf(wxd.acf_path, sizeof wxd.acf_path, "%s", jet.c_str());
+  wx_load_aircraft();
+  ASSERT_GT(pln[0].Vno, 0);
+  EXPECT_EQ(pln[0].en_type[0], 4);   // a jet: twice three quarters of Vno
+  EXPECT_NEAR(wxd.cruise_kts, 1.5f * pln[0].Vno, 1e-3);
+  const std::string none = std::string(app_path) + "Aircraft:none.acf";
+  snprintf(wxd.acf_path, sizeof wxd.acf_path, "%s", none.c_str());
+  wx_load_aircraft();
+  EXPECT_EQ(pln[0].Vno, 0);
+  EXPECT_EQ(wxd.cruise_kts, 0);
+}
+
 std::vector<std::pair<int, int>> boot_lines;   // airport and runway index at each boot line
 void record_boot(const char* stage)
 {
