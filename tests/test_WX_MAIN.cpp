@@ -1,0 +1,326 @@
+// The briefing program as a whole: its airport reader (boot line, the table
+// limit, a missing file), the weather test at start-up, and a scripted run
+// of the real executable that picks two airports by their identifiers,
+// composes a briefing and saves it into the program folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "KL_FILE.h"
+#include "KL_TYPES.h"
+#include "KL_TYPES_world.h"
+#include "Kl_MNW.h"
+#include "WX_MAIN.h"
+#include "platform.h"
+#include "test_support.h"
+
+void APPLICATION_update() { wx_update(); }
+void APPLICATION_handlekey(int modifier, int code) { wx_handlekey(modifier, code); }
+void APPLICATION_handlemenu(int code) { wx_handlemenu(code); }
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// An airport file of `n` airports "Q0000" .. (identifiers of four letters
+// from the index), each with `runways` runways, one degree apart.
+std::string airport_file(int n, int runways)
+{
+  std::string s = "I\n600 test airports\n\n";
+  char line[200];
+  for (int a = 0; a < n; a++) {
+    char id[5] = {(char)('A' + a / 17576 % 26), (char)('A' + a / 676 % 26), (char)('A' + a / 26 % 26),
+                  (char)('A' + a % 26), 0};
+    snprintf(line, sizeof line, "1 0 0 0 %s Field %d\n", id, a);
+    s += line;
+    for (int r = 0; r < runways; r++) {
+      snprintf(line, sizeof line, "10 %11.7f %12.7f 09x  90.00  5000    0.0000    0.0000  150 111111\n",
+               30.0 + a % 50, -120.0 + a / 50 % 100 + r * 0.001);
+      s += line;
+    }
+  }
+  return s + "99\n";
+}
+
+class Briefing : public ::testing::Test {
+ protected:
+  fs::path d, data, prefs, db;
+  void SetUp() override
+  {
+    d = fs::temp_directory_path() / ("wx_main_" + std::to_string(getpid()));
+    fs::remove_all(d);
+    data = d / "data";
+    prefs = d / "prefs";
+    db = d / "db";
+    fs::create_directories(db);
+    fs::create_directories(prefs);
+    make_data_folder(data);
+  }
+  void TearDown() override { fs::remove_all(d); }
+
+  // The exit status of the executable run on the test's folders.
+  int run_exe(int frames, const std::string& script = "")
+  {
+    std::string cmd = "cd '" + d.string() + "' && '" AV_WXDESK_EXE "' --data '" + data.string() +
+                      "' --prefs '" + prefs.string() + "' --frames " + std::to_string(frames) +
+                      " --fixed-dt 0.02";
+    if (!script.empty()) {
+      spit(d / "script.txt", script);
+      cmd += " --events '" + (d / "script.txt").string() + "'";
+    }
+    cmd += " >/dev/null 2>&1 </dev/null";
+    const int rc = system(cmd.c_str());
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  }
+
+  // One run in this process with the common options and a script.
+  void run_here(int frames, const std::string& script)
+  {
+    std::vector<std::string> args = {"wxdesk", "--data", data.string(), "--prefs", prefs.string(),
+                                     "--frames", std::to_string(frames), "--fixed-dt", "0.02"};
+    if (!script.empty()) {
+      spit(d / "here.txt", script);
+      args.push_back("--events");
+      args.push_back((d / "here.txt").string());
+    }
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    ASSERT_LT(plat_parse_options((int)argv.size(), argv.data(), "wxdesk"), 0);
+    ASSERT_EQ(wx_winmain(), 0) << slurp(data / "Error.out");
+  }
+};
+
+TEST_F(Briefing, MissingAirportFileIsAMessageAndTheProgramRuns)
+{
+  use_world_database(data, db);   // no "apt.dat" in db
+  spit(data / "metar.skf", "KAAA 161345Z 27015KT 10SM 12/08 A2992\n");
+  EXPECT_EQ(run_exe(10), 0);
+  const std::string err = slurp(data / "Error.out");
+  const std::string path = (data / "Resources/Earth nav data/apt.dat").string();
+  EXPECT_NE(err.find("I am unable to access a nav or airport data file!\n"
+                     "The path I am looking at is as follows:\n" + path + "\n"
+                     "Make sure the file listed above is available in the path listed above!\n"),
+            std::string::npos) << err;
+  // Quitting writes no general preference file.
+  EXPECT_FALSE(fs::exists(prefs / "Avsuite 6 Aerovant.prf"));
+}
+
+TEST_F(Briefing, NoWeatherAtAllIsFatal)
+{
+  spit(db / "apt.dat", airport_file(3, 1));
+  use_world_database(data, db);
+  EXPECT_EQ(run_exe(10), 1);
+  const std::string err = slurp(data / "Error.out");
+  EXPECT_NE(err.find("I could not find an Aerovant prefs file or a Metar.skf weather file!\n"
+                     "In other words, I have no weather to give you a briefing with!\n"),
+            std::string::npos) << err;
+}
+
+TEST_F(Briefing, OneAirportTooManyIsFatal)
+{
+  spit(db / "apt.dat", airport_file(APT_WRL_CAP + 1, 0));
+  use_world_database(data, db);
+  spit(data / "metar.skf", "");
+  EXPECT_EQ(run_exe(5), 1);
+  EXPECT_NE(slurp(data / "Error.out").find("Too many airports in apt.dat file!\n"), std::string::npos);
+}
+
+// The simulator's general file alone is enough to start; the program
+// reads it and leaves it as it was.
+TEST_F(Briefing, TheSimulatorsPreferenceFileStandsInForTheReports)
+{
+  spit(db / "apt.dat", airport_file(3, 1));
+  use_world_database(data, db);
+  KL_init_constants();
+  char path[KL_STR];
+  snprintf(path, sizeof path, "%s", (prefs / "Avsuite 6 Aerovant.prf").string().c_str());
+  const int keep = MACIBM_program;
+  MACIBM_program = PROG_AEROVANT;
+  ASSERT_EQ(handle_prefs(0, 8, path), 1);
+  MACIBM_program = keep;
+  const std::string before = slurp(prefs / "Avsuite 6 Aerovant.prf");
+  EXPECT_EQ(run_exe(10), 0) << slurp(data / "Error.out");
+  EXPECT_EQ(slurp(prefs / "Avsuite 6 Aerovant.prf"), before);
+}
+
+// The chosen aircraft is read into slot 0 and gives the cruise estimate; a
+// file that is not there leaves the zeroed aircraft and no estimate.
+TEST_F(Briefing, TheAircraftGivesTheCruiseSpeed)
+{
+  KL_init_constants();
+  use_default_data_paths();
+  wx_clear_state();
+  const std::string jet = std::string(app_path) + "Aircraft:Heavy Metal:Airliner 400:Airliner-400.acf";
+  snprintf(wxd.acf_path, sizeof wxd.acf_path, "%s", jet.c_str());
+  wx_load_aircraft();
+  ASSERT_GT(pln[0].Vno, 0);
+  EXPECT_EQ(pln[0].en_type[0], 4);   // a jet: twice three quarters of Vno
+  EXPECT_NEAR(wxd.cruise_kts, 1.5f * pln[0].Vno, 1e-3);
+  const std::string none = std::string(app_path) + "Aircraft:none.acf";
+  snprintf(wxd.acf_path, sizeof wxd.acf_path, "%s", none.c_str());
+  wx_load_aircraft();
+  EXPECT_EQ(pln[0].Vno, 0);
+  EXPECT_EQ(wxd.cruise_kts, 0);
+}
+
+std::vector<std::pair<int, int>> boot_lines;   // airport and runway index at each boot line
+void record_boot(const char* stage)
+{
+  if (!strcmp(stage, "init:boot_line")) boot_lines.push_back({apt_wrl_max, rwy_wrl_max});
+}
+
+// The boot line comes at the 2nd, 402nd, 802nd ... airport or runway, and
+// a full table of 22,000 airports reads without an alert.
+TEST_F(Briefing, BootLineAndAFullTable)
+{
+  KL_init_constants();
+  spit(db / "apt.dat", airport_file(APT_WRL_CAP, 0));
+  snprintf(ear_path, sizeof ear_path, "%s/", db.string().c_str());
+  boot_lines.clear();
+  KL_frame_trace = record_boot;
+  wx_clear_state();
+  wx_read_airports();
+  KL_frame_trace = nullptr;
+  EXPECT_EQ(apt_wrl_max, APT_WRL_CAP - 1);
+  EXPECT_STREQ(apt_id[APT_WRL_CAP - 1], "BGOD");   // 21999 in letters
+  std::set<int> at;
+  for (auto& b : boot_lines) at.insert(b.first + 1);   // counted from 1
+  EXPECT_TRUE(at.count(2));
+  EXPECT_TRUE(at.count(402));
+  EXPECT_TRUE(at.count(21602));
+  EXPECT_FALSE(at.count(1));
+  EXPECT_FALSE(at.count(400));
+  EXPECT_FALSE(at.count(401));
+  EXPECT_EQ(at.size(), 55u);   // 2, 402, ... 21602
+
+  // Runways count the same way, each airport's first runway its own.
+  spit(db / "apt.dat", airport_file(2, 403));
+  boot_lines.clear();
+  KL_frame_trace = record_boot;
+  wx_read_airports();
+  KL_frame_trace = nullptr;
+  // Airport 1 (the 2nd) shows it before its runways are read.
+  const std::vector<std::pair<int, int>> expect = {{0, 1}, {0, 401}, {1, 402}, {1, 801}};
+  EXPECT_EQ(boot_lines, expect);
+  EXPECT_EQ(apt_lo_ind[1], 403);
+  EXPECT_EQ(apt_hi_ind[1], 805);
+}
+
+// The whole program: pick the departure and the destination by typing
+// their identifiers, press the briefing button, then save the briefing
+// from the menu.  The file lands in the program folder, written whole, and
+// the language file of the same name is left as it was.
+TEST_F(Briefing, PickAndWrite)
+{
+  spit(db / "apt.dat",
+       "I\n600 test airports\n\n"
+       "1 0 0 0 KAAA Alpha Field\n10  34.0000000 -117.0000000 09x  90.00  5000    0.0000    0.0000  150 111111\n"
+       "1 0 0 0 KBBB Bravo Field\n10  35.0000000 -117.0000000 09x  90.00  5000    0.0000    0.0000  150 111111\n"
+       "1 0 0 0 KCCC Charlie Field\n10  36.0000000 -117.0000000 09x  90.00  5000    0.0000    0.0000  150 111111\n"
+       "1 0 0 0 KDDD Delta Field\n10  37.0000000 -117.0000000 09x  90.00  5000    0.0000    0.0000  150 111111\n"
+       "1 0 0 0 KEEE Echo Field\n10  38.0000000 -117.0000000 09x  90.00  5000    0.0000    0.0000  150 111111\n"
+       "99\n");
+  use_world_database(data, db);
+  spit(data / "metar.skf",
+       "KBBB 161350Z 09004KT 10SM 20/10 A3001\n"
+       "KDDD 161345Z 27315G21KT 3SM -RA SCT030 BKN050 12/08 A2992\n");
+
+  // Where the menu title and its save item are: learned from runs in this
+  // process, the first to lay out the bar, the second to open the menu.
+  run_here(2, "");
+  const float tx = (mnw.menux1[0] + mnw.menux2[0]) / 2, ty = (mnw.menuy1[0] + mnw.menuy2[0]) / 2;
+  char open_menu[200];
+  snprintf(open_menu, sizeof open_menu, "2 move %g %g\n3 press %g %g\n4 release %g %g\n", tx, ty, tx,
+           ty, tx, ty);
+  run_here(6, open_menu);
+  int item = -1;
+  for (int j = 0; j < 100; j++)
+    if (mnw.item_code[0][j] == 100 && mnw.item_name[0][j][0]) item = j;
+  ASSERT_GE(item, 0);
+  const float ix = (mnw.itemx1[0][item] + mnw.itemx2[0][item]) / 2;
+  const float iy = (mnw.itemy1[0][item] + mnw.itemy2[0][item]) / 2;
+  ASSERT_GT(ix, 0);
+
+  const fs::path lang = data / "Resources/text/english/Wxdesk.txt";
+  const std::string lang_before = slurp(lang);
+  ASSERT_FALSE(lang_before.empty());
+  fs::remove(data / "Error.out");
+
+  std::string script;
+  auto click = [&](int frame, float x, float y) {
+    script += std::to_string(frame) + " move " + std::to_string(x) + " " + std::to_string(y) + "\n";
+    script += std::to_string(frame + 1) + " press " + std::to_string(x) + " " + std::to_string(y) + "\n";
+    script += std::to_string(frame + 2) + " release " + std::to_string(x) + " " + std::to_string(y) + "\n";
+  };
+  auto type = [&](int frame, const char* text) {
+    for (int k = 0; text[k]; k++) {
+      script += std::to_string(frame + 2 * k) + " keydown " + std::to_string((int)text[k]) + "\n";
+      script += std::to_string(frame + 2 * k + 1) + " keyup " + std::to_string((int)text[k]) + "\n";
+    }
+  };
+  click(5, 54 + 255, 524 - 147);    // departure: search by identifier
+  type(10, "KDDD");
+  click(20, 449 + 255, 524 - 147);  // destination: search by identifier
+  type(25, "KBBB");
+  click(35, 691, 684);              // the briefing button
+  click(40, tx, ty);                // File ...
+  click(45, ix, iy);                // ... Save Briefing
+  ASSERT_EQ(run_exe(55, script), 0) << slurp(data / "Error.out");
+
+  const std::string out = slurp(data / "Wxdesk.txt");
+  ASSERT_FALSE(out.empty()) << slurp(data / "Error.out");
+  std::vector<std::string> paras;
+  size_t at = 0;
+  for (size_t e; (e = out.find("\n\n", at)) != std::string::npos; at = e + 2) paras.push_back(out.substr(at, e - at));
+  EXPECT_EQ(at, out.size());
+  ASSERT_EQ(paras.size(), 4u) << out;
+  EXPECT_NE(paras[0].find("planning a flight from Delta Field to Bravo Field. Estimated time of "
+                          "departure will be 1415 zulu, at 5000 feet, and requesting a standard."),
+            std::string::npos) << paras[0];
+  EXPECT_NE(paras[1].find("at 1345 zulu, Delta Field is reporting skies 3000 scattered, 5000 broken, "),
+            std::string::npos) << paras[1];
+  EXPECT_NE(paras[3].find("at 1350 zulu, Bravo Field is reporting clear skies, "), std::string::npos)
+      << paras[3];
+  EXPECT_NE(slurp(data / "Error.out").find("I will now create a file called 'Wxdesk.txt' with this briefing in it."),
+            std::string::npos);
+  EXPECT_EQ(slurp(lang), lang_before);
+  EXPECT_FALSE(fs::exists(d / "Wxdesk.txt"));   // never the current folder
+  for (const auto& e : fs::directory_iterator(data))
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+}
+
+// A briefing file that cannot be written is an alert, and the earlier file
+// stays whole; a missing program folder is an alert too.
+TEST_F(Briefing, AFailedWriteIsAnAlertAndKeepsTheEarlierFile)
+{
+  KL_init_constants();
+  const fs::path folder = d / "out";
+  fs::create_directories(folder);
+  spit(folder / "Wxdesk.txt", "the earlier briefing\n\n");
+  snprintf(app_path, sizeof app_path, "%s/", folder.string().c_str());
+  wx_clear_state();
+  snprintf(wxd.para_intro, sizeof wxd.para_intro, "Hello");
+  snprintf(wxd.para_dest, sizeof wxd.para_dest, "Bye");
+  // The temporary's name taken by a folder: the write cannot start.
+  const fs::path blocker = folder / ("Wxdesk.txt.tmp" + std::to_string(getpid()));
+  fs::create_directories(blocker);
+  EXPECT_EQ(wx_write_briefing_file(), 0);
+  EXPECT_EQ(slurp(folder / "Wxdesk.txt"), "the earlier briefing\n\n");
+  fs::remove(blocker);
+  EXPECT_EQ(wx_write_briefing_file(), 1);
+  EXPECT_EQ(slurp(folder / "Wxdesk.txt"), "Hello\n\n\n\n\n\nBye\n\n");
+
+  snprintf(app_path, sizeof app_path, "%s/missing/", folder.string().c_str());
+  EXPECT_EQ(wx_write_briefing_file(), 0);
+  EXPECT_FALSE(fs::exists(folder / "missing"));
+}
+
+}  // namespace
