@@ -24,11 +24,15 @@ void APPLICATION_handlemenu(int) {}
 namespace fs = std::filesystem;
 
 // Links every entry of `from` into the new folder `to` except `except`.
+// Report files another run left in the built tree ("Error.out" ...) are not
+// linked: the run would write its report through the link into a file every
+// other test shares.
 static void link_all_but(const fs::path& from, const fs::path& to, const std::string& except)
 {
   fs::create_directories(to);
   for (const auto& e : fs::directory_iterator(from)) {
     if (e.path().filename() == except) continue;
+    if (!e.is_directory() && e.path().extension() == ".out") continue;
     fs::path link = to / e.path().filename();
     if (e.is_directory()) fs::create_directory_symlink(e.path(), link);
     else fs::create_symlink(e.path(), link);
