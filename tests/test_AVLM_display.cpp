@@ -230,6 +230,14 @@ TEST_F(Display, RegistrationsAreUniqueAndACallbackMayRemoveItselfDuringTheWalk)
   EXPECT_EQ(fresh("a.avp"), (Lines{"draw 15 1 tag 7", "draw 15 1 tag 8", "draw 15 1 tag 9"}));
   draw(6);
   EXPECT_EQ(fresh("a.avp"), (Lines{"draw 15 1 tag 8", "draw 15 1 tag 9"}));
+
+  // One that removes the next record of the walk: that one is not called.
+  send(1, 8101, pass(20, 1, 1, 30) | 1 << 11);
+  send(1, 8101, pass(20, 1, 1, 31));
+  send(1, 8101, pass(20, 1, 1, 32));
+  fresh("a.avp");
+  draw(8);
+  EXPECT_EQ(fresh("a.avp"), (Lines{"draw 20 1 tag 30", "draw 20 1 tag 32"}));
 }
 
 TEST_F(Display, ClicksHitTheLeftAndBottomEdgesAndTheFrontWindow)

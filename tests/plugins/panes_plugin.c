@@ -152,12 +152,15 @@ static int32_t mouse_window(AVLMWindowID w, int32_t x, int32_t y, int32_t status
 /* ---- drawing callbacks of the tests ---- */
 
 /* refcon packs: phase | before << 8 | answer << 9 | removes itself << 10 |
- * tag << 12. */
+ * removes the next tag's record << 11 | tag << 12. */
 static int32_t draw_pass(int32_t phase, int32_t before, void* refcon)
 {
   const intptr_t r = (intptr_t)refcon;
   line("draw %d %d tag %d", (int)phase, (int)before, (int)(r >> 12));
   if (r & (1 << 10)) AVLMUnregisterDrawCallback(draw_pass, phase, before, refcon);
+  if (r & (1 << 11)) /* removes the record of the next tag */
+    AVLMUnregisterDrawCallback(draw_pass, phase, before,
+                               (void*)((r & ~(intptr_t)(3 << 10)) + ((intptr_t)1 << 12)));
   return (int32_t)((r >> 9) & 1);
 }
 
