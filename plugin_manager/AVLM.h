@@ -108,6 +108,87 @@ int32_t AVLMShareData(const char* name, int32_t type, AVLMDataChanged_f callback
 int32_t AVLMUnshareData(const char* name, int32_t type, AVLMDataChanged_f callback,
                         void* refcon);
 
+/* ---- drawing, windows, mouse and keyboard ---- */
+/* Screen coordinates in pixels, x to the right and y up.  Drawing phases
+ * 0, 5, .. 55, each with a before pass (before 1) and an after pass; a
+ * before pass whose callbacks answer 0 asks the simulator to skip its own
+ * drawing of that phase. */
+typedef int32_t (*AVLMDrawCallback_f)(int32_t phase, int32_t before, void* refcon);
+/* A key sniffer answers 0 to consume the key. */
+typedef int32_t (*AVLMKeySniffer_f)(char key, int32_t flags, char virtual_key, void* refcon);
+typedef void* AVLMWindowID;
+typedef void (*AVLMDrawWindow_f)(AVLMWindowID window, void* refcon);
+typedef void (*AVLMHandleKey_f)(AVLMWindowID window, char key, int32_t flags, char virtual_key,
+                                void* refcon, int32_t losing_focus);
+/* Mouse status: 1 down, 2 drag, 3 up.  Answer 1 to take the click. */
+typedef int32_t (*AVLMHandleMouseClick_f)(AVLMWindowID window, int32_t x, int32_t y,
+                                          int32_t status, void* refcon);
+typedef void* AVLMHotKeyID;
+typedef void (*AVLMHotKey_f)(void* refcon);
+enum { AVLM_MOUSE_DOWN = 1, AVLM_MOUSE_DRAG = 2, AVLM_MOUSE_UP = 3 };
+
+/* 0 when the same callback, phase, flag and refcon is already registered
+ * by this plugin, else 1.  Unregistering answers 1 when one was found. */
+int32_t AVLMRegisterDrawCallback(AVLMDrawCallback_f callback, int32_t phase, int32_t before,
+                                 void* refcon);
+int32_t AVLMUnregisterDrawCallback(AVLMDrawCallback_f callback, int32_t phase, int32_t before,
+                                   void* refcon);
+int32_t AVLMRegisterKeySniffer(AVLMKeySniffer_f callback, int32_t before_windows, void* refcon);
+int32_t AVLMUnregisterKeySniffer(AVLMKeySniffer_f callback, int32_t before_windows,
+                                 void* refcon);
+/* A new window goes to the front.  A null callback is never called. */
+AVLMWindowID AVLMCreateWindow(int32_t left, int32_t top, int32_t right, int32_t bottom,
+                              int32_t visible, AVLMDrawWindow_f draw, AVLMHandleKey_f key,
+                              AVLMHandleMouseClick_f mouse, void* refcon);
+void AVLMDestroyWindow(AVLMWindowID window);
+void AVLMGetWindowGeometry(AVLMWindowID window, int32_t* left, int32_t* top, int32_t* right,
+                           int32_t* bottom);
+void AVLMSetWindowGeometry(AVLMWindowID window, int32_t left, int32_t top, int32_t right,
+                           int32_t bottom);
+int32_t AVLMGetWindowIsVisible(AVLMWindowID window);
+void AVLMSetWindowIsVisible(AVLMWindowID window, int32_t visible);
+void* AVLMGetWindowRefCon(AVLMWindowID window);
+void AVLMSetWindowRefCon(AVLMWindowID window, void* refcon);
+void AVLMTakeKeyboardFocus(AVLMWindowID window); /* null: back to the simulator */
+void AVLMBringWindowToFront(AVLMWindowID window);
+int32_t AVLMIsWindowInFront(AVLMWindowID window);
+/* Flags must match a key's exactly, down or up flag included. */
+AVLMHotKeyID AVLMRegisterHotKey(char virtual_key, int32_t flags, const char* description,
+                                AVLMHotKey_f callback, void* refcon);
+void AVLMUnregisterHotKey(AVLMHotKeyID hot_key);
+int32_t AVLMCountHotKeys(void);
+AVLMHotKeyID AVLMGetNthHotKey(int32_t index);
+/* description: AVLM_NAME_CHARS bytes. */
+void AVLMGetHotKeyInfo(AVLMHotKeyID hot_key, char* virtual_key, int32_t* flags,
+                       char* description, int32_t* owner);
+void AVLMSetHotKeyCombination(AVLMHotKeyID hot_key, char virtual_key, int32_t flags);
+void AVLMGetScreenSize(int32_t* width, int32_t* height);
+void AVLMGetMouseLocation(int32_t* x, int32_t* y);
+
+/* ---- menus ---- */
+/* A menu holds at most AVLM_MENU_ITEMS items; the simulator knows item
+ * index i of its menu m as m * 100 + i. */
+#define AVLM_MENU_ITEMS 100
+typedef void* AVLMMenuID;
+typedef void (*AVLMMenuHandler_f)(void* menu_refcon, void* item_refcon);
+enum { AVLM_MENU_NO_CHECK = 0, AVLM_MENU_UNCHECKED = 1, AVLM_MENU_CHECKED = 2 };
+AVLMMenuID AVLMFindPluginsMenu(void);
+AVLMMenuID AVLMCreateMenu(const char* name, AVLMMenuID parent_menu, int32_t parent_item,
+                          AVLMMenuHandler_f handler, void* menu_refcon);
+void AVLMDestroyMenu(AVLMMenuID menu);       /* by its owner only */
+void AVLMClearAllMenuItems(AVLMMenuID menu); /* by its owner only */
+/* The new item's index; -1 when the menu is unknown or full. */
+int32_t AVLMAppendMenuItem(AVLMMenuID menu, const char* name, void* item_refcon,
+                           int32_t force_english);
+void AVLMAppendMenuSeparator(AVLMMenuID menu);
+/* Item calls with an unknown menu or an index out of range do nothing
+ * (the state read then gives and writes 0). */
+void AVLMSetMenuItemName(AVLMMenuID menu, int32_t index, const char* name,
+                         int32_t force_english);
+void AVLMCheckMenuItem(AVLMMenuID menu, int32_t index, int32_t state);
+int32_t AVLMCheckMenuItemState(AVLMMenuID menu, int32_t index, int32_t* state);
+void AVLMEnableMenuItem(AVLMMenuID menu, int32_t index, int32_t enabled);
+
 /* ---- forwarders to the simulator ---- */
 void AVLMSetGraphicsState(int32_t fog, int32_t texture_units, int32_t lighting,
                           int32_t alpha_testing, int32_t alpha_blending, int32_t depth_testing,

@@ -75,11 +75,16 @@ void avlm_copy(char* out, const char* text, size_t size)
 // Loading
 // ===========================================================================
 
-// Stand-ins until their registries are written: the resets and the
-// disabling steps of the other services do nothing yet.
-static void reset_other_registries() {}
-static void release_plugin_services(int) {}
-static void create_root_menu() {}
+static void reset_other_registries()
+{
+  avlm_reset_display();
+  avlm_reset_menus();
+}
+static void release_plugin_services(int id) { avlm_release_display(id); }
+static void create_root_menu() { avlm_create_root_menu(); }
+
+// Stand-ins until their registries are written: the navigation addresses
+// and the flight loops and camera do nothing yet.
 static void read_navigation_addresses() {}
 static void run_flight_loops() {}
 static void end_view_camera() {}
@@ -227,6 +232,7 @@ static void reload()
   reload_pending = false;
   disable_all();
   unload_all();
+  create_root_menu();
   plat_wait_box("Plugin Replacement", "Press OK after copying over Plugin(s)", unattended);
   char app_path[AVLM_PATH_CHARS] = {};
   if (auto path = AVLM_HOOK(AVLMGetSystemPath_f)) path(app_path);

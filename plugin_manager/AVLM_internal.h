@@ -52,3 +52,15 @@ template <typename F> inline void avlm_guarded(int id, F&& call)
 // emptied, and every shared item is registered again as plugin 0's so its
 // name still resolves.
 void avlm_reset_data();
+
+// (AVLM_display.cpp) At every unload of all plugins: drawing callbacks,
+// sniffers, windows and hot keys go, focus and the mouse holder are
+// cleared.  When plugin id is disabled: its window gives the keyboard back
+// and, holding the mouse, is sent the release.
+void avlm_reset_display();
+void avlm_release_display(int id);
+
+// (AVLM_menus.cpp) At every unload of all plugins every menu goes, the root
+// one included; the root menu is then made again, owned by plugin 0.
+void avlm_reset_menus();
+void avlm_create_root_menu();

@@ -3,6 +3,8 @@
 // events, disabled and stopped at quit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <string>
 #include <sys/wait.h>
 
@@ -54,6 +56,70 @@ TEST(ManagerProgram, ARecorderPluginSeesTheWholeRun)
   for (const char* l : {"message 0 104 0 as 1", "message 0 103 0 as 1", "disable 1", "stop 1"})
     expect.push_back(l);
   EXPECT_EQ(seen, expect);
+  fs::remove_all(d);
+}
+
+// The panes sample in a flying run with scripted input: its rectangle is
+// drawn over the flight view (the frame read back at the end of each
+// frame), a press in its window gives the window the keyboard, and the
+// keys typed then reach the window, not the simulator.
+TEST(ManagerProgram, APluginWindowDrawsAndTakesTheKeyboard)
+{
+  const fs::path d = scratch("program_panes");
+  const fs::path data = d / "data";
+  make_data_folder(data);
+  use_world_database(data, AV_TEST_FIXTURES "world_db");
+  keep_only_aircraft(data, kDefault);
+  const fs::path plugins = data / "Resources" / "plugins";
+  fs::remove(plugins);
+  fs::create_directories(plugins);
+  fs::copy_file(AV_AVLM_LIBRARY, plugins / "AVLM.so");
+  fs::copy_file(fs::path(AV_SAMPLE_PLUGINS) / "panes.avp", plugins / "panes.avp");
+  {
+    std::ofstream script(d / "events.txt");
+    // "e" (the chase view) before the window has the keyboard, "k" (the
+    // tower view) after.
+    script << "5 keydown 69\n6 keyup 69\n"
+              "10 move 140 100\n11 press 140 100\n12 release 140 100\n"
+              "20 keydown 75\n21 keyup 75\n";
+  }
+  const fs::path prefs = d / "prefs";
+  const std::string cmd = "'" AV_AEROVANT_EXE "' --data '" + data.string() + "' --prefs '" +
+                          prefs.string() + "' --events '" + (d / "events.txt").string() +
+                          "' --frames 60 --fixed-dt 0.02 >/dev/null 2>&1 </dev/null";
+  const int rc = system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(rc));
+  EXPECT_EQ(WEXITSTATUS(rc), 0);
+
+  const auto rec = lines(prefs / "panes.avp.txt");
+  auto has = [&](const std::string& l) { return std::find(rec.begin(), rec.end(), l) != rec.end(); };
+  EXPECT_TRUE(has("enable 1 window 1"));
+  EXPECT_TRUE(has("window 0 mouse 140 100 1"));
+  EXPECT_TRUE(has("window 0 key 107 8 75 lose 0"));
+  EXPECT_TRUE(has("window 0 key 107 16 75 lose 0"));
+  // The view changed once, for the key typed before; the one typed to the
+  // window left it.
+  std::vector<std::string> views;
+  for (const auto& l : rec)
+    if (l.rfind("view ", 0) == 0) views.push_back(l);
+  ASSERT_EQ(views.size(), 2u) << ::testing::PrintToString(views);
+  int frame = 0;
+  ASSERT_EQ(sscanf(views[1].c_str(), "view %*d at frame %d", &frame), 1);
+  EXPECT_LT(frame, 12) << views[1];
+  // The last frames read back: the rectangle's magenta at its centre, the
+  // flight view beside it.
+  std::string last;
+  for (const auto& l : rec)
+    if (l.rfind("pixels ", 0) == 0) last = l;
+  ASSERT_FALSE(last.empty()) << "no frame was read back";
+  int in[3], out[3];
+  ASSERT_EQ(sscanf(last.c_str(), "pixels %d %d %d beside %d %d %d at", &in[0], &in[1], &in[2],
+                   &out[0], &out[1], &out[2]),
+            6);
+  EXPECT_EQ(in[0], 255) << last;
+  EXPECT_EQ(in[1], 0);
+  EXPECT_EQ(in[2], 255);
+  EXPECT_FALSE(out[0] == 255 && out[1] == 0 && out[2] == 255) << last;
   fs::remove_all(d);
 }
 
