@@ -301,8 +301,10 @@ TEST_F(Wingshaper, AChangedFieldRegeneratesTheTables)
 
 namespace {
 
-// Rows of column x (pixels) that show the given colour.
-std::vector<int> rows_of(int x, const unsigned char rgb[3])
+// Rows of column x (pixels) that show magenta, the drag curve's colour
+// here: red and blue well above green.  A line drawn smooth covers a pixel
+// only in part, so the hue is what tells it from the rest.
+std::vector<int> magenta_rows(int x)
 {
   std::vector<unsigned char> px(768 * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -310,8 +312,7 @@ std::vector<int> rows_of(int x, const unsigned char rgb[3])
   std::vector<int> rows;
   for (int y = (int)FOIL_GY1; y <= (int)FOIL_GY2; y++) {
     const unsigned char* p = &px[(size_t)y * 4];
-    if (std::abs(p[0] - rgb[0]) < 8 && std::abs(p[1] - rgb[1]) < 8 && std::abs(p[2] - rgb[2]) < 8)
-      rows.push_back(y);
+    if (p[0] - p[1] > 30 && p[2] - p[1] > 30) rows.push_back(y);
   }
   return rows;
 }
@@ -322,26 +323,26 @@ TEST_F(Wingshaper, TheDragCurveIsShownAHundredTimesTallerInTheNarrowRange)
 {
   // The drag curve's colour made one nothing else on the screen uses.
   OGL_assigncolor(72, 1.0f, 0.0f, 1.0f);
-  const unsigned char magenta[3] = {255, 0, 255};
-  const int x = 760;   // +2.6 degrees in the narrow range, +5.3 in the full one
-  struct { int full; } runs[] = {{0}, {1}};
-  float height[2] = {0, 0};
-  for (const auto& r : runs) {
-    fset.full_range = r.full;
-    foil_update();
-    glFinish();
-    const std::vector<int> rows = rows_of(x, magenta);
-    ASSERT_FALSE(rows.empty()) << "full " << r.full;
-    const int i = foil_sample_at((float)x, r.full);
-    const float expect = foil_value_y(afl[0].cd[0][0][0][i] * (r.full ? 0.5f : 50.0f));
-    EXPECT_NEAR(rows.front(), expect, 3) << "full " << r.full;
-    height[r.full] = (float)rows.front() - 374;
-  }
+  const float* cd = afl[0].cd[0][0][0];
+  // Narrow range: near zero degrees the drag (about 0.0066) stands some 100
+  // pixels above the zero line, drawn at 50 times its value.
+  fset.full_range = 0;
+  foil_update();
+  glFinish();
+  std::vector<int> rows = magenta_rows(700);
+  ASSERT_FALSE(rows.empty());
+  EXPECT_NEAR(rows.front(), foil_value_y(cd[foil_sample_at(700, 0)] * 50), 3);
+  EXPECT_GT(rows.front(), 374 + 80);
+  // Full range: at 90 degrees the flat-plate drag, drawn at half its value;
+  // near zero degrees nothing of the curve stands clear of the zero line.
+  fset.full_range = 1;
+  foil_update();
+  glFinish();
+  const float x90 = foil_sample_x(630, 1);
+  rows = magenta_rows((int)std::lround(x90));
+  ASSERT_FALSE(rows.empty());
+  EXPECT_NEAR(rows.front(), foil_value_y(cd[630] * 0.5f), 3);
+  for (int y : magenta_rows(700)) EXPECT_LE(y, 374 + 6) << "drawn tall in the full range";
   OGL_fill_palette();
   fset.full_range = 0;
-  // Around 0.01 drag the narrow range shows it some 150 pixels above the
-  // zero line, the full range within a pixel or two.
-  EXPECT_GT(height[0], 80);
-  EXPECT_LE(height[1], 3);
-  EXPECT_GE(height[1], 0);
 }
