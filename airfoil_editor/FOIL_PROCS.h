@@ -25,7 +25,7 @@ void foil_file_command(int code);
 void check_foil_save(int code);
 // Every "*.afl" file directly in the program's "Airfoils" folder read and
 // written again in the current format; a file that does not read is
-// reported and left as it was.  The count of entries listed.
+// reported and left as it was.  The count of files written.
 int resave_all_foils();
 
 // Writes the airfoil to path through a temporary file beside it, which is
