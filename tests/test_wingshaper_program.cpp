@@ -1,0 +1,315 @@
+// The airfoil editor as a real program, driven by scripted input: New and
+// Save As write the airfoil file under the name typed, with '.' as the
+// decimal point whatever the locale; Quit writes the preference file that
+// the next start reads; Save asks for a name only when the airfoil has no
+// file; the save question keeps everything on Cancel; a remembered file that
+// is gone is forgotten at start.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "FOIL_PROCS.h"
+#include "KL_TYPES_editors.h"
+#include "Kl_MNW.h"
+#include "platform.h"
+#include "test_support.h"
+
+void APPLICATION_update() { foil_update(); }
+void APPLICATION_handlekey(int kind, int code) { foil_handlekey(kind, code); }
+void APPLICATION_handlemenu(int code) { foil_handlemenu(code); }
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// An X server of this test program's own: the editor's windows of tests
+// running at the same time on a shared display would move the pointer
+// under each other's scripted clicks.
+struct own_x_server {
+  pid_t pid = -1;
+  std::string saved;
+  bool had = false;
+  bool start()
+  {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    pid = fork();
+    if (pid == 0) {
+      close(fds[0]);
+      const std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-noreset",
+             "-nolisten", "tcp", (char*)nullptr);
+      _exit(127);
+    }
+    close(fds[1]);
+    char buf[32] = {};
+    size_t got = 0;
+    ssize_t n;
+    while (got < sizeof buf - 1 && (n = read(fds[0], buf + got, sizeof buf - 1 - got)) > 0) {
+      got += (size_t)n;
+      if (memchr(buf, '\n', got)) break;
+    }
+    close(fds[0]);
+    if (pid < 0 || got == 0 || buf[0] < '0' || buf[0] > '9') return false;
+    if (const char* d = getenv("DISPLAY")) {
+      had = true;
+      saved = d;
+    }
+    setenv("DISPLAY", (":" + std::to_string(atoi(buf))).c_str(), 1);
+    return true;
+  }
+  ~own_x_server()
+  {
+    if (had) setenv("DISPLAY", saved.c_str(), 1);
+    else unsetenv("DISPLAY");
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+};
+
+class XServerEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override
+  {
+    server_ = std::make_unique<own_x_server>();
+    ASSERT_TRUE(server_->start()) << "could not start Xvfb";
+  }
+  void TearDown() override { server_.reset(); }
+
+ private:
+  std::unique_ptr<own_x_server> server_;
+};
+
+::testing::Environment* const x_environment = ::testing::AddGlobalTestEnvironment(new XServerEnvironment);
+
+struct place { float x, y; };
+struct layout_t { place file, item_new, item_save_as, item_save, view, item_range; float nuke_x, nuke_y, nuke_dx; };
+
+std::vector<std::string> lines_of(const std::string& s)
+{
+  std::vector<std::string> out;
+  std::istringstream in(s);
+  for (std::string l; std::getline(in, l);) out.push_back(l);
+  return out;
+}
+
+std::vector<std::string> words_of(const std::string& s)
+{
+  std::vector<std::string> out;
+  std::istringstream in(s);
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+struct WingshaperProgram : public ::testing::Test {
+  fs::path d, data, prefs;
+  void SetUp() override
+  {
+    d = fs::temp_directory_path() / ("av_wingshaper_prog_" + std::to_string(getpid()));
+    fs::remove_all(d);
+    data = d / "data";
+    prefs = d / "prefs";
+    make_data_folder(data);
+    fs::remove(data / "Airfoils");
+    fs::create_directories(data / "Airfoils");
+    fs::create_directories(prefs);
+  }
+  void TearDown() override { fs::remove_all(d); }
+
+  // The real program; its exit status.
+  int run(int frames, const std::string& script, const std::string& env = "")
+  {
+    std::string cmd = env + "'" AV_WINGSHAPER_EXE "' --data '" + data.string() + "' --prefs '" +
+                      prefs.string() + "' --fixed-dt 0.02 --frames " + std::to_string(frames);
+    if (!script.empty()) {
+      spit(d / "script.txt", script);
+      cmd += " --events '" + (d / "script.txt").string() + "'";
+    }
+    cmd += " >'" + (d / "out.txt").string() + "' 2>&1 </dev/null";
+    const int rc = system(cmd.c_str());
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  }
+
+  std::string prefs_file() const { return slurp(prefs / "Avsuite 6 Wingshaper.prf"); }
+};
+
+// Where the editor's menus put an item: a run in this process lays them out.
+layout_t layout(const fs::path& data, const fs::path& prefs)
+{
+  std::vector<std::string> args = {"wingshaper", "--data", data.string(), "--prefs",
+                                   prefs.string(), "--frames", "2"};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  layout_t l = {};
+  if (plat_parse_options((int)argv.size(), argv.data(), "wingshaper") >= 0) return l;
+  gdone = 0;
+  foil_winmain();
+  for (int k = 0; k < MENU_MAX; k++) {
+    if (mnw.menu_prnt[k] != -1) continue;
+    const place m = {(mnw.menux1[k] + mnw.menux2[k]) / 2, (mnw.menuy1[k] + mnw.menuy2[k]) / 2};
+    for (int j = 0; j < ITEM_MAX; j++) {
+      const place p = {mnw.itemx1[k][j] + 20, (mnw.itemy1[k][j] + mnw.itemy2[k][j]) / 2};
+      switch (mnw.item_code[k][j]) {
+        case 100: l.file = m, l.item_new = p; break;
+        case 102: l.item_save = p; break;
+        case 103: l.item_save_as = p; break;
+        case 200: l.view = m, l.item_range = p; break;
+        default: break;
+      }
+    }
+  }
+  MACIBM_startwind(997, "layout");
+  l.nuke_x = mnw.win_x, l.nuke_y = mnw.win_y, l.nuke_dx = mnw.win_dx;
+  fs::remove_all(prefs);
+  fs::create_directories(prefs);
+  return l;
+}
+
+std::string click(int frame, place p)
+{
+  char s[200];
+  snprintf(s, sizeof s, "%d move %g %g\n%d press %g %g\n%d release %g %g\n", frame, p.x, p.y,
+           frame + 1, p.x, p.y, frame + 2, p.x, p.y);
+  return s;
+}
+
+std::string key(int frame, int vk)
+{
+  return std::to_string(frame) + " keydown " + std::to_string(vk) + "\n" +
+         std::to_string(frame + 1) + " keyup " + std::to_string(vk) + "\n";
+}
+
+std::string save_as(int f, const layout_t& l, const std::vector<int>& keys)
+{
+  std::string s = click(f, l.file) + click(f + 5, l.item_save_as);
+  int k = f + 12;
+  // The offered name ("Untitled.afl" for a new airfoil) rubbed out first.
+  for (int b = 0; b < 12; b++) s += key(k, 0x08), k += 3;
+  for (int vk : keys) s += key(k, vk), k += 3;
+  return s + key(k, 0x0d);
+}
+
+// Backspaces over the offered name "Untitled.afl", from frame f.
+std::string rub_out(int f)
+{
+  std::string s;
+  for (int b = 0; b < 12; b++) s += key(f + 3 * b, 0x08);
+  return s;
+}
+
+// The Reynolds number field's leftmost box (138, 666), clicked above its
+// middle: +10 million, and the airfoil changed.
+const place kReynoldsUp = {143, 676};
+
+}  // namespace
+
+TEST_F(WingshaperProgram, NewAndSaveAsWriteTheAirfoilFileAndQuitThePreferences)
+{
+  const layout_t l = layout(data, prefs);
+  ASSERT_GT(l.file.x, 0) << slurp(data / "Error.out");
+  ASSERT_GT(l.item_save_as.x, 0);
+  ASSERT_GT(l.item_range.x, 0);
+  // A locale whose decimal point is a comma, where the system has it.
+  ASSERT_EQ(run(120, click(5, l.file) + click(10, l.item_new) + save_as(20, l, {'T'}),
+                "LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 "),
+            0)
+      << slurp(data / "Error.out") << slurp(d / "out.txt");
+  const std::vector<std::string> t = lines_of(slurp(data / "Airfoils" / "t.afl"));
+  ASSERT_EQ(t.size(), 726u) << slurp(data / "Error.out");
+  EXPECT_EQ(t[0], "I");
+  EXPECT_EQ(t[1], "650 version");
+  EXPECT_EQ(t[2], "1234 device type code");
+  const std::vector<std::string> p = words_of(t[3]);
+  ASSERT_EQ(p.size(), 29u);
+  for (int k = 11; k <= 13; k++) EXPECT_EQ(p[k], p[k + 3]) << k;
+  EXPECT_EQ(std::stod(p[0]), 4.5);
+  EXPECT_EQ(t[4], "alpha cl cd cm:");
+  EXPECT_EQ(t[5].substr(0, 7), "-180.0 ");
+  EXPECT_EQ(t[165].substr(0, 7), " -20.0 ");
+  EXPECT_EQ(t[365].substr(0, 7), "   0.0 ");
+  for (const std::string& line : t) ASSERT_EQ(line.find(','), std::string::npos) << line;
+
+  std::string q = prefs_file();
+  ASSERT_EQ(q.size(), 1021u);
+  EXPECT_EQ(q.substr(0, 5), std::string("i\x81\x02\x00\x00", 5));
+  EXPECT_EQ(at_offset<int32_t>(q, 5 + offsetof(foil_set_struct, has_path)), 1);
+  EXPECT_EQ(at_offset<int32_t>(q, 5 + offsetof(foil_set_struct, foil_mod)), 0);
+  EXPECT_EQ(std::string(q.data() + 5 + offsetof(foil_set_struct, foil_path)),
+            (data / "Airfoils" / "t.afl").string());
+  EXPECT_EQ(std::string(q.data() + 5 + offsetof(foil_set_struct, foil_name)), "t.afl");
+
+  // The range toggled; the next start opens the same airfoil in that range.
+  ASSERT_EQ(run(20, click(5, l.view) + click(10, l.item_range)), 0);
+  q = prefs_file();
+  EXPECT_EQ(at_offset<int32_t>(q, 5 + offsetof(foil_set_struct, full_range)), 1);
+  ASSERT_EQ(run(3, ""), 0);
+  q = prefs_file();
+  EXPECT_EQ(at_offset<int32_t>(q, 5 + offsetof(foil_set_struct, full_range)), 1);
+  EXPECT_EQ(at_offset<int32_t>(q, 5 + offsetof(foil_set_struct, has_path)), 1);
+  EXPECT_EQ(std::string(q.data() + 5 + offsetof(foil_set_struct, foil_name)), "t.afl");
+  for (const auto& e : fs::directory_iterator(data / "Airfoils"))
+    EXPECT_EQ(e.path().filename().string(), "t.afl") << "a temporary left";
+}
+
+TEST_F(WingshaperProgram, SaveAsksForANameOnlyForANewAirfoil)
+{
+  const layout_t l = layout(data, prefs);
+  ASSERT_GT(l.item_save.x, 0);
+  // New airfoil: Save opens the dialog, and the name typed is written.
+  ASSERT_EQ(run(120, click(5, l.file) + click(10, l.item_save) + rub_out(22) + key(60, 'N') + key(64, 0x0d)), 0);
+  const std::string n = slurp(data / "Airfoils" / "n.afl");
+  ASSERT_EQ(lines_of(n).size(), 726u);
+  // Opened at start from the preferences: Save writes at once.
+  ASSERT_EQ(run(40, click(5, kReynoldsUp) + click(15, l.file) + click(20, l.item_save)), 0);
+  const std::vector<std::string> w = words_of(lines_of(slurp(data / "Airfoils" / "n.afl")).at(3));
+  EXPECT_EQ(std::stod(w.at(0)), 14.5);
+  EXPECT_EQ(at_offset<int32_t>(prefs_file(), 5 + offsetof(foil_set_struct, foil_mod)), 0);
+}
+
+TEST_F(WingshaperProgram, TheSaveQuestionOfNewKeepsEverythingOnCancel)
+{
+  const layout_t l = layout(data, prefs);
+  ASSERT_GT(l.nuke_dx, 0);
+  ASSERT_EQ(run(120, save_as(5, l, {'Q'})), 0);
+  const std::string saved = slurp(data / "Airfoils" / "q.afl");
+  const place discard = {l.nuke_x + 80, l.nuke_y + 25}, cancel = {l.nuke_x + l.nuke_dx - 80, l.nuke_y + 25};
+  const std::string changed_then_new = click(5, kReynoldsUp) + click(15, l.file) + click(20, l.item_new);
+  // Cancel: still changed, still the file's airfoil.
+  ASSERT_EQ(run(50, changed_then_new + click(30, cancel)), 0) << slurp(data / "Error.out");
+  std::string q = prefs_file();
+  EXPECT_EQ(at_offset<int32_t>(q, 5 + offsetof(foil_set_struct, foil_mod)), 1);
+  EXPECT_EQ(at_offset<int32_t>(q, 5 + offsetof(foil_set_struct, has_path)), 1);
+  EXPECT_EQ(std::string(q.data() + 5 + offsetof(foil_set_struct, foil_name)), "q.afl");
+  EXPECT_EQ(slurp(data / "Airfoils" / "q.afl"), saved);
+  // Discard: the new airfoil, nothing written.
+  ASSERT_EQ(run(50, changed_then_new + click(30, discard)), 0) << slurp(data / "Error.out");
+  q = prefs_file();
+  EXPECT_EQ(at_offset<int32_t>(q, 5 + offsetof(foil_set_struct, foil_mod)), 0);
+  EXPECT_EQ(at_offset<int32_t>(q, 5 + offsetof(foil_set_struct, has_path)), 0);
+  EXPECT_EQ(std::string(q.data() + 5 + offsetof(foil_set_struct, foil_name)), "Untitled.afl");
+  EXPECT_EQ(slurp(data / "Airfoils" / "q.afl"), saved);
+}
+
+TEST_F(WingshaperProgram, ARememberedFileThatIsGoneIsForgotten)
+{
+  const layout_t l = layout(data, prefs);
+  ASSERT_EQ(run(120, save_as(5, l, {'G'})), 0);
+  ASSERT_EQ(at_offset<int32_t>(prefs_file(), 5 + offsetof(foil_set_struct, has_path)), 1);
+  fs::remove(data / "Airfoils" / "g.afl");
+  // Save now asks for a name (nothing typed, the frames run out), so no
+  // file appears at the old place.
+  ASSERT_EQ(run(30, click(5, l.file) + click(10, l.item_save)), 0);
+  EXPECT_FALSE(fs::exists(data / "Airfoils" / "g.afl"));
+  EXPECT_EQ(at_offset<int32_t>(prefs_file(), 5 + offsetof(foil_set_struct, has_path)), 0);
+}
