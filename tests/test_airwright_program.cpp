@@ -17,6 +17,7 @@
 #include "P_UPDATE.h"
 #include "platform.h"
 #include "test_support.h"
+#include "own_x_server.h"
 
 void APPLICATION_update() { pln_update(); }
 void APPLICATION_handlekey(int kind, int code) { pln_handlekey(kind, code); }
