@@ -364,7 +364,11 @@ int foil_winmain()
   g_cursor_x = 0;
   MACIBM_init();
   mnw.prd = 0.05f;
-  MACIBM_showinit("");
+  // The start-up screen, drawn 201 times with an empty message while its
+  // lamps run.  A run with a frame budget (--frames) is unattended: it shows
+  // the screen once, since nobody watches and software GL takes seconds.
+  const int splash = plat_opt.frames > 0 ? 1 : 201;
+  for (int i = 0; i < splash; i++) MACIBM_showinit("");
 
   new_foil();
   read_prefs();
