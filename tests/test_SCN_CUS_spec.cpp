@@ -48,7 +48,7 @@ class Specs : public ::testing::Test {
     obj_tex_loader = no_tex;
     dir = fs::temp_directory_path() / ("av_specs_" + std::to_string(getpid()));
     fs::create_directories(dir / "Resources" / "AutoGen objects");
-    snprintf(app_path, KL_STR, "%s/", dir.c_str());
+    snprintf(aut_obj_path, KL_STR, "%s/Resources/AutoGen objects/", dir.c_str());
     for (const char* o : {"house", "house2", "tank"}) {
       std::ofstream f(dir / "Resources" / "AutoGen objects" / (std::string(o) + ".obj"));
       f << "I\n2 version\nbrick\n4 0 1 0 1\n-5 0 -5\n-5 8 -5\n5 8 -5\n5 0 -5\n99\n";

@@ -133,7 +133,7 @@ int object_field(spec_line& l, const char* path)
   if (bad)
     spec_fatal("Refused object name in custom texture spec file!",
                "An object is one plain name of the AutoGen objects folder.", line_text(l).c_str(), path);
-  const std::string file = std::string(app_path) + "Resources:AutoGen objects:" + name + ".obj";
+  const std::string file = std::string(aut_obj_path) + name + ".obj";
   return build_obs(0, 0, 0, 0, file.c_str(), 8, 0, 1);
 }
 
