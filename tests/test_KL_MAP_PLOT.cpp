@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "INLINE.h"
+#include "KL_BIG_FUN.h"
 #include "KL_MAP_PLOT.h"
 #include "KL_MAP_TEX.h"
 #include "KL_TYPES.h"
@@ -187,6 +188,30 @@ TEST_F(Terrain, WaterFramesRunOnceEveryTwoSecondsPerWaterUse)
 
 TEST_F(Terrain, CullingMarksTheCellsInTheConeAndNoCullingLeavesThem)
 {
+  // A flat 3-D grid of 100 m cells, the eye 500 m up in its middle looking
+  // north: cells ahead are in range, cells behind and far aside are not.
+  for (int i = 0; i < REGN_NODES_I; i++)
+    for (int j = 0; j < REGN_NODES_J; j++) {
+      planexyz[i][j][0] = 100.0f * i;
+      planexyz[i][j][1] = 0;
+      planexyz[i][j][2] = -100.0f * j;
+    }
+  mnw.lox = 0, mnw.hix = 45000, mnw.loz = -40000, mnw.hiz = 0;
+  con.view_xyz[0] = 22500, con.view_xyz[1] = 500, con.view_xyz[2] = -20000;
+  con.view_psi = con.view_the = con.view_phi = 0;
+  con.cock_psi = con.cock_the = 0;
+  con.sin_view_psi = con.sin_view_the = con.sin_view_phi = 0;
+  con.cos_view_psi = con.cos_view_the = con.cos_view_phi = 1;
+  get_viewing_cone(60, 0, 0, 5000, 0, 500, 1);
+  prep_border_texes();
+  memset(ter_inrange, 7, sizeof ter_inrange);
+  clear_frame();
+  terrain_grid_2d_3d(planexyz, 150, 150, 300, 300, -999, -999, 3, 0, 0);
+  EXPECT_EQ(ter_inrange[225][230], 1);   // 3 km ahead
+  EXPECT_EQ(ter_inrange[225][170], 0);   // 3 km behind
+  EXPECT_EQ(ter_inrange[160][205], 0);   // far to the west, abeam
+  EXPECT_EQ(ter_inrange[100][230], 7);   // outside the window: untouched
+
   memset(ter_inrange, 7, sizeof ter_inrange);
   prep_border_texes();
   clear_frame();
