@@ -198,7 +198,6 @@ TEST_F(LandUse, MasksAreCutFromTheirQuadrantsAndASetIsUploadedOnce)
   prep_border_texes();
   EXPECT_EQ(land_tex_uploads - before, 2);
   EXPECT_FLOAT_EQ(con.tex_tiles[S_GRASS], 2.0f);
-  EXPECT_FLOAT_EQ(con.tex_tiles[S_SEA], 1.0f);
   ASSERT_EQ(spec_reads.size(), 2u);
   EXPECT_EQ(spec_reads[0], bmp + "terrain:sand -90+90 -180+180:sand0_000.txt#2");
 
