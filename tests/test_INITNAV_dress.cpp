@@ -437,9 +437,12 @@ TEST_F(Dress, TheFireTakesASteepDryNodeAndBurnsOnAcrossAShift)
   for (int i = 20; i <= 430; i += 10)
     for (int j = 20; j <= 380; j += 10) {
       // Steeper eastward, so the last node to draw the fire lies in the
-      // east, where it still burns after a shift east.
+      // east, where it still burns after a shift east; gentle in the rows
+      // near the south and north edges, so it lies well inside the grid
+      // and not on the edge row a shift measures against.
       const bool lake = i >= 60 && i < 150 && j < 200;
-      const float s = lake ? 0.9f : 0.1f + 0.0012f * i;
+      const bool edge_row = j < 100 || j > 300;
+      const float s = lake ? 0.9f : edge_row ? 0.05f : 0.1f + 0.0012f * i;
       planenrml[i][j][0] = s;
       planenrml[i][j][1] = sqrtf(1 - s * s);
     }
