@@ -2,8 +2,9 @@
 // forest, town, farmland and water from the default land-use table) with
 // its textures already in place and with every texture loaded afresh, and
 // the terrain pass over a scene-sized window of that region seen from 300 m
-// in a real GL window at 1024 x 768, each frame ended with glFinish.  Run
-// under Xvfb.
+// in a real GL window at 1024 x 768, each frame ended with glFinish: the
+// whole window unculled, and culled to the view cone as the scene culls it.
+// Run under Xvfb.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <string>
 
+#include "KL_BIG_FUN.h"
 #include "KL_GRAPH.h"
 #include "KL_MAP_PLOT.h"
 #include "KL_MAP_TEX.h"
@@ -100,16 +102,27 @@ void BM_PrepRegionLoadingTextures(benchmark::State& state)
 }
 BENCHMARK(BM_PrepRegionLoadingTextures)->Unit(benchmark::kMillisecond);
 
-void BM_TerrainPass(benchmark::State& state)
+// The scene's window around the centre: 25 nm of cells each way is the
+// farthest terrain drawn, about 190 by 200 cells here.  The camera stands
+// 500 m up over the centre looking north 20 degrees down; `margin` is the
+// culling margin (m), negative for none.
+void terrain_pass(benchmark::State& state, float margin)
 {
   if (!set_region()) {
     state.SkipWithError("no GL window");
     return;
   }
-  // The scene's window around the centre: 25 nm of cells each way is the
-  // farthest terrain drawn, about 190 by 200 cells here.
   const int ic = 225, jc = 200, i1 = ic - 95, i2 = ic + 95, j1 = jc - 100, j2 = jc + 100;
   mnw.prd = 0.02f;
+  if (margin >= 0) {
+    mnw.lox = planexyz[0][0][0], mnw.hix = planexyz[REGN_NODES_I - 1][0][0];
+    mnw.loz = planexyz[0][REGN_NODES_J - 1][2], mnw.hiz = planexyz[0][0][2];
+    con.view_xyz[0] = planexyz[ic][jc][0], con.view_xyz[1] = 500, con.view_xyz[2] = planexyz[ic][jc][2];
+    con.view_psi = con.view_phi = 0;
+    con.view_the = -20;
+    con.cock_psi = con.cock_the = 0;
+    get_viewing_cone(70, 0, 0, 25 * con.nmtomtrs, 25 * con.nmtomtrs, 500, 1);
+  }
   for (auto _ : state) {
     glViewport(0, 0, 1024, 768);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -120,14 +133,26 @@ void BM_TerrainPass(benchmark::State& state)
     glLoadIdentity();
     glRotatef(20, 1, 0, 0);
     glTranslatef(-planexyz[ic][jc][0], -500, -planexyz[ic][jc][2]);
-    terrain_grid_2d_3d(planexyz, i1, j1, i2, j2, ic, jc, 3, -1, 1);
+    terrain_grid_2d_3d(planexyz, i1, j1, i2, j2, ic, jc, 3, margin, 1);
     glFinish();
   }
   GLint bound = 0;
   glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
   if (bound < 0 || glGetError() != GL_NO_ERROR) state.SkipWithError("GL error in the pass");
   state.counters["cells"] = (double)(i2 - i1) * (j2 - j1);
+  if (margin >= 0) {
+    int drawn = 0;
+    for (int i = i1; i < i2; i++)
+      for (int j = j1; j < j2; j++) drawn += ter_inrange[i][j];
+    if (drawn == 0) state.SkipWithError("no cell in the view cone");
+    state.counters["cells_in_cone"] = drawn;
+  }
 }
+
+void BM_TerrainPass(benchmark::State& state) { terrain_pass(state, -1); }
 BENCHMARK(BM_TerrainPass)->Unit(benchmark::kMillisecond);
+
+void BM_TerrainPassInViewCone(benchmark::State& state) { terrain_pass(state, 2000); }
+BENCHMARK(BM_TerrainPassInViewCone)->Unit(benchmark::kMillisecond);
 
 }  // namespace

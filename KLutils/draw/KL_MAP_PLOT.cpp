@@ -3,7 +3,9 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "INLINE.h"
 #include "KL_BIG_FUN.h"
@@ -18,23 +20,11 @@ namespace {
 
 int map_dimensions = 3;
 float sinwindpsi_ppm, coswindpsi_ppm;
-float st_lo[2], st_hi[2];
 
 // The second ground axis of a node for the water mapping.
 int ground_axis() { return map_dimensions == 3 ? 2 : 1; }
 
 void water_st(const float* node, float st[2]) { ret_water_st(node[0], node[ground_axis()], st); }
-
-// The normal, coordinate and position of node (i, j), then of (i, j+1).
-void send_pair(const float (*nodes)[REGN_NODES_J][3], int i, int j)
-{
-  glNormal3fv(planenrml[i][j]);
-  glTexCoord2fv(st_lo);
-  glVertex3fv(nodes[i][j]);
-  glNormal3fv(planenrml[i][j + 1]);
-  glTexCoord2fv(st_hi);
-  glVertex3fv(nodes[i][j + 1]);
-}
 
 }  // namespace
 
@@ -91,6 +81,140 @@ void terrain_multi_poly_2d_3d(const float* node, const float* nrml, const float 
   glEnd();
 }
 
+namespace {
+
+// One vertex of the batched cells: the coordinates of both texture units,
+// the normal and the position.
+struct ter_vert {
+  float st[2], st2[2], n[3], p[3];
+};
+
+// Cells gathered per land-use slot as one triangle strip, then drawn with
+// one array call each; the west-to-east runs of a row are joined by
+// repeated vertices, whose triangles have no area.
+std::vector<ter_vert> slot_verts[LAND_TEXES];
+// The cell a slot's strip ended with, and whether it may go on eastward.
+struct strip_end {
+  int i, j;
+  bool open;
+};
+strip_end slot_end[LAND_TEXES];
+std::vector<ter_vert> batch_verts;
+std::vector<GLuint> batch_index;
+
+// One textured cell of a later pass: its sort key (layer, texture,
+// second texture) and grid position.
+struct ter_cell {
+  int key[3];
+  int i, j;
+  bool same_key(const ter_cell& o) const
+  {
+    return key[0] == o.key[0] && key[1] == o.key[1] && key[2] == o.key[2];
+  }
+  bool key_before(const ter_cell& o) const
+  {
+    return std::lexicographical_compare(key, key + 3, o.key, o.key + 3);
+  }
+};
+std::vector<ter_cell> pass_cells;
+
+void put_vert(std::vector<ter_vert>& v, const float* node, const float* nrml, const float st[2],
+              const float st2[2])
+{
+  ter_vert t;
+  t.st[0] = st[0], t.st[1] = st[1];
+  t.st2[0] = st2[0], t.st2[1] = st2[1];
+  t.n[0] = nrml[0], t.n[1] = nrml[1], t.n[2] = nrml[2];
+  t.p[0] = node[0], t.p[1] = node[1], t.p[2] = node[2];
+  v.push_back(t);
+}
+
+// The triangles of a single cell (B D A, B C D), those a strip west to
+// east makes (A B D, D B C) on the same diagonal B-D.
+const int single_order[6] = {1, 3, 0, 1, 2, 3};
+
+// Cell (i, j) into the batch as its four corners (A B C D as in
+// terrain_poly_2d_3d), each with its coordinates on both units, and the
+// six indices of its two triangles.
+void put_cell(const float (*nodes)[REGN_NODES_J][3], int i, int j, const float st[4][2],
+              const float st2[4][2])
+{
+  const float* p = nodes[i][j];
+  const float* n = planenrml[i][j];
+  const GLuint first = (GLuint)batch_verts.size();
+  for (int k = 0; k < 4; k++) put_vert(batch_verts, corner(p, k), corner(n, k), st[k], st2[k]);
+  for (int k : single_order) batch_index.push_back(first + (GLuint)k);
+}
+
+// Adds cell (i, j) to slot k's strip with its corner coordinates st: onto
+// the run of the cell west of it when `run` allows, else as a new run.
+void strip_cell(int k, const float (*nodes)[REGN_NODES_J][3], int i, int j, const float st[4][2],
+                bool run)
+{
+  std::vector<ter_vert>& v = slot_verts[k];
+  strip_end& e = slot_end[k];
+  const bool goes_on = run && e.open && e.i == i - 1 && e.j == j && !v.empty();
+  if (!goes_on) {
+    if (!v.empty()) {
+      const ter_vert last = v.back();
+      v.push_back(last);
+      put_vert(v, nodes[i][j], planenrml[i][j], st[0], st[0]);
+    }
+    put_vert(v, nodes[i][j], planenrml[i][j], st[0], st[0]);
+    put_vert(v, nodes[i][j + 1], planenrml[i][j + 1], st[1], st[1]);
+  }
+  put_vert(v, nodes[i + 1][j], planenrml[i + 1][j], st[3], st[3]);
+  put_vert(v, nodes[i + 1][j + 1], planenrml[i + 1][j + 1], st[2], st[2]);
+  e = {i, j, run};
+}
+const float no_st[4][2] = {};
+
+// Draws the vertices as a strip, or with `index` as the triangles it
+// lists; with `two` the second coordinates go to unit 1 (when the driver
+// has a second unit).
+void draw_verts(const std::vector<ter_vert>& v, bool two, const std::vector<GLuint>* index = nullptr)
+{
+  if (v.empty()) return;
+  const GLsizei stride = sizeof(ter_vert);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_NORMAL_ARRAY);
+  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  glVertexPointer(3, GL_FLOAT, stride, v[0].p);
+  glNormalPointer(GL_FLOAT, stride, v[0].n);
+  glTexCoordPointer(2, GL_FLOAT, stride, v[0].st);
+  const bool unit1 = two && p_glMultiTexCoord2fvARB && p_glClientActiveTextureARB;
+  if (unit1) {
+    p_glClientActiveTextureARB(GL_TEXTURE1_ARB);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glTexCoordPointer(2, GL_FLOAT, stride, v[0].st2);
+  }
+  if (index) glDrawElements(GL_TRIANGLES, (GLsizei)index->size(), GL_UNSIGNED_INT, index->data());
+  else glDrawArrays(GL_TRIANGLE_STRIP, 0, (GLsizei)v.size());
+  if (unit1) {
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    p_glClientActiveTextureARB(GL_TEXTURE0_ARB);
+  }
+  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  glDisableClientState(GL_NORMAL_ARRAY);
+  glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+// Sorts the gathered cells by key, keeping the grid order within a key,
+// and calls draw(cell, first, end) for each run of one key.
+template <class F> void for_each_key(F draw)
+{
+  std::stable_sort(pass_cells.begin(), pass_cells.end(),
+                   [](const ter_cell& a, const ter_cell& b) { return a.key_before(b); });
+  for (size_t a = 0; a < pass_cells.size();) {
+    size_t b = a;
+    while (b < pass_cells.size() && pass_cells[b].same_key(pass_cells[a])) b++;
+    draw(pass_cells[a], a, b);
+    a = b;
+  }
+}
+
+}  // namespace
+
 int terrain_grid_2d_3d(const float (*nodes)[REGN_NODES_J][3], int i1, int j1, int i2, int j2,
                        int ic, int jc, int dims, float margin, int borders)
 {
@@ -126,8 +250,43 @@ int terrain_grid_2d_3d(const float (*nodes)[REGN_NODES_J][3], int i1, int j1, in
   const int fog = three ? FOG_ON : FOG_OFF, dtest = three ? DTEST_ON : DTEST_OFF,
             dwrite = three ? DWRITE_ON : DWRITE_OFF;
 
-  // Base pass: one land-use slot at a time.
-  for (int k = 0; k < con.num_land_texes && k < LAND_TEXES; k++) {
+  // Base pass: every cell in range goes to its land-use slot's batch, in
+  // west-to-east runs row by row; the 4 x 4 cells around (ic, jc) carry
+  // their coordinates wrapped into the first tile, as single cells do.
+  const int slots = std::min(con.num_land_texes, (int)LAND_TEXES);
+  for (int k = 0; k < slots; k++) {
+    slot_verts[k].clear();
+    slot_end[k].open = false;
+  }
+  for (int j = j1; j < j2; j++)
+    for (int i = i1; i < i2; i++) {
+      if (!in_range(i, j)) continue;
+      const int t = PLOT_planetex[i][j];
+      const int k = t >= CELL_BORDER ? BORD_planetex[i][j][0] : t;
+      if (k < 0 || k >= slots) continue;
+      const bool water = con.tex_is_water[k] != 0;
+      if (ram.vram[k] <= 0 && !water) continue;
+      const bool near = i >= ic - 1 && i <= ic + 2 && j >= jc - 1 && j <= jc + 2;
+      float st[4][2];
+      if (water) {
+        water_st(nodes[i][j], st[0]);
+        water_st(nodes[i][j + 1], st[1]);
+        water_st(nodes[i + 1][j + 1], st[2]);
+        water_st(nodes[i + 1][j], st[3]);
+      } else {
+        const float tiles = con.tex_tiles[k] > 0 ? con.tex_tiles[k] : 1.0f;
+        const float o = truncf((truncf(tiles) + 1) * rand_rat[j % 401]);
+        float u = ((float)i + o) / tiles, u2 = ((float)(i + 1) + o) / tiles;
+        if (near) {
+          while (u > 1) u -= 1;
+          u2 = u + 1 / tiles;
+        }
+        const float q[4][2] = {{u, 0}, {u, 1}, {u2, 1}, {u2, 0}};
+        for (int c = 0; c < 4; c++) st[c][0] = q[c][0], st[c][1] = q[c][1];
+      }
+      strip_cell(k, nodes, i, j, st, !near);
+    }
+  for (int k = 0; k < slots; k++) {
     const bool water = con.tex_is_water[k] != 0;
     if (ram.vram[k] <= 0 && !water) continue;
     if (water) {
@@ -143,68 +302,31 @@ int terrain_grid_2d_3d(const float (*nodes)[REGN_NODES_J][3], int i1, int j1, in
       OGL_setcolorRGBA(1, 1, 1, 1, 1);
       OGL_bindtex(k, 1);
     }
-    const float tiles = con.tex_tiles[k] > 0 ? con.tex_tiles[k] : 1.0f;
-    for (int j = j1; j < j2; j++) {
-      const float o = truncf((truncf(tiles) + 1) * rand_rat[j % 401]);
-      bool open = false;
-      for (int i = i1; i <= i2; i++) {
-        const float s = ((float)i + o) / tiles;
-        if (water) {
-          water_st(nodes[i][j], st_lo);
-          water_st(nodes[i][j + 1], st_hi);
-        } else {
-          st_lo[0] = st_hi[0] = s;
-          st_lo[1] = 0;
-          st_hi[1] = 1;
-        }
-        const int t = i < i2 ? PLOT_planetex[i][j] : -1;
-        const bool belongs = i < i2 && in_range(i, j) &&
-                             (t == k || (t >= CELL_BORDER && BORD_planetex[i][j][0] == k));
-        const bool near = i >= ic - 1 && i <= ic + 2 && j >= jc - 1 && j <= jc + 2;
-        if (!belongs || near) {
-          if (open) {
-            send_pair(nodes, i, j);
-            glEnd();
-            open = false;
-          }
-          if (!belongs) continue;
-          float st[4][2];
-          if (water) {
-            water_st(nodes[i][j], st[0]);
-            water_st(nodes[i][j + 1], st[1]);
-            water_st(nodes[i + 1][j + 1], st[2]);
-            water_st(nodes[i + 1][j], st[3]);
-          } else {
-            float u = s;
-            while (u > 1) u -= 1;
-            const float u2 = u + 1 / tiles;
-            const float q[4][2] = {{u, 0}, {u, 1}, {u2, 1}, {u2, 0}};
-            for (int c = 0; c < 4; c++) st[c][0] = q[c][0], st[c][1] = q[c][1];
-          }
-          terrain_poly_2d_3d(nodes[i][j], planenrml[i][j], st);
-          continue;
-        }
-        if (!open) {
-          glBegin(GL_TRIANGLE_STRIP);
-          open = true;
-        }
-        send_pair(nodes, i, j);
-      }
-    }
+    draw_verts(slot_verts[k], false);
   }
 
-  // Custom textures.
+  // Custom textures, one batch per texture.
   OGL_setstate(fog, 1, LIGHT_ON, ATEST_OFF, BLEND_OFF, dtest, dwrite);
   OGL_setcolorRGBA(1, 1, 1, 1, 1);
-  for (int i = i1; i < i2; i++)
-    for (int j = j1; j < j2; j++) {
+  pass_cells.clear();
+  for (int j = j1; j < j2; j++)
+    for (int i = i1; i < i2; i++) {
       const int t = PLOT_planetex[i][j];
-      if (!in_range(i, j) || t < 1000 || t > 3999) continue;
-      OGL_bindtex(t, 1);
-      terrain_poly_2d_3d(nodes[i][j], planenrml[i][j], planest[i][j]);
+      if (in_range(i, j) && t >= 1000 && t <= 3999) pass_cells.push_back({{t, 0, 0}, i, j});
     }
+  for_each_key([&](const ter_cell& key, size_t a, size_t b) {
+    batch_verts.clear();
+    batch_index.clear();
+    for (size_t c = a; c < b; c++) {
+      const ter_cell& e = pass_cells[c];
+      put_cell(nodes, e.i, e.j, planest[e.i][e.j], no_st);
+    }
+    OGL_bindtex(key.key[0], 1);
+    draw_verts(batch_verts, false, &batch_index);
+  });
 
-  // Border layers over their base, on two units.
+  // Border layers over their base, on two units: one batch per layer and
+  // texture pair, every cell's first layer before any second one.
   if (borders) {
     OGL_setstate(fog, 2, LIGHT_ON, ATEST_OFF, BLEND_ON, dtest, DWRITE_OFF);
     if (p_glActiveTextureARB) {
@@ -215,20 +337,28 @@ int terrain_grid_2d_3d(const float (*nodes)[REGN_NODES_J][3], int i1, int j1, in
     OGL_setcolorRGBA(1, 1, 1, 1, 1);
     OGL_poly_offset(1);
     static const float mask_st[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-    for (int i = i1; i < i2; i++)
-      for (int j = j1; j < j2; j++) {
+    pass_cells.clear();
+    for (int j = j1; j < j2; j++)
+      for (int i = i1; i < i2; i++) {
         if (!in_range(i, j) || PLOT_planetex[i][j] < CELL_BORDER) continue;
         for (int n = 1; n < 4; n++) {
           const int slot = BORD_planetex[i][j][n];
           if (n > 1 && slot >= NO_LAYER) break;
           if (slot < 0 || slot >= LAND_TEXES) break;
-          const float m = con.tex_tiles[slot] > 0 ? con.tex_tiles[slot] : 1.0f;
-          const float st1[4][2] = {{0, 0}, {0, 1}, {1 / m, 1}, {1 / m, 0}};
-          OGL_bindtex(slot, 1);
-          OGL_bindtex(BORD_alphatex[i][j][n], 2);
-          terrain_multi_poly_2d_3d(nodes[i][j], planenrml[i][j], st1, mask_st);
+          pass_cells.push_back({{n, slot, BORD_alphatex[i][j][n]}, i, j});
         }
       }
+    for_each_key([&](const ter_cell& key, size_t a, size_t b) {
+      const int slot = key.key[1], alpha = key.key[2];
+      const float m = con.tex_tiles[slot] > 0 ? con.tex_tiles[slot] : 1.0f;
+      const float st1[4][2] = {{0, 0}, {0, 1}, {1 / m, 1}, {1 / m, 0}};
+      batch_verts.clear();
+      batch_index.clear();
+      for (size_t c = a; c < b; c++) put_cell(nodes, pass_cells[c].i, pass_cells[c].j, st1, mask_st);
+      OGL_bindtex(slot, 1);
+      OGL_bindtex(alpha, 2);
+      draw_verts(batch_verts, true, &batch_index);
+    });
     glDepthMask(dwrite == DWRITE_ON ? GL_TRUE : GL_FALSE);
     OGL_poly_offset(0);
   }
