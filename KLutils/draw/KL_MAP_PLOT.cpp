@@ -167,6 +167,8 @@ void strip_cell(int k, const float (*nodes)[REGN_NODES_J][3], int i, int j, cons
   put_vert(v, nodes[i + 1][j + 1], planenrml[i + 1][j + 1], st[2], st[2]);
   e = {i, j, run};
 }
+
+// The second coordinates of a pass on one unit.
 const float no_st[4][2] = {};
 
 // Draws the vertices as a strip, or with `index` as the triangles it
