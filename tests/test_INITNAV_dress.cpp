@@ -431,16 +431,22 @@ TEST_F(Dress, TheFireTakesASteepDryNodeAndBurnsOnAcrossAShift)
   for (int lat = 33; lat <= 34; lat++)
     for (int lon = -119; lon <= -117; lon++)
       write_tile(lat, lon, 400, {}, {}, [&](int i, int) { return lat == 33 && lon == -119 && i >= 60; });
+  // The load builds the normals from the ground; the fire is then placed
+  // again over slopes of the test's own.
+  load_region(1, "init");
   for (int i = 20; i <= 430; i += 10)
     for (int j = 20; j <= 380; j += 10) {
       // Steeper eastward, so the last node to draw the fire lies in the
-      // east, where it still burns after a shift east.
+      // east, where it still burns after a shift east; gentle in the rows
+      // near the south and north edges, so it lies well inside the grid
+      // and not on the edge row a shift measures against.
       const bool lake = i >= 60 && i < 150 && j < 200;
-      const float s = lake ? 0.9f : 0.1f + 0.0012f * i;
+      const bool edge_row = j < 100 || j > 300;
+      const float s = lake ? 0.9f : edge_row ? 0.05f : 0.1f + 0.0012f * i;
       planenrml[i][j][0] = s;
       planenrml[i][j][1] = sqrtf(1 - s * s);
     }
-  load_region(1, "init");
+  place_fires(0);
   ASSERT_EQ(scn.fire_avail, 1);
   const float fx = scn.firexyz[0][0], fz = scn.firexyz[0][2];
   int node_i = -1, node_j = -1;
@@ -469,8 +475,14 @@ TEST_F(Dress, TheFireTakesASteepDryNodeAndBurnsOnAcrossAShift)
   EXPECT_NEAR(lat2, lat, 1e-4);
   EXPECT_NEAR(lon2, lon, 1e-4);
 
-  // A whole load over flat ground has no fire.
+  // Placing anew over level ground (every normal straight up) gives no fire.
   load_region(1, "init");
+  for (int i = 0; i < REGN_NODES_I; i++)
+    for (int j = 0; j < REGN_NODES_J; j++) {
+      planenrml[i][j][0] = planenrml[i][j][2] = 0;
+      planenrml[i][j][1] = 1;
+    }
+  place_fires(0);
   EXPECT_EQ(scn.fire_avail, 0);
 }
 

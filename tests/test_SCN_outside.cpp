@@ -3,7 +3,8 @@
 // presses the chase-view key of the keys file, the last frame is saved as a
 // screenshot, and the default aircraft is in it, centred and as large as its
 // extents make it from the view's distance.  The run's sky is black and its
-// light grey, so the aircraft stands out on its own.
+// light grey, and the land-use textures are black, so the aircraft stands
+// out on its own over the terrain drawn under it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -89,8 +90,35 @@ void press_chase_view(const char* stage)
   set.drawacf = 0;
 }
 
+// The land-use textures of the run, every pixel black (their masks as
+// built): the lit terrain then shows black under any light.
+void black_land_textures(const fs::path& from, const fs::path& to)
+{
+  fs::create_directories(to);
+  for (const auto& e : fs::directory_iterator(from)) {
+    const fs::path out = to / e.path().filename();
+    if (e.is_directory()) {
+      black_land_textures(e.path(), out);
+      continue;
+    }
+    const std::string name = e.path().filename().string();
+    if (name.size() < 9 || name.compare(name.size() - 9, 9, "0_000.BMP") != 0) {
+      fs::create_symlink(e.path(), out);
+      continue;
+    }
+    std::string bmp = slurp(e.path());
+    ASSERT_GT(bmp.size(), 54u) << name;
+    ASSERT_EQ((unsigned char)bmp[28], 24) << name << " is not a 24-bit picture";
+    const unsigned at = (unsigned char)bmp[10] | (unsigned char)bmp[11] << 8;
+    ASSERT_LE(at, bmp.size()) << name;
+    std::fill(bmp.begin() + at, bmp.end(), '\0');
+    spit(out, bmp);
+  }
+}
+
 // The sky colour bitmap of the run: every sky band, the water and so the
-// fog black, the scene lights grey, so only lit geometry shows on black.
+// fog black, the scene lights grey, so only lit geometry shows on black;
+// the land-use textures black, so the terrain shows black too.
 void night_sky_with_daylight(const fs::path& data)
 {
   const fs::path res = data / "Resources", built = fs::path(AV_DATA_DIR) / "Resources";
@@ -99,7 +127,8 @@ void night_sky_with_daylight(const fs::path& data)
   for (const auto& e : fs::directory_iterator(built))
     if (e.path().filename() != "bitmaps") fs::create_symlink(e.path(), res / e.path().filename());
   for (const auto& e : fs::directory_iterator(built / "bitmaps"))
-    if (e.path().filename() != "skycolors.BMP") fs::create_symlink(e.path(), res / "bitmaps" / e.path().filename());
+    if (e.path().filename() == "terrain") black_land_textures(e.path(), res / "bitmaps" / "terrain");
+    else if (e.path().filename() != "skycolors.BMP") fs::create_symlink(e.path(), res / "bitmaps" / e.path().filename());
   const int w = 1024, h = 256;
   std::string bmp(54 + (size_t)w * h * 3, '\0');
   auto put = [&](size_t at, unsigned v, int n) {

@@ -464,7 +464,7 @@ TEST(DefaultData, TextEntriesTheFrameworkUsesAreFilled)
 TEST(DefaultData, GeneratorsRepeatByteForByte)
 {
   std::vector<std::string> manifest = lines(slurp(DATA + "../tools/generators.txt"));
-  ASSERT_EQ(manifest.size(), 9u);
+  ASSERT_EQ(manifest.size(), 10u);
   fs::path tmp = fs::temp_directory_path() / ("av_gen_" + std::to_string(getpid()));
   int run = 0;
   for (const std::string& line : manifest) {

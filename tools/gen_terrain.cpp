@@ -13,6 +13,9 @@
 //   _C4      256 x 128, two 128 x 128 masks side by side.
 // Masks are brightness images (white = the land use covers the point).
 // Water textures are not made: water cells draw the shared sea frames.
+// A land use whose base name has a hand-written texture spec file in the
+// "specs" folder beside the table gets it copied beside its texture as
+// base0_000.txt.
 #include "gen_common.h"
 
 #include <map>
@@ -209,6 +212,10 @@ int main(int argc, char** argv)
     mask(c4, 0, 0, 13, seed);
     mask(c4, 128, 0, 14, seed);
     if (!write_bmp(stem + "_C4.BMP", c4)) return 1;
+    std::string spec;
+    std::string src_dir = argv[1];
+    src_dir = src_dir.substr(0, src_dir.find_last_of('/') + 1);
+    if (read_file(src_dir + "specs/" + base + ".txt", spec) && !write_file(stem + ".txt", spec)) return 1;
     made += set + "/" + base + "0_000\n";
   }
   return write_file(dir + ".textures", made) ? 0 : 1;

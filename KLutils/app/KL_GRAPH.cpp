@@ -50,6 +50,7 @@ int gPluginBinding;
 ogl_multitexcoord2f_fn p_glMultiTexCoord2fARB;
 ogl_multitexcoord2fv_fn p_glMultiTexCoord2fvARB;
 ogl_activetexture_fn p_glActiveTextureARB;
+ogl_activetexture_fn p_glClientActiveTextureARB;
 
 static void fatal(const char* l1, const char* l2 = "", const char* l3 = "", const char* l4 = "")
 {

@@ -51,6 +51,7 @@ typedef void (*ogl_activetexture_fn)(unsigned int unit);
 extern ogl_multitexcoord2f_fn p_glMultiTexCoord2fARB;   // the system header owns the plain names
 extern ogl_multitexcoord2fv_fn p_glMultiTexCoord2fvARB;
 extern ogl_activetexture_fn p_glActiveTextureARB;
+extern ogl_activetexture_fn p_glClientActiveTextureARB;   // the unit vertex-array coordinates go to
 
 // Codes of OGL_setstate, in argument order; any code other than "on" is off.
 enum {

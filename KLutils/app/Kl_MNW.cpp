@@ -958,6 +958,7 @@ void MACIBM_init()
   p_glMultiTexCoord2fARB = (ogl_multitexcoord2f_fn)plat_gl_proc("glMultiTexCoord2fARB");
   p_glMultiTexCoord2fvARB = (ogl_multitexcoord2fv_fn)plat_gl_proc("glMultiTexCoord2fvARB");
   p_glActiveTextureARB = (ogl_activetexture_fn)plat_gl_proc("glActiveTextureARB");
+  p_glClientActiveTextureARB = (ogl_activetexture_fn)plat_gl_proc("glClientActiveTextureARB");
 
   // The interface texture; its background colour is sampled from the
   // decoded image still in the scratch buffer.

@@ -52,6 +52,8 @@ struct KL_host_struct {
                                                    // 0.05 degree inside the loaded region
   void (*net_frames)();                            // acts on the received frames of the ring
   void (*net_reset)();                             // empties the received tables at socket set-up
+  void (*grab_tex_specs)(char* path, int slot);    // reads a land use's texture spec file; null in
+                                                   // the programs that place no scenery
 };
 extern KL_host_struct KL_host;
 

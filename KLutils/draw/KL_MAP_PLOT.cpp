@@ -1,5 +1,368 @@
 // KL_MAP_PLOT.cpp -- the terrain mesh drawing of the loaded region.
 #include "KL_MAP_PLOT.h"
 
-// Stand-in until the terrain mesh is drawn: the pass draws nothing.
-void terrain_grid_2d_3d(const float (*)[401][3], int, int, int, int, int, int, int, float, int) {}
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "INLINE.h"
+#include "KL_BIG_FUN.h"
+#include "KL_GRAPH.h"
+#include "KL_MAP_TEX.h"
+#include "KL_TYPES.h"
+
+char ter_inrange[REGN_NODES_I][REGN_NODES_J];
+float ter_water_phase, wave_dx, wave_dz;
+
+namespace {
+
+int map_dimensions = 3;
+float sinwindpsi_ppm, coswindpsi_ppm;
+
+// The second ground axis of a node for the water mapping.
+int ground_axis() { return map_dimensions == 3 ? 2 : 1; }
+
+void water_st(const float* node, float st[2]) { ret_water_st(node[0], node[ground_axis()], st); }
+
+}  // namespace
+
+void ret_water_st(float x, float g, float st[2])
+{
+  const float a = 5.0f * x - wave_dx, b = -5.0f * g - wave_dz;
+  st[0] = a * coswindpsi_ppm - b * sinwindpsi_ppm;
+  st[1] = b * coswindpsi_ppm + a * sinwindpsi_ppm;
+}
+
+namespace {
+
+// Corner k (A, B, C, D) of the cell whose corner A is `a` in a grid array.
+const float* corner(const float* a, int k)
+{
+  static const int step[4] = {0, 3, 3 * REGN_NODES_J + 3, 3 * REGN_NODES_J};
+  return a + step[k];
+}
+
+}  // namespace
+
+void terrain_poly_2d_3d(const float* node, const float* nrml, const float st[4][2])
+{
+  // Corners A B C D; both triangles on the diagonal B-D, as a strip makes.
+  const float* p[4] = {corner(node, 0), corner(node, 1), corner(node, 2), corner(node, 3)};
+  const float* n[4] = {corner(nrml, 0), corner(nrml, 1), corner(nrml, 2), corner(nrml, 3)};
+  static const int order[6] = {1, 3, 0, 1, 2, 3};
+  glBegin(GL_TRIANGLES);
+  for (int k : order) {
+    glNormal3fv(n[k]);
+    glTexCoord2fv(st[k]);
+    glVertex3fv(p[k]);
+  }
+  glEnd();
+}
+
+void terrain_multi_poly_2d_3d(const float* node, const float* nrml, const float st1[4][2],
+                              const float st2[4][2])
+{
+  const float* p[4] = {corner(node, 0), corner(node, 1), corner(node, 2), corner(node, 3)};
+  const float* n[4] = {corner(nrml, 0), corner(nrml, 1), corner(nrml, 2), corner(nrml, 3)};
+  static const int order[6] = {1, 3, 0, 1, 2, 3};
+  glBegin(GL_TRIANGLES);
+  for (int k : order) {
+    glNormal3fv(n[k]);
+    if (p_glMultiTexCoord2fvARB) {
+      p_glMultiTexCoord2fvARB(GL_TEXTURE0_ARB, st1[k]);
+      p_glMultiTexCoord2fvARB(GL_TEXTURE1_ARB, st2[k]);
+    } else {
+      glTexCoord2fv(st1[k]);
+    }
+    glVertex3fv(p[k]);
+  }
+  glEnd();
+}
+
+namespace {
+
+// One vertex of the batched cells: the coordinates of both texture units,
+// the normal and the position.
+struct ter_vert {
+  float st[2], st2[2], n[3], p[3];
+};
+
+// Cells gathered per land-use slot as one triangle strip, then drawn with
+// one array call each; the west-to-east runs of a row are joined by
+// repeated vertices, whose triangles have no area.
+std::vector<ter_vert> slot_verts[LAND_TEXES];
+// The cell a slot's strip ended with, and whether it may go on eastward.
+struct strip_end {
+  int i, j;
+  bool open;
+};
+strip_end slot_end[LAND_TEXES];
+std::vector<ter_vert> batch_verts;
+std::vector<GLuint> batch_index;
+
+// One textured cell of a later pass: its sort key (layer, texture,
+// second texture) and grid position.
+struct ter_cell {
+  int key[3];
+  int i, j;
+  bool same_key(const ter_cell& o) const
+  {
+    return key[0] == o.key[0] && key[1] == o.key[1] && key[2] == o.key[2];
+  }
+  bool key_before(const ter_cell& o) const
+  {
+    return std::lexicographical_compare(key, key + 3, o.key, o.key + 3);
+  }
+};
+std::vector<ter_cell> pass_cells;
+
+void put_vert(std::vector<ter_vert>& v, const float* node, const float* nrml, const float st[2],
+              const float st2[2])
+{
+  ter_vert t;
+  t.st[0] = st[0], t.st[1] = st[1];
+  t.st2[0] = st2[0], t.st2[1] = st2[1];
+  t.n[0] = nrml[0], t.n[1] = nrml[1], t.n[2] = nrml[2];
+  t.p[0] = node[0], t.p[1] = node[1], t.p[2] = node[2];
+  v.push_back(t);
+}
+
+// The triangles of a single cell (B D A, B C D), those a strip west to
+// east makes (A B D, D B C) on the same diagonal B-D.
+const int single_order[6] = {1, 3, 0, 1, 2, 3};
+
+// Cell (i, j) into the batch as its four corners (A B C D as in
+// terrain_poly_2d_3d), each with its coordinates on both units, and the
+// six indices of its two triangles.
+void put_cell(const float (*nodes)[REGN_NODES_J][3], int i, int j, const float st[4][2],
+              const float st2[4][2])
+{
+  const float* p = nodes[i][j];
+  const float* n = planenrml[i][j];
+  const GLuint first = (GLuint)batch_verts.size();
+  for (int k = 0; k < 4; k++) put_vert(batch_verts, corner(p, k), corner(n, k), st[k], st2[k]);
+  for (int k : single_order) batch_index.push_back(first + (GLuint)k);
+}
+
+// Adds cell (i, j) to slot k's strip with its corner coordinates st: onto
+// the run of the cell west of it when `run` allows, else as a new run.
+void strip_cell(int k, const float (*nodes)[REGN_NODES_J][3], int i, int j, const float st[4][2],
+                bool run)
+{
+  std::vector<ter_vert>& v = slot_verts[k];
+  strip_end& e = slot_end[k];
+  const bool goes_on = run && e.open && e.i == i - 1 && e.j == j && !v.empty();
+  if (!goes_on) {
+    if (!v.empty()) {
+      const ter_vert last = v.back();
+      v.push_back(last);
+      put_vert(v, nodes[i][j], planenrml[i][j], st[0], st[0]);
+    }
+    put_vert(v, nodes[i][j], planenrml[i][j], st[0], st[0]);
+    put_vert(v, nodes[i][j + 1], planenrml[i][j + 1], st[1], st[1]);
+  }
+  put_vert(v, nodes[i + 1][j], planenrml[i + 1][j], st[3], st[3]);
+  put_vert(v, nodes[i + 1][j + 1], planenrml[i + 1][j + 1], st[2], st[2]);
+  e = {i, j, run};
+}
+
+// The second coordinates of a pass on one unit.
+const float no_st[4][2] = {};
+
+// Draws the vertices as a strip, or with `index` as the triangles it
+// lists; with `two` the second coordinates go to unit 1 (when the driver
+// has a second unit).
+void draw_verts(const std::vector<ter_vert>& v, bool two, const std::vector<GLuint>* index = nullptr)
+{
+  if (v.empty()) return;
+  const GLsizei stride = sizeof(ter_vert);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_NORMAL_ARRAY);
+  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  glVertexPointer(3, GL_FLOAT, stride, v[0].p);
+  glNormalPointer(GL_FLOAT, stride, v[0].n);
+  glTexCoordPointer(2, GL_FLOAT, stride, v[0].st);
+  const bool unit1 = two && p_glMultiTexCoord2fvARB && p_glClientActiveTextureARB;
+  if (unit1) {
+    p_glClientActiveTextureARB(GL_TEXTURE1_ARB);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glTexCoordPointer(2, GL_FLOAT, stride, v[0].st2);
+  }
+  if (index) glDrawElements(GL_TRIANGLES, (GLsizei)index->size(), GL_UNSIGNED_INT, index->data());
+  else glDrawArrays(GL_TRIANGLE_STRIP, 0, (GLsizei)v.size());
+  if (unit1) {
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    p_glClientActiveTextureARB(GL_TEXTURE0_ARB);
+  }
+  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  glDisableClientState(GL_NORMAL_ARRAY);
+  glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+// Sorts the gathered cells by key, keeping the grid order within a key,
+// and calls draw(cell, first, end) for each run of one key.
+template <class F> void for_each_key(F draw)
+{
+  std::stable_sort(pass_cells.begin(), pass_cells.end(),
+                   [](const ter_cell& a, const ter_cell& b) { return a.key_before(b); });
+  for (size_t a = 0; a < pass_cells.size();) {
+    size_t b = a;
+    while (b < pass_cells.size() && pass_cells[b].same_key(pass_cells[a])) b++;
+    draw(pass_cells[a], a, b);
+    a = b;
+  }
+}
+
+}  // namespace
+
+int terrain_grid_2d_3d(const float (*nodes)[REGN_NODES_J][3], int i1, int j1, int i2, int j2,
+                       int ic, int jc, int dims, float margin, int borders)
+{
+  map_dimensions = dims;
+  const int pl = mnw.planet;
+  const bool three = dims == 3;
+  float ppm;
+  if (three) {
+    ppm = (float)file_jmax[pl] / (con.nmtomtrs * 60.0f);
+  } else {
+    const float span = mnw.map_bound_y2 - mnw.map_bound_y1;
+    ppm = (span != 0 ? (float)file_jmax[pl] / span : 1.0f) / (mnw.map_zoom != 0 ? mnw.map_zoom : 1.0f);
+  }
+  const float h = (float)atm.wave_dir * con.degtorad, v = atm.wave_speed;
+  wave_dx += -v * sinf(h) * mnw.prd;
+  wave_dz += v * cosf(h) * mnw.prd;
+  for (float* w : {&wave_dx, &wave_dz}) {
+    if (*w < -1000) *w += 2000;
+    if (*w > 1000) *w -= 2000;
+  }
+  sinwindpsi_ppm = ppm * sinf(h);
+  coswindpsi_ppm = ppm * cosf(h);
+
+  // Culling: one test per cell, half an interval east and north of its node.
+  const bool culled = margin >= 0;
+  if (culled) {
+    set_cone(margin);
+    for (int i = i1; i <= i2; i++)
+      for (int j = j1; j <= j2; j++)
+        ter_inrange[i][j] = in_cone(planexyz[i][j][0] + 0.5f / ppm, planexyz[i][j][2] - 0.5f / ppm) ? 1 : 0;
+  }
+  auto in_range = [&](int i, int j) { return !culled || ter_inrange[i][j]; };
+  const int fog = three ? FOG_ON : FOG_OFF, dtest = three ? DTEST_ON : DTEST_OFF,
+            dwrite = three ? DWRITE_ON : DWRITE_OFF;
+
+  // Base pass: every cell in range goes to its land-use slot's batch, in
+  // west-to-east runs row by row; the 4 x 4 cells around (ic, jc) carry
+  // their coordinates wrapped into the first tile, as single cells do.
+  const int slots = std::min(con.num_land_texes, (int)LAND_TEXES);
+  for (int k = 0; k < slots; k++) {
+    slot_verts[k].clear();
+    slot_end[k].open = false;
+  }
+  for (int j = j1; j < j2; j++)
+    for (int i = i1; i < i2; i++) {
+      if (!in_range(i, j)) continue;
+      const int t = PLOT_planetex[i][j];
+      const int k = t >= CELL_BORDER ? BORD_planetex[i][j][0] : t;
+      if (k < 0 || k >= slots) continue;
+      const bool water = con.tex_is_water[k] != 0;
+      if (ram.vram[k] <= 0 && !water) continue;
+      const bool near = i >= ic - 1 && i <= ic + 2 && j >= jc - 1 && j <= jc + 2;
+      float st[4][2];
+      if (water) {
+        water_st(nodes[i][j], st[0]);
+        water_st(nodes[i][j + 1], st[1]);
+        water_st(nodes[i + 1][j + 1], st[2]);
+        water_st(nodes[i + 1][j], st[3]);
+      } else {
+        const float tiles = con.tex_tiles[k] > 0 ? con.tex_tiles[k] : 1.0f;
+        const float o = truncf((truncf(tiles) + 1) * rand_rat[j % 401]);
+        float u = ((float)i + o) / tiles, u2 = ((float)(i + 1) + o) / tiles;
+        if (near) {
+          while (u > 1) u -= 1;
+          u2 = u + 1 / tiles;
+        }
+        const float q[4][2] = {{u, 0}, {u, 1}, {u2, 1}, {u2, 0}};
+        for (int c = 0; c < 4; c++) st[c][0] = q[c][0], st[c][1] = q[c][1];
+      }
+      strip_cell(k, nodes, i, j, st, !near);
+    }
+  for (int k = 0; k < slots; k++) {
+    const bool water = con.tex_is_water[k] != 0;
+    if (ram.vram[k] <= 0 && !water) continue;
+    if (water) {
+      OGL_setstate(fog, 1, LIGHT_OFF, ATEST_OFF, BLEND_OFF, dtest, dwrite);
+      if (three) OGL_setcolorRGBA(con.rgb_water[0], con.rgb_water[1], con.rgb_water[2], 1, 1);
+      else OGL_setcolorRGBA(45 / 255.0f, 65 / 255.0f, 75 / 255.0f, 1, 1);
+      ter_water_phase += mnw.prd * 0.5f;
+      if (ter_water_phase < 0) ter_water_phase += 1;
+      if (ter_water_phase > 1) ter_water_phase -= 1;
+      OGL_bindtex(169 + intround(15 * ter_water_phase), 1);
+    } else {
+      OGL_setstate(fog, 1, LIGHT_ON, ATEST_OFF, BLEND_OFF, dtest, dwrite);
+      OGL_setcolorRGBA(1, 1, 1, 1, 1);
+      OGL_bindtex(k, 1);
+    }
+    draw_verts(slot_verts[k], false);
+  }
+
+  // Custom textures, one batch per texture.
+  OGL_setstate(fog, 1, LIGHT_ON, ATEST_OFF, BLEND_OFF, dtest, dwrite);
+  OGL_setcolorRGBA(1, 1, 1, 1, 1);
+  pass_cells.clear();
+  for (int j = j1; j < j2; j++)
+    for (int i = i1; i < i2; i++) {
+      const int t = PLOT_planetex[i][j];
+      if (in_range(i, j) && t >= 1000 && t <= 3999) pass_cells.push_back({{t, 0, 0}, i, j});
+    }
+  for_each_key([&](const ter_cell& key, size_t a, size_t b) {
+    batch_verts.clear();
+    batch_index.clear();
+    for (size_t c = a; c < b; c++) {
+      const ter_cell& e = pass_cells[c];
+      put_cell(nodes, e.i, e.j, planest[e.i][e.j], no_st);
+    }
+    OGL_bindtex(key.key[0], 1);
+    draw_verts(batch_verts, false, &batch_index);
+  });
+
+  // Border layers over their base, on two units: one batch per layer and
+  // texture pair, every cell's first layer before any second one.
+  if (borders) {
+    OGL_setstate(fog, 2, LIGHT_ON, ATEST_OFF, BLEND_ON, dtest, DWRITE_OFF);
+    if (p_glActiveTextureARB) {
+      p_glActiveTextureARB(GL_TEXTURE1_ARB);
+      glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+      p_glActiveTextureARB(GL_TEXTURE0_ARB);
+    }
+    OGL_setcolorRGBA(1, 1, 1, 1, 1);
+    OGL_poly_offset(1);
+    static const float mask_st[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    pass_cells.clear();
+    for (int j = j1; j < j2; j++)
+      for (int i = i1; i < i2; i++) {
+        if (!in_range(i, j) || PLOT_planetex[i][j] < CELL_BORDER) continue;
+        for (int n = 1; n < 4; n++) {
+          const int slot = BORD_planetex[i][j][n];
+          if (n > 1 && slot >= NO_LAYER) break;
+          if (slot < 0 || slot >= LAND_TEXES) break;
+          pass_cells.push_back({{n, slot, BORD_alphatex[i][j][n]}, i, j});
+        }
+      }
+    for_each_key([&](const ter_cell& key, size_t a, size_t b) {
+      const int slot = key.key[1], alpha = key.key[2];
+      const float m = con.tex_tiles[slot] > 0 ? con.tex_tiles[slot] : 1.0f;
+      const float st1[4][2] = {{0, 0}, {0, 1}, {1 / m, 1}, {1 / m, 0}};
+      batch_verts.clear();
+      batch_index.clear();
+      for (size_t c = a; c < b; c++) put_cell(nodes, pass_cells[c].i, pass_cells[c].j, st1, mask_st);
+      OGL_bindtex(slot, 1);
+      OGL_bindtex(alpha, 2);
+      draw_verts(batch_verts, true, &batch_index);
+    });
+    glDepthMask(dwrite == DWRITE_ON ? GL_TRUE : GL_FALSE);
+    OGL_poly_offset(0);
+  }
+  return 0;
+}

@@ -23,6 +23,7 @@
 #include "MENUS.h"
 #include "PROPEL.h"
 #include "P_UPDATE.h"
+#include "SCN_CUS-SPEC.h"
 #include "SCN_START.h"
 #include "SIM_MAIN.h"
 #include "TILE_READ.h"
@@ -70,6 +71,7 @@ void sim_hook_host()
   KL_host.region_cell = region_cell_held;
   KL_host.net_frames = net_walk_frames;
   KL_host.net_reset = net_reset_received;
+  KL_host.grab_tex_specs = grab_tex_specs;
   MACIBM_quit_command = sim_quit_command;
 }
 
