@@ -67,10 +67,13 @@ void vertex_at(int l, int m)
 
 void draw_sphere()
 {
-  OGL_setstate(FOG_ON, 1, LIGHT_ON, ATEST_OFF, BLEND_OFF, DTEST_ON, DWRITE_ON);
-  OGL_setcolorRGBA(1, 1, 1, 1, 0);
+  // Without the planet's pictures the globe is drawn in one plain colour.
+  const bool pictures = ram.vram[205] > 0 && ram.vram[206] > 0;
+  OGL_setstate(FOG_ON, pictures ? 1 : 0, LIGHT_ON, ATEST_OFF, BLEND_OFF, DTEST_ON, DWRITE_ON);
+  if (pictures) OGL_setcolorRGBA(1, 1, 1, 1, 0);
+  else OGL_setcolorRGBA(0.25f, 0.4f, 0.6f, 1, 0);
   for (int half = 0; half < 2; half++) {
-    OGL_bindtex(half ? 206 : 205, 1);
+    if (pictures) OGL_bindtex(half ? 206 : 205, 1);
     for (int m = 0; m < 180; m++) {
       glBegin(GL_QUAD_STRIP);
       for (int l = half * 180; l <= half * 180 + 180; l++) {
