@@ -58,6 +58,7 @@ void weapon_preview()
   const float x1 = 38, y1 = 383, x2 = mnw.win_dx - 39, y2 = mnw.win_dy - 65;
   OGL_viewport(3, -1.5f, -1.5f, 1.5f, 1.5f, mnw.win_x + x1, mnw.win_y + y1, mnw.win_x + x2,
                mnw.win_y + y2, 1, 100, 1);
+  OGL_setstate(FOG_OFF, 0, LIGHT_OFF, ATEST_OFF, BLEND_OFF, DTEST_ON, DWRITE_ON);   // depth clears need writes on
   glClear(GL_DEPTH_BUFFER_BIT);
   const GLfloat amb[4] = {0.3f, 0.3f, 0.3f, 1}, dif[4] = {0.7f, 0.7f, 0.7f, 1}, dir[4] = {0, 0, 1, 0};
   glLightfv(GL_LIGHT0, GL_AMBIENT, amb);

@@ -77,8 +77,8 @@ void draw_sphere()
     for (int m = 0; m < 180; m++) {
       glBegin(GL_QUAD_STRIP);
       for (int l = half * 180; l <= half * 180 + 180; l++) {
-        vertex_at(l, m + 1);
         vertex_at(l, m);
+        vertex_at(l, m + 1);
       }
       glEnd();
     }
@@ -153,6 +153,7 @@ void manage_wrl()
   OGL_viewport(3, -0.15f, -0.15f, 0.15f, 0.15f, mnw.win_x, mnw.win_y, mnw.win_x + mnw.win_dx, mnw.win_y + mnw.win_dy - 20, 1, 10,
                1);
   OGL_scissors(46, 58, mnw.win_dx - 94, mnw.win_dy - 131);
+  OGL_setstate(FOG_OFF, 0, LIGHT_OFF, ATEST_OFF, BLEND_OFF, DTEST_ON, DWRITE_ON);   // depth clears need writes on
   glClear(GL_DEPTH_BUFFER_BIT);
   const float* sky = con.raw_sky_color[5][5];
   const GLfloat fog_col[4] = {sky[0], sky[1], sky[2], 1};
