@@ -1,8 +1,8 @@
 // The world screen in a whole run of the simulator (`--events` with
 // `--frames` and `--fixed-dt`, in this process): a click near an airport
 // starts the flight on its first runway, a click far from every airport
-// starts a flight in the air over the clicked region, and the globe shows
-// both halves of the planet's picture, read back from the frame's pixels.
+// starts a flight in the air over the clicked region.  The globe's pixels
+// are read back in test_WINDOWS_globe.cpp, a run of its own.
 #include <gtest/gtest.h>
 #include <GL/gl.h>
 
@@ -45,13 +45,6 @@ void record(const char* stage)
   }
   if (at_stage) at_stage(stage);
   if (!strcmp(stage, "present")) frame_no++;
-}
-
-unsigned char px[4];
-void read_at(int x, int y)
-{
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
 }
 
 float wrap180(float a)
@@ -135,7 +128,7 @@ struct World : ::testing::Test {
     float lat = 0, lon = 0, psi = 0, h = 0;
     int apt = -1;
   };
-  after_click click_world(std::function<void(float*, float*)> target)
+  after_click click_world(std::function<void(float*, float*)> target, bool pictures)
   {
     after_click got;
     float lat = 0, lon = 0;
@@ -143,8 +136,10 @@ struct World : ::testing::Test {
     at_frame[21] = [&] {
       target(&lat, &lon);
       // The default data has no planet pictures yet; the flight high above
-      // the region draws the planet with them.
-      load_planet_pictures();
+      // the region draws the planet with them.  (Pictures loaded by an
+      // earlier run of the process do not come through to a later one, so
+      // only the high flight and the globe test load them.)
+      if (pictures) load_planet_pictures();
     };
     at_stage = [&](const char* stage) {
       if (strcmp(stage, "messages")) return;
@@ -200,7 +195,7 @@ TEST_F(World, AClickTwoDegreesFromAnAirportStartsOnItsFirstRunway)
     }
     *lat = rlat + 2;
     *lon = rlon;
-  });
+  }, false);
   ASSERT_GE(chosen, 0);
   ASSERT_TRUE(got.flying);
   EXPECT_EQ(got.apt, chosen);
@@ -224,7 +219,7 @@ TEST_F(World, AClickTenDegreesFromAnyAirportStartsARegionFlightHigh)
       }
     *lat = tlat;
     *lon = tlon;
-  });
+  }, true);
   ASSERT_TRUE(found);
   ASSERT_TRUE(got.flying);
   EXPECT_NEAR(set.cus_alt, 30000 * con.fttomtrs, 1);
@@ -235,39 +230,6 @@ TEST_F(World, AClickTenDegreesFromAnyAirportStartsARegionFlightHigh)
   EXPECT_NEAR(got.lon, std::round(tlon - 1.5f) + 1.5f, 0.05);
   EXPECT_NEAR(got.h, 30000 * con.fttomtrs, 100);
   EXPECT_NEAR(std::fabs(wrap180(got.psi)), 0, 1);
-}
-
-TEST_F(World, TheGlobeShowsBothHalvesOfThePlanetsPicture)
-{
-  // Plain red and blue planet pictures; lon 0 (the seam) facing the eye.
-  at_frame[20] = [] { APPLICATION_handlemenu(409); };
-  at_frame[22] = [] { load_planet_pictures(); };
-  int left[3] = {0, 0, 0}, right[3] = {0, 0, 0}, outside[3] = {0, 0, 0};
-  at_stage = [&](const char* stage) {
-    if (frame_no + 1 > 22 && mnw.top_win == 2 && !strcmp(stage, "messages")) {
-      world_set_angles(-90, 0);
-      con.circ_psi_rad = -90 * con.degtorad;
-      con.circ_the_rad = 0;
-    }
-    if (frame_no + 1 == 40 && !strcmp(stage, "present")) {
-      const float x0 = (mnw.win_x + mnw.xoff) * mnw.xy_scale, x1 = (mnw.win_x + mnw.win_dx + mnw.xoff) * mnw.xy_scale;
-      const float y0 = mnw.win_y * mnw.xy_scale, y1 = (mnw.win_y + mnw.win_dy - 20) * mnw.xy_scale;
-      const float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
-      const float R = (x1 - x0) / 2 * 0.1005f / 0.15f;   // the disc's radius in pixels
-      read_at((int)(cx - 0.4f * R), (int)cy);
-      for (int i = 0; i < 3; i++) left[i] = px[i];
-      read_at((int)(cx + 0.4f * R), (int)cy);
-      for (int i = 0; i < 3; i++) right[i] = px[i];
-      read_at((int)(cx + 1.3f * R), (int)cy);
-      for (int i = 0; i < 3; i++) outside[i] = px[i];
-    }
-  };
-  run(42, "");
-  auto red = [](const int* c) { return c[0] > 60 && c[0] > 2 * c[2] && c[0] > 2 * c[1]; };
-  auto blue = [](const int* c) { return c[2] > 60 && c[2] > 2 * c[0] && c[2] > 2 * c[1]; };
-  EXPECT_TRUE((red(left) && blue(right)) || (blue(left) && red(right)))
-      << left[0] << "," << left[1] << "," << left[2] << " / " << right[0] << "," << right[1] << "," << right[2];
-  EXPECT_FALSE(red(outside) || blue(outside)) << "nothing of the globe outside its disc";
 }
 
 }  // namespace

@@ -72,16 +72,32 @@ void draw_sphere()
   OGL_setstate(FOG_ON, pictures ? 1 : 0, LIGHT_ON, ATEST_OFF, BLEND_OFF, DTEST_ON, DWRITE_ON);
   if (pictures) OGL_setcolorRGBA(1, 1, 1, 1, 0);
   else OGL_setcolorRGBA(0.25f, 0.4f, 0.6f, 1, 0);
+  // The two halves' bands are the same every frame: kept in display lists,
+  // made again on each visit to the screen (the frame clock stood still,
+  // ran back or jumped) so that a later GL context never calls lists it lacks.
+  static GLuint lists = 0;
+  static float last_time = -1;
+  const bool new_visit = mnw.elapsed_time <= last_time || mnw.elapsed_time > last_time + 0.25f;
+  last_time = mnw.elapsed_time;
+  if (!lists || new_visit) {
+    if (lists && glIsList(lists)) glDeleteLists(lists, 2);
+    lists = glGenLists(2);
+    for (int half = 0; half < 2; half++) {
+      glNewList(lists + half, GL_COMPILE);
+      for (int m = 0; m < 180; m++) {
+        glBegin(GL_QUAD_STRIP);
+        for (int l = half * 180; l <= half * 180 + 180; l++) {
+          vertex_at(l, m);
+          vertex_at(l, m + 1);
+        }
+        glEnd();
+      }
+      glEndList();
+    }
+  }
   for (int half = 0; half < 2; half++) {
     if (pictures) OGL_bindtex(half ? 206 : 205, 1);
-    for (int m = 0; m < 180; m++) {
-      glBegin(GL_QUAD_STRIP);
-      for (int l = half * 180; l <= half * 180 + 180; l++) {
-        vertex_at(l, m);
-        vertex_at(l, m + 1);
-      }
-      glEnd();
-    }
+    glCallList(lists + half);
   }
 }
 
