@@ -11,27 +11,17 @@ void screen_frame()
 }
 
 // Stand-ins until the settings screens are written: a screen shows its
-// frame and changes nothing.  The quick-flight screen lays out its own
-// panels inside the window frame.
-void manage_wrl() { screen_frame(); }
-void manage_apt() { screen_frame(); }
+// frame and changes nothing.
 void manage_dat() { screen_frame(); }
 void manage_net() { screen_frame(); }
 void manage_ren() { screen_frame(); }
 void manage_joy() { screen_frame(); }
 void manage_eqp() { screen_frame(); }
 void manage_nul() { screen_frame(); }
-void manage_tim() { screen_frame(); }
-void manage_spa() { screen_frame(); }
-void manage_atm() { screen_frame(); }
-void manage_wat() { screen_frame(); }
-void manage_wgt() { screen_frame(); }
-void manage_wpn() { screen_frame(); }
 void manage_fail_rel() { screen_frame(); }
 void manage_fail_eqp() { screen_frame(); }
 void manage_snd() { screen_frame(); }
 void manage_wrn() { screen_frame(); }
-void manage_qfl() { BTN_frame2(1, 0, 0, mnw.win_dx, mnw.win_dy, mnw.wind_name); }
 void manage_grf() { screen_frame(); }
 void manage_thr() { screen_frame(); }
 void manage_log() { screen_frame(); }

@@ -1,0 +1,262 @@
+// WINDOWS_wrl.cpp -- the world screen: the planet as a turning textured
+// globe with its airports, the recorded path and the user's aircraft; a
+// click starts the flight at the nearest airport or over the clicked region.
+#include "WINDOWS.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "FUNCT_local.h"
+#include "KL_BTN.h"
+#include "KL_FILE.h"
+#include "KL_GRAPH.h"
+#include "KL_TYPES.h"
+#include "Kl_MNW.h"
+
+namespace {
+
+bool angles_set = false;
+float lon_angle = 0, lat_angle = 0;   // the globe's turn about its axis and its tilt, degrees
+
+float wrap180(float a)
+{
+  while (a > 180) a -= 360;
+  while (a < -180) a += 360;
+  return a;
+}
+float clampf(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+long round_away(double v) { return v < 0 ? -(long)(-v + 0.5) : (long)(v + 0.5); }
+
+// One-degree sine and cosine tables, filled once.
+float sin_tab[721], cos_tab[721];
+bool tabs_set = false;
+void fill_tabs()
+{
+  if (tabs_set) return;
+  tabs_set = true;
+  for (int k = 0; k <= 720; k++) {
+    const double a = (k - 360) * M_PI / 180;
+    sin_tab[k] = (float)std::sin(a);
+    cos_tab[k] = (float)std::cos(a);
+  }
+}
+// Table index of a whole number of degrees in -360..360.
+int tab(int deg) { return deg + 360; }
+
+void globe_point(float lat, float lon, float* out)
+{
+  const double p = (lat + 90) * M_PI / 180, l = (lon + 180) * M_PI / 180;
+  out[0] = (float)(-std::cos(l) * std::sin(p));
+  out[1] = (float)(-std::cos(p));
+  out[2] = (float)(std::sin(l) * std::sin(p));
+}
+
+void vertex_at(int l, int m)
+{
+  // Longitude l - 180 and latitude m - 90 from the one-degree tables.
+  const float sp = sin_tab[tab(m)], cp = cos_tab[tab(m)];   // of latitude + 90
+  const float cl = cos_tab[tab(l)], sl = sin_tab[tab(l)];   // of longitude + 180
+  const float v[3] = {-cl * sp, -cp, sl * sp};
+  glNormal3fv(v);
+  glTexCoord2fv(planet_st[l][m]);
+  glVertex3fv(v);
+}
+
+void draw_sphere()
+{
+  // Without the planet's pictures the globe is drawn in one plain colour.
+  const bool pictures = ram.vram[205] > 0 && ram.vram[206] > 0;
+  OGL_setstate(FOG_ON, pictures ? 1 : 0, LIGHT_ON, ATEST_OFF, BLEND_OFF, DTEST_ON, DWRITE_ON);
+  if (pictures) OGL_setcolorRGBA(1, 1, 1, 1, 0);
+  else OGL_setcolorRGBA(0.25f, 0.4f, 0.6f, 1, 0);
+  // The two halves' bands are the same every frame: kept in display lists,
+  // made again on each visit to the screen (the frame clock stood still,
+  // ran back or jumped) so that a later GL context never calls lists it lacks.
+  static GLuint lists = 0;
+  static float last_time = -1;
+  const bool new_visit = mnw.elapsed_time <= last_time || mnw.elapsed_time > last_time + 0.25f;
+  last_time = mnw.elapsed_time;
+  if (!lists || new_visit) {
+    if (lists && glIsList(lists)) glDeleteLists(lists, 2);
+    lists = glGenLists(2);
+    for (int half = 0; half < 2; half++) {
+      glNewList(lists + half, GL_COMPILE);
+      for (int m = 0; m < 180; m++) {
+        glBegin(GL_QUAD_STRIP);
+        for (int l = half * 180; l <= half * 180 + 180; l++) {
+          vertex_at(l, m);
+          vertex_at(l, m + 1);
+        }
+        glEnd();
+      }
+      glEndList();
+    }
+  }
+  for (int half = 0; half < 2; half++) {
+    if (pictures) OGL_bindtex(half ? 206 : 205, 1);
+    glCallList(lists + half);
+  }
+}
+
+}  // namespace
+
+void world_pointer(float mx, float my, float* lat, float* lon)
+{
+  *lon = wrap180(clampf(mx * 180 / mnw.win_dx - 90, -90, 90) - lon_angle - 90);
+  *lat = clampf(lat_angle + clampf(my * 180 / (mnw.win_dy - 20) - 90, -90, 90), -90, 90);
+}
+
+void world_set_angles(float lon, float lat)
+{
+  angles_set = true;
+  lon_angle = lon;
+  lat_angle = lat;
+}
+
+int world_click(float lat, float lon)
+{
+  const int p = mnw.planet == 1 ? 1 : 0;
+  float best = 9.9e9f;
+  int best_apt = -1;
+  for (int a = 0; a <= apt_wrl_max && a < APT_WRL_CAP; a++) {
+    const int r = apt_lo_ind[a];
+    if (r < 0 || r >= RWY_WRL_CAP || apt_hi_ind[a] < r) continue;
+    const float dla = rwy_lat[r] - lat, dlo = rwy_lon[r] - lon;
+    const float d = sqrtf(dla * dla + dlo * dlo);
+    if (d < best) {
+      best = d;
+      best_apt = a;
+    }
+  }
+  const float reach = sqrtf((float)(lat_secs[p] * lat_secs[p] + lon_secs[p] * lon_secs[p]));
+  if (best_apt >= 0 && best < reach) {
+    msc.loc_apt_wrl = best_apt;
+    msc.loc_rwy_wrl = apt_lo_ind[best_apt];
+    MACIBM_startwind(0, "select airport");
+    return 1;
+  }
+  env.lat_sou = (float)round_away(lat - lat_secs_os[p]);
+  env.lon_wes = (float)round_away(lon - lon_secs_os[p]);
+  set.cus_lat = env.lat_sou + lat_secs_os[p];
+  set.cus_lon = env.lon_wes + lon_secs_os[p];
+  set.cus_alt = 30000 * con.fttomtrs;
+  set.cus_psi = 0;
+  set.cus_v = 4 * pln[0].est_Vs * (p == 1 ? 10 : 1);
+  MACIBM_startwind(0, "planet region");
+  return 2;
+}
+
+void manage_wrl()
+{
+  if (mnw.planet != 0 && mnw.planet != 1) {
+    MACIBM_alert(mnw.top_win, "Bad planet type!", "Only Earth and Mars supported now!", "", "", 16);
+    return;
+  }
+  fill_tabs();
+  if (!angles_set) {
+    angles_set = true;
+    lon_angle = -180 + 360 * (float)(rand() % 32768) / 32767;
+    lat_angle = -90 + 180 * (float)(rand() % 32768) / 32767;
+  }
+  const int p = mnw.planet;
+  screen_frame();
+  BTN_frame2(5, 36, 48, mnw.win_dx - 74, mnw.win_dy - 111, "");
+
+  // The view.
+  OGL_viewport(3, -0.15f, -0.15f, 0.15f, 0.15f, mnw.win_x, mnw.win_y, mnw.win_x + mnw.win_dx, mnw.win_y + mnw.win_dy - 20, 1, 10,
+               1);
+  OGL_scissors(46, 58, mnw.win_dx - 94, mnw.win_dy - 131);
+  OGL_setstate(FOG_OFF, 0, LIGHT_OFF, ATEST_OFF, BLEND_OFF, DTEST_ON, DWRITE_ON);   // depth clears need writes on
+  glClear(GL_DEPTH_BUFFER_BIT);
+  const float* sky = con.raw_sky_color[5][5];
+  const GLfloat fog_col[4] = {sky[0], sky[1], sky[2], 1};
+  glFogi(GL_FOG_MODE, GL_LINEAR);
+  glFogfv(GL_FOG_COLOR, fog_col);
+  glFogf(GL_FOG_START, 9);
+  glFogf(GL_FOG_END, 11);
+  const GLfloat amb[4] = {0.25f, 0.25f, 0.25f, 1}, dif[4] = {0.75f, 0.75f, 0.75f, 1},
+                dir[4] = {0.707f, 0, 0.707f, 0};
+  glLightfv(GL_LIGHT0, GL_AMBIENT, amb);
+  glLightfv(GL_LIGHT0, GL_DIFFUSE, dif);
+  glLightfv(GL_LIGHT0, GL_POSITION, dir);
+
+  // Turn toward the circling view.
+  const float dt = mnw.prd;
+  lon_angle += wrap180(con.circ_psi_rad * con.radtodeg - lon_angle) * dt * 4;
+  lon_angle = wrap180(lon_angle);
+  lat_angle += clampf(con.circ_the_rad * con.radtodeg - lat_angle, -90, 90) * dt * 4;
+  lat_angle = clampf(lat_angle, -90, 90);
+  const float dist = 10 * (scn.thr_disrat > 0 ? scn.thr_disrat : 1);
+  glTranslatef(0, 0, -dist);
+  glRotatef(lat_angle, 1, 0, 0);
+  glRotatef(lon_angle, 0, 1, 0);
+
+  float plat, plon;
+  world_pointer(mnw.mx, mnw.my, &plat, &plon);
+
+  draw_sphere();
+
+  // Airports and the recorded path as points.
+  OGL_setstate(FOG_OFF, 0, LIGHT_OFF, ATEST_OFF, BLEND_ON, DTEST_ON, DWRITE_ON);
+  glPointSize(2);
+  glBegin(GL_POINTS);
+  OGL_setcolorINDEX(61, 1);
+  float v[3];
+  for (int a = 0; a <= apt_wrl_max && a < APT_WRL_CAP; a++) {
+    const int r = apt_lo_ind[a];
+    if (r < 0 || r >= RWY_WRL_CAP) continue;
+    globe_point(rwy_lat[r], rwy_lon[r], v);
+    glVertex3f(v[0] * 1.002f, v[1] * 1.002f, v[2] * 1.002f);
+  }
+  for (int i = 0; i < REPLAY_RECORDS; i++) {
+    if (!(pat.snap[i].net_time > 0.01f)) continue;
+    float la, lo, el;
+    latlonel_with_xyz(&la, &lo, &el, pat.snap[i].pln_loc[0], pat.snap[i].pln_loc[1], pat.snap[i].pln_loc[2]);
+    OGL_setcolorINDEX(i % 2 ? 7 : 8, 0.5f);
+    globe_point(la, lo, v);
+    glVertex3f(v[0] * 1.002f, v[1] * 1.002f, v[2] * 1.002f);
+  }
+  glEnd();
+
+  // The aircraft square, turned to its heading, and the pointer cross.
+  auto at_place = [](float lat, float lon, float turn) {
+    glPushMatrix();
+    glRotatef(lon + 180 - 90, 0, 1, 0);
+    glRotatef(-lat, 1, 0, 0);
+    glTranslatef(0, 0, 1.003f);
+    glRotatef(-turn, 0, 0, 1);
+  };
+  (void)p;
+  at_place((float)flt[0].lat, (float)flt[0].lon, flt[0].psi);
+  OGL_setstate(FOG_OFF, 1, LIGHT_OFF, ATEST_ON, BLEND_ON, DTEST_ON, DWRITE_ON);
+  OGL_bindtex(52, 1);
+  OGL_setcolorINDEX(55, 1);
+  glBegin(GL_QUADS);
+  glTexCoord2f(0, 0), glVertex3f(-0.02f, -0.02f, 0);
+  glTexCoord2f(1, 0), glVertex3f(0.02f, -0.02f, 0);
+  glTexCoord2f(1, 1), glVertex3f(0.02f, 0.02f, 0);
+  glTexCoord2f(0, 1), glVertex3f(-0.02f, 0.02f, 0);
+  glEnd();
+  glPopMatrix();
+  at_place(plat, plon, 0);
+  OGL_setstate(FOG_OFF, 0, LIGHT_OFF, ATEST_OFF, BLEND_OFF, DTEST_ON, DWRITE_ON);
+  OGL_setcolorINDEX(85, 1);
+  glBegin(GL_LINES);
+  glVertex3f(-0.02f, 0, 0), glVertex3f(0.02f, 0, 0);
+  glVertex3f(0, -0.02f, 0), glVertex3f(0, 0.02f, 0);
+  glEnd();
+  glPopMatrix();
+
+  OGL_scissors_end();
+  OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
+  OGL_setstate(FOG_OFF, 0, LIGHT_OFF, ATEST_OFF, BLEND_ON, DTEST_OFF, DWRITE_OFF);
+
+  for (int k = 0; k < 5; k++) BTN_util_draw_label(50, 100 - 10.0f * k, LABEL_ONE_LINE, mnw.text[250 + k]);
+  OGL_number(61, 230, 70, plat, 2, 0, 1, 104);
+  OGL_number(61, 224, 60, plon, 3, 0, 1, 104);
+
+  if (mnw.mouse_clicked) world_click(plat, plon);
+}

@@ -1,0 +1,515 @@
+// The settings screens for time, weather, waves and loading, run a frame at
+// a time in a real GL window with the mouse set by hand: local and
+// universal time, the date captions, the cloud-layer and precipitation
+// rules, the wind-layer steps, waves, the runway condition, new weather
+// seeds and random weather, hours of fuel, the fuel split and the overload
+// style, and the weapon stations' reload and re-arm.
+#include "test_KL_GRAPH_util.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "INITPLN.h"
+#include "KL_BIG_FUN.h"
+#include "KL_BTN.h"
+#include "KL_FILE.h"
+#include "KL_TYPES.h"
+#include "P_GAUGES.h"
+#include "WINDOWS.h"
+
+namespace {
+
+struct drawn_text {
+  float x, y;
+  std::string s;
+};
+std::vector<drawn_text> texts;
+struct drawn_rect {
+  int what, colour;
+  float x, y, w, h;
+};
+std::vector<drawn_rect> rects;
+
+void on_text(int, float x, float y, const char* s, int) { texts.push_back({x, y, s}); }
+void on_rect(int what, int colour, float, float x, float y, float w, float h)
+{
+  rects.push_back({what, colour, x, y, w, h});
+}
+
+bool text_at(float x, float y, const std::string& s)
+{
+  for (const auto& t : texts)
+    if (std::fabs(t.x - x) < 8 && std::fabs(t.y - y) < 8 && t.s == s) return true;
+  return false;
+}
+bool text_starting(const std::string& s)
+{
+  for (const auto& t : texts)
+    if (t.s.compare(0, s.size(), s) == 0) return true;
+  return false;
+}
+
+// Plain grey stand-ins for the interface sheet and the aircraft seen from
+// above, which the widgets and the map symbols draw with.
+void load_plain_textures()
+{
+  static bool done = false;
+  if (done) return;
+  done = true;
+  for (int k = 0; k < 512 * 512; k++) {
+    unsigned char* d = scratch_array + (size_t)k * 4;
+    d[0] = d[1] = d[2] = 180;
+    d[3] = 255;
+  }
+  OGL_load_tex("general_interface", 300, 0, GL_RGBA, 512, 512, scratch_array);
+  OGL_load_tex("plane_top", 52, 0, GL_RGBA, 64, 64, scratch_array);
+}
+
+struct Screens : ::testing::Test {
+  void SetUp() override
+  {
+    load_plain_textures();
+    mnw.win_x = mnw.win_y = 0;
+    mnw.win_dx = 1024;
+    mnw.win_dy = 768;
+    mnw.top_win = 12;
+    mnw.planet = 0;
+    idle();
+    slider_grabbed = 0;
+    memset(&atm, 0, sizeof atm);
+    memset(&flt[0], 0, sizeof flt[0]);
+    msc.loc_apt_wrl = 0;
+    apt_h[0] = 0;
+    con.metric_temp = con.metric_press = 0;
+    atm.sea_press_HG = 29.92f;
+    atm.temp_sea_C = 15;
+    // Five cloud kinds, whatever the language table holds.
+    snprintf(mnw.text[101], KL_STR, "Clear|High|Scattered|Broken|Overcast");
+    texts.clear();
+    rects.clear();
+    BTN_trace.text = on_text;
+    BTN_trace.rect = on_rect;
+  }
+  void TearDown() override
+  {
+    BTN_trace.text = nullptr;
+    BTN_trace.rect = nullptr;
+    idle();
+  }
+  static void idle()
+  {
+    mnw.mx = mnw.my = -500;
+    mnw.mouse_clicked = mnw.now_dragging = 0;
+  }
+  // One frame of a screen with a click at (x, y).
+  template <class F>
+  static void click(F screen, float x, float y)
+  {
+    mnw.mx = x, mnw.my = y;
+    mnw.mouse_clicked = 1;
+    mnw.now_dragging = 1;
+    screen();
+    idle();
+  }
+  // One frame with the mouse held and dragged to (x, y).
+  template <class F>
+  static void drag(F screen, float x, float y)
+  {
+    mnw.mx = x, mnw.my = y;
+    mnw.now_dragging = 1;
+    mnw.mouse_clicked = 0;
+    screen();
+    idle();
+    slider_grabbed = 0;
+  }
+};
+
+float ft(float m) { return std::round(m * con.mtrstoft); }
+
+// ---------------------------------------------------------------------------
+// Date and time
+// ---------------------------------------------------------------------------
+
+TEST_F(Screens, LocalTimeIsUniversalTimePlusTheLongitudesWholeHoursWrappedIntoTheDay)
+{
+  mnw.top_win = 10;
+  const struct {
+    double lon;
+    float zulu, local;
+  } cases[] = {
+      {0, 50000, 50000}, {180, 50000, 6800}, {-75, 3600, 72000}, {-7.4, 10000, 10000},
+      {7.5, 10000, 13600}, {-7.5, 10000, 6400},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lon);
+    flt[0].lon = c.lon;
+    msc.zulu_time = c.zulu;
+    manage_tim();
+    EXPECT_FLOAT_EQ(msc.locl_time, c.local);
+    EXPECT_FLOAT_EQ(msc.zulu_time, c.zulu) << "universal time comes back unchanged";
+  }
+}
+
+TEST_F(Screens, TheDateCountsTwelveMonthsOfThirtyDays)
+{
+  mnw.top_win = 10;
+  const struct {
+    int day;
+    const char *month, *dom;
+  } cases[] = {{359, "Dec", "30"}, {0, "Jan", "01"}, {30, "Feb", "01"}, {29, "Jan", "30"}, {200, "Jul", "21"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.day);
+    texts.clear();
+    msc.locl_date_jan1 = c.day;
+    manage_tim();
+    EXPECT_EQ(msc.locl_date_jan1, c.day);
+    EXPECT_TRUE(text_at(131, 53, c.month));
+    EXPECT_TRUE(text_at(155, 53, c.dom));
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Weather
+// ---------------------------------------------------------------------------
+
+TEST_F(Screens, CloudHeightEditsKeepTheLayerThicknessOfItsType)
+{
+  // Field digits: the thousands box of a five-digit field at x starts at
+  // x + 10; a click above y + 3 adds, below subtracts.
+  const struct {
+    int type;
+    float tops, base;   // ft before
+    float x, y;         // the click
+    float want_tops, want_base;
+  } cases[] = {
+      {1, 7000, 7000, 140, 579, 8000, 8000},    // tops up: type 1 has no thickness
+      {2, 9000, 4000, 140, 535, 6000, 5000},    // base up: other types 1000 ft thick
+      {2, 9000, 4000, 140, 579, 10000, 9000},   // tops up moves the base with them
+      {4, 9000, 4000, 140, 535, 9000, 5000},    // type 4 may be thicker
+      {4, 9000, 4000, 140, 579, 10000, 4000},
+      {4, 5000, 4000, 140, 535, 6000, 5000},    // but stays 1000 ft at least
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type * 100000 + c.y);
+    atm.cld_type[0] = c.type;
+    atm.cld_type[1] = 0;
+    atm.tops_h_MSL[0] = c.tops * con.fttomtrs;
+    atm.base_h_MSL[0] = c.base * con.fttomtrs;
+    click(manage_atm, c.x, c.y);
+    EXPECT_EQ(ft(atm.tops_h_MSL[0]), c.want_tops);
+    EXPECT_EQ(ft(atm.base_h_MSL[0]), c.want_base);
+  }
+  // Changing the type alone leaves the heights.
+  atm.cld_type[0] = 2;
+  atm.tops_h_MSL[0] = 9000 * con.fttomtrs;
+  atm.base_h_MSL[0] = 4000 * con.fttomtrs;
+  manage_atm();
+  EXPECT_EQ(ft(atm.tops_h_MSL[0]), 9000);
+  EXPECT_EQ(ft(atm.base_h_MSL[0]), 4000);
+}
+
+TEST_F(Screens, OnlyAnOvercastLayerCarriesRainAndStorms)
+{
+  for (int type : {0, 1, 2, 3}) {
+    atm.cld_type[0] = type;
+    atm.cld_type[1] = type == 0 ? 3 : 0;
+    atm.rain = 0.7f;
+    atm.tstm = 0.5f;
+    manage_atm();
+    EXPECT_EQ(atm.rain, 0);
+    EXPECT_EQ(atm.tstm, 0);
+  }
+  atm.cld_type[0] = 0;
+  atm.cld_type[1] = 4;   // the upper layer alone is enough
+  atm.rain = 0.7f;
+  atm.tstm = 0.5f;
+  manage_atm();
+  EXPECT_FLOAT_EQ(atm.rain, 0.7f);
+  EXPECT_FLOAT_EQ(atm.tstm, 0.5f);
+}
+
+TEST_F(Screens, StormsNeverExceedPrecipitation)
+{
+  atm.cld_type[0] = 4;
+  // Storm slider: bar from x 135, 156 long, knob track 10 below y 240.
+  atm.rain = 0.3f;
+  atm.tstm = 0.1f;
+  drag(manage_atm, 135 + 156 * 0.7f, 230);
+  EXPECT_NEAR(atm.tstm, 0.7f, 1e-4);
+  EXPECT_NEAR(atm.rain, 0.7f, 1e-4) << "storms raised above rain raise it";
+  // Rain slider at y 298.
+  atm.rain = 0.8f;
+  atm.tstm = 0.6f;
+  drag(manage_atm, 135 + 156 * 0.2f, 288);
+  EXPECT_NEAR(atm.rain, 0.2f, 1e-4);
+  EXPECT_NEAR(atm.tstm, 0.2f, 1e-4) << "rain lowered below storms lowers them";
+  // Rain raised leaves storms alone.
+  atm.rain = 0.2f;
+  atm.tstm = 0.1f;
+  drag(manage_atm, 135 + 156 * 0.9f, 288);
+  EXPECT_NEAR(atm.rain, 0.9f, 1e-4);
+  EXPECT_NEAR(atm.tstm, 0.1f, 1e-4);
+}
+
+TEST_F(Screens, VisibilityTextIsTruncatedToTenthsWithItsBandCaption)
+{
+  snprintf(mnw.text[217], KL_STR, "below half a mile");
+  snprintf(mnw.text[223], KL_STR, "under ten");
+  snprintf(mnw.text[224], KL_STR, "ten and more");
+  atm.vis_rep = 0.3f * con.nmtomtrs;
+  manage_atm();
+  EXPECT_TRUE(text_starting(".3 below half a mile"));
+  char s[KL_STR];
+  vis_weather_text(9.99f, s, sizeof s);
+  EXPECT_EQ(std::string(s), "9.9 under ten");
+  vis_weather_text(12.56f, s, sizeof s);
+  EXPECT_EQ(std::string(s), "12.5 ten and more");
+  vis_weather_text(0, s, sizeof s);
+  EXPECT_EQ(std::string(s), ".0 below half a mile");
+}
+
+TEST_F(Screens, WindLayersKeepThousandFootSteps)
+{
+  auto set_ft = [](float lo, float mid, float hi) {
+    atm.altwnd[0] = lo * con.fttomtrs;
+    atm.altwnd[1] = mid * con.fttomtrs;
+    atm.altwnd[2] = hi * con.fttomtrs;
+  };
+  // The low field at (490, 575): its thousands box at x 500..510.
+  set_ft(1500, 5000, 9000);
+  click(manage_atm, 505, 570);   // down 1000: typed 500
+  EXPECT_EQ(ft(atm.altwnd[0]), 1000);
+  EXPECT_EQ(ft(atm.altwnd[1]), 5000);
+  EXPECT_EQ(ft(atm.altwnd[2]), 9000);
+
+  set_ft(5000, 5000, 6000);
+  click(manage_atm, 505, 580);   // up 1000: low 6000 over a middle at 5000
+  EXPECT_EQ(ft(atm.altwnd[0]), 6000);
+  EXPECT_EQ(ft(atm.altwnd[1]), 7000);
+  EXPECT_EQ(ft(atm.altwnd[2]), 8000);
+
+  set_ft(5000, 5000, 12000);
+  click(manage_atm, 505, 580);
+  EXPECT_EQ(ft(atm.altwnd[1]), 7000);
+  EXPECT_EQ(ft(atm.altwnd[2]), 12000) << "a high layer already clear stays";
+}
+
+TEST_F(Screens, RunwayConditionFollowsRainAcrossItsThresholds)
+{
+  const struct {
+    float was, now;
+    int before, after;
+  } cases[] = {
+      {0.3f, 0.5f, 0, 1}, {0.3f, 0.9f, 0, 2}, {0.5f, 0.85f, 1, 2}, {0.9f, 0.5f, 2, 1},
+      {0.9f, 0.3f, 2, 0}, {0.5f, 0.3f, 1, 0}, {0.5f, 0.3f, 2, 0}, {0.5f, 0.6f, 0, 0},
+      {0.3f, 0.5f, 2, 2}, {0.9f, 0.85f, 2, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.was * 100 + c.now);
+    atm.rway_fric_code = c.before;
+    weather_runway_follow(c.was, c.now);
+    EXPECT_EQ(atm.rway_fric_code, c.after);
+  }
+}
+
+TEST_F(Screens, NewWeatherSeedsSpanZeroToAThousand)
+{
+  int lo = 9999, hi = -1;
+  for (unsigned k = 1; k <= 300; k++) {
+    srand(k);
+    weather_new_seed();
+    lo = std::min(lo, atm.weather_seed);
+    hi = std::max(hi, atm.weather_seed);
+  }
+  EXPECT_GE(lo, 0);
+  EXPECT_LE(hi, 1000);
+  EXPECT_GT(hi, 900) << "the seeds reach the top of their range";
+}
+
+TEST_F(Screens, RandomWeatherStaysWithinItsLimits)
+{
+  env.local_y_cg = 300;
+  const float V = 25 * con.nmtomtrs, H = 30000 * con.fttomtrs;
+  bool storms_over_rain = false;
+  for (unsigned k = 1; k <= 400; k++) {
+    srand(k);
+    weather_randomise();
+    EXPECT_GE(atm.vis_rep, 185.2f - 0.01f);
+    EXPECT_LE(atm.vis_rep, V + 0.01f);
+    for (int i = 0; i < 2; i++) {
+      EXPECT_GE(atm.cld_type[i], 0);
+      EXPECT_LE(atm.cld_type[i], 4);
+      EXPECT_GE(atm.base_h_MSL[i], 315.2f - 0.01f);
+      EXPECT_LE(atm.tops_h_MSL[i], H + 0.01f);
+    }
+    EXPECT_GE(atm.rate_change, -1);
+    EXPECT_LE(atm.rate_change, 1);
+    EXPECT_GE(atm.temp_sea_C, -10);
+    EXPECT_LE(atm.temp_sea_C, 30);
+    storms_over_rain |= atm.tstm > atm.rain;
+  }
+  EXPECT_TRUE(storms_over_rain) << "storms and rain are drawn apart";
+}
+
+TEST_F(Screens, MarsWeatherHasNoCloudsRainStormsOrDownloadedWeather)
+{
+  mnw.planet = 1;
+  atm.cld_type[0] = atm.cld_type[1] = 4;
+  atm.rain = atm.tstm = 0.5f;
+  atm.use_skyfd = 1;
+  atm.sea_press_HG = 0.3f;
+  manage_atm();
+  EXPECT_EQ(atm.cld_type[0], 0);
+  EXPECT_EQ(atm.cld_type[1], 0);
+  EXPECT_EQ(atm.rain, 0);
+  EXPECT_EQ(atm.tstm, 0);
+  EXPECT_EQ(atm.use_skyfd, 0);
+  EXPECT_FLOAT_EQ(atm.sea_press_HG, 0.3f) << "Mars pressure limits";
+  mnw.planet = 0;
+}
+
+TEST_F(Screens, WavesAreTwelveAmplitudesLongAndMoveWithTheirLength)
+{
+  mnw.top_win = 13;
+  // The amplitude field at (130, 215), tenths of feet: its first box adds 10 ft.
+  atm.wave_amp = 0;
+  click(manage_wat, 135, 225);
+  EXPECT_NEAR(atm.wave_amp * con.mtrstoft, 10, 1e-3);
+  EXPECT_NEAR(atm.wave_length * con.mtrstoft, 120, 1e-2);
+  EXPECT_NEAR(atm.wave_speed * con.msctokts, 14.68, 0.01);
+  atm.wave_amp = 2.5f * con.fttomtrs;
+  manage_wat();
+  EXPECT_NEAR(atm.wave_length * con.mtrstoft, 30, 1e-2);
+  EXPECT_NEAR(atm.wave_speed * con.msctokts, 1.34 * std::sqrt(30.0), 0.01);
+}
+
+// ---------------------------------------------------------------------------
+// Weight and fuel
+// ---------------------------------------------------------------------------
+
+struct Loading : Screens {
+  void SetUp() override
+  {
+    Screens::SetUp();
+    mnw.top_win = 14;
+    memset(&pln[0], 0, sizeof pln[0]);
+    pln[0].m_empty = 600;
+    pln[0].m_max = 1000;
+    pln[0].m_fuel_tot = 300;
+    pln[0].num_tanks = 3;
+    pln[0].tank_rat[0] = 0.5f;
+    pln[0].tank_rat[1] = 0.3f;
+    pln[0].tank_rat[2] = 0.2f;
+    flt[0].m_fuel[0] = 50;
+  }
+};
+
+TEST_F(Loading, NoFuelBurningEngineGivesTheLongestTime)
+{
+  pln[0].num_engines = 0;
+  EXPECT_FLOAT_EQ(util_hours_fuel(), 999.9f);
+  pln[0].num_engines = 2;
+  pln[0].en_type[0] = 3;   // motor
+  pln[0].en_type[1] = 8;   // lift fan: burns nothing in the flight model either
+  EXPECT_FLOAT_EQ(util_hours_fuel(), 999.9f);
+  texts.clear();
+}
+
+TEST_F(Loading, HoursOfFuelAreFuelOverTheCruiseBurn)
+{
+  pln[0].num_engines = 1;
+  pln[0].en_type[0] = 6;   // rocket: full burn
+  pln[0].SFC[0] = 0.0001f;
+  pln[0].fmax_opt = 1000;
+  pln[0].tmax = 1000;
+  const float burn = ret_ff_max(0) * 3600;
+  ASSERT_GT(burn, 0.001f);
+  flt[0].m_fuel[0] = 100;
+  flt[0].m_fuel[1] = 20;
+  EXPECT_NEAR(util_hours_fuel(), 120 / burn, 1e-4);
+  pln[0].en_type[0] = 4;   // jet: 35 % at 75 %
+  const float jet = ret_ff_max(0) * 0.35f * 0.75f * 3600;
+  EXPECT_NEAR(util_hours_fuel(), 120 / jet, 1e-3 * 120 / jet);
+}
+
+TEST_F(Loading, FuelDraggedPastCapacityIsCapacitySplitByTheTankShares)
+{
+  // Total-fuel slider: bar from x 145, 312 long, knob track 10 below y 410.
+  drag(manage_wgt, 145 + 312 + 5, 400);
+  EXPECT_NEAR(flt[0].m_fuel[0], 150, 1e-3);
+  EXPECT_NEAR(flt[0].m_fuel[1], 90, 1e-3);
+  EXPECT_NEAR(flt[0].m_fuel[2], 60, 1e-3);
+  // Halfway along: 1.5 x 1000 x 0.5 = 750 kg, still past 300.
+  drag(manage_wgt, 145 + 156, 400);
+  EXPECT_NEAR(flt[0].m_fuel[0] + flt[0].m_fuel[1] + flt[0].m_fuel[2], 300, 1e-3);
+  // A tenth: 150 kg.
+  drag(manage_wgt, 145 + 31.2f, 400);
+  EXPECT_NEAR(flt[0].m_fuel[0], 75, 0.1);
+  EXPECT_NEAR(flt[0].m_fuel[2], 30, 0.1);
+  // A single tank cannot hold more than its share.
+  flt[0].m_fuel[1] = 500;
+  manage_wgt();
+  EXPECT_NEAR(flt[0].m_fuel[1], 90, 1e-3);
+}
+
+TEST_F(Loading, AnOverloadedAircraftShowsTheWarningStyle)
+{
+  auto bar_colour = [](float y) {
+    int c = -1;
+    for (const auto& r : rects)
+      if (r.what == BTN_RECT_FILL && std::fabs(r.y - y) < 0.5f && std::fabs(r.x - 145) < 0.5f) c = r.colour;
+    return c;
+  };
+  flt[0].m_fixed = 100;
+  manage_wgt();
+  EXPECT_EQ(wgt_total_style(), 2);
+  EXPECT_FLOAT_EQ(flt[0].m_total, 750);
+  const int normal = bar_colour(110);
+  rects.clear();
+  flt[0].m_fixed = 500;
+  manage_wgt();
+  EXPECT_FLOAT_EQ(flt[0].m_total, 1150);
+  EXPECT_EQ(wgt_total_style(), 4);
+  EXPECT_NE(bar_colour(110), normal);
+  EXPECT_EQ(bar_colour(110), bar_colour(60)) << "the maximum bar warns with the total";
+}
+
+TEST_F(Loading, SlungCableLengthStaysWithinFiveToFiveHundredFeet)
+{
+  pln[0].jett_is_slung = 1;
+  flt[0].jett_len = 0;
+  manage_wgt();
+  EXPECT_NEAR(flt[0].jett_len * con.mtrstoft, 5, 1e-3);
+  flt[0].jett_len = 1000;
+  manage_wgt();
+  EXPECT_NEAR(flt[0].jett_len * con.mtrstoft, 500, 1e-2);
+}
+
+// ---------------------------------------------------------------------------
+// Weapons
+// ---------------------------------------------------------------------------
+
+TEST_F(Screens, ReloadAndReArmGiveTheDefaultFightersStoresBack)
+{
+  snprintf(set.plane_path[0], KL_STR, "%sAircraft/Fighters/Light Fighter/Fighter.acf", test_folder().c_str());
+  load_plane(0);
+  ASSERT_TRUE(pln[0].wpn_name[1][0]) << "the default fighter carries stores";
+  std::vector<int> kinds;
+  for (int i = 0; i < WPN_STATIONS; i++) kinds.push_back(wpn[0][i].type);
+  ASSERT_NE(kinds[1], 0);
+  mnw.top_win = 15;
+  const float row1 = 333;   // stations 0 and 1 share the first row; 1 is on the right
+  // Clear station 1, then click its button again to load it from its file.
+  click(manage_wpn, 106 + 480, row1);
+  EXPECT_EQ(wpn[0][1].type, 0);
+  click(manage_wpn, 106 + 480, row1);
+  EXPECT_EQ(wpn[0][1].type, kinds[1]);
+  EXPECT_EQ(wpn_preview_station(), 1);
+  // Empty every station, then re-arm.
+  for (int i = 0; i < WPN_STATIONS; i++) wpn[0][i].type = 0;
+  click(manage_wpn, mnw.win_dx / 2, 363);
+  for (int i = 0; i < WPN_STATIONS; i++) EXPECT_EQ(wpn[0][i].type, kinds[(size_t)i]) << i;
+}
+
+}  // namespace
