@@ -189,6 +189,43 @@ void AVLMCheckMenuItem(AVLMMenuID menu, int32_t index, int32_t state);
 int32_t AVLMCheckMenuItemState(AVLMMenuID menu, int32_t index, int32_t* state);
 void AVLMEnableMenuItem(AVLMMenuID menu, int32_t index, int32_t enabled);
 
+/* ---- flight loops, camera control and command keys ---- */
+/* A flight loop is given the seconds since its own last call, the seconds
+ * since the previous dispatch of all loops, the dispatch (cycle) number and
+ * its refcon; it answers its next interval: above 0 seconds, below 0 a
+ * number of dispatches, 0 not called until the interval is set again. */
+typedef float (*AVLMFlightLoop_f)(float since_last_call, float since_last_loop, int32_t cycle,
+                                  void* refcon);
+/* The camera's position: x, y, z, pitch, heading, roll, zoom. */
+typedef struct AVLMCameraPosition_t {
+  float x, y, z, pitch, heading, roll, zoom;
+} AVLMCameraPosition_t;
+/* Called each frame with the simulator's camera to change in place (answer
+ * 1 to keep control, 0 to give it up), or with a null position and losing
+ * control 1 when control is taken away. */
+typedef int32_t (*AVLMCameraControl_f)(AVLMCameraPosition_t* position, int32_t losing_control,
+                                       void* refcon);
+/* Camera control modes: until the view changes, or until released. */
+enum { AVLM_CAMERA_UNTIL_VIEW_CHANGES = 1, AVLM_CAMERA_FOREVER = 2 };
+
+float AVLMGetElapsedTime(void);
+int32_t AVLMGetCycleNumber(void);
+void AVLMRegisterFlightLoopCallback(AVLMFlightLoop_f callback, float interval, void* refcon);
+void AVLMUnregisterFlightLoopCallback(AVLMFlightLoop_f callback, void* refcon);
+void AVLMSetFlightLoopCallbackInterval(AVLMFlightLoop_f callback, float interval,
+                                       int32_t relative_to_now, void* refcon);
+void AVLMControlCamera(int32_t how, AVLMCameraControl_f callback, void* refcon);
+void AVLMDontControlCamera(void);
+int32_t AVLMIsCameraBeingControlled(int32_t* how);
+void AVLMReadCameraPosition(AVLMCameraPosition_t* position);
+void AVLMSimulateKeyPress(int32_t key_type, int32_t key);
+void AVLMSpeakString(const char* text);
+void AVLMCommandKeyStroke(int32_t command);   /* 0..93 */
+/* A pressed button command stays held, resent every frame, until released. */
+void AVLMCommandButtonPress(int32_t button);
+void AVLMCommandButtonRelease(int32_t button);
+void AVLMReloadScenery(void);
+
 /* ---- forwarders to the simulator ---- */
 void AVLMSetGraphicsState(int32_t fog, int32_t texture_units, int32_t lighting,
                           int32_t alpha_testing, int32_t alpha_blending, int32_t depth_testing,
