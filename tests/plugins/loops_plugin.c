@@ -37,6 +37,7 @@ static struct {
 } loops[TAGS];
 
 static float loop(float since_call, float since_loop, int32_t cycle, void* refcon);
+static long quiet_calls; /* calls of QUIET loops, which record nothing */
 
 static void add(int tag, float interval)
 {
@@ -47,7 +48,10 @@ static void add(int tag, float interval)
 static float loop(float since_call, float since_loop, int32_t cycle, void* refcon)
 {
   const int tag = (int)(intptr_t)refcon % TAGS;
-  if (loops[tag].answer == QUIET) return loops[tag].interval;
+  if (loops[tag].answer == QUIET) {
+    quiet_calls++;
+    return loops[tag].interval;
+  }
   line("loop %d %.2f %.2f %d me %d", tag, since_call, since_loop, (int)cycle, (int)AVLMGetMyID());
   switch (loops[tag].answer) {
   case ANSWER_ZERO: return 0;
@@ -97,6 +101,7 @@ EXPORT int32_t AVPluginStart(char* name, char* signature, char* description)
 EXPORT void AVPluginStop(void)
 {
   memset(loops, 0, sizeof loops);
+  quiet_calls = 0;
   camera_answer = 0;
   if (record) fclose(record);
   record = NULL;
@@ -111,7 +116,7 @@ EXPORT void AVPluginDisable(void) { line("disable %d", (int)AVLMGetMyID()); }
  * << 8, refcon 7), 9202 lets it go, 9203 records its state; 9301 presses
  * button param, 9302 releases it, 9303 strikes command key param, 9304
  * simulates key (param: type << 8 | key), 9305 speaks; 9401 records the
- * cycle number. */
+ * cycle number, 9402 the number of calls of QUIET loops. */
 EXPORT void AVPluginReceiveMessage(int32_t sender, int32_t message, intptr_t param)
 {
   (void)sender;
@@ -146,6 +151,7 @@ EXPORT void AVPluginReceiveMessage(int32_t sender, int32_t message, intptr_t par
   case 9304: AVLMSimulateKeyPress((int32_t)(param >> 8), (int32_t)(param & 0xff)); break;
   case 9305: AVLMSpeakString("Gear down"); break;
   case 9401: line("cycle %d", (int)AVLMGetCycleNumber()); break;
+  case 9402: line("calls %ld", quiet_calls); break;
   default: break;
   }
 }
