@@ -76,6 +76,7 @@ protected:
     host.table.AVLMSpeakString_f = [](char* t) { Sim::calls.push_back(std::string("say ") + t); };
     host.table.AVLMShiftScenery_f = [] { Sim::calls.push_back("scenery"); };
     AVLM_HOST_ENTRY(AVLMSetUnattended)(1);
+    base = AVLM_ENTRY(AVLMGetCycleNumber)();
   }
   void TearDown() override
   {
@@ -91,7 +92,21 @@ protected:
   {
     AVLM_ENTRY(AVLMSendMessageToPlugin)(id, message, param);
   }
-  static int32_t frame() { return AVLM_HOST_ENTRY(AVLMEventHook)(0, 0, 0, 0, 0); }
+  // The cycle counter and the previous dispatch's time last for the whole
+  // process: expectations are taken relative to what earlier tests left.
+  static inline float last_frame_clock; // 0 before the first dispatch of the run
+  int base = 0;                         // the cycle counter at the start
+  static int32_t frame()
+  {
+    last_frame_clock = Sim::clock;
+    return AVLM_HOST_ENTRY(AVLMEventHook)(0, 0, 0, 0, 0);
+  }
+  std::string since_previous() const
+  {
+    char b[32];
+    snprintf(b, sizeof b, "%.2f", Sim::clock - last_frame_clock);
+    return b;
+  }
   Lines fresh(const std::string& file = "a.avp")
   {
     const auto all = lines(dir / "prefs" / (file + ".txt"));
@@ -120,6 +135,12 @@ TEST_F(Loops, FramesSecondsAndAnswerZeroOverNineDispatches)
   send(1, LOOP_REGISTER, loop(4, -1, ANSWER_ZERO));
   send(1, LOOP_REGISTER, loop(5, 0));
   fresh();
+  // The first dispatch of a run gives the clock itself as the time since
+  // the previous dispatch.
+  const std::string first = since_previous();
+  if (base == 0) {
+    EXPECT_EQ(first, "1.00");
+  }
   std::vector<Lines> got;
   for (int k = 0; k < 9; k++) {
     Sim::clock = (float)(1.0 + 0.1 * k);
@@ -129,12 +150,12 @@ TEST_F(Loops, FramesSecondsAndAnswerZeroOverNineDispatches)
     // (dispatch 1), so it is due at once; it answers 0 again.
     if (k == 4) send(1, LOOP_INTERVAL, interval(4, -2, 1));
   }
-  auto l = [](int tag, const char* call, const char* loop, int cycle) {
-    return "loop " + std::to_string(tag) + " " + call + " " + loop + " " + std::to_string(cycle) +
-           " me 1";
+  auto l = [&](int tag, const char* call, std::string loop, int cycle) {
+    return "loop " + std::to_string(tag) + " " + call + " " + loop + " " +
+           std::to_string(base + cycle) + " me 1";
   };
   const std::vector<Lines> expect = {
-      {l(1, "0.00", "1.00", 1), l(4, "0.00", "1.00", 1)},
+      {l(1, "0.00", first, 1), l(4, "0.00", first, 1)},
       {l(1, "0.10", "0.10", 2)},
       {l(1, "0.10", "0.10", 3), l(2, "0.20", "0.10", 3)},
       {l(1, "0.10", "0.10", 4)},
@@ -147,7 +168,7 @@ TEST_F(Loops, FramesSecondsAndAnswerZeroOverNineDispatches)
   ASSERT_EQ(got.size(), expect.size());
   for (size_t k = 0; k < got.size(); k++) EXPECT_EQ(got[k], expect[k]) << "dispatch " << k + 1;
   send(1, 9401, 0);
-  EXPECT_EQ(fresh(), Lines{"cycle 9"});
+  EXPECT_EQ(fresh(), Lines{"cycle " + std::to_string(base + 9)});
 }
 
 TEST_F(Loops, SecondsIntervalsRunOnceTheClockHasAdvancedThatFar)
@@ -159,13 +180,17 @@ TEST_F(Loops, SecondsIntervalsRunOnceTheClockHasAdvancedThatFar)
   send(1, LOOP_REGISTER, loop(3, 0));
   send(1, LOOP_INTERVAL, interval(3, 0.75f, 0));
   fresh();
+  auto l = [&](int tag, const char* call, int cycle) {
+    return "loop " + std::to_string(tag) + " " + call + " 0.25 " + std::to_string(base + cycle) +
+           " me 1";
+  };
   const std::map<float, Lines> table = {
       {0.25f, {}},
-      {0.5f, {"loop 1 0.50 0.25 2 me 1"}},
-      {0.75f, {"loop 3 0.75 0.25 3 me 1"}},
-      {1.0f, {"loop 1 0.50 0.25 4 me 1", "loop 2 1.00 0.25 4 me 1"}},
+      {0.5f, {l(1, "0.50", 2)}},
+      {0.75f, {l(3, "0.75", 3)}},
+      {1.0f, {l(1, "0.50", 4), l(2, "1.00", 4)}},
       {1.25f, {}},
-      {1.5f, {"loop 1 0.50 0.25 6 me 1", "loop 3 0.75 0.25 6 me 1"}}};
+      {1.5f, {l(1, "0.50", 6), l(3, "0.75", 6)}}};
   for (const auto& [t, expect] : table) {
     Sim::clock = t;
     frame();
@@ -209,24 +234,29 @@ TEST_F(Loops, ADisabledOwnersLoopsWaitAndTheCycleKeepsCountingAcrossAReload)
   Sim::clock = 1.0f;
   send(1, LOOP_REGISTER, loop(1, -1));
   fresh();
+  auto l = [&](const char* call, const std::string& loop, int cycle) {
+    return std::string("loop 1 ") + call + " " + loop + " " + std::to_string(base + cycle) +
+           " me 1";
+  };
+  const std::string first = since_previous();
   frame();
   AVLM_ENTRY(AVLMDisablePlugin)(1);
   Sim::clock = 2.0f;
   frame();
   frame();
-  EXPECT_EQ(fresh(), (Lines{"loop 1 0.00 1.00 1 me 1", "disable 1"}));
+  EXPECT_EQ(fresh(), (Lines{l("0.00", first, 1), "disable 1"}));
   AVLM_ENTRY(AVLMEnablePlugin)(1);
   Sim::clock = 2.5f;
   frame();
   // Not updated while skipped: the time since its last call spans the gap.
-  EXPECT_EQ(fresh(), Lines{"loop 1 1.50 0.50 4 me 1"});
+  EXPECT_EQ(fresh(), Lines{l("1.50", "0.50", 4)});
 
   AVLM_ENTRY(AVLMReloadPlugins)();
   frame(); // dispatch 5, then the reload: the loop is gone
   fresh();
   frame();
   send(1, 9401, 0);
-  EXPECT_EQ(fresh(), Lines{"cycle 6"});
+  EXPECT_EQ(fresh(), Lines{"cycle " + std::to_string(base + 6)});
 }
 
 TEST_F(Loops, CameraControlIsKeptRefusedOrEnded)
