@@ -226,6 +226,44 @@ void AVLMCommandButtonPress(int32_t button);
 void AVLMCommandButtonRelease(int32_t button);
 void AVLMReloadScenery(void);
 
+/* ---- navigation database, flight plan and GPS ---- */
+/* A navaid reference: 0 .. count for navigation aids, 1000000 + i for fix
+ * i, 2000000 + i for airport i, -1 none.  A reference outside the counts
+ * matches nothing: the next one is -1 and nothing is written. */
+#define AVLM_NAVAID_ID_CHARS 32 /* identifier buffers; names AVLM_NAME_CHARS */
+enum {
+  AVLM_NAV_AIRPORT = 1,
+  AVLM_NAV_NDB = 2,
+  AVLM_NAV_VOR = 4,
+  AVLM_NAV_FIX = 512,
+  AVLM_NAV_DME = 1024,
+  AVLM_NAV_LATLON = 2048
+};
+int32_t AVLMGetFirstNavAid(void);
+int32_t AVLMGetNextNavAid(int32_t ref);
+int32_t AVLMFindFirstNavAidOfType(int32_t flag);
+int32_t AVLMFindLastNavAidOfType(int32_t flag);
+/* Null filters match everything; with lat and lon the nearest match. */
+int32_t AVLMFindNavAid(const char* name, const char* id, float* lat, float* lon,
+                       int32_t* frequency, int32_t flags);
+void AVLMGetNavAidInfo(int32_t ref, int32_t* type, float* lat, float* lon, float* height,
+                       int32_t* frequency, float* heading, char* id, char* name,
+                       char* in_region);
+/* Flight-plan entries 0..99; an index outside them does nothing.  The
+ * identifier buffer holds AVLM_NAME_CHARS bytes. */
+int32_t AVLMCountFMSEntries(void);
+int32_t AVLMGetDisplayedFMSEntry(void);
+int32_t AVLMGetDestinationFMSEntry(void);
+void AVLMSetDisplayedFMSEntry(int32_t index);
+void AVLMSetDestinationFMSEntry(int32_t index);
+void AVLMGetFMSEntryInfo(int32_t index, int32_t* type, char* id, int32_t* ref,
+                         int32_t* altitude, float* lat, float* lon);
+void AVLMSetFMSEntryInfo(int32_t index, int32_t ref, int32_t altitude);
+void AVLMSetFMSEntryLatLon(int32_t index, float lat, float lon, int32_t altitude);
+void AVLMClearFMSEntry(int32_t index);
+int32_t AVLMGetGPSDestinationType(void);
+int32_t AVLMGetGPSDestination(void);
+
 /* ---- forwarders to the simulator ---- */
 void AVLMSetGraphicsState(int32_t fog, int32_t texture_units, int32_t lighting,
                           int32_t alpha_testing, int32_t alpha_blending, int32_t depth_testing,

@@ -88,9 +88,6 @@ static void release_plugin_services(int id)
 }
 static void create_root_menu() { avlm_create_root_menu(); }
 
-// Stand-in until the navigation services are written: the addresses of
-// the simulator's navigation arrays are not read yet.
-static void read_navigation_addresses() {}
 
 static std::string real(const std::string& path)
 {
@@ -256,7 +253,7 @@ AVLM_EXPORT int32_t AVLMInitializePlugins(const char* app_path, AVLMHooks* hooks
   avlm_hooks = hooks;
   avlm_current = 0;
   create_root_menu();
-  read_navigation_addresses();
+  avlm_read_navigation_addresses();
   scan_and_load(app_path ? app_path : "");
   enable_all();
   return 1;

@@ -74,3 +74,7 @@ void avlm_run_frame();
 void avlm_end_view_camera();
 void avlm_release_loops(int id);
 void avlm_reset_loops();
+
+// (AVLM_nav.cpp) At start-up: the addresses of the simulator's navigation
+// and flight-plan arrays, from its private byte-block rows.
+void avlm_read_navigation_addresses();
