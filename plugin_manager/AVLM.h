@@ -264,6 +264,28 @@ void AVLMClearFMSEntry(int32_t index);
 int32_t AVLMGetGPSDestinationType(void);
 int32_t AVLMGetGPSDestination(void);
 
+/* ---- the other aircraft ---- */
+/* Slots 1..7 are the other aircraft, 0 the user's.  Paths are split at the
+ * last "/"; path and file-name buffers hold AVLM_PATH_CHARS bytes. */
+typedef void (*AVLMPlanesAvailable_f)(void* refcon);
+void AVLMSetUsersAircraft(const char* path);
+void AVLMPlaceUserAtAirport(const char* identifier);
+void AVLMCountAircraft(int32_t* total, int32_t* active, int32_t* controller);
+void AVLMGetNthAircraftModel(int32_t index, char* file_name, char* path);
+/* 1 when the current plugin now owns the other aircraft; 0 while another
+ * owns them: the callback, when given, is called (that plugin current)
+ * once they are released, and the plugin must then acquire them again. */
+int32_t AVLMAcquirePlanes(char** paths, AVLMPlanesAvailable_f callback, void* refcon);
+void AVLMReleasePlanes(void);
+/* The owner's only; other plugins' calls do nothing. */
+void AVLMSetActiveAircraftCount(int32_t count);
+void AVLMSetAircraftModel(int32_t index, const char* path);
+void AVLMDrawAircraft(int32_t plane, float x, float y, float z, float pitch, float roll,
+                      float heading, int32_t full_draw, AVLMPlaneDrawState_t* state);
+void AVLMReinitUsersPlane(void);
+/* Any plugin: the simulator stops driving that aircraft itself. */
+void AVLMDisableAIForPlane(int32_t index);
+
 /* ---- forwarders to the simulator ---- */
 void AVLMSetGraphicsState(int32_t fog, int32_t texture_units, int32_t lighting,
                           int32_t alpha_testing, int32_t alpha_blending, int32_t depth_testing,

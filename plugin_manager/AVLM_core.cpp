@@ -80,11 +80,13 @@ static void reset_other_registries()
   avlm_reset_display();
   avlm_reset_menus();
   avlm_reset_loops();
+  avlm_reset_planes();
 }
 static void release_plugin_services(int id)
 {
   avlm_release_display(id);
   avlm_release_loops(id);
+  avlm_release_planes(id);
 }
 static void create_root_menu() { avlm_create_root_menu(); }
 

@@ -78,3 +78,9 @@ void avlm_reset_loops();
 // (AVLM_nav.cpp) At start-up: the addresses of the simulator's navigation
 // and flight-plan arrays, from its private byte-block rows.
 void avlm_read_navigation_addresses();
+
+// (AVLM_planes.cpp) When plugin id is disabled, the other aircraft it owns
+// are released on its behalf; at every unload of all plugins the owner,
+// the queue and the counts go.
+void avlm_release_planes(int id);
+void avlm_reset_planes();
