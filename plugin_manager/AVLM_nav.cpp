@@ -222,19 +222,21 @@ AVLM_EXPORT int32_t AVLMFindNavAid(const char* name, const char* id, float* lat,
     }
     result = ref;
   };
+  // The counts are read once for the whole search.
+  const int fixes = fix_max(), navaids = nav_max(), airports = apt_max();
   if (flags & FLAG_FIX)
-    for (int k = 0; k <= fix_max(); k++)
+    for (int k = 0; k <= fixes; k++)
       consider(FIX_BASE + k, a.fix_name[k], FIX_NAME, a.fix_name[k], FIX_NAME, a.fix_lat[k],
                a.fix_lon[k]);
   if (flags & ~(FLAG_AIRPORT | FLAG_FIX))
-    for (int k = 0; k <= nav_max(); k++) {
+    for (int k = 0; k <= navaids; k++) {
       const int f = flag_of(a.nav_type[k]);
       if (!(f & flags) || f == FLAG_AIRPORT || f == FLAG_FIX) continue;
       if (frequency && *frequency != a.nav_frq[k]) continue;
       consider(k, a.nav_name[k], NAV_NAME, a.nav_id[k], NAV_ID, a.nav_lat[k], a.nav_lon[k]);
     }
   if (flags & FLAG_AIRPORT)
-    for (int k = 0; k <= apt_max(); k++)
+    for (int k = 0; k <= airports; k++)
       consider(APT_BASE + k, a.apt_name[k], APT_NAME, a.apt_id[k], APT_ID, a.apt_twr_lat[k],
                a.apt_twr_lon[k]);
   return result;
