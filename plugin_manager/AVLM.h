@@ -189,6 +189,103 @@ void AVLMCheckMenuItem(AVLMMenuID menu, int32_t index, int32_t state);
 int32_t AVLMCheckMenuItemState(AVLMMenuID menu, int32_t index, int32_t* state);
 void AVLMEnableMenuItem(AVLMMenuID menu, int32_t index, int32_t enabled);
 
+/* ---- flight loops, camera control and command keys ---- */
+/* A flight loop is given the seconds since its own last call, the seconds
+ * since the previous dispatch of all loops, the dispatch (cycle) number and
+ * its refcon; it answers its next interval: above 0 seconds, below 0 a
+ * number of dispatches, 0 not called until the interval is set again. */
+typedef float (*AVLMFlightLoop_f)(float since_last_call, float since_last_loop, int32_t cycle,
+                                  void* refcon);
+/* The camera's position: x, y, z, pitch, heading, roll, zoom. */
+typedef struct AVLMCameraPosition_t {
+  float x, y, z, pitch, heading, roll, zoom;
+} AVLMCameraPosition_t;
+/* Called each frame with the simulator's camera to change in place (answer
+ * 1 to keep control, 0 to give it up), or with a null position and losing
+ * control 1 when control is taken away. */
+typedef int32_t (*AVLMCameraControl_f)(AVLMCameraPosition_t* position, int32_t losing_control,
+                                       void* refcon);
+/* Camera control modes: until the view changes, or until released. */
+enum { AVLM_CAMERA_UNTIL_VIEW_CHANGES = 1, AVLM_CAMERA_FOREVER = 2 };
+
+float AVLMGetElapsedTime(void);
+int32_t AVLMGetCycleNumber(void);
+void AVLMRegisterFlightLoopCallback(AVLMFlightLoop_f callback, float interval, void* refcon);
+void AVLMUnregisterFlightLoopCallback(AVLMFlightLoop_f callback, void* refcon);
+void AVLMSetFlightLoopCallbackInterval(AVLMFlightLoop_f callback, float interval,
+                                       int32_t relative_to_now, void* refcon);
+void AVLMControlCamera(int32_t how, AVLMCameraControl_f callback, void* refcon);
+void AVLMDontControlCamera(void);
+int32_t AVLMIsCameraBeingControlled(int32_t* how);
+void AVLMReadCameraPosition(AVLMCameraPosition_t* position);
+void AVLMSimulateKeyPress(int32_t key_type, int32_t key);
+void AVLMSpeakString(const char* text);
+void AVLMCommandKeyStroke(int32_t command);   /* 0..93 */
+/* A pressed button command stays held, resent every frame, until released. */
+void AVLMCommandButtonPress(int32_t button);
+void AVLMCommandButtonRelease(int32_t button);
+void AVLMReloadScenery(void);
+
+/* ---- navigation database, flight plan and GPS ---- */
+/* A navaid reference: 0 .. count for navigation aids, 1000000 + i for fix
+ * i, 2000000 + i for airport i, -1 none.  A reference outside the counts
+ * matches nothing: the next one is -1 and nothing is written. */
+#define AVLM_NAVAID_ID_CHARS 32 /* identifier buffers; names AVLM_NAME_CHARS */
+enum {
+  AVLM_NAV_AIRPORT = 1,
+  AVLM_NAV_NDB = 2,
+  AVLM_NAV_VOR = 4,
+  AVLM_NAV_FIX = 512,
+  AVLM_NAV_DME = 1024,
+  AVLM_NAV_LATLON = 2048
+};
+int32_t AVLMGetFirstNavAid(void);
+int32_t AVLMGetNextNavAid(int32_t ref);
+int32_t AVLMFindFirstNavAidOfType(int32_t flag);
+int32_t AVLMFindLastNavAidOfType(int32_t flag);
+/* Null filters match everything; with lat and lon the nearest match. */
+int32_t AVLMFindNavAid(const char* name, const char* id, float* lat, float* lon,
+                       int32_t* frequency, int32_t flags);
+void AVLMGetNavAidInfo(int32_t ref, int32_t* type, float* lat, float* lon, float* height,
+                       int32_t* frequency, float* heading, char* id, char* name,
+                       char* in_region);
+/* Flight-plan entries 0..99; an index outside them does nothing.  The
+ * identifier buffer holds AVLM_NAME_CHARS bytes. */
+int32_t AVLMCountFMSEntries(void);
+int32_t AVLMGetDisplayedFMSEntry(void);
+int32_t AVLMGetDestinationFMSEntry(void);
+void AVLMSetDisplayedFMSEntry(int32_t index);
+void AVLMSetDestinationFMSEntry(int32_t index);
+void AVLMGetFMSEntryInfo(int32_t index, int32_t* type, char* id, int32_t* ref,
+                         int32_t* altitude, float* lat, float* lon);
+void AVLMSetFMSEntryInfo(int32_t index, int32_t ref, int32_t altitude);
+void AVLMSetFMSEntryLatLon(int32_t index, float lat, float lon, int32_t altitude);
+void AVLMClearFMSEntry(int32_t index);
+int32_t AVLMGetGPSDestinationType(void);
+int32_t AVLMGetGPSDestination(void);
+
+/* ---- the other aircraft ---- */
+/* Slots 1..7 are the other aircraft, 0 the user's.  Paths are split at the
+ * last "/"; path and file-name buffers hold AVLM_PATH_CHARS bytes. */
+typedef void (*AVLMPlanesAvailable_f)(void* refcon);
+void AVLMSetUsersAircraft(const char* path);
+void AVLMPlaceUserAtAirport(const char* identifier);
+void AVLMCountAircraft(int32_t* total, int32_t* active, int32_t* controller);
+void AVLMGetNthAircraftModel(int32_t index, char* file_name, char* path);
+/* 1 when the current plugin now owns the other aircraft; 0 while another
+ * owns them: the callback, when given, is called (that plugin current)
+ * once they are released, and the plugin must then acquire them again. */
+int32_t AVLMAcquirePlanes(char** paths, AVLMPlanesAvailable_f callback, void* refcon);
+void AVLMReleasePlanes(void);
+/* The owner's only; other plugins' calls do nothing. */
+void AVLMSetActiveAircraftCount(int32_t count);
+void AVLMSetAircraftModel(int32_t index, const char* path);
+void AVLMDrawAircraft(int32_t plane, float x, float y, float z, float pitch, float roll,
+                      float heading, int32_t full_draw, AVLMPlaneDrawState_t* state);
+void AVLMReinitUsersPlane(void);
+/* Any plugin: the simulator stops driving that aircraft itself. */
+void AVLMDisableAIForPlane(int32_t index);
+
 /* ---- forwarders to the simulator ---- */
 void AVLMSetGraphicsState(int32_t fog, int32_t texture_units, int32_t lighting,
                           int32_t alpha_testing, int32_t alpha_blending, int32_t depth_testing,

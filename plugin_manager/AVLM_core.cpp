@@ -79,15 +79,17 @@ static void reset_other_registries()
 {
   avlm_reset_display();
   avlm_reset_menus();
+  avlm_reset_loops();
+  avlm_reset_planes();
 }
-static void release_plugin_services(int id) { avlm_release_display(id); }
+static void release_plugin_services(int id)
+{
+  avlm_release_display(id);
+  avlm_release_loops(id);
+  avlm_release_planes(id);
+}
 static void create_root_menu() { avlm_create_root_menu(); }
 
-// Stand-ins until their registries are written: the navigation addresses
-// and the flight loops and camera do nothing yet.
-static void read_navigation_addresses() {}
-static void run_flight_loops() {}
-static void end_view_camera() {}
 
 static std::string real(const std::string& path)
 {
@@ -253,7 +255,7 @@ AVLM_EXPORT int32_t AVLMInitializePlugins(const char* app_path, AVLMHooks* hooks
   avlm_hooks = hooks;
   avlm_current = 0;
   create_root_menu();
-  read_navigation_addresses();
+  avlm_read_navigation_addresses();
   scan_and_load(app_path ? app_path : "");
   enable_all();
   return 1;
@@ -272,10 +274,10 @@ AVLM_EXPORT int32_t AVLMEventHook(int32_t code, float elapsed, float value, intp
   int message = 0;
   switch (code) {
   case 0:
-    run_flight_loops();
+    avlm_run_frame();
     if (reload_pending) reload();
     return 1;
-  case 1: end_view_camera(); return 1;
+  case 1: avlm_end_view_camera(); return 1;
   case 2: message = AVLM_MSG_WORLD_EVENT; break;
   case 3: message = AVLM_MSG_AIRCRAFT_LOADED; break;
   case 4: message = AVLM_MSG_FLIGHT_RESET; break;

@@ -64,3 +64,23 @@ void avlm_release_display(int id);
 // one included; the root menu is then made again, owned by plugin 0.
 void avlm_reset_menus();
 void avlm_create_root_menu();
+
+// (AVLM_loops.cpp) The frame's work: held buttons resent, then the flight
+// loops.  A view change ends camera control of the until-the-view-changes
+// kind.  When plugin id is disabled its camera control ends with notice;
+// at every unload of all plugins the loops and camera control go (the
+// cycle counter and the held buttons stay).
+void avlm_run_frame();
+void avlm_end_view_camera();
+void avlm_release_loops(int id);
+void avlm_reset_loops();
+
+// (AVLM_nav.cpp) At start-up: the addresses of the simulator's navigation
+// and flight-plan arrays, from its private byte-block rows.
+void avlm_read_navigation_addresses();
+
+// (AVLM_planes.cpp) When plugin id is disabled, the other aircraft it owns
+// are released on its behalf; at every unload of all plugins the owner,
+// the queue and the counts go.
+void avlm_release_planes(int id);
+void avlm_reset_planes();
