@@ -464,4 +464,82 @@ TEST_F(Widgets, AReloadDestroysTheOldTreeAndTheNewPluginBuildsItsOwn)
   EXPECT_EQ(log(), "box 8 260 220;box 10 260 220;");
 }
 
+// Widget functions of the test's own built on the utilities.
+int32_t dragged_by_top_strip(int32_t m, AVWidgetID w, intptr_t p1, intptr_t p2)
+{
+  int32_t l = 0, t = 0, r = 0, b = 0;
+  W(AVGetWidgetGeometry)(w, &l, &t, &r, &b);
+  return W(AVUDragWidget)(m, w, p1, p2, l, t, r, t - 10);
+}
+int32_t eats_clicks(int32_t m, AVWidgetID w, intptr_t p1, intptr_t p2)
+{
+  if (W(AVUSelectIfNeeded)(m, w, p1, p2, 1)) return 1;
+  if (m >= AVMSG_MOUSE_DOWN && m <= AVMSG_MOUSE_UP) {
+    seen.push_back("pressed " + std::to_string(m));
+    return 1;
+  }
+  return 0;
+}
+int32_t defocuses(int32_t m, AVWidgetID w, intptr_t p1, intptr_t p2)
+{
+  return W(AVUDefocusKeyboard)(m, w, p1, p2, 1);
+}
+
+TEST_F(Widgets, DraggingAWindowByItsStrip)
+{
+  const AVWidgetID win =
+      W(AVCreateCustomWidget)(20, 100, 120, 40, 1, "drag", 1, nullptr, dragged_by_top_strip);
+  // Below the strip: not a drag.
+  click(50, 60, 1);
+  click(80, 70, 2);
+  click(80, 70, 0);
+  EXPECT_EQ(geometry(win), (std::vector<int>{20, 100, 120, 40}));
+  // Grabbed 30 right of its left and 55 above its bottom, dragged by (+40, +20).
+  click(50, 95, 1);
+  click(90, 115, 2);
+  EXPECT_EQ(geometry(win), (std::vector<int>{60, 120, 160, 60}));
+  // Past the screen's top the drag point stays 20 below it.
+  click(90, SCREEN + 50, 0);
+  EXPECT_EQ(geometry(win), (std::vector<int>{60, SCREEN - 20 + 5, 160, SCREEN - 20 - 55}));
+  EXPECT_EQ(W(AVGetWidgetProperty)(win, AVPROP_DRAGGING, nullptr), 0);
+  W(AVDestroyWidget)(win, 1);
+}
+
+TEST_F(Widgets, AClickOnABackWindowOnlyBringsItForward)
+{
+  const AVWidgetID back =
+      W(AVCreateCustomWidget)(0, 60, 60, 0, 1, "back", 1, nullptr, eats_clicks);
+  const AVWidgetID front =
+      W(AVCreateCustomWidget)(300, 390, 390, 300, 1, "front", 1, nullptr, eats_clicks);
+  EXPECT_EQ(W(AVIsWidgetInFront)(back), 0);
+  seen.clear();
+  click(30, 30, 1);
+  click(31, 31, 2);
+  click(31, 31, 0);
+  EXPECT_TRUE(seen.empty());
+  EXPECT_EQ(W(AVIsWidgetInFront)(back), 1);
+  // In front, the next click is its own.
+  click(30, 30, 1);
+  click(30, 30, 0);
+  EXPECT_EQ(seen, (std::vector<std::string>{"pressed 8", "pressed 10"}));
+  W(AVDestroyWidget)(back, 1);
+  W(AVDestroyWidget)(front, 1);
+}
+
+TEST_F(Widgets, DefocusingGivesTheKeyboardBack)
+{
+  const AVWidgetID win = W(AVCreateCustomWidget)(0, 60, 60, 0, 1, "bg", 1, nullptr, defocuses);
+  set(BOX_FOCUS, 1);
+  ASSERT_EQ(W(AVSetKeyboardFocus)(widget(BOX)), widget(BOX));
+  // Outside its own defocusing step the window refuses the keyboard.
+  EXPECT_EQ(W(AVSetKeyboardFocus)(win), nullptr);
+  log();
+  click(30, 30, 1);
+  click(30, 30, 0);
+  EXPECT_EQ(log(), "box 7 1;");
+  EXPECT_EQ(W(AVGetWidgetWithFocus)(), nullptr);
+  EXPECT_EQ(AVLM_HOST_ENTRY(AVLMKeyPressHook)(256, 'A', 0x1E << 16), 1); // the simulator's
+  W(AVDestroyWidget)(win, 1);
+}
+
 } // namespace
