@@ -58,6 +58,13 @@ void AVLMDisablePlugin(int32_t id);
 /* target -1: every plugin; otherwise one id (out of range: nothing). */
 void AVLMSendMessageToPlugin(int32_t target, int32_t message, intptr_t param);
 void AVLMReloadPlugins(void); /* done at the end of the frame's flight loops */
+/* For libraries beside the manager that keep records for plugins: told of
+ * each plugin as it is unloaded, after its stop entry and before its file
+ * is closed and the manager frees its windows; module is the plugin file's
+ * handle from dlopen (null for plugin 0).  Registering twice is one. */
+typedef void (*AVLMPluginUnloading_f)(int32_t id, void* module);
+void AVLMRegisterUnloadNotification(AVLMPluginUnloading_f callback);
+void AVLMUnregisterUnloadNotification(AVLMPluginUnloading_f callback);
 
 /* ---- data references and shared data ---- */
 /* Type bits (AVLMHooks.h); a reference may carry several. */

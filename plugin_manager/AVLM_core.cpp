@@ -216,11 +216,28 @@ static void disable_all()
   for (int id = 0; id < (int)registry.size(); id++) AVLMDisablePlugin(id);
 }
 
+// The libraries told of every plugin's unloading, in registration order.
+static std::vector<AVLMPluginUnloading_f> unload_notifications;
+
+AVLM_EXPORT void AVLMRegisterUnloadNotification(AVLMPluginUnloading_f callback)
+{
+  auto& l = unload_notifications;
+  if (callback && std::find(l.begin(), l.end(), callback) == l.end()) l.push_back(callback);
+}
+
+AVLM_EXPORT void AVLMUnregisterUnloadNotification(AVLMPluginUnloading_f callback)
+{
+  auto& l = unload_notifications;
+  l.erase(std::remove(l.begin(), l.end(), callback), l.end());
+}
+
 static void unload_all()
 {
   for (int id = 0; id < (int)registry.size(); id++) {
     AvlmCurrent cur(id);
     if (registry[id].stop) registry[id].stop();
+    const auto told = unload_notifications; // a callback may unregister itself
+    for (AVLMPluginUnloading_f f : told) f(id, registry[id].module);
     if (registry[id].module) dlclose(registry[id].module);
   }
   avlm_current = -1;
