@@ -59,7 +59,7 @@ bool signed_field(const std::string& r, size_t at, int digits, int* v)
 int bmp_dims(const char* rel, int* w, int* h)
 {
   char full[KL_STR];
-  snprintf(full, sizeof full, "%s%s.BMP", bmp_path, rel);
+  if (snprintf(full, sizeof full, "%s%s.BMP", bmp_path, rel) >= (int)sizeof full) return 0;
   set_dir_chars(full);
   FILE* f = plat_fopen_read(full);
   if (!f) return 0;
@@ -238,8 +238,9 @@ void load_land_use(int k, const char p[5][KL_STR])
 
   if (KL_host.grab_tex_specs) {
     char spec[KL_STR];
-    snprintf(spec, sizeof spec, "%s%.400s.txt", bmp_path, tex.c_str());
-    KL_host.grab_tex_specs(spec, k);
+    // A path too long for the buffer names no spec file that could exist.
+    if (snprintf(spec, sizeof spec, "%s%.400s.txt", bmp_path, tex.c_str()) < (int)sizeof spec)
+      KL_host.grab_tex_specs(spec, k);
   }
   OGL_texbmp(BMP_TEXTURE, k, TEX_RGB_MIP, tex.c_str(), &land_tex_dx, &land_tex_dy);
   land_tex_uploads++;
