@@ -13,7 +13,9 @@
 #include "GENWRLD.h"
 #include "INITPLN.h"
 #include "KL_BTN.h"
+#include "INLINE.h"
 #include "KL_DRPLANE.h"
+#include "KL_EDIT.h"
 #include "KL_FILE.h"
 #include "KL_GRAPH.h"
 #include "KL_TYPES.h"
@@ -39,9 +41,8 @@ float wrap_day(float t)
   return t;
 }
 
-// A uniform value in 0..1 from the C library's generator.
-float urand() { return (float)(rand() % 32768) / 32767.0f; }
-float urand(float lo, float hi) { return lo + (hi - lo) * urand(); }
+// A uniform value in 0..1 from the framework's 15-bit generator.
+float urand() { return fltrand(0, 1); }
 
 void label(float x, float y, const char* s) { BTN_util_draw_label(x, y, LABEL_ONE_LINE, s); }
 
@@ -415,7 +416,7 @@ void wind_layer_fix(float* low_ft, float* mid_ft, float* high_ft)
 
 void weather_new_seed()
 {
-  const int r = rand() % 32768;
+  const int r = rand15();
   atm.weather_seed = (int)((long)r * 1001 / 32768);
   const int p = planet();
   for (int i = 0; i < lat_secs[p]; i++)
@@ -434,7 +435,7 @@ void weather_randomise()
   assign_wind_tbl(1);
   const float L = env.local_y_cg + 15.2f, H = 30000 * con.fttomtrs;
   auto height = [&](float klo, float khi) {
-    const float h = L + (1 - C * urand(klo, khi)) * (H - L);
+    const float h = L + (1 - C * fltrand(klo, khi)) * (H - L);
     return h < L ? L : (h > H ? H : h);
   };
   atm.base_h_MSL[0] = height(0.5f, 0.75f);
@@ -442,12 +443,12 @@ void weather_randomise()
   atm.base_h_MSL[1] = height(1.0f, 1.25f);
   atm.tops_h_MSL[1] = height(1.25f, 1.5f);
   for (int i = 0; i < 2; i++) {
-    float t = 4 * C * urand(0.5f, 2.0f);
+    float t = 4 * C * fltrand(0.5f, 2.0f);
     t = t < 0 ? 0 : (t > 4 ? 4 : t);
     atm.cld_type[i] = (int)t;
   }
   const float V = vis_max_ter_nm[planet()] * con.nmtomtrs;
-  float v = 185.2f + (1 - C * urand(0.5f, 2.0f)) * (V - 185.2f);
+  float v = 185.2f + (1 - C * fltrand(0.5f, 2.0f)) * (V - 185.2f);
   atm.vis_rep = v < 185.2f ? 185.2f : (v > V ? V : v);
   atm.temp_sea_C = -10 + 40 * urand();
   atm.sea_press_HG = 29.8f + 0.4f * urand();

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "INLINE.h"
 #include "KL_BIG_FUN.h"
 #include "KL_BTN.h"
 #include "KL_DRPLANE.h"
@@ -39,8 +40,8 @@ void weapon_preview()
 {
   const bool settled = std::fabs(psi - targ_psi) < 0.01f && std::fabs(phi - targ_phi) < 0.01f;
   if (settled && mnw.elapsed_time > next_time) {
-    const float sign = (rand() % 2) ? 1.0f : -1.0f;
-    if (rand() % 2) {
+    const float sign = (rand15() % 2) ? 1.0f : -1.0f;
+    if (rand15() % 2) {
       targ_psi += 180 * sign;
       while (targ_psi > 360) targ_psi -= 360;
       while (targ_psi < 0) targ_psi += 360;

@@ -11,6 +11,7 @@
 
 #include "FUNCT_local.h"
 #include "KL_BTN.h"
+#include "KL_EDIT.h"
 #include "KL_FILE.h"
 #include "KL_GRAPH.h"
 #include "KL_TYPES.h"
@@ -158,8 +159,8 @@ void manage_wrl()
   fill_tabs();
   if (!angles_set) {
     angles_set = true;
-    lon_angle = -180 + 360 * (float)(rand() % 32768) / 32767;
-    lat_angle = -90 + 180 * (float)(rand() % 32768) / 32767;
+    lon_angle = fltrand(-180, 180);
+    lat_angle = fltrand(-90, 90);
   }
   const int p = mnw.planet;
   screen_frame();
