@@ -29,6 +29,7 @@
 #include "SCN_MAP2D.h"
 #include "SIM_MAIN.h"
 #include "platform.h"
+#include "scripted_sim_run.h"
 #include "test_support.h"
 
 void APPLICATION_update() { sim_update(); }
@@ -74,22 +75,6 @@ int free_port()
   return p.port;
 }
 
-// Frames counted from 1 at each "present"; actions run at the start of the
-// frame they name, samples at the stages named.
-int frame_no;
-std::map<int, std::function<void()>> at_frame;
-std::function<void(const char*)> at_stage;
-
-void record(const char* stage)
-{
-  if (!strcmp(stage, "messages")) {
-    auto it = at_frame.find(frame_no + 1);
-    if (it != at_frame.end()) it->second();
-  }
-  if (at_stage) at_stage(stage);
-  if (!strcmp(stage, "present")) frame_no++;
-}
-
 int px_sum(float ux, float uy)
 {
   const int px = (int)((ux + mnw.xoff) * mnw.xy_scale), py = (int)(uy * mnw.xy_scale);
@@ -99,42 +84,8 @@ int px_sum(float ux, float uy)
   return p[0] * 65536 + p[1] * 256 + p[2];
 }
 
-struct Program : ::testing::Test {
-  fs::path d, data, prefs;
-  void SetUp() override
-  {
-    d = fs::temp_directory_path() /
-        ("av_maps_" + std::to_string(getpid()) + "_" +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(d);
-    data = d / "data";
-    prefs = d / "prefs";
-    make_data_folder(data);
-    keep_only_aircraft(data, "Aircraft/Heavy Metal/Airliner 400/Airliner-400.acf");
-    fs::create_directories(prefs);
-    frame_no = 0;
-    at_frame.clear();
-    at_stage = nullptr;
-  }
-  void TearDown() override
-  {
-    at_frame.clear();
-    at_stage = nullptr;
-    fs::remove_all(d);
-  }
-  void run(int frames, const std::string& script)
-  {
-    spit(d / "script.txt", script);
-    std::vector<std::string> args = {"aerovant", "--data", data.string(), "--prefs", prefs.string(),
-                                     "--frames", std::to_string(frames), "--fixed-dt", "0.02",
-                                     "--events", (d / "script.txt").string()};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    ASSERT_LT(plat_parse_options((int)argv.size(), argv.data(), "aerovant"), 0);
-    KL_frame_trace = record;
-    ASSERT_EQ(sim_winmain(), 0) << slurp(data / "Error.out");
-    KL_frame_trace = nullptr;
-  }
+struct Program : ScriptedSimRun {
+  Program() : ScriptedSimRun("av_maps_") {}
 };
 
 struct screen_case {

@@ -23,6 +23,7 @@
 #include "SIM_MAIN.h"
 #include "WINDOWS.h"
 #include "platform.h"
+#include "scripted_sim_run.h"
 #include "test_support.h"
 
 void APPLICATION_update() { sim_update(); }
@@ -32,20 +33,6 @@ void APPLICATION_handlemenu(int code) { sim_handlemenu(code); }
 namespace fs = std::filesystem;
 
 namespace {
-
-int frame_no;
-std::map<int, std::function<void()>> at_frame;
-std::function<void(const char*)> at_stage;
-
-void record(const char* stage)
-{
-  if (!strcmp(stage, "messages")) {
-    auto it = at_frame.find(frame_no + 1);
-    if (it != at_frame.end()) it->second();
-  }
-  if (at_stage) at_stage(stage);
-  if (!strcmp(stage, "present")) frame_no++;
-}
 
 float wrap180(float a)
 {
@@ -85,42 +72,8 @@ void load_planet_pictures()
   }
 }
 
-struct World : ::testing::Test {
-  fs::path d, data, prefs;
-  void SetUp() override
-  {
-    d = fs::temp_directory_path() /
-        ("av_world_" + std::to_string(getpid()) + "_" +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(d);
-    data = d / "data";
-    prefs = d / "prefs";
-    make_data_folder(data);
-    keep_only_aircraft(data, "Aircraft/Heavy Metal/Airliner 400/Airliner-400.acf");
-    fs::create_directories(prefs);
-    frame_no = 0;
-    at_frame.clear();
-    at_stage = nullptr;
-  }
-  void TearDown() override
-  {
-    at_frame.clear();
-    at_stage = nullptr;
-    fs::remove_all(d);
-  }
-  void run(int frames, const std::string& script)
-  {
-    spit(d / "script.txt", script);
-    std::vector<std::string> args = {"aerovant", "--data", data.string(), "--prefs", prefs.string(),
-                                     "--frames", std::to_string(frames), "--fixed-dt", "0.02",
-                                     "--events", (d / "script.txt").string()};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    ASSERT_LT(plat_parse_options((int)argv.size(), argv.data(), "aerovant"), 0);
-    KL_frame_trace = record;
-    ASSERT_EQ(sim_winmain(), 0) << slurp(data / "Error.out");
-    KL_frame_trace = nullptr;
-  }
+struct World : ScriptedSimRun {
+  World() : ScriptedSimRun("av_world_") {}
   // The world screen from frame 20, held on (lat, lon) until the click at
   // frame 60; what the first flying frame after it shows.
   struct after_click {
