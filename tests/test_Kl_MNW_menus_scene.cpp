@@ -38,18 +38,22 @@ const int kFrames = 120;
 const int kOpenAt = kFrames - 4;   // the frame after which the menu opens
 bool open_file_menu;        // this run opens the File menu
 bool guard_ran;             // the frame guard ran while the menu was open
-int presented;              // frames presented so far on the flight screen
+bool chase_set;             // the first flight-screen frame has set the chase view
+// The program's own count of its frames, this one included: the run ends
+// on it, so the menu opens by it, however many of the first frames a slow
+// machine spends off the flight screen.
+long frame() { return MACIBM_frames_presented() + 1; }
 fs::path box_file;          // where the run writes the open menu's box
 
 void drive(const char* stage)
 {
   // The frame guard, once a second, rests while a menu is open: the test
   // keeps it out of the frames it compares.
-  if (!strcmp(stage, "update_scene_3d") && open_file_menu && presented >= kOpenAt && mnw.puff1)
+  if (!strcmp(stage, "update_scene_3d") && open_file_menu && frame() >= kOpenAt && mnw.puff1)
     guard_ran = true;
-  if (strcmp(stage, "present") != 0 || mnw.top_win != 0) return;
-  presented++;
-  if (presented == 1) {
+  if (strcmp(stage, "present") != 0) return;
+  if (!chase_set && mnw.top_win == 0) {
+    chase_set = true;
     sim_handlekey(0, (unsigned char)set.key[81]);   // the chase view
     set.drawacf = 0;   // the traffic may cross the picture: only the user's aircraft
     // The mouse rests in the middle of the picture, away from the menu
@@ -57,7 +61,7 @@ void drive(const char* stage)
     mnw.mx = 600;
     mnw.my = 300;
   }
-  if (presented == kOpenAt && open_file_menu) {
+  if (frame() == kOpenAt && open_file_menu) {
     mnw.mx = mnw.menux1[0] + 4;   // a click on the File menu's title
     mnw.my = mnw.menuy1[0] + 5;
     MACIBM_handleclick(0);
@@ -67,7 +71,7 @@ void drive(const char* stage)
     MACIBM_menu_box(&x1, &y1, &x2, &y2);
     std::ofstream(box_file) << mnw.menu_up << ' ' << x1 << ' ' << y1 << ' ' << x2 << ' ' << y2;
   }
-  if (presented == kFrames - 1 && guard_ran) std::ofstream(box_file, std::ios::app) << " guard";
+  if (frame() == kFrames - 1 && guard_ran) std::ofstream(box_file, std::ios::app) << " guard";
 }
 
 // One run in a child process; its last frame lands in dir/screenshot_0.BMP.
