@@ -12,18 +12,7 @@ void screen_frame()
 
 // Stand-ins until the settings screens are written: a screen shows its
 // frame and changes nothing.
-void manage_dat() { screen_frame(); }
-void manage_net() { screen_frame(); }
-void manage_ren() { screen_frame(); }
 void manage_joy() { screen_frame(); }
 void manage_eqp() { screen_frame(); }
 void manage_nul() { screen_frame(); }
-void manage_fail_rel() { screen_frame(); }
-void manage_fail_eqp() { screen_frame(); }
-void manage_snd() { screen_frame(); }
-void manage_wrn() { screen_frame(); }
-void manage_grf() { screen_frame(); }
 void manage_thr() { screen_frame(); }
-void manage_log() { screen_frame(); }
-void manage_pln() { screen_frame(); }
-void manage_cre() { screen_frame(); }

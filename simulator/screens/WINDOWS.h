@@ -2,6 +2,8 @@
 // once a frame by the frame driver while its screen is up.
 #pragma once
 
+#include <string>
+
 // The frame every screen but the quick-flight one begins with: the window
 // frame with the screen's title over the whole screen, then a raised panel
 // inset 26 units at the sides, 36 at the bottom and 53 at the top.
@@ -80,3 +82,75 @@ float util_hours_fuel();
 int wgt_total_style();
 // The weapon station shown in the preview, -1 none yet.
 int wpn_preview_station();
+
+// ---------------------------------------------------------------------------
+// Data output and network (WINDOWS_out.cpp)
+// ---------------------------------------------------------------------------
+
+enum {
+  DAT_SHOWN_CHANNELS = 104,   // channels with a row on the data-output table
+  DAT_GRAPH_MAX = 5,          // channels on the graph at most
+  DAT_COCKPIT_MAX = 16,       // channels on the cockpit display at most
+  NET_SLOT_ROWS = 13,         // network slots shown on the network screen
+};
+
+// Where the row of a data channel is drawn; 0 for a channel without a row.
+int dat_row_position(int channel, float* x, float* y);
+// Drops the lowest-numbered channels over the graph and cockpit limits.
+void dat_apply_limits();
+// Height of a network slot's row.
+float net_slot_y(int slot);
+// The exclusivity of the slot groups after slot's switch changed.
+void net_slot_changed(int slot);
+// Cuts every slot's address text at its first character that is no digit
+// or dot.
+void net_clean_addresses();
+
+// ---------------------------------------------------------------------------
+// Rendering (WINDOWS_ren.cpp)
+// ---------------------------------------------------------------------------
+
+// Whole percentage of a table's capacity in use, truncated.
+int ren_percent(int used, int capacity);
+// Texture slots lo..hi that hold a texture.
+int ren_slots_in_use(int lo, int hi);
+// The longest frame time for a frame-rate floor (12.5 .. 99.9 per second).
+float ren_floor_to_prd(float floor_fps);
+// Chooses a language and reads its text table and menu file again.
+void ren_set_language(int lang);
+
+// ---------------------------------------------------------------------------
+// Failures (WINDOWS_fail.cpp)
+// ---------------------------------------------------------------------------
+
+// Items lo..hi of failure page 17..21; 0 for another screen.
+int fail_page_range(int page, int* lo, int* hi);
+// Column and row of a failure item on its page.
+int fail_item_position(int item, float* x, int* row);
+// The caption of a failure item.
+const char* fail_item_label(int item);
+// Draws and edits failure item `item` of the user's aircraft at (x, y).
+void util_setfailsit(int item, float x, float y, const char* label);
+
+// ---------------------------------------------------------------------------
+// Logbook, flight-plan filing, credits (WINDOWS_log.cpp)
+// ---------------------------------------------------------------------------
+
+// Keeps the logbook being flown, then reads the one named.
+void logbook_open_chosen(const char* name);
+// An empty logbook under a new name.
+void logbook_start_new(const char* name);
+// The filing sentence of the plan as it stands, and its two estimates.
+std::string filing_text();
+int filing_speed_kt();
+int filing_fuel_hours();
+
+// ---------------------------------------------------------------------------
+// Data graph (WINDOWS_grf.cpp)
+// ---------------------------------------------------------------------------
+
+// Sets the time at the plot's left edge (s) and the vertical zoom.
+void grf_set_view(float left_time, float zoom);
+// Height on the plot of value v of a quantity whose largest magnitude is
+// `largest`, at zoom z.
+float grf_curve_y(float v, float largest, float z);
