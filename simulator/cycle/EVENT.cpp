@@ -142,6 +142,8 @@ void special_key(int code)
       if (con.circ_psi_rad < 0) con.circ_psi_rad += 2 * pi;
       if (con.circ_psi_rad > 2 * pi) con.circ_psi_rad -= 2 * pi;
     }
+    // The terrain view holds the user's camera for a while after this.
+    scn.time_selected = mnw.elapsed_time;
   }
   if (flying && atc.menu_up && arrow && !shifted) {
     if (dir == 0) atc.sel_j--;

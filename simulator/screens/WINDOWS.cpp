@@ -15,4 +15,3 @@ void screen_frame()
 void manage_joy() { screen_frame(); }
 void manage_eqp() { screen_frame(); }
 void manage_nul() { screen_frame(); }
-void manage_thr() { screen_frame(); }

@@ -154,3 +154,11 @@ void grf_set_view(float left_time, float zoom);
 // Height on the plot of value v of a quantity whose largest magnitude is
 // `largest`, at zoom z.
 float grf_curve_y(float v, float largest, float z);
+
+// ---------------------------------------------------------------------------
+// Terrain view (WINDOWS_thr.cpp)
+// ---------------------------------------------------------------------------
+
+// On the ten-second flag, unless a view key turned the camera in the last
+// ten seconds, a new random camera target; 1 when one was chosen.
+int thr_new_target();
