@@ -26,7 +26,7 @@ struct scenerystruct {
   int vis_math_level;                     // physics display 0..5
   float vis_scale;                        // visual and force-arrow scale of the user's aircraft
   float lite_rat_on;                      // 0..1, share of random lights on (how dark it is)
-  float time_selected;                    // s of elapsed time, the last key that turned the orbit camera
+  int time_selected;                      // the time of day was chosen by the user
   float cp[SCN_SHIPS][SCN_SHIP_PARTS][3]; // m, ship points
   float xlast[SCN_SHIPS], zlast[SCN_SHIPS];   // m, last wake points
   float s_x[SCN_PUFFS], s_y[SCN_PUFFS], s_z[SCN_PUFFS];   // m, smoke puffs

@@ -89,6 +89,8 @@ void control_key(int c)
   if (c == 'e') APPLICATION_handlemenu(612);
 }
 
+float view_key_time = 0;
+
 void special_key(int code)
 {
   const bool flying = mnw.top_win == 0;
@@ -143,7 +145,7 @@ void special_key(int code)
       if (con.circ_psi_rad > 2 * pi) con.circ_psi_rad -= 2 * pi;
     }
     // The terrain view holds the user's camera for a while after this.
-    scn.time_selected = mnw.elapsed_time;
+    view_key_time = mnw.elapsed_time;
   }
   if (flying && atc.menu_up && arrow && !shifted) {
     if (dir == 0) atc.sel_j--;

@@ -8,3 +8,7 @@ void sim_handlekey(int modifier, int code);
 void function_key(int n);
 // Forgets the last press of a repeating adjustment, as at program start.
 void sim_key_reset();
+
+// Elapsed time (s) of the last key that turned the orbit camera; the
+// terrain view keeps the user's camera for ten seconds after it.
+extern float view_key_time;

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "EVENT.h"
 #include "KL_BTN.h"
 #include "KL_EDIT.h"
 #include "KL_GRAPH.h"
@@ -47,7 +48,7 @@ void ease(float* x, float* v, float error, float dt)
 
 int thr_new_target()
 {
-  if (!mnw.puff10 || mnw.elapsed_time - scn.time_selected <= 10) return 0;
+  if (!mnw.puff10 || mnw.elapsed_time - view_key_time <= 10) return 0;
   con.circ_the_rad = (5 + 25 * fltrand(0, 1)) * con.degtorad;
   con.circ_psi_rad = 360 * fltrand(0, 1) * con.degtorad;
   scn.thr_disrat = 1;
