@@ -470,6 +470,10 @@ TEST_F(Screens, EachWarningSwitchSitsOnItsRow)
 
 TEST_F(Screens, OpeningALogbookKeepsTheCurrentOneFirst)
 {
+  // Logbooks of the test's own, not in the shared default data.
+  char saved[KL_STR];
+  snprintf(saved, sizeof saved, "%s", log_path);
+  snprintf(log_path, KL_STR, "%slogbooks/", test_folder().c_str());
   snprintf(msc.log_pilot, sizeof msc.log_pilot, "First Pilot");
   logbook_clear();
   snprintf(msc.log_tail[0], sizeof msc.log_tail[0], "N12");
@@ -484,6 +488,8 @@ TEST_F(Screens, OpeningALogbookKeepsTheCurrentOneFirst)
   EXPECT_STREQ(msc.log_pilot, "Third Pilot");
   EXPECT_EQ(msc.log_index, 0);
   EXPECT_EQ(msc.log_tail[0][0], 0);
+  EXPECT_TRUE(std::filesystem::exists(test_folder() + "logbooks/First Pilot"));
+  snprintf(log_path, KL_STR, "%s", saved);
 }
 
 TEST_F(Screens, TheLogbookTotalsEveryEntryAndHighlightsTheCurrentOne)
