@@ -16,6 +16,8 @@
 #include "PROPEL.h"
 #include "P_UPDATE.h"
 
+float view_key_time = 0;
+
 namespace {
 
 float last_time = -1e9f;  // the last press of a repeating adjustment
@@ -88,8 +90,6 @@ void control_key(int c)
   if (c == 'q') APPLICATION_handlemenu(611);
   if (c == 'e') APPLICATION_handlemenu(612);
 }
-
-float view_key_time = 0;
 
 void special_key(int code)
 {
