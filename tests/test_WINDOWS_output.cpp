@@ -735,4 +735,27 @@ TEST(TerrainView, AViewKeyInTheLastTenSecondsHoldsTheCamera)
   mnw.puff10 = 0;
 }
 
+TEST_F(Screens, TheTerrainViewFillsItsWellWithTheSkyColour)
+{
+  mnw.top_win = 26;
+  mnw.win_dx = 1020;
+  mnw.win_dy = 760;
+  float kept[3];
+  memcpy(kept, con.raw_sky_color[5][5], sizeof kept);
+  con.raw_sky_color[5][5][0] = 0.2f;
+  con.raw_sky_color[5][5][1] = 0.4f;
+  con.raw_sky_color[5][5][2] = 0.8f;
+  clear_frame();
+  manage_thr();
+  OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
+  // Just inside the fill's corners, away from the caption.
+  EXPECT_TRUE(px_is(read_px(500, 300), 51, 102, 204, 3));
+  EXPECT_TRUE(px_is(read_px(47, 690), 51, 102, 204, 3));
+  EXPECT_TRUE(px_is(read_px(975, 690), 51, 102, 204, 3));
+  EXPECT_FALSE(px_near(read_px(30, 700), 51, 102, 204, 3)) << "the frame outside the well is not sky";
+  memcpy(con.raw_sky_color[5][5], kept, sizeof kept);
+  mnw.win_dx = 1024;
+  mnw.win_dy = 768;
+}
+
 }  // namespace

@@ -63,11 +63,12 @@ void manage_thr()
   const float fx1 = 45, fy1 = 57, fx2 = mnw.win_dx - 40, fy2 = mnw.win_dy - 67;
   OGL_setstate(FOG_OFF, 0, LIGHT_OFF, ATEST_OFF, BLEND_OFF, DTEST_OFF, DWRITE_OFF);
   OGL_setcolorRGBA(sky[0], sky[1], sky[2], 1, 1);
+  // The same turn as the framework's own rectangles, which face culling keeps.
   glBegin(GL_QUADS);
   glVertex2f(mnw.win_x + fx1, mnw.win_y + fy1);
-  glVertex2f(mnw.win_x + fx2, mnw.win_y + fy1);
-  glVertex2f(mnw.win_x + fx2, mnw.win_y + fy2);
   glVertex2f(mnw.win_x + fx1, mnw.win_y + fy2);
+  glVertex2f(mnw.win_x + fx2, mnw.win_y + fy2);
+  glVertex2f(mnw.win_x + fx2, mnw.win_y + fy1);
   glEnd();
 
   thr_new_target();
