@@ -457,6 +457,33 @@ TEST(DefaultData, TextEntriesTheFrameworkUsesAreFilled)
   EXPECT_EQ(g[350], "Flughaefen");   // umlauts spelt out for the 7-bit fonts
 }
 
+// A list shown on a settings screen holds its field to the options it has:
+// a list short of options would reset a stored choice the first time its
+// screen is opened.
+TEST(DefaultData, SettingsListsHoldAnOptionForEveryValueTheirFieldTakes)
+{
+  const struct {
+    int entry, options;
+    const char* field;
+  } lists[] = {
+      {93, 7, "failure state"},  {101, 5, "cloud type"},       {170, 5, "meteorite rate"},
+      {184, 3, "runway condition"}, {185, 3, "frozen runway condition"}, {118, 4, "texture resolution"},
+      {123, 2, "colour depth"},
+  };
+  for (int l = 0; l < 6; l++) {
+    std::map<int, std::string> t;
+    ASSERT_TRUE(parse_texts(DATA + "Resources/text/" + LANGS[l] + "/Aerovant.txt", l == 5, t));
+    for (const auto& c : lists) {
+      if (l == 5) break;   // Korean lines are glyph numbers, with no bar to split at
+      const std::string& s = t[c.entry];
+      EXPECT_EQ(1 + std::count(s.begin(), s.end(), '|'), c.options) << LANGS[l] << " " << c.field << ": " << s;
+    }
+    // Every failure item is named on its screen.
+    for (int n = 292; n <= 332; n++) EXPECT_FALSE(t[n].empty()) << LANGS[l] << " failure caption " << n;
+    for (int n : {334, 335, 336, 337, 338, 377, 520, 523}) EXPECT_FALSE(t[n].empty()) << LANGS[l] << " " << n;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Determinism
 // ---------------------------------------------------------------------------
