@@ -66,10 +66,11 @@ int default_start()
   snprintf(set.plane_name[0], KL_STR, "%s", "Airliner-400.acf");
   load_plane(0);
   if (!load_plane_ok(0)) return 0;
+  read_aptnavfix_dat();
   get_basic_specs_with_apt_ID();
   load_region(1, "bench");
-  init_flt_0(208, 201);
   texture_update();
+  init_flt_0(208, 201);
   set.cycout = 0;
   mnw.prd = 0.02f;
   con.view_type = 600;   // forward, from the cockpit
@@ -78,7 +79,7 @@ int default_start()
   scn.FOV = 70;
   update_scene_3d();
   OGL_sbuf();
-  ready = msc.loc_apt_wrl >= 0 ? 1 : 0;
+  ready = msc.loc_apt_wrl >= 0 && ram.geo_runways_used >= 0 ? 1 : 0;
   return ready;
 }
 
@@ -96,8 +97,9 @@ void BM_airport_pass_default_start(benchmark::State& state)
     glFinish();
   }
   // It still times the start it set up: the same local airport, airports in
-  // range, and the last runway drawn belongs to it.
-  if (msc.loc_apt_wrl != apt || in_range == 0) state.SkipWithError("the start changed while drawn");
+  // range, and runways of the region drawn.
+  if (msc.loc_apt_wrl != apt || in_range == 0 || rwy_geo < 0 || rwy_geo > ram.geo_runways_used)
+    state.SkipWithError("the start changed while drawn");
   state.counters["airports_in_range"] = in_range;
   OGL_sbuf();
 }
