@@ -3,8 +3,9 @@
 // presses the chase-view key of the keys file, the last frame is saved as a
 // screenshot, and the default aircraft is in it, centred and as large as its
 // extents make it from the view's distance.  The run's sky is black and its
-// light grey, and the land-use textures are black, so the aircraft stands
-// out on its own over the terrain drawn under it.
+// light white, and the land-use, runway and world textures are black, so
+// the aircraft stands out on its own over the terrain and the runway drawn
+// under it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -90,19 +91,21 @@ void press_chase_view(const char* stage)
   set.drawacf = 0;
 }
 
-// The land-use textures of the run, every pixel black (their masks as
-// built): the lit terrain then shows black under any light.
-void black_land_textures(const fs::path& from, const fs::path& to)
+// The land-use textures of the run (names ending in ending), every pixel
+// black (their masks as built): the lit terrain then shows black under any
+// light.  The runway and world textures (signs, fence, light sprites) are
+// made black the same way.
+void black_land_textures(const fs::path& from, const fs::path& to, const std::string& ending = "0_000.BMP")
 {
   fs::create_directories(to);
   for (const auto& e : fs::directory_iterator(from)) {
     const fs::path out = to / e.path().filename();
     if (e.is_directory()) {
-      black_land_textures(e.path(), out);
+      black_land_textures(e.path(), out, ending);
       continue;
     }
     const std::string name = e.path().filename().string();
-    if (name.size() < 9 || name.compare(name.size() - 9, 9, "0_000.BMP") != 0) {
+    if (name.size() < ending.size() || name.compare(name.size() - ending.size(), ending.size(), ending) != 0) {
       fs::create_symlink(e.path(), out);
       continue;
     }
@@ -117,8 +120,10 @@ void black_land_textures(const fs::path& from, const fs::path& to)
 }
 
 // The sky colour bitmap of the run: every sky band, the water and so the
-// fog black, the scene lights grey, so only lit geometry shows on black;
-// the land-use textures black, so the terrain shows black too.
+// fog black, the scene lights white (bright enough that the airports' night
+// lights stay off), so only lit geometry shows on black; the land-use,
+// runway and world textures black, so the terrain, the runways and the
+// fence show black too.
 void night_sky_with_daylight(const fs::path& data)
 {
   const fs::path res = data / "Resources", built = fs::path(AV_DATA_DIR) / "Resources";
@@ -128,6 +133,8 @@ void night_sky_with_daylight(const fs::path& data)
     if (e.path().filename() != "bitmaps") fs::create_symlink(e.path(), res / e.path().filename());
   for (const auto& e : fs::directory_iterator(built / "bitmaps"))
     if (e.path().filename() == "terrain") black_land_textures(e.path(), res / "bitmaps" / "terrain");
+    else if (e.path().filename() == "runways") black_land_textures(e.path(), res / "bitmaps" / "runways", ".BMP");
+    else if (e.path().filename() == "world") black_land_textures(e.path(), res / "bitmaps" / "world", ".BMP");
     else if (e.path().filename() != "skycolors.BMP") fs::create_symlink(e.path(), res / "bitmaps" / e.path().filename());
   const int w = 1024, h = 256;
   std::string bmp(54 + (size_t)w * h * 3, '\0');
@@ -137,7 +144,7 @@ void night_sky_with_daylight(const fs::path& data)
   bmp[0] = 'B', bmp[1] = 'M';
   put(2, (unsigned)bmp.size(), 4), put(10, 54, 4), put(14, 40, 4), put(18, w, 4), put(22, h, 4);
   put(26, 1, 2), put(28, 24, 2);
-  for (int y = 16; y < 23; y++) memset(&bmp[54 + (size_t)y * w * 3], 200, (size_t)w * 3);
+  for (int y = 16; y < 23; y++) memset(&bmp[54 + (size_t)y * w * 3], 255, (size_t)w * 3);
   FILE* f = fopen((res / "bitmaps" / "skycolors.BMP").c_str(), "wb");
   ASSERT_NE(f, nullptr);
   fwrite(bmp.data(), 1, bmp.size(), f);

@@ -232,6 +232,20 @@ void buildings()
     rect(surf, k, 0, k + 1, 128, rgb(90, 88, 84));
     rect(surf, 0, k, 128, k + 1, rgb(90, 88, 84));
   }
+  // The sign and windsock block, the atlas's right half of its lower half:
+  // sixteen glyph cells of 8 x 16 texels from x 64, rows counting upward
+  // (designation digits 0..9, "L", "R" white on red, the distance digits
+  // 1..3 white on black, a blank red cell), the sign body and the
+  // windsock's orange and white cloth beside them.
+  const RGB SIGN_RED = {190, 24, 24}, SIGN_BLACK = {16, 16, 16}, SOCK = {236, 110, 20};
+  const char glyph[16] = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'L', 'R', '1', '2', '3', 0};
+  for (int g = 0; g < 16; g++) {
+    const int x = 64 + (g % 4) * 8, y = (g / 4) * 16;
+    rect(surf, x, y, x + 8, y + 16, g >= 12 && g <= 14 ? SIGN_BLACK : SIGN_RED);
+    if (glyph[g]) glyph_in_box(surf, (uint32_t)glyph[g], x + 1, y + 2, x + 7, y + 14, PAINT);
+  }
+  rect(surf, 96, 0, 128, 32, rgb(70, 70, 72));   // sign body
+  for (int b = 0; b < 4; b++) rect(surf, 96 + 8 * b, 32, 104 + 8 * b, 64, b % 2 ? PAINT : SOCK);
   save("world/buildings/surfaces", surf);
   Image cars(64, 64, {0, 0, 0});
   const RGB paint[8] = {{200, 30, 30}, {30, 60, 170}, {220, 220, 220}, {40, 40, 40},

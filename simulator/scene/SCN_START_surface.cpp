@@ -16,6 +16,7 @@
 #include "KL_TYPES_obj.h"
 #include "KL_TYPES_runway.h"
 #include "KL_TYPES_world.h"
+#include "SCN_AIRPORTS.h"
 #include "SCN_START.h"
 
 namespace {
@@ -67,29 +68,13 @@ bool inside_quad(const float* a, const float* b, const float* c, const float* d,
   return pos == 4 || neg == 4;
 }
 
-void runways_under_aircraft(float x, float y, float z)
+void runways_under_aircraft()
 {
   for (int l = 0; l <= apt_lcl_max && l < APT_LCL_CAP; l++) {
     const int a = apt_lcl_to_wrl[l];
     if (a < 0 || a >= APT_WRL_CAP) continue;
-    for (int r = apt_lo_ind[a]; r <= apt_hi_ind[a] && r >= 0 && r < RWY_WRL_CAP; r++) {
-      const int g = rwy_geo_ind[r];
-      if (g < 0 || g >= GEO_RUNWAYS) continue;
-      const int lo = geo_lo_run[g], hi = geo_hi_run[g];
-      if (lo < 0 || hi <= lo || hi >= GEO_RUN_POLYS) continue;
-      if (!inside_quad(geo_runxyz[hi][0], geo_runxyz[hi][1], geo_runxyz[lo][1], geo_runxyz[lo][0], x, z))
-        continue;
-      // The pavement lies at the airport's elevation where the aircraft
-      // is, on the curved surface, not at the runway centre's level.
-      float la, lo_, el, tx, ty, tz;
-      latlonel_with_xyz(&la, &lo_, &el, x, y, z);
-      xyz_with_latlonel(&tx, &ty, &tz, la, lo_, apt_h[a]);
-      env.over_obs = 1;
-      env.obj_y_top = ty;
-      env.surf_tex = geo_runtex[(lo + hi) / 2];
-      env.rwy_wrl_over = r;
-      return;
-    }
+    for (int r = apt_lo_ind[a]; r <= apt_hi_ind[a] && r >= 0 && r < RWY_WRL_CAP; r++)
+      if (runway_under_aircraft(a, r)) return;
   }
 }
 
@@ -168,7 +153,7 @@ void surface_under_aircraft()
   env.over_carr = env.over_frig = env.over_obs = 0;
   env.obj_y_top = -9999;
   const flit_struct& f = flt[0];
-  runways_under_aircraft(f.x, f.y, f.z);
+  runways_under_aircraft();
   ships_under_aircraft(f.x, f.z);
   rigs_under_aircraft(f.x, f.z);
   objects_under_aircraft(f.x, f.z);
