@@ -23,7 +23,11 @@
 #include "platform.h"
 
 void APPLICATION_update() {}
+// A test that watches the key commands defines AV_TEST_OWN_HANDLEKEY and
+// its own handler.
+#ifndef AV_TEST_OWN_HANDLEKEY
 void APPLICATION_handlekey(int, int) {}
+#endif
 void APPLICATION_handlemenu(int) {}
 
 // The program folder.  A death test runs again in a fresh process, which

@@ -15,15 +15,13 @@
 
 int ins_type = -1;
 float ins_size = 1;
+float panel_org_x = 0;
 
 // ---------------------------------------------------------------------------
 // Handlers of instruments still to come: they draw nothing and take no
 // clicks yet.
 // ---------------------------------------------------------------------------
 
-void update_rhe() {}
-void update_econs(int, float) {}
-void update_flaps() {}
 void update_EFIS_element() {}
 void update_EFIS_map() {}
 void update_orb_prim() {}
@@ -33,11 +31,6 @@ void update_HITS(int) {}
 void update_EFIS_mode() {}
 void update_ECAM_display() {}
 void update_ECAM_mode() {}
-void update_rad_audiopanel() {}
-void update_navcomadf(int, int, int, int, int) {}
-void update_GPS(int) {}
-void update_DME() {}
-void update_otto() {}
 void update_mini_eng(int) {}
 void update_strikemap() {}
 void update_radalt() {}
@@ -48,50 +41,16 @@ void update_fuel(int* tank)
 }
 void update_thermo() {}
 void update_annunciator(int) {}
-void update_FMS() {}
 void update_cabin_press() {}
 
 // Stand-in until the weather radar is written: there is no picture to make.
 void update_radar_tex() {}
-
-// Stand-ins until the switches and levers are written: the commands the keys
-// send act on the records directly, without drawing or sounds (the ident
-// light times out with the transponder head); the panel slot (-1) does
-// nothing yet.
-void update_dashbool(int code, int)
-{
-  if (code == 20) set.gear_handle = !set.gear_handle;
-  if (code == 11) flt[0].m_jettison = 0;
-}
-
-void update_trims(int code)
-{
-  flit_struct& f = flt[0];
-  const float s = 0.1f * mnw.prd;
-  float* t = nullptr;
-  float sign = 1;
-  switch (code) {
-    case 20: t = &f.elv_trim; break;
-    case 21: t = &f.elv_trim; sign = -1; break;
-    case 24: t = &f.rud_trim; sign = -1; break;
-    case 26: t = &f.rud_trim; break;
-    case 27: t = &f.ail_trim; sign = -1; break;
-    case 29: t = &f.ail_trim; break;
-    default: return;
-  }
-  *t = fltlim(*t + sign * s, -1, 1);
-}
 
 // Stand-in until the timers are written: the panel has no timer yet.
 void update_timer(int, int) {}
 
 // Stand-in until the reaction controls are written: no thruster fires.
 void update_rocket(int, int, float) {}
-
-void update_xpndr(int key)
-{
-  if (key) set.tranID = 1;
-}
 
 static void no_tones() {}
 
@@ -489,6 +448,7 @@ void update_panel()
   panel_counters c;
   reset_counters(c);
   const acft_struct& a = pln[0];
+  panel_org_x = mnw.win_x;
   for (int s = 0; s < ACF_PANEL_SLOTS; s++) {
     const int code = a.ins_type[s];
     if (code < 0 || code >= INS_TYPES) continue;

@@ -22,6 +22,9 @@ extern char ins_path[INS_PATH_ROWS][KL_STR];
 // Valid while a handler runs; ins_size is 1 outside the slot loop.
 extern int ins_type;
 extern float ins_size;
+// Panel x of the drawing origin while the slot loop runs (the slots' own
+// x are from it); the levers' joint drag band is placed from it.
+extern float panel_org_x;
 
 // ---------------------------------------------------------------------------
 // Driver
@@ -97,11 +100,11 @@ void clock_hands(float t, float out[3]);
 // whose instruments come later (they draw nothing yet).
 // ---------------------------------------------------------------------------
 
-// update_dashbool operates switch code (20 the gear handle, 11 drops the
-// jettisonable load; -1 the panel slot); update_trims moves one trim by 0.1
-// per second of frame (20/21 elevator up/down, 24/26 rudder down/up, 27/29
-// aileron down/up; -1 the panel slot); update_xpndr with a non-zero key
-// starts the ident.
+// update_dashbool operates switch code as if clicked, drawing nothing (20
+// the gear handle, 11 drops the jettisonable load; -1 the panel slot);
+// update_trims moves one trim at its wheel's rate (20/21 elevator up/down,
+// 22/23 rotor, 24/26 rudder down/up, 27/29 aileron down/up; -1 the panel
+// slot); update_xpndr with a non-zero key starts the ident.
 void update_dashbool(int code, int index);
 void update_trims(int code);
 void update_xpndr(int key);
