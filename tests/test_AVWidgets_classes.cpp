@@ -232,6 +232,28 @@ TEST_F(Field, SelectingWithTheArrowsAndDeleting)
   EXPECT_EQ(get(field, AVPROP_EDIT_DRAG_ANCHOR), -1);
 }
 
+TEST_F(Field, ALongTextScrollsToKeepTheCaretInView)
+{
+  press(12, 190);
+  type("abcdefghijklmnopqrst"); // 20 letters, 15 visible
+  EXPECT_EQ(get(field, AVPROP_EDIT_SCROLL), 5);
+  key(38, 0x48, true); // up: the caret to the start
+  EXPECT_EQ(selection(), (std::vector<int>{0, 0}));
+  EXPECT_EQ(get(field, AVPROP_EDIT_SCROLL), 0);
+  key(40, 0x50, true); // down: to the end
+  EXPECT_EQ(selection(), (std::vector<int>{20, 20}));
+  EXPECT_EQ(get(field, AVPROP_EDIT_SCROLL), 5);
+  // Shift and up: from the start to where the caret was.
+  shift(true);
+  key(38, 0x48, true);
+  shift(false);
+  EXPECT_EQ(selection(), (std::vector<int>{0, 20}));
+  EXPECT_EQ(get(field, AVPROP_EDIT_SCROLL), 0);
+  key(8, 0x0E);
+  EXPECT_EQ(text_of(field), "");
+  EXPECT_EQ(get(field, AVPROP_EDIT_SCROLL), 0);
+}
+
 TEST_F(Field, APasswordShowsStarsAndTheCaretBlinks)
 {
   if (!open_window()) GTEST_SKIP() << "no display";
@@ -326,6 +348,32 @@ TEST_F(Classes, TheMainWindowsCloseBoxesAndTitleBar)
   W(AVGetWidgetGeometry)(win, &g[0], &g[1], &g[2], &g[3]);
   EXPECT_EQ(g, (std::vector<int32_t>{50, SCREEN - 20 + 10, 250, SCREEN - 20 - 190}));
   EXPECT_EQ(take(), Lines{});
+}
+
+TEST_F(Classes, TheOtherClassesDrawTheirArtAndText)
+{
+  if (!open_window()) GTEST_SKIP() << "no display";
+  const AVWidgetID sub = make("sub", 10, 150, 150, 10, AVCLASS_SUB_WINDOW);
+  set(sub, AVPROP_SUB_WINDOW_TYPE, 1); // window style 3
+  const AVWidgetID picture = make("picture", 200, 60, 260, 10, AVCLASS_GENERAL_GRAPHICS);
+  set(picture, AVPROP_GRAPHICS_PICTURE, 1); // element 11, 23 x 23
+  const AVWidgetID bar = make("progress", 10, 222, 50, 200, AVCLASS_PROGRESS);
+  set(bar, AVPROP_PROGRESS_MAX, 100);
+  set(bar, AVPROP_PROGRESS_POSITION, 50);
+  const AVWidgetID label = make("caption", 100, 300, 200, 280, AVCLASS_CAPTION, "Hello");
+  set(label, AVPROP_CAPTION_LIT, 1);
+  const AVWidgetID check = make("check", 250, 300, 350, 278, AVCLASS_BUTTON, "Tick");
+  set(check, AVPROP_BUTTON_LOOK, 1);
+  AVLM_HOST_ENTRY(AVLMDoDrawingHook)(17);
+  EXPECT_EQ(texel_at(10, 10), (Texel{256, 384}));
+  EXPECT_EQ(texel_at(200, 10), (Texel{326, 337}));
+  EXPECT_EQ(texel_at(222, 32), (Texel{348, 359}));
+  EXPECT_EQ(texel_at(223, 10), Texel{});
+  EXPECT_EQ(texel_at(28, 200), (Texel{487, 314})); // the marker at the step below the half
+  EXPECT_EQ(texel_at(250, 278), (Texel{488, 337})); // the check box's box
+  // The caption 3 right of its left, 5 below its middle; the check box's
+  // label right of its 22-wide box.
+  EXPECT_EQ(Drawn::strings, (Lines{"103 285 Hello", "274 286 Tick"}));
 }
 
 TEST_F(Classes, TheMainWindowIsDrawnFromItsArt)
