@@ -92,6 +92,45 @@ enum {
   AVCLASS_PROGRESS = 8
 };
 
+/* Properties of the standard classes. */
+enum {
+  AVPROP_MAIN_WINDOW_TYPE = 1100,     /* 1 translucent dark box, else framed */
+  AVPROP_MAIN_WINDOW_HAS_CLOSE = 1200,
+  AVPROP_SUB_WINDOW_TYPE = 1200,      /* 0..3 */
+  AVPROP_BUTTON_LOOK = 1300,          /* 0..6 */
+  AVPROP_BUTTON_BEHAVIOUR = 1301,     /* AVBUTTON_PUSH, _CHECK_BOX, _RADIO */
+  AVPROP_BUTTON_STATE = 1302,
+  AVPROP_EDIT_SELECTION_START = 1400, /* character indexes */
+  AVPROP_EDIT_SELECTION_END = 1401,
+  AVPROP_EDIT_DRAG_ANCHOR = 1402,     /* -1 while not dragging */
+  AVPROP_EDIT_LOOK = 1403,            /* 0..4 */
+  AVPROP_EDIT_PASSWORD = 1404,        /* set: shown as '*' */
+  AVPROP_EDIT_MAX_CHARS = 1405,       /* 0: no limit */
+  AVPROP_EDIT_SCROLL = 1406,          /* first visible character */
+  AVPROP_EDIT_FONT = 1407,
+  AVPROP_EDIT_ACTIVE_IS_END = 1408,   /* the selection's moving end is its end */
+  AVPROP_SCROLL_POSITION = 1500,
+  AVPROP_SCROLL_MIN = 1501,
+  AVPROP_SCROLL_MAX = 1502,
+  AVPROP_SCROLL_PAGE = 1503,
+  AVPROP_SCROLL_TRACK = 1504,         /* AVTRACK_SCROLL_BAR or AVTRACK_SLIDER */
+  AVPROP_SCROLL_DRAG_OFFSET = 1505,   /* thumb centre minus the mouse */
+  AVPROP_CAPTION_LIT = 1600,
+  AVPROP_GRAPHICS_PICTURE = 1700,     /* 0..23 */
+  AVPROP_PROGRESS_POSITION = 1800,
+  AVPROP_PROGRESS_MIN = 1801,
+  AVPROP_PROGRESS_MAX = 1802
+};
+enum { AVBUTTON_PUSH = 0, AVBUTTON_CHECK_BOX = 1, AVBUTTON_RADIO = 2 };
+
+/* Kinds of track. */
+enum {
+  AVTRACK_SCROLL_BAR = 0,
+  AVTRACK_SLIDER = 1,
+  AVTRACK_PROGRESS = 2,
+  AVTRACK_BACKGROUND = 3 /* a background alone, no thumb */
+};
+
 typedef struct AVMouseState_t {
   int32_t x, y;
   int32_t button; /* 0 */
@@ -154,6 +193,35 @@ void AVLoseKeyboardFocus(AVWidgetID widget);
 AVWidgetID AVGetWidgetWithFocus(void);
 void AVAddWidgetCallback(AVWidgetID widget, AVWidgetFunc_t function);
 AVWidgetFunc_t AVGetWidgetClassFunc(int32_t class_id);
+
+/* ---- art ----
+ * Window backgrounds (styles 0..5), elements (0..62) and tracks (kinds
+ * 0..3) drawn from the interface sheet, tinted by the cockpit light.  A
+ * piece fixed in a direction keeps its own size there (drawn from the
+ * rectangle's left or bottom); a stretchable one fills the rectangle, at
+ * least its own size, by repeating its middle third.  Unknown styles,
+ * elements and kinds draw nothing and leave the outputs unwritten; every
+ * output may be null. */
+void AVDrawWindow(int32_t left, int32_t bottom, int32_t right, int32_t top, int32_t style);
+void AVGetWindowDefaultDimensions(int32_t style, int32_t* width, int32_t* height);
+/* With lit set, an element that can be lit gets its lit look drawn over it. */
+void AVDrawElement(int32_t left, int32_t bottom, int32_t right, int32_t top, int32_t element,
+                   int32_t lit);
+void AVGetElementDefaultDimensions(int32_t element, int32_t* width, int32_t* height,
+                                   int32_t* can_be_lit);
+/* A track is horizontal when it is wider than high.  The thumb sits at
+ * (value - min) / (max - min) of its travel, at the low end when max =
+ * min or the track leaves it no travel. */
+void AVDrawTrack(int32_t left, int32_t bottom, int32_t right, int32_t top, int32_t min,
+                 int32_t max, int32_t value, int32_t track_type, int32_t lit);
+void AVGetTrackDefaultDimensions(int32_t track_type, int32_t* thickness, int32_t* can_be_lit);
+/* Lengths along the track from its low end (bottom or left): the low
+ * button, the page below the thumb, the thumb, the page above it and the
+ * high button.  Scroll bars and sliders only. */
+void AVGetTrackMetrics(int32_t left, int32_t bottom, int32_t right, int32_t top, int32_t min,
+                       int32_t max, int32_t value, int32_t track_type, int32_t* is_vertical,
+                       int32_t* low_button, int32_t* low_page, int32_t* thumb,
+                       int32_t* high_page, int32_t* high_button);
 
 /* ---- utilities ---- */
 /* One row of a dialog table.  container_index: -2 the parent given to

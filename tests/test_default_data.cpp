@@ -217,6 +217,7 @@ TEST(DefaultData, InterfaceSheetBackgroundAndSprites)
     {"lamp 3", 503, 314, 511, 336}, {"cursor", 327, 337, 349, 359}, {"submenu arrow", 350, 337, 372, 359},
     {"menu box", 396, 337, 418, 359}, {"menu tick", 396, 360, 418, 382}, {"dial", 81, 1, 176, 97},
     {"file field", 181, 0, 510, 25}, {"name list", 181, 25, 485, 290}, {"scroll bar", 484, 27, 512, 288},
+    {"widget title bar", 128, 348, 256, 366}, {"widget text field", 373, 360, 395, 380},
   };
   for (const Rect& r : sprites) {
     int ink = 0;

@@ -278,6 +278,15 @@ void interface_sheet(Image& im, Font& mono, Font& bold)
   box(im, 484 + 3, 288 - 16, 484 + 25, 288, BUTTON, BODY_HI, BODY_LO);
   triangle(im, 484 + 8, 288 - 12, 484 + 20, 288 - 12, 484 + 14, 288 - 4, WHITE);
 
+  // Widget art where the sheet was free: the title bar of a widget window
+  // (s 128..256, t 348..366; its columns all alike, so it stretches, and
+  // the title's back at s 132 is part of it) and the sunken text field box
+  // (s 373..395, t 360..380).
+  for (int y = 0; y < 18; y++)
+    for (int x = 128; x < 256; x++)
+      im.put(x, 348 + y, y == 0 ? BODY_LO : y >= 15 ? TITLE_HI : TITLE);
+  box(im, 373, 360, 395, 380, FIELD, BODY_LO, BODY_HI);
+
   // The plain background colour, sampled at start-up from texel (270, 370).
   im.fill(256, 345, 327, 384, BACKGROUND);
 

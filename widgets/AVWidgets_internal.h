@@ -7,3 +7,6 @@
 
 // (AVWidgets_classes.cpp) The class function of classes 1..8, else null.
 AVWidgetFunc_t avw_class_function(int class_id);
+// (AVWidgets_art.cpp) White multiplied by the cockpit light, channel by
+// channel; plain white while the simulator publishes no light level.
+void avw_tint(float rgb[3]);
