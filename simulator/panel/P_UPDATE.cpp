@@ -1,6 +1,6 @@
 // P_UPDATE.cpp -- the instrument panel: the per-frame driver with its
-// dispatch to the instrument handlers, the instruments the driver draws
-// itself, and the weather-radar picture.
+// dispatch to the instrument handlers, and the instruments the driver draws
+// itself.
 #include "P_UPDATE.h"
 
 #include <cstring>
@@ -50,9 +50,6 @@ void update_thermo() {}
 void update_annunciator(int) {}
 void update_FMS() {}
 void update_cabin_press() {}
-
-// Stand-in until the weather radar is written: there is no picture to make.
-void update_radar_tex() {}
 
 // Stand-ins until the switches and levers are written: the commands the keys
 // send act on the records directly, without drawing or sounds (the ident
