@@ -34,6 +34,9 @@ float nearest(float v) { return roundf(v); }
 // A uniform value in lo .. hi from the framework's generator.
 float uniform(float lo, float hi) { return lo + (hi - lo) * (float)rand15() / 32767.0f; }
 float rr(long k) { return rand_rat[((k % 1000) + 1000) % 1000]; }
+// A texture slot that holds a picture; before the world textures are
+// loaded the passes that need them draw nothing.
+bool tex_ready(int index) { return index >= 0 && index < TEX_INDEXES && ram.vram[index] != 0; }
 
 // The flight visibility, limited to the planet's terrain range, m.
 float scene_vis() { return fltlim(atm.vis_flight, 0, vis_max_ter_mtrs[planet()]); }
@@ -188,7 +191,7 @@ void plot_clouds(int layer)
 {
   if (layer < 0 || layer >= ATM_CLOUD_LAYERS) return;
   const int type = atm.cld_type[layer];
-  if (type < 1 || type > 4) return;
+  if (type < 1 || type > 4 || !tex_ready(type == 1 ? 132 : 133)) return;
   if (!ragg_set) {
     ragg = mnw.quorvane ? 1.0f : 0.75f;
     ragg_set = true;
@@ -240,7 +243,7 @@ void plot_thermals()
   const int pl = planet();
   const int jmax = regn_jmax[pl];
   const float vis = scene_vis(), vis2 = vis * vis;
-  if (vis2 <= 0) return;
+  if (vis2 <= 0 || !tex_ready(133)) return;
   OGL_setstate(FOG_OFF, 1, LIGHT_OFF, ATEST_OFF, BLEND_ON, DTEST_ON, DWRITE_OFF);
   OGL_bindtex(133, 1);
   const float w = 0.75f * fabsf(planexyz[0][jmax - 1][2] - planexyz[0][0][2]) / jmax;
@@ -351,7 +354,7 @@ void plot_stars(float r, float g, float b, float x1, float y1, float x2, float y
   }
   for (int body = 0; body < 2; body++) {
     const float alpha = sky_body_alpha(body, r, g, b);
-    if (alpha <= 0.01f) continue;
+    if (alpha <= 0.01f || !tex_ready(body == 0 ? 141 : moon_texture())) continue;
     glPushMatrix();
     glTranslatef(con.view_xyz[0], con.view_xyz[1], con.view_xyz[2]);
     const float lat = flt[0].lat;
