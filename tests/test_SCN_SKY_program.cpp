@@ -68,7 +68,8 @@ int run_aerovant(const fs::path& d, const std::string& args)
 }
 
 // The user presses W once the flight is on the screen; the traffic, the
-// head-up display and the cockpit model are kept out of the picture.
+// head-up display, the cockpit model and the weather's clouds, thermals,
+// stars and moon are kept out of the picture.
 bool pressed = false;
 float projection[16], modelview[16];
 int viewport[4];
@@ -87,6 +88,7 @@ int capture_at_terrain(int code)
 }
 void forward_view_without_panel(const char* stage)
 {
+  sky_without_weather_art(stage);
   if (strcmp(stage, "present") != 0 || mnw.top_win != 0) return;
   set.drawacf = 0;
   set.HUD_on = 0;

@@ -79,10 +79,12 @@ void load_default_model(float* size_x, float* size_z, float* reach)
 }
 
 // The user presses the chase-view key (key command 81) once the flight
-// is on the screen.
+// is on the screen; the weather's clouds, thermals, stars and moon stay out
+// of the picture.
 int views_before_key = -1;
 void press_chase_view(const char* stage)
 {
+  sky_without_weather_art(stage);
   if (views_before_key >= 0 || strcmp(stage, "present") != 0 || mnw.top_win != 0) return;
   views_before_key = con.view_type;
   sim_handlekey(0, (unsigned char)set.key[81]);

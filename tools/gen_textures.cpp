@@ -295,10 +295,29 @@ void sky_and_fire()
       }
     save("world/clouds/cld_cirrus" + std::to_string(k), c);
   }
-  save("world/clouds/cld_cumulus", glow(256, 256, {255, 255, 255}, 8100, [](float u, float v, float n) {
-         const float d = hypotf(u - 0.5f, v - 0.5f) * 2;
-         return (1 - d) * 1.6f + (n - 0.5f) * 1.2f;
-       }));
+  // Six cloud images in two columns and three rows (row borders at 0,
+  // 0.3262, 0.6875 and 1 of the height), each clear at its cell's border so
+  // no image bleeds into its neighbour.
+  {
+    const float rows[4] = {0, 0.3262f, 0.6875f, 1};
+    Image c(256, 256, {0, 0, 0});
+    for (int y = 0; y < 256; y++)
+      for (int x = 0; x < 256; x++) {
+        const float u = (x + 0.5f) / 256, v = (y + 0.5f) / 256;
+        const int col = u < 0.5f ? 0 : 1;
+        const int row = v < rows[1] ? 0 : (v < rows[2] ? 1 : 2);
+        const float cu = (u - 0.5f * col) / 0.5f, cv = (v - rows[row]) / (rows[row + 1] - rows[row]);
+        const int cell = 3 * col + row;
+        const float n = gen::fractal((float)x, (float)y, 256, 4, 4, 8100 + cell);
+        // A heap with a flatter bottom, wider in some cells than others.
+        const float sx = (cu - 0.5f) * (1.6f + 0.15f * cell), sy = (cv - 0.42f) * (cv < 0.42f ? 3.2f : 1.9f);
+        const float d = hypotf(sx, sy);
+        float a = (1 - d) * 1.6f + (n - 0.5f) * 1.2f;
+        if (cu < 0.03f || cu > 0.97f || cv < 0.03f || cv > 0.97f) a = 0;
+        c.put(x, y, gen::scale(rgb(255, 255, 255), std::clamp(a, 0.0f, 1.0f)));
+      }
+    save("world/clouds/cld_cumulus", c);
+  }
   save("world/fire/fire", glow(128, 128, {255, 150, 40}, 8200, [](float u, float v, float n) {
          return (1 - v) * (1 - 2 * fabsf(u - 0.5f)) * 1.8f + (n - 0.5f);
        }));

@@ -1,6 +1,6 @@
 // P_UPDATE.cpp -- the instrument panel: the per-frame driver with its
-// dispatch to the instrument handlers, the instruments the driver draws
-// itself, and the weather-radar picture.
+// dispatch to the instrument handlers, and the instruments the driver draws
+// itself.
 #include "P_UPDATE.h"
 
 #include <cstring>
@@ -43,8 +43,6 @@ void update_thermo() {}
 void update_annunciator(int) {}
 void update_cabin_press() {}
 
-// Stand-in until the weather radar is written: there is no picture to make.
-void update_radar_tex() {}
 
 // Stand-in until the timers are written: the panel has no timer yet.
 void update_timer(int, int) {}

@@ -33,7 +33,16 @@ extern float panel_org_x;
 void update_panel();   // one frame of the panel (cockpit views only)
 // The panel was not drawn this frame: handlers with looping tones stop them.
 void panel_not_drawn();
+// The weather-radar picture: texture RADAR_TEX, RADAR_DIM texels square, of
+// the region's weather field in the five colours of table entries 49..53
+// (taken on the first rebuild), transparent where there is no level.
+enum { RADAR_TEX = 309, RADAR_DIM = 256 };
 void update_radar_tex();   // rebuilds the weather-radar picture
+// Draws the picture as the quad (x1, y1) .. (x4, y4), texture corners
+// (0,0), (0,1), (1,1), (1,0), in colour 61 at alpha, clipped to the
+// rectangle left..right, bottom..top (program units).
+void plot_radar_tex(float left, float bottom, float right, float top, float x1, float y1, float x2,
+                    float y2, float x3, float y3, float x4, float y4, float alpha);
 
 // The handlers the driver runs for the type codes, by family.  Each starts
 // as the named handler below; the instrument modules are written into it.

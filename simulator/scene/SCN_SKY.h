@@ -3,6 +3,8 @@
 // thermals, stars, lightning and the windshield precipitation of the scene.
 #pragma once
 
+#include <vector>
+
 #include "KL_TYPES_atm.h"
 
 // ---------------------------------------------------------------------------
@@ -62,11 +64,39 @@ void sky_colours(const sky_frame_struct& s, float* ambient, float* diffuse, floa
 // Clouds, stars, lightning, precipitation
 // ---------------------------------------------------------------------------
 
-void plot_clouds(int layer);      // one cloud layer (0..2 of atm)
-void plot_thermals();             // the thermal caps
-// The stars on the sky above an overcast, brightness r, over the screen
-// window x0..x1, y0..y1 (program units).
-void plot_stars(float r, float x0, float y0, float x1, float y1);
-void plot_lightning();            // the strokes of the storm cells in view
-// Rain and snow on the windshield of the heavier layer, 2-D over the window.
-void plot_window_precip(float x0, float y0, float x1, float y1, int layer);
+// One cloud layer of atm (0 or 1): the cirrus sheet (type 1) or the
+// billboard field (types 2..4) on a grid fixed to the ground, faded towards
+// the flight visibility.  Other types draw nothing.
+void plot_clouds(int layer);
+// The caps of the thermals over the visible terrain cells.
+void plot_thermals();
+// The stars (brightness from the zenith colour r, g, b and the visibility),
+// the shooting star over the screen window x1..x2, y1..y2 (program units),
+// and the sun and moon.
+void plot_stars(float r, float g, float b, float x1, float y1, float x2, float y2);
+void plot_lightning();            // the branches of the current bolt
+// Rain or snow on the windshield below `layer`, 2-D over the window; writes
+// atm.prec_rat every call.
+void plot_window_precip(float x1, float y1, float x2, float y2, int layer);
+
+// What the passes decide, for their users and tests.
+float star_brightness(float r, float g, float b);        // before the tiers
+float sky_body_alpha(int body, float r, float g, float b);  // 0 sun, 1 moon
+int moon_texture();                                      // moon phase texture slot
+float precip_height_factor(int layer);                   // 0..1 below `layer`
+enum { PRECIP_MAX = 1000 };                              // drops or flakes at most
+extern int precip_drawn;                                 // drawn by the last call
+
+// When set, plot_clouds records what it walks and draws.
+struct cloud_capture_struct {
+  struct cell { long key; bool covered, inside; };
+  struct billboard {
+    long key;
+    float lat, lon;                  // degrees, the cell's grid point
+    float x, y, z, w, hh, s0, t0, s1, t1, psi, alpha, r, g, b;
+  };
+  float y0 = 0;                      // drawing height of the last layer, m
+  std::vector<cell> walked;
+  std::vector<billboard> billboards;
+};
+extern cloud_capture_struct* cloud_capture;

@@ -287,7 +287,11 @@ static void dome_and_fog(const frame_struct& fr)
 // the aircraft along its nose.
 static void stars_and_landing_lights(const frame_struct& fr)
 {
-  if (fr.above_overcast) plot_stars(con.rgb_sky[7][0], fr.x0, fr.y0, fr.x1, fr.y1);
+  if (fr.above_overcast) {
+    const float d = sky_density_ratio(con.view_ele);
+    plot_stars(con.rgb_sky[7][0] * d, con.rgb_sky[7][1] * d, con.rgb_sky[7][2] * d, fr.x0, fr.y0,
+               fr.x1, fr.y1);
+  }
   const flit_struct& f = flt[0];
   if (!f.lan_lite) return;
   glPushMatrix();
