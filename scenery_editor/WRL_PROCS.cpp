@@ -74,9 +74,9 @@ void move_to_right_file(const char* name, float lat, float lon)
 int check_if_custom()
 {
   if (mnw.custom_scene_path[0]) return 0;
-  OGL_string(61, 40, 580, mnw.text[540], 9999, 102);
-  OGL_string(61, 40, 520, mnw.text[541], 9999, 102);
-  OGL_string(61, 40, 420, mnw.text[542], 9999, 102);
+  OGL_string(61, 40, 580, mnw.text[540], 9999, 100);
+  OGL_string(61, 40, 520, mnw.text[541], 9999, 100);
+  OGL_string(61, 40, 420, mnw.text[542], 9999, 100);
   return 1;
 }
 
@@ -91,10 +91,9 @@ static void open_database(const char* name, int use, const char* what)
   const char* folder = mnw.planet == 1 ? mar_path : ear_path;
   char path[KL_STR];
   const int n = snprintf(path, sizeof path, "%s%s", folder, name);
-  char shown[KL_STR];
-  snprintf(shown, sizeof shown, "%s", path);
+  // The opener turns the path into the system's form, the one named.
   if (n >= (int)sizeof path || !inf_open(path, use, 600, 1))
-    fatal(what, "The path I am looking at is as follows:", shown);
+    fatal(what, "The path I am looking at is as follows:", path);
 }
 
 // The airport line's tower or start position, kept within 0.04 degree of the
@@ -379,26 +378,30 @@ void do_zoom(int code)
 }
 
 // Cosine of a latitude in degrees, kept off zero so the poles map to a
-// finite place.
-static float cos_lat(float lat)
+// finite place.  The projection works in double, so a position taken to the
+// screen and back comes back as it was.
+static double cos_lat(double lat)
 {
-  const float c = std::cos(lat * con.degtorad);
-  return c < 1e-6f ? 1e-6f : c;
+  const double c = std::cos(lat * (double)con.degtorad);
+  return c < 1e-6 ? 1e-6 : c;
 }
 
 float ret_x(float lon, float lat)
 {
-  return mnw.map_bound_x1 + (lon - mnw.map_os_x) * mnw.map_scale * cos_lat(lat);
+  return (float)(mnw.map_bound_x1 + ((double)lon - mnw.map_os_x) * mnw.map_scale * cos_lat(lat));
 }
-float ret_y(float lat) { return mnw.map_bound_y1 + (lat - mnw.map_os_z) * mnw.map_scale; }
-float ret_lat(float y)
+float ret_y(float lat) { return (float)(mnw.map_bound_y1 + ((double)lat - mnw.map_os_z) * mnw.map_scale); }
+static double lat_of(float y)
 {
-  return mnw.map_os_z + (y - mnw.map_bound_y1) / ((mnw.map_bound_y2 - mnw.map_bound_y1) * mnw.map_zoom);
+  return mnw.map_os_z + ((double)y - mnw.map_bound_y1) /
+                            (((double)mnw.map_bound_y2 - mnw.map_bound_y1) * mnw.map_zoom);
 }
+float ret_lat(float y) { return (float)lat_of(y); }
 float ret_lon(float x, float y)
 {
-  return mnw.map_os_x + (x - mnw.map_bound_x1) /
-                            (cos_lat(ret_lat(y)) * (mnw.map_bound_y2 - mnw.map_bound_y1) * mnw.map_zoom);
+  return (float)(mnw.map_os_x + ((double)x - mnw.map_bound_x1) /
+                                    (cos_lat(lat_of(y)) * ((double)mnw.map_bound_y2 - mnw.map_bound_y1) *
+                                     mnw.map_zoom));
 }
 
 // ---------------------------------------------------------------------------
@@ -422,7 +425,7 @@ static void keep_prefs_in_range()
   if (!(mnw.prd >= 0.001f && mnw.prd <= 0.08f)) mnw.prd = 0.05f;
 }
 
-int wrl_winmain()
+void wrl_start()
 {
   MACIBM_program = PROG_TERRASMITH;
   MACIBM_quit_command = quit_command;
@@ -456,6 +459,11 @@ int wrl_winmain()
 
   init_planet();
   wrl_handlemenu(wset.edit_mode);
+}
+
+int wrl_winmain()
+{
+  wrl_start();
   while (!gdone) MACIBM_event_proc();
   MACIBM_finishup();
   return 0;

@@ -32,6 +32,9 @@ enum {
 
 // The whole run: start-up, the frame loop until Quit, finishing.  0.
 int wrl_winmain();
+// Start-up alone, up to the first frame: the framework, the preference file,
+// the tile and the databases, and the screen of the stored mode.
+void wrl_start();
 // One command (a menu item, or a key or the map's dial translated to one).
 void wrl_handlemenu(int code);
 // kind 1 special keys (arrows, shifted arrows), 0 characters, 3 characters
