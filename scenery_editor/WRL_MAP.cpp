@@ -49,14 +49,14 @@ void plain_map_light()
 }
 
 // Cells in two flat colours, water blue and land green, when textures are off.
-void plot_flat_cells(int imax, int jmax)
+void plot_flat_cells(int i1, int j1, int i2, int j2)
 {
   OGL_setstate(FOG_OFF, 0, LIGHT_OFF, ATEST_OFF, BLEND_OFF, DTEST_OFF, DWRITE_OFF);
   for (int pass = 0; pass < 2; pass++) {
     OGL_setcolorINDEX(pass ? 90 : 68, 1);
     glBegin(GL_QUADS);
-    for (int i = 0; i < imax; i++)
-      for (int j = 0; j < jmax; j++) {
+    for (int i = i1; i < i2; i++)
+      for (int j = j1; j < j2; j++) {
         const int slot = landuse_to_tex(landuse[i][j]);
         const bool wet = slot >= 0 && slot < LAND_TEXES && con.tex_is_water[slot];
         if (wet != (pass == 1)) continue;
@@ -65,6 +65,37 @@ void plot_flat_cells(int imax, int jmax)
       }
     glEnd();
   }
+}
+
+// The cells i1..i2-1 by j1..j2-1 that can reach into the map rectangle:
+// every column (row) of nodes whose screen x (y) lies wholly on one side of
+// the rectangle is left out with the cells beyond it.
+void cells_on_map(int imax, int jmax, int* i1, int* j1, int* i2, int* j2)
+{
+  const float ox = mnw.win_x, oy = mnw.win_y;
+  const float x1 = ox + mnw.map_bound_x1, x2 = ox + mnw.map_bound_x2;
+  const float y1 = oy + mnw.map_bound_y1, y2 = oy + mnw.map_bound_y2;
+  auto col_left = [&](int i) {   // every node of column i west of the map
+    for (int j = 0; j <= jmax; j++) if (plotxyz[i][j][0] >= x1) return false;
+    return true;
+  };
+  auto col_right = [&](int i) {
+    for (int j = 0; j <= jmax; j++) if (plotxyz[i][j][0] <= x2) return false;
+    return true;
+  };
+  auto row_below = [&](int j) {
+    for (int i = 0; i <= imax; i++) if (plotxyz[i][j][1] >= y1) return false;
+    return true;
+  };
+  auto row_above = [&](int j) {
+    for (int i = 0; i <= imax; i++) if (plotxyz[i][j][1] <= y2) return false;
+    return true;
+  };
+  *i1 = 0, *i2 = imax, *j1 = 0, *j2 = jmax;
+  while (*i1 < imax && col_left(*i1 + 1)) ++*i1;
+  while (*i2 > *i1 && col_right(*i2 - 1)) --*i2;
+  while (*j1 < jmax && row_below(*j1 + 1)) ++*j1;
+  while (*j2 > *j1 && row_above(*j2 - 1)) --*j2;
 }
 
 // Airports on the tile as their runways' centre lines, navaids as rings.
@@ -227,12 +258,16 @@ void plot_2d_map(int /*editor*/)
       plotxyz[i][j][2] = 0;
     }
   const float x1 = mnw.map_bound_x1, y1 = mnw.map_bound_y1;
+  int i1, j1, i2, j2;
+  cells_on_map(imax, jmax, &i1, &j1, &i2, &j2);
   OGL_scissors(x1, y1, mnw.map_bound_x2 - x1, mnw.map_bound_y2 - y1);
-  if (wset.drawtex) {
-    plain_map_light();
-    terrain_grid_2d_3d(plotxyz, 0, 0, imax, jmax, -999, -999, 2, -999, 1);
-  } else {
-    plot_flat_cells(imax, jmax);
+  if (i2 > i1 && j2 > j1) {
+    if (wset.drawtex) {
+      plain_map_light();
+      terrain_grid_2d_3d(plotxyz, i1, j1, i2, j2, -999, -999, 2, -999, 1);
+    } else {
+      plot_flat_cells(i1, j1, i2, j2);
+    }
   }
   if (wset.show_apt_nav) plot_airports_and_navaids();
   OGL_scissors_end();
