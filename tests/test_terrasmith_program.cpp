@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 
 #include "KL_TYPES_editors.h"
+#include "KL_TYPES_world.h"
 #include "Kl_MNW.h"
 #include "WRL_PROCS.h"
 #include "platform.h"
@@ -163,4 +164,50 @@ TEST_F(TerrasmithProgram, ScriptedKeysZoomAndPanWithinTheTile)
   EXPECT_EQ(mnw.map_zoom, 1.0f);
   EXPECT_NEAR(mnw.map_os_z, 33.0f, 1e-6);
   EXPECT_NEAR(mnw.map_os_x, -119.0f + 0.9999f, 1e-5);
+}
+
+TEST_F(TerrasmithProgram, TowerAndStartPositionsStayNearTheFirstRunway)
+{
+  spit(db / "apt.dat",
+       "I\n600 airports\n\n"
+       // A runway before any airport belongs to none.
+       "10  30.0000000 -100.0000000 09x  90.00  5000    0.0000    0.0000  100 1111111\n"
+       "1   1000 1 0 KONE One Field\n"
+       "10  34.0000000 -118.0000000 09x  90.00  5000    0.0000    0.0000  100 1111111\n"
+       "10  34.2000000 -118.2000000 18x 180.00  4000    0.0000    0.0000  100 1111111\n"
+       "14  34.1000000 -117.9000000  50 0 Tower\n"
+       "15  33.9900000 -118.0100000  270.00 Ramp\n"
+       // A tower before the airport's first runway has nothing to stay near.
+       "1   2000 0 0 KTWO Two Field\n"
+       "14  35.5000000 -117.5000000  30 0 Tower\n"
+       "10  35.0000000 -117.0000000 09x  90.00  5000    0.0000    0.0000  100 1111111\n"
+       "99\n");
+  spit(db / "nav.dat", navaids(2));
+  use_db();
+  std::vector<std::string> args = {"terrasmith", "--data", data.string(), "--prefs", prefs.string(),
+                                   "--frames", "2"};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  ASSERT_LT(plat_parse_options((int)argv.size(), argv.data(), "terrasmith"), 0);
+  gdone = 0;
+  wrl_winmain();
+  ASSERT_EQ(apt_wrl_max, 1);
+  ASSERT_EQ(rwy_wrl_max, 2) << "the runway before the first airport is dropped";
+  EXPECT_EQ(apt_lo_ind[0], 0);
+  EXPECT_EQ(apt_hi_ind[0], 1);
+  EXPECT_EQ(apt_lo_ind[1], 2);
+  EXPECT_EQ(apt_hi_ind[1], 2);
+  EXPECT_FLOAT_EQ(apt_h[0], 1000) << "the editor keeps the file's feet";
+  EXPECT_STREQ(apt_id[1], "KTWO");
+  EXPECT_NEAR(apt_twr_lat[0], 34.04f, 1e-5);
+  EXPECT_NEAR(apt_twr_lon[0], -117.96f, 1e-5);
+  EXPECT_FLOAT_EQ(apt_twr_dy[0], 50);
+  EXPECT_NEAR(apt_sta_lat[0], 33.99f, 1e-5);
+  EXPECT_NEAR(apt_sta_lon[0], -118.01f, 1e-5);
+  EXPECT_FLOAT_EQ(apt_sta_psi[0], 270);
+  EXPECT_NEAR(apt_twr_lat[1], 35.5f, 1e-5);
+  EXPECT_NEAR(apt_twr_lon[1], -117.5f, 1e-5);
+  EXPECT_EQ(nav_wrl_max, 1);
+  EXPECT_EQ(nav_type[1], 2);
+  EXPECT_EQ(nav_type[2], 0) << "the slots past the file are empty";
 }
