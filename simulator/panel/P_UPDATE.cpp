@@ -12,6 +12,7 @@
 #include "KL_TYPES.h"
 #include "NET_custom.h"
 #include "P_GAUGES.h"
+#include "P_SMALL.h"
 
 int ins_type = -1;
 float ins_size = 1;
@@ -31,23 +32,11 @@ void update_orb_horz() {}
 void update_orb_vert() {}
 void update_HITS(int) {}
 void update_EFIS_mode() {}
-void update_ECAM_display() {}
-void update_ECAM_mode() {}
 void update_rad_audiopanel() {}
 void update_navcomadf(int, int, int, int, int) {}
 void update_GPS(int) {}
 void update_DME() {}
 void update_otto() {}
-void update_mini_eng(int) {}
-void update_strikemap() {}
-void update_radalt() {}
-void update_totenergy() {}
-void update_fuel(int* tank)
-{
-  if (tank) (*tank)++;
-}
-void update_thermo() {}
-void update_annunciator(int) {}
 void update_FMS() {}
 void update_cabin_press() {}
 
@@ -82,9 +71,6 @@ void update_trims(int code)
   *t = fltlim(*t + sign * s, -1, 1);
 }
 
-// Stand-in until the timers are written: the panel has no timer yet.
-void update_timer(int, int) {}
-
 // Stand-in until the reaction controls are written: no thruster fires.
 void update_rocket(int, int, float) {}
 
@@ -93,7 +79,7 @@ void update_xpndr(int key)
   if (key) set.tranID = 1;
 }
 
-static void no_tones() {}
+static void stop_panel_tones() { totenergy_tones_off(); }
 
 const panel_handlers_struct panel_handlers_default = {
     update_dashbool, update_rhe, update_econs, update_flaps, update_trims, update_airspeed,
@@ -103,7 +89,7 @@ const panel_handlers_struct panel_handlers_default = {
     update_ECAM_mode, update_rad_audiopanel, update_navcomadf, update_GPS, update_DME,
     update_xpndr, update_otto, update_eng_asi, get_next_eng, update_mini_eng, update_strikemap,
     update_radalt, update_totenergy, update_timer, update_fuel, update_thermo, update_annunciator,
-    update_FMS, update_cabin_press, no_tones,
+    update_FMS, update_cabin_press, stop_panel_tones,
 };
 panel_handlers_struct panel_handlers = panel_handlers_default;
 
