@@ -20,6 +20,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "P_SPRITE_table.h"
+#include "P_UPDATE.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;
@@ -181,6 +183,45 @@ TEST(DefaultData, BitmapsHaveTheSizesTheirLoadersNeed)
   ASSERT_TRUE(load_bmp(DATA + "Resources/menus/korean/menu_text.BMP", k));
   EXPECT_EQ(k.w, 512);
   EXPECT_EQ(k.h, 512);
+}
+
+TEST(DefaultData, FacesOfTheLightsSystemsDisplayAndSmallGauges)
+{
+  std::vector<int> codes;
+  for (int c = 193; c <= 210; c++) codes.push_back(c);
+  for (int c : {324, 325, 326, 327, 328, 332, 334, 335, 336, 337, 397, 412, 376, 386}) codes.push_back(c);
+  for (int c = 343; c <= 353; c++) codes.push_back(c);
+  for (int c = 355; c <= 367; c++) codes.push_back(c);
+  for (int c = 404; c <= 410; c++) codes.push_back(c);
+  for (int c : codes) {
+    std::string rel = ins_path[c];
+    ASSERT_EQ(rel.rfind("cockpit:", 0), 0u) << c;
+    std::replace(rel.begin(), rel.end(), ':', '/');
+    Bmp b;
+    ASSERT_TRUE(load_bmp(BMP + rel + ".BMP", b)) << c;
+    int keys = 0;
+    for (const Px& p : b.px) keys += is_key(p);
+    EXPECT_EQ(keys, 0) << c << " is composed into the panel picture, which skips key texels";
+  }
+  // The lit lamps on the nearest panel sheet: a plate filling the sprite
+  // rectangle, with a darker legend on it.
+  Bmp sheet;
+  ASSERT_TRUE(load_bmp(BMP + "panel_test_nearest.BMP", sheet));
+  for (int c : {355, 356, 357, 358, 359, 360, 361, 362, 363, 364, 365, 366, 367, 376, 386}) {
+    const handle_sprite h = handle_sprite_of(c, 0);
+    int keys = 0, dark = 0, bright = 0;
+    for (int y = (int)(h.tc - h.hh); y < (int)(h.tc + h.hh); y++)
+      for (int x = (int)(h.sc - h.hw); x < (int)(h.sc + h.hw); x++) {
+        const Px p = sheet.at(x, y);
+        keys += is_key(p);
+        const int sum = p.r + p.g + p.b;
+        dark += sum < 200;
+        bright += sum > 300;
+      }
+    EXPECT_EQ(keys, 0) << c;
+    EXPECT_GT(dark, 4) << c << ": a legend";
+    EXPECT_GT(bright, dark) << c << ": mostly lit plate";
+  }
 }
 
 TEST(DefaultData, PicturesShownWithoutKeyHaveNoKeyColour)
@@ -492,7 +533,7 @@ TEST(DefaultData, SettingsListsHoldAnOptionForEveryValueTheirFieldTakes)
 TEST(DefaultData, GeneratorsRepeatByteForByte)
 {
   std::vector<std::string> manifest = lines(slurp(DATA + "../tools/generators.txt"));
-  ASSERT_EQ(manifest.size(), 10u);
+  ASSERT_EQ(manifest.size(), 11u);
   fs::path tmp = fs::temp_directory_path() / ("av_gen_" + std::to_string(getpid()));
   int run = 0;
   for (const std::string& line : manifest) {

@@ -8,6 +8,7 @@
 // bottom row of the sheet (the first row of the BMP), half-open [lo, hi).
 // Unused texels are the colour key, so they are transparent when drawn.
 #include "gen_common.h"
+#include "P_SPRITE_table.h"
 
 using namespace gen;
 
@@ -297,6 +298,34 @@ void interface_sheet(Image& im, Font& mono, Font& bold)
   atlas(im, mono, 265, 289, 6, 11, 21, full_map(), 2);
 }
 
+// The lit faces of the annunciator lamps on the nearest panel sheet: a
+// coloured plate with a dark legend, at the sprite rectangle the panel draws
+// each light from (P_SPRITE_table.h).  Unlit, the panel shows the face
+// bitmap, so only the lit state lives here.
+void lamp_plates(Image& im, Font& small)
+{
+  const RGB amber = {255, 176, 32}, red = {240, 40, 32}, green = {60, 220, 90}, ink = {24, 16, 8};
+  struct plate {
+    int code;
+    const char* legend;
+    RGB colour;
+  };
+  static const plate kPlates[] = {
+      {355, "CAUTION", amber}, {356, "AP OFF", red},    {357, "VACUUM", amber}, {358, "VOLTS", amber},
+      {359, "FUEL LO", amber}, {360, "FUEL PR", amber}, {361, "OIL PR", red},   {362, "OIL TMP", amber},
+      {363, "INVERT", amber},  {364, "GEN", amber},     {365, "CHIP", amber},   {366, "FIRE", red},
+      {367, "HYD PR", amber},  {376, "ACCEPT", green},  {386, "IGN", green},
+  };
+  for (const plate& p : kPlates) {
+    const handle_sprite h = handle_sprite_of(p.code, 0);
+    const int x0 = (int)(h.sc - h.hw), x1 = (int)(h.sc + h.hw);
+    const int y0 = (int)(h.tc - h.hh), y1 = (int)(h.tc + h.hh);
+    im.fill(x0, y0, x1, y1, p.colour);
+    const int w = text_width(small, p.legend);
+    draw_text(im, small, p.legend, x0 + (x1 - x0 - w) / 2, y0 + 2, ink);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -326,6 +355,9 @@ int main(int argc, char** argv)
   atlas(nearest, mono, 1, 158, 6, 11, 21, digits_a(), 2);     // 111, 114
   atlas(nearest, mono, 1, 138, 6, 11, 21, digits_b(), 2);     // 116
   atlas(nearest, big, 0, 0, 12, 22, 21, full_map(), 5);       // 119
+  Font small;
+  if (!small.open(argv[3], 7)) return 1;
+  lamp_plates(nearest, small);
   if (!write_bmp(dir + "panel_test_nearest.BMP", nearest)) return 1;
 
   Image linear(512, 512, KEY);

@@ -385,6 +385,8 @@ static void simulator_frame()
     }
     trace("hook 15");
     AVPDoDrawingHook(15);
+  } else if (KL_host.panel_hidden) {
+    KL_host.panel_hidden();
   }
   if (flying) {
     trace("hook 16");

@@ -31,6 +31,7 @@ struct KL_host_struct {
   void (*texture_update)();                        // world textures, flying and quick flight
   void (*update_scene_3d)();                       // the 3-D scene
   void (*update_panel)();                          // the instrument panel
+  void (*panel_hidden)();                          // a frame without the panel
   void (*update_scene_2d)();                       // the 2-D overlays
   int (*AVPDoDrawingHook)(int code);               // 12..17 around the drawing phases
   int (*AVPKeyPressHook)(int message, int wParam, int lParam);

@@ -61,6 +61,7 @@ void sim_hook_host()
   KL_host.texture_update = texture_update;
   KL_host.update_scene_3d = update_scene_3d;
   KL_host.update_panel = update_panel;
+  KL_host.panel_hidden = panel_not_drawn;
   KL_host.update_scene_2d = update_scene_2d;
   KL_host.function_key = function_key;
   KL_host.load_region = load_region;

@@ -423,7 +423,7 @@ static void engine_gauge(int code, const gauge_desc& g, float x, float y, int e,
   } else {
     plot_INS_needle(x, y, gauge_pos(g, o), ecam ? 54 : 68);
   }
-  if (ecam) {
+  if (ecam == 1) {
     static const char* kLabel[6] = {"RPM", "N1", "MPR", "EPR", "TRQ", "FF"};
     const int r = (code - 294) % 7;
     const bool labelled = (code >= 294 && code <= 299) || (code >= 308 && code <= 313);
@@ -442,8 +442,10 @@ void update_eng_asi(int code, float x, float y, int engine, int ecam)
     return;
   }
   gauge_desc g = g0;
+  // Mode 2 is a systems-display tape that shares the scale the last
+  // engine's tape draws: only its bar.
   const bool scale = gauge_draws_scale(code, ecam) && !(code >= 74 && code <= 79) &&
-                     !(code >= 308 && code <= 321 && !ecam);
+                     !(code >= 308 && code <= 321 && !ecam) && ecam != 2;
   if (scale) {
     draw_scale(code, g0, g, x, y, ecam);
     if (code >= 80 && code <= 85) draw_airspeed_arcs(g, x, y);

@@ -61,7 +61,8 @@ int gauge_draws_scale(int code, int ecam);
 // ---------------------------------------------------------------------------
 
 // Draws gauge `code` centred on (x, y), showing `engine`; ecam 1 on the
-// systems display.  An unknown code is a fatal alert.
+// systems display, 2 there for a tape that draws only its bar beside the
+// scale another engine's tape draws.  An unknown code is a fatal alert.
 void update_eng_asi(int code, float x, float y, int engine, int ecam);
 // Needle angle 0..360 of the preset airspeed dial ins_type (74..79).
 float a_of_v(float speed);

@@ -12,6 +12,7 @@
 #include "KL_TYPES.h"
 #include "NET_custom.h"
 #include "P_GAUGES.h"
+#include "P_SMALL.h"
 
 int ins_type = -1;
 float ins_size = 1;
@@ -29,28 +30,12 @@ void update_orb_horz() {}
 void update_orb_vert() {}
 void update_HITS(int) {}
 void update_EFIS_mode() {}
-void update_ECAM_display() {}
-void update_ECAM_mode() {}
-void update_mini_eng(int) {}
-void update_strikemap() {}
-void update_radalt() {}
-void update_totenergy() {}
-void update_fuel(int* tank)
-{
-  if (tank) (*tank)++;
-}
-void update_thermo() {}
-void update_annunciator(int) {}
 void update_cabin_press() {}
-
-
-// Stand-in until the timers are written: the panel has no timer yet.
-void update_timer(int, int) {}
 
 // Stand-in until the reaction controls are written: no thruster fires.
 void update_rocket(int, int, float) {}
 
-static void no_tones() {}
+static void stop_panel_tones() { totenergy_tones_off(); }
 
 const panel_handlers_struct panel_handlers_default = {
     update_dashbool, update_rhe, update_econs, update_flaps, update_trims, update_airspeed,
@@ -60,7 +45,7 @@ const panel_handlers_struct panel_handlers_default = {
     update_ECAM_mode, update_rad_audiopanel, update_navcomadf, update_GPS, update_DME,
     update_xpndr, update_otto, update_eng_asi, get_next_eng, update_mini_eng, update_strikemap,
     update_radalt, update_totenergy, update_timer, update_fuel, update_thermo, update_annunciator,
-    update_FMS, update_cabin_press, no_tones,
+    update_FMS, update_cabin_press, stop_panel_tones,
 };
 panel_handlers_struct panel_handlers = panel_handlers_default;
 

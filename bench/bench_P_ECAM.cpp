@@ -1,0 +1,98 @@
+// One systems display on its engine page for a four-engine jet (round N1
+// and fuel-flow dials with their live scales), drawn in a real GL window at
+// 1024 x 768 through the panel driver; each frame ends with glFinish so the
+// drawing is inside the timing.  Target: at most 0.5 ms a frame.  Run under
+// Xvfb.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <GL/gl.h>
+
+#include <filesystem>
+#include <string>
+
+#include "KL_BITMAP.h"
+#include "KL_GRAPH.h"
+#include "KL_TYPES.h"
+#include "Kl_MNW.h"
+#include "P_ECAM.h"
+#include "P_UPDATE.h"
+#include "platform.h"
+
+namespace fs = std::filesystem;
+
+void APPLICATION_update() {}
+void APPLICATION_handlekey(int, int) {}
+void APPLICATION_handlemenu(int) {}
+
+namespace {
+
+bool open_window()
+{
+  static bool ready = false;
+  if (ready) return true;
+  const std::string dir = (fs::temp_directory_path() / ("bench_ecam_" + std::to_string(getpid()))).string() + "/";
+  fs::create_directories(dir + "prefs");
+  for (const auto& e : fs::directory_iterator(AV_DATA_DIR))
+    if (e.is_directory()) fs::create_directory_symlink(e.path(), dir + e.path().filename().string());
+  plat_opt.data_dir = dir;
+  plat_opt.prefs_dir = dir + "prefs";
+  plat_opt.frames = 1L << 40;   // unattended: an alert never waits
+  MACIBM_init();
+  MACIBM_startwind(0, "bench");
+  ready = ogl_ready != 0;
+  int w, h;
+  if (ready) {
+    OGL_texbmp(BMP_TEXTURE, 300, TEX_KEY, "general_interface", &w, &h);
+    OGL_texbmp(BMP_TEXTURE, 302, TEX_KEY, "panel_test_nearest", &w, &h);
+    OGL_texbmp(BMP_TEXTURE, 304, TEX_KEY, "panel_test_linear", &w, &h);
+  }
+  return ready;
+}
+
+void fixture_panel()
+{
+  acft_struct& a = pln[0];
+  flit_struct& f = flt[0];
+  for (int s = 0; s < ACF_PANEL_SLOTS; s++) a.ins_type[s] = -1;
+  a.ins_type[0] = 198;   // jet engines, round dials
+  a.ins_size[0] = 1;
+  a.ins_x[0] = 512;
+  a.ins_y[0] = 300;
+  a.num_engines = 4;
+  a.num_thrustpoints = 4;
+  for (int e = 0; e < 4; e++) {
+    a.en_type[e] = 4;
+    a.prop_type[e] = 5;
+    f.ENGN_N1_[e] = 55 + 10 * (float)e;
+    f.ENGN_FF_[e] = 0.3f + 0.05f * (float)e;
+  }
+  a.tmax = 100000;
+  set.battery = 1;
+  f.fail_stat[FAIL_ELECTRICAL] = 0;
+  f.ENGN_bat_volt[0] = 1;
+  set.ecam_mode = ECAM_ENG;
+  set.warn_text = 0;
+}
+
+}  // namespace
+
+static void BM_ecam_engine_page_four_engines(benchmark::State& state)
+{
+  if (!open_window()) {
+    state.SkipWithError("no GL window");
+    return;
+  }
+  fixture_panel();
+  mnw.win_x = mnw.win_y = 0;
+  OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
+  for (auto _ : state) {
+    update_panel();
+    glFinish();
+  }
+  // Still the state set up: the engine page of one display, four engines.
+  if (set.ecam_mode != ECAM_ENG || pln[0].ins_type[0] != 198 || pln[0].num_engines != 4 ||
+      mnw.win_x != 0 || mnw.win_y != 0)
+    state.SkipWithError("the fixture changed");
+}
+BENCHMARK(BM_ecam_engine_page_four_engines)->Unit(benchmark::kMicrosecond);
