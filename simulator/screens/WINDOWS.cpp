@@ -15,9 +15,6 @@ void screen_frame()
 void manage_dat() { screen_frame(); }
 void manage_net() { screen_frame(); }
 void manage_ren() { screen_frame(); }
-void manage_joy() { screen_frame(); }
-void manage_eqp() { screen_frame(); }
-void manage_nul() { screen_frame(); }
 void manage_fail_rel() { screen_frame(); }
 void manage_fail_eqp() { screen_frame(); }
 void manage_snd() { screen_frame(); }
