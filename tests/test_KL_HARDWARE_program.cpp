@@ -8,11 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "EVENT.h"
 #include "KL_HARDWARE.h"
 #include "KL_TYPES.h"
 #include "KL_TYPES_nav.h"
+#include "MENUS.h"
+#include "SIM_MAIN.h"
 #include "console_pty.h"
 #include "scripted_sim_run.h"
+
+void APPLICATION_update() { sim_update(); }
+void APPLICATION_handlekey(int modifier, int code) { sim_handlekey(modifier, code); }
+void APPLICATION_handlemenu(int code) { sim_handlemenu(code); }
 
 namespace fs = std::filesystem;
 
@@ -53,6 +60,7 @@ struct ConsoleRun : ScriptedSimRun {
     memcpy(f.data() + f.size() - DEVICE_BYTES, dev, DEVICE_BYTES);
     spit(gen, f);
     std::filesystem::remove(data / "Error.out");
+    console_reset();   // a new run of the console's own records
   }
   void TearDown() override
   {
@@ -76,11 +84,9 @@ TEST_F(ConsoleRun, DisplaysGetTheStartGroupsThenOnlyWhatChanged)
 {
   ASSERT_TRUE(pty.open_pair());
   configure(pty.slave);
-  at_frame[1] = [] {
-    console_reset();
-    radios(1);
-  };
-  at_frame[30] = [] { nav.Nfreq[0] = 11170; };
+  // After the flight has been set up.
+  at_frame[20] = [] { radios(1); };
+  at_frame[40] = [] { nav.Nfreq[0] = 11290; };
   run(60, "");
   const bytes got = pty.received();
   const bytes start = {0x78, 0xFA, 0xB0, 0xB1, 0xB2, 0xB3, 0xB4, 0xB5, 0xB6, 0xB7};
@@ -91,22 +97,22 @@ TEST_F(ConsoleRun, DisplaysGetTheStartGroupsThenOnlyWhatChanged)
   EXPECT_EQ(count_run(got, {0xC1, 0x11, 0x05, 0x04}), 1);
   EXPECT_EQ(count_run(got, {0xC5, 0x35, 0x0F, 0xF0}), 1);
   EXPECT_EQ(count_run(got, {0xC7, 0x77, 0x00, 0xE0}), 1);
-  // The retuned NAV1 goes out once more, as the only change.
-  EXPECT_EQ(count_run(got, {0xC1, 0x11, 0x07, 0x04}), 1);
+  // The retuned NAV1 goes out once more.
+  EXPECT_EQ(count_run(got, {0xC1, 0x11, 0x29, 0x04}), 1);
 }
 
-TEST_F(ConsoleRun, AvionicsOffSendsNoDisplayGroup)
+TEST_F(ConsoleRun, AvionicsOffSendsNothing)
 {
   ASSERT_TRUE(pty.open_pair());
   configure(pty.slave);
-  at_frame[1] = [] {
-    console_reset();
+  bytes before;
+  at_frame[20] = [&] {
+    before = pty.received();
     radios(0);
   };
-  run(40, "");
-  const bytes got = pty.received();
-  const bytes start = {0x78, 0xFA, 0xB0, 0xB1, 0xB2, 0xB3, 0xB4, 0xB5, 0xB6, 0xB7};
-  EXPECT_EQ(got, start);
+  run(50, "");
+  EXPECT_FALSE(before.empty()) << "the console was being served before the switch went off";
+  EXPECT_TRUE(pty.received().empty());
 }
 
 TEST_F(ConsoleRun, MissingPortIsSaidOnceAndTheFlightGoesOn)

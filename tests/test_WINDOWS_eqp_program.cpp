@@ -5,9 +5,11 @@
 #include <cmath>
 #include <string>
 
+#include "EVENT.h"
 #include "KL_HARDWARE.h"
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
+#include "MENUS.h"
 #include "SIM_MAIN.h"
 #include "console_pty.h"
 #include "plat_joy.h"
