@@ -269,3 +269,19 @@ int plat_ipv4_parse(const char* text, uint32_t* addr);
 // This machine's first non-loopback IPv4 address of an interface that is
 // up, as dotted text in out[16]; "127.0.0.1" when there is none.
 void plat_own_ipv4(char out[16]);
+
+// ---------------------------------------------------------------------------
+// plat_serial: serial ports of the flight consoles (termios)
+// ---------------------------------------------------------------------------
+
+// Opens a serial device for reading and writing, not as the controlling
+// terminal, at 9600 baud, 8 data bits, no parity, 1 stop bit, raw and
+// non-blocking, with both directions flushed.  Returns a handle >= 0, or -1
+// with the step that failed in *why (when given).
+int plat_serial_open(const char* device, std::string* why);
+// Takes one byte without waiting: 1 when *byte got one, 0 when none is
+// waiting, -1 on a read error.
+int plat_serial_read_byte(int handle, unsigned char* byte);
+// Writes `len` bytes; returns how many the system took (-1 on failure).
+int plat_serial_write(int handle, const unsigned char* bytes, int len);
+void plat_serial_close(int handle);

@@ -1205,10 +1205,14 @@ static int move_general_fields(int type, int kind, int brief)
   // Spare words: written as zero, never applied.
   int spare_i[96] = {};
   float spare_f[100] = {};
-  char spare_c[100] = {};
   ints_io(0, spare_i, 96, kind);
   flts_io(0, spare_f, 100, kind);
-  for (char& c : spare_c) xchr_io(0, &c, kind);
+  // The spare characters carry the devices of the two console ports, each
+  // always terminated (zero bytes name the default device).
+  for (char* dev : mnw.ser_device) {
+    for (int k = 0; k < menu_struct::SER_DEVICE_LEN; k++) xchr_io(g, &dev[k], kind);
+    dev[menu_struct::SER_DEVICE_LEN - 1] = 0;
+  }
 
   if (type == 5) move_replay_ring(kind);
   return 1;

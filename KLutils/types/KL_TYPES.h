@@ -98,6 +98,8 @@ struct menu_struct {
       eq_deskmods, eq_rcjoy, eq_3Dglasses, eq_consoleII_fun, eq_consoleII_app,
       eq_con_pedals, eq_con_console2;  // outside hardware configured
   int sercom;                         // serial port of the flight console
+  enum { SER_DEVICE_LEN = 50 };
+  char ser_device[2][SER_DEVICE_LEN]; // device of COM1 and COM2; empty: /dev/ttyS0, /dev/ttyS1
   int setres;                         // switch the display mode at start
   int start_qfl;                      // start on the quick-flight screen
   int planet;                         // 0 Earth, 1 Mars

@@ -23,6 +23,7 @@
 #include "MENUS.h"
 #include "PROPEL.h"
 #include "P_UPDATE.h"
+#include "P_UTILS.h"
 #include "SCN_CUS-SPEC.h"
 #include "SCN_START.h"
 #include "SIM_MAIN.h"
@@ -51,6 +52,12 @@ static void joy_hook_host()
   JOY_host.update_dashbool = update_dashbool;
   JOY_host.update_timer = update_timer;
   JOY_host.update_rocket = update_rocket;
+  HW_host.NAVinc = NAVinc;
+  HW_host.COMinc = COMinc;
+  HW_host.XPNinc = XPNinc;
+  HW_host.update_xpndr = update_xpndr;
+  HW_host.update_GPS = update_GPS;
+  HW_host.set_thro_prop = set_thro_prop;
 }
 
 void sim_hook_host()

@@ -10,8 +10,3 @@ void screen_frame()
   BTN_frame2(2, 26, 36, mnw.win_dx - 52, mnw.win_dy - 89, "");
 }
 
-// Stand-ins until the settings screens are written: a screen shows its
-// frame and changes nothing.
-void manage_joy() { screen_frame(); }
-void manage_eqp() { screen_frame(); }
-void manage_nul() { screen_frame(); }
