@@ -25,6 +25,7 @@
 #include "MENUS.h"
 #include "SIM_MAIN.h"
 #include "platform.h"
+#include "sky_without_weather.h"
 #include "test_support.h"
 
 void APPLICATION_update() { sim_update(); }
