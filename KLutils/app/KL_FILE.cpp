@@ -1210,6 +1210,7 @@ static int move_general_fields(int type, int kind, int brief)
   // The spare characters carry the devices of the two console ports, each
   // always terminated (zero bytes name the default device).
   for (char* dev : mnw.ser_device) {
+    dev[menu_struct::SER_DEVICE_LEN - 1] = 0;   // before a write too, so the file holds it
     for (int k = 0; k < menu_struct::SER_DEVICE_LEN; k++) xchr_io(g, &dev[k], kind);
     dev[menu_struct::SER_DEVICE_LEN - 1] = 0;
   }
