@@ -1,12 +1,14 @@
 // One frame of the user's aircraft: two half-steps of the physics sub-step
 // with the attitude, air data and position between them, for a complete
 // light twin (wings, tail, fuselage, nacelles, gear, two propeller engines)
-// and, when the data tree holds it, the default airliner.  The state is put
-// back to the same cruise every 64 frames (outside the timing) so every
-// measured frame flies the same kind of flight.  The counter allocs_per_frame
-// counts operator new calls inside the timed frames and must stay 0; a block
-// whose last frame has drifted far from the cruise it started from (lost its
-// speed, stalled, rolled over) fails the run, since its time would be that
+// and, when the data tree holds it, the default airliner.  Each flies a
+// cruise of its own, gear up, well above its clean stall and trimmed (pitch
+// attitude and pitch control found before the timing), and is put back to
+// that cruise every 64 frames (outside the timing) so every measured frame
+// flies the same kind of flight.  The counter allocs_per_frame counts
+// operator new calls inside the timed frames and must stay 0; a block that
+// ends more than 5 % off its starting airspeed, 2 degrees off its angle of
+// attack or 50 m off its height fails the run, since its time would be that
 // of some other flight.
 #include <benchmark/benchmark.h>
 
@@ -21,8 +23,10 @@
 #include "../tests/alloc_counter.h"
 #include "../tests/flight_driver.h"
 #include "../tests/flight_fixture.h"
+#include "flight_hold.h"
 #include "FLTCALC.h"
 #include "INITPLN.h"
+#include "KL_DRPLANE.h"
 #include "KL_FILE.h"
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
@@ -60,29 +64,52 @@ std::string prepare()
   return dir;
 }
 
-// Cruise: 1500 m over flat ground, 70 m/s level heading east, engines at
-// three quarters, a light wind, standard air.
-void cruise_start()
+// A cruise: height, its standard air, true airspeed level heading east,
+// the engines' lever, and the trim found for it.
+struct cruise_kind {
+  double y;       // m
+  float rho, a;   // kg/m3, m/s
+  float v;        // m/s
+  float thro;
+  float the, ptch;
+};
+
+// The twin at 1500 m and 70 m/s (its clean stall is near 36 m/s); the
+// airliner at 3000 m and 150 m/s (its clean stall is near 75 m/s there).
+cruise_kind twin_cruise{1500, 1.05f, 335, 70, 0.75f, 2, 0.05f};
+cruise_kind airliner_cruise{3000, 0.909f, 328.6f, 150, 0.45f, 2, 0.0f};
+cruise_kind* now = &twin_cruise;
+
+// The cruise with a light wind: gear up where it retracts, the engines at
+// the cruise's lever.
+void cruise_start(float the, float ptch)
 {
-  atm.rho = 1.05f;
-  atm.crtsig = 0.86f;
-  atm.a = 335;
+  const cruise_kind& c = *now;
+  atm.rho = c.rho;
+  atm.crtsig = c.rho / 1.225f;
+  atm.a = c.a;
   atm.g = con.g;
   atm.temp_sea_C = 15;
   atm.wind_X = 2;
   atm.wind_Z = -3;
   env.local_y_cg = 0;
   flight_driver::quiet_world();
+  if (pln[0].gear_retract)
+    for (int g = 52; g <= 56; g++) pln[0].gear_deploy[g] = 0;
   for (int e = 0; e < ACF_ENGINES; e++) {
-    flt[0].ENGN_thro[e] = 0.75f;
+    flt[0].ENGN_thro[e] = c.thro;
     flt[0].ENGN_prop[e] = 1;
     flt[0].ENGN_mixt[e] = 1;
     flt[0].ENGN_running[e] = 1;
     flt[0].ENGN_propmode[e] = 1;
   }
-  flt[0].FC_ptch = 0.05f;
-  flight_driver::start(0.0, 1500.0, 0.0, 2, 90, 0, 70, 0, 0);
+  flt[0].FC_ptch = ptch;
+  flt[0].elv_trim = 0;
+  update_def_angles(0);   // the surfaces where the controls put them
+  flight_driver::start(0.0, c.y, 0.0, the, 90, 0, c.v, 0, 0);
 }
+
+void cruise_start() { cruise_start(now->the, now->ptch); }
 
 // The engines running at the cruise power: both magnetos, full battery and
 // oil, the mixture at full power, the clutch in, the spool at the lever and
@@ -129,36 +156,31 @@ void engines_at_cruise()
   }
 }
 
-// Why the state at the end of a block is not the cruise of its start, or
-// nullptr while it still is: within 64 frames (1.3 s) the speed may change
-// by a few metres a second and the attitude by a few degrees, no more.
-const char* drift_from(const flit_struct& start)
-{
-  const flit_struct& f = flt[0];
-  for (float v : {f.vx, f.vy, f.vz, f.P, f.Q, f.R, f.the, f.phi, f.Alph, f.av})
-    if (!std::isfinite(v)) return "the state turned NaN within a timed block";
-  if (fabsf(f.av - start.av) > 0.15f * start.av)
-    return "the airspeed at the end of a timed block is far from the cruise it started at";
-  if (fabsf(f.Alph - start.Alph) > 8 || fabsf(f.the - start.the) > 15 || fabsf(f.phi - start.phi) > 15)
-    return "the attitude at the end of a timed block is far from the cruise it started at";
-  return nullptr;
-}
-
-void fly_frames(benchmark::State& state)
+void fly_frames(benchmark::State& state, cruise_kind& c)
 {
   static flit_struct start;
+  now = &c;
   cruise_start();
   engines_at_cruise();
-  cruise_start();
-  flight_driver::frame(0.02f);   // settle the first-step prediction
+  // The engines' state as found, kept for every start of the trim.
+  static flit_struct engines;
+  engines = flt[0];
+  flight_hold::trim(
+      [&](float the, float ptch) {
+        flt[0] = engines;
+        cruise_start(the, ptch);
+        flight_driver::frame(0.02f);   // settle the first-step prediction
+      },
+      [] { flight_driver::frame(0.02f); }, c.the, c.ptch);
   start = flt[0];
+  const flight_hold::held held = flight_hold::of(start);
   long allocs = 0, frames = 0;
   int n = 0;
   const char* drift = nullptr;
   for (auto _ : state) {
     if (++n == 64) {
       state.PauseTiming();
-      if (!drift) drift = drift_from(start);
+      if (!drift) drift = flight_hold::drift(flt[0], held);
       flt[0] = start;
       set_vel_flight_restart();
       n = 0;
@@ -175,9 +197,11 @@ void fly_frames(benchmark::State& state)
     benchmark::DoNotOptimize(vx);
     benchmark::ClobberMemory();
   }
-  if (!drift) drift = drift_from(start);
+  if (!drift) drift = flight_hold::drift(flt[0], held);
   state.counters["allocs_per_frame"] = frames ? (double)allocs / frames : 0.0;
   state.counters["end_airspeed"] = flt[0].av;
+  state.counters["start_alpha"] = held.alpha;
+  state.counters["end_alpha"] = flt[0].Alph;
   if (allocs) state.SkipWithError("the frame allocated from the heap");
   else if (drift) state.SkipWithError(drift);
 }
@@ -189,7 +213,7 @@ void BM_frame_fixture_twin(benchmark::State& state)
     state.SkipWithError("the fixture aircraft did not load");
     return;
   }
-  fly_frames(state);
+  fly_frames(state, twin_cruise);
 }
 BENCHMARK(BM_frame_fixture_twin)->Unit(benchmark::kMicrosecond)->Repetitions(5)
     ->ReportAggregatesOnly(true);
@@ -211,7 +235,7 @@ void BM_frame_default_airliner(benchmark::State& state)
     state.SkipWithError("the default aircraft did not load");
     return;
   }
-  fly_frames(state);
+  fly_frames(state, airliner_cruise);
 }
 BENCHMARK(BM_frame_default_airliner)->Unit(benchmark::kMicrosecond)->Repetitions(5)
     ->ReportAggregatesOnly(true);

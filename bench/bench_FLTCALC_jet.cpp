@@ -1,9 +1,11 @@
 // One frame of the user's aircraft flying the twin-jet fixture (wings,
 // tail, fuselage, gear, two jets) in cruise: two half-steps of the physics
 // sub-step with the attitude, air data and position between them.  The
-// state is put back to the same cruise every 64 frames (outside the timing);
-// before each reset the flight must still be near the cruise it was set up
-// to fly, or the benchmark fails.  The counter allocs_per_frame counts
+// cruise is flown gear up and trimmed (pitch attitude and pitch control
+// found before the timing) and put back every 64 frames (outside the
+// timing); before each reset the flight must still be within 5 % of its
+// starting airspeed, 2 degrees of its angle of attack and 50 m of its
+// height, with both jets turning, or the benchmark fails.  The counter allocs_per_frame counts
 // operator new calls inside the timed frames and must stay 0.
 #include <benchmark/benchmark.h>
 
@@ -18,8 +20,10 @@
 #include "../tests/alloc_counter.h"
 #include "../tests/flight_driver.h"
 #include "../tests/jet_fixture.h"
+#include "flight_hold.h"
 #include "FLTCALC.h"
 #include "INITPLN.h"
+#include "KL_DRPLANE.h"
 #include "KL_FILE.h"
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
@@ -61,7 +65,9 @@ std::string prepare()
 
 // Cruise: 4000 m over flat ground, level heading east, both jets settled at
 // eight tenths of the throttle, a light wind, standard air.
-void cruise_start()
+float cruise_the = 1.5f, cruise_ptch = 0.02f;   // the trim, found before the timing
+
+void cruise_start(float the, float ptch)
 {
   atm.rho = 0.819f;
   atm.crtsig = atm.rho / 1.225f;
@@ -74,18 +80,20 @@ void cruise_start()
   flight_driver::quiet_world();
   for (int e = 0; e < ACF_ENGINES; e++) rel.oil_rat[e] = 1;
   jet_fixture::engines_settled(0.8f);
-  flt[0].FC_ptch = 0.02f;
-  flight_driver::start(0.0, kCruiseY, 0.0, 1.5f, 90, 0, kCruiseV, 0, 0);
+  if (pln[0].gear_retract)
+    for (int g = 52; g <= 56; g++) pln[0].gear_deploy[g] = 0;
+  flt[0].FC_ptch = ptch;
+  flt[0].elv_trim = 0;
+  update_def_angles(0);   // the surfaces where the controls put them
+  flight_driver::start(0.0, kCruiseY, 0.0, the, 90, 0, kCruiseV, 0, 0);
 }
 
-// Still flying the cruise it was set up for: finite, near its height and
-// speed, wings and nose not far from level, jets turning.
-bool near_cruise()
+// Why the flight is no longer the cruise it started from, or nullptr.
+const char* left_cruise(const flight_hold::held& held)
 {
-  const flit_struct& f = flt[0];
-  if (!std::isfinite(f.vx) || !std::isfinite(f.double_y) || !std::isfinite(f.the)) return false;
-  return std::fabs(f.double_y - kCruiseY) < 100 && std::fabs(f.av - kCruiseV) < 20 &&
-         std::fabs(f.the) < 25 && std::fabs(f.phi) < 25 && f.ENGN_N1_[0] > 80 && f.ENGN_N1_[1] > 80;
+  if (const char* why = flight_hold::drift(flt[0], held)) return why;
+  if (!(flt[0].ENGN_N1_[0] > 80 && flt[0].ENGN_N1_[1] > 80)) return "the jets ran down within a timed block";
+  return nullptr;
 }
 
 void BM_frame_fixture_jet(benchmark::State& state)
@@ -97,21 +105,27 @@ void BM_frame_fixture_jet(benchmark::State& state)
     return;
   }
   static flit_struct start;
-  cruise_start();
-  flight_driver::frame(0.02f);   // settle the first-step prediction
+  flight_hold::trim(
+      [](float the, float ptch) {
+        cruise_start(the, ptch);
+        flight_driver::frame(0.02f);   // settle the first-step prediction
+      },
+      [] { flight_driver::frame(0.02f); }, cruise_the, cruise_ptch);
   start = flt[0];
+  const flight_hold::held held = flight_hold::of(start);
+  const char* why = nullptr;
   long allocs = 0, frames = 0;
   int n = 0;
   for (auto _ : state) {
     if (++n == 64) {
       state.PauseTiming();
-      const bool ok = near_cruise();
+      why = left_cruise(held);
       flt[0] = start;
       set_vel_flight_restart();
       n = 0;
       state.ResumeTiming();
-      if (!ok) {
-        state.SkipWithError("the jet left the cruise it was set up to fly");
+      if (why) {
+        state.SkipWithError(why);
         break;
       }
     }
@@ -122,9 +136,11 @@ void BM_frame_fixture_jet(benchmark::State& state)
     benchmark::ClobberMemory();
   }
   state.counters["allocs_per_frame"] = frames ? (double)allocs / frames : 0.0;
+  state.counters["start_alpha"] = held.alpha;
+  state.counters["end_alpha"] = flt[0].Alph;
   if (allocs) state.SkipWithError("the frame allocated from the heap");
-  else if (!state.error_occurred() && !near_cruise())
-    state.SkipWithError("the jet left the cruise it was set up to fly");   // the last block
+  else if (!state.error_occurred() && (why = left_cruise(held)))
+    state.SkipWithError(why);   // the last block
 }
 BENCHMARK(BM_frame_fixture_jet)->Unit(benchmark::kMicrosecond)->Repetitions(5)
     ->ReportAggregatesOnly(true);

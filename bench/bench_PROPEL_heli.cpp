@@ -19,6 +19,7 @@
 #include "../tests/alloc_counter.h"
 #include "../tests/heli_driver.h"
 #include "../tests/heli_fixture.h"
+#include "flight_hold.h"
 #include "FLTCALC.h"
 #include "INITPLN.h"
 #include "KL_FILE.h"
@@ -73,9 +74,11 @@ void hover_start()
 }
 
 // Far from the hover the block started from: more than 20 m away, turned
-// over, or not a number.
+// over, not a number, or off its start's airspeed (by more than 1 m/s, as
+// a hover has next to none; its angle of attack is not defined) or height.
 bool strayed(const flit_struct& f, const flit_struct& start)
 {
+  if (flight_hold::drift(f, flight_hold::of(start), 1.0f)) return true;
   const float dx = f.x - start.x, dy = f.y - start.y, dz = f.z - start.z;
   const float d2 = dx * dx + dy * dy + dz * dz;
   return !(d2 < 400) || !(fabsf(f.the) < 45) || !(fabsf(f.phi) < 45) ||

@@ -4,7 +4,11 @@
 // flying frame, and the peak resident memory of a 600-frame run.  The two
 // program figures run the real executable in a program folder of its own
 // (links to the default data), so its reports land there; they need a
-// display (run the benchmarks under Xvfb).
+// display (run the benchmarks under Xvfb).  The frame figure fails when
+// any slot ends a timed block off the state it started it in: more than
+// 5 % off its airspeed (1 m/s for the user's, standing braked on the
+// runway),
+// 2 degrees off its angle of attack or 50 m off its height.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -27,6 +31,7 @@
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
 #include "SIM_MAIN.h"
+#include "flight_hold.h"
 
 void APPLICATION_update() {}
 void APPLICATION_handlekey(int, int) {}
@@ -55,8 +60,10 @@ fs::path scratch()
   return dir;
 }
 
-// Eight default airliners: the user's placed by the flight start, the other
-// seven flying level at 300 m in a line 2 km apart, 80 m/s east.
+// Eight default airliners: the user's placed by the flight start (on the
+// runway, braked), the other
+// seven flying level at 300 m in a line 2 km apart, 130 m/s east (their
+// clean stall is near 75 m/s), gear up.
 bool eight_slots()
 {
   const fs::path dir = scratch();
@@ -79,6 +86,11 @@ bool eight_slots()
   get_basic_specs_with_apt_ID();   // the region's corner around the start
   load_region(1, "bench");
   init_flt_0(208, 201);
+  flt[0].parkbrake = 1;   // the user's stands on the runway, brakes set
+  // Calm air, so a standing aircraft's airspeed stays near nothing.
+  for (int l = 0; l < 3; l++) atm.wndspd[l] = atm.shrspd[l] = atm.trblnc[l] = 0;
+  atm.level = 0;
+  atm.wind_X = atm.wind_Y = atm.wind_Z = 0;
   set.cycout = 0;
   for (int s = 1; s < ACFT_SLOTS; s++) {
     flit_struct& f = flt[s];
@@ -86,8 +98,9 @@ bool eight_slots()
     f.y = f.double_y = 300;
     f.z = f.double_z = -1000;
     f.psi = 90;
-    f.vx = 80;
+    f.vx = 130;
     init_quaternion(f.the, f.psi, f.phi, f.q);
+    for (int g = 52; g <= 56; g++) pln[s].gear_deploy[g] = 0;
   }
   set.drawacf = 1;
   mnw.top_win = 0;
@@ -115,10 +128,18 @@ void BM_sim_frame_eight_slots(benchmark::State& state)
   }
   memcpy(flt, start, sizeof start);
   set_vel_flight_restart();
+  // Each slot's state at the start of a block; the user's stands still.
+  flight_hold::held held[ACFT_SLOTS];
+  for (int s = 0; s < ACFT_SLOTS; s++) held[s] = flight_hold::of(start[s]);
+  const char* drift = nullptr;
+  auto check = [&] {
+    for (int s = 0; s < ACFT_SLOTS && !drift; s++) drift = flight_hold::drift(flt[s], held[s], s ? 0 : 1);
+  };
   long allocs = 0, frames = 0, k = 0;
   for (auto _ : state) {
     if (++k % 64 == 0) {
       state.PauseTiming();
+      check();
       memcpy(flt, start, sizeof start);
       set_vel_flight_restart();
       state.ResumeTiming();
@@ -140,8 +161,11 @@ void BM_sim_frame_eight_slots(benchmark::State& state)
     benchmark::DoNotOptimize(vx);
   }
   state.counters["allocs_per_frame"] = frames ? (double)allocs / frames : 0.0;
-  // The user's airspeed after the last frame: a finite, flying value.
+  // The user's airspeed after the last frame: a finite value.
   state.counters["v_ind_kts"] = flt[0].v_ind;
+  check();
+  if (allocs) state.SkipWithError("the frame allocated from the heap");
+  else if (drift) state.SkipWithError(drift);
 }
 BENCHMARK(BM_sim_frame_eight_slots)->Unit(benchmark::kMicrosecond)->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -628,14 +628,17 @@ TEST_F(Fleet, TheSailplanesBestGlideMatchesItsClass)
   EXPECT_NEAR(best, 42, 4.2f);
 }
 
-// The airliner's glide ratio at its cruise, engines stopped and the pilot
-// holding its cruise speed, 3,000 m up: reported beside the figure of its
-// class (about 17.5 for large four-engine long-range jets at their cruise
-// lift); the test holds it to a band any flyable airliner meets.
+// The airliner's glide ratio at its cruise, clean (gear up), engines
+// stopped and the pilot holding its cruise speed, 3,000 m up: reported
+// beside the figure of its class (about 17.5 for large four-engine
+// long-range jets at their cruise lift); the test holds it to a band any
+// flyable airliner meets.
 TEST_F(Fleet, TheAirlinersCruiseGlideRatioIsMeasured)
 {
   const Member& m = kFleet[0];
   ASSERT_EQ(load(m), "");
+  ASSERT_NE(pln[0].gear_retract, 0);
+  for (int g = 52; g <= 56; g++) pln[0].gear_deploy[g] = 0;   // clean
   air(m);
   const float v = m.knots * con.ktstomsc;
   flight_driver::start(0, m.height, 0, 0, 0, 0, 0, 0, -v);
