@@ -21,6 +21,7 @@
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
 #include "MENUS.h"
+#include "P_UTILS.h"
 #include "SIM_MAIN.h"
 #include "WINDOWS.h"
 #include "scripted_sim_run.h"
@@ -185,6 +186,35 @@ TEST_F(OutputScreens, TheSoundSwitchStopsAndStartsTheLoopingSoundsAtOnce)
   EXPECT_EQ(playing[0], 0) << "switched off";
   EXPECT_GT(playing[1], 0) << "switched on again: engines, wind and rain start on the screen";
   EXPECT_EQ(playing[2], 0) << "switched off in the same frame";
+}
+
+TEST_F(OutputScreens, AFailureSetOnItsScreenIsInEffectAfterLeavingIt)
+{
+  // The electrical system (item 36) sits on the second equipment page,
+  // third row of its right-hand column; a click on the lower half of its
+  // list steps "working" back round to "inoperative".
+  at_frame[20] = [] { APPLICATION_handlemenu(318); };
+  int screen = -1, state = -1, word = 0, bus = -1, open_screen = -1;
+  at_stage = [&](const char* stage) {
+    if (strcmp(stage, "present")) return;
+    if (frame_no + 1 == 35) open_screen = mnw.top_win;
+    if (frame_no + 1 == 70) {
+      screen = mnw.top_win;
+      state = flt[0].fail_stat[36];
+      word = flt[0].comp_fail_stat[1];
+      bus = esys_working();
+    }
+  };
+  float x = 0;
+  int row = 0;
+  ASSERT_TRUE(fail_item_position(36, &x, &row));
+  const float ox = screen_x(1010), oy = screen_y(715);
+  run(80, click_at(30, ox + x, oy + 715 - 90 - 40.0f * row - 8) + "45 keydown 13\n46 keyup 13\n");
+  ASSERT_EQ(open_screen, 18) << "the second equipment-failure page opened";
+  EXPECT_EQ(screen, 0) << "Return went back to the flight";
+  EXPECT_EQ(state, 6) << "inoperative";
+  EXPECT_TRUE(word & (1 << (36 - 32))) << "the failed-items channel carries it";
+  EXPECT_EQ(bus, 0) << "the electrical system is dead";
 }
 
 }  // namespace

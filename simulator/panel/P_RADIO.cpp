@@ -298,6 +298,9 @@ void update_xpndr(int key)
   if (now > g_wink_time && (float)rand15() / 32767 < mnw.prd) {
     g_wink_dur = (float)rand15() * 0.5f / 32767;
     g_wink_time = now + g_wink_dur;
+    // A new pulse starts dark, which ends an ident past its peak; rounding
+    // of now + duration must not let the ident run on into this pulse.
+    set.tranID = 0;
   }
   if (key != 0) {
     start_ident(now);
