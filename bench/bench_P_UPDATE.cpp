@@ -17,6 +17,7 @@
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
 #include "P_UPDATE.h"
+#include "panel_window.h"
 #include "platform.h"
 
 namespace fs = std::filesystem;
@@ -27,29 +28,7 @@ void APPLICATION_handlemenu(int) {}
 
 namespace {
 
-bool open_window()
-{
-  static bool ready = false;
-  if (ready) return true;
-  const std::string dir = (fs::temp_directory_path() / ("bench_panel_" + std::to_string(getpid()))).string() + "/";
-  fs::create_directories(dir + "prefs");
-  for (const auto& e : fs::directory_iterator(AV_DATA_DIR))
-    if (e.is_directory()) fs::create_directory_symlink(e.path(), dir + e.path().filename().string());
-  plat_opt.data_dir = dir;
-  plat_opt.prefs_dir = dir + "prefs";
-  plat_opt.frames = 1L << 40;   // unattended: an alert never waits
-  MACIBM_init();
-  MACIBM_startwind(0, "bench");
-  ready = ogl_ready != 0;
-  // The sheets the panel draws with, as an aircraft load leaves them.
-  int w, h;
-  if (ready) {
-    OGL_texbmp(BMP_TEXTURE, 300, TEX_KEY, "general_interface", &w, &h);
-    OGL_texbmp(BMP_TEXTURE, 302, TEX_KEY, "panel_test_nearest", &w, &h);
-    OGL_texbmp(BMP_TEXTURE, 304, TEX_KEY, "panel_test_linear", &w, &h);
-  }
-  return ready;
-}
+bool open_window() { return open_panel_window("bench_panel_"); }
 
 // Ten kinds of driver-drawn instrument, six of each, on a 10 x 6 grid.
 constexpr int kCodes[10] = {0, 101, 102, 103, 329, 330, 338, 340, 354, 449};

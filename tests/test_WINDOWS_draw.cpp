@@ -17,21 +17,16 @@
 #include "KL_TYPES.h"
 #include "P_GAUGES.h"
 #include "WINDOWS.h"
+#include "screen_test_support.h"
 
 namespace {
 
-struct drawn_text {
-  float x, y;
-  std::string s;
-};
-std::vector<drawn_text> texts;
 struct drawn_rect {
   int what, colour;
   float x, y, w, h;
 };
 std::vector<drawn_rect> rects;
 
-void on_text(int, float x, float y, const char* s, int) { texts.push_back({x, y, s}); }
 void on_rect(int what, int colour, float, float x, float y, float w, float h)
 {
   rects.push_back({what, colour, x, y, w, h});
@@ -50,23 +45,8 @@ bool text_starting(const std::string& s)
   return false;
 }
 
-// Plain grey stand-ins for the interface sheet and the aircraft seen from
-// above, which the widgets and the map symbols draw with.
-void load_plain_textures()
-{
-  static bool done = false;
-  if (done) return;
-  done = true;
-  for (int k = 0; k < 512 * 512; k++) {
-    unsigned char* d = scratch_array + (size_t)k * 4;
-    d[0] = d[1] = d[2] = 180;
-    d[3] = 255;
-  }
-  OGL_load_tex("general_interface", 300, 0, GL_RGBA, 512, 512, scratch_array);
-  OGL_load_tex("plane_top", 52, 0, GL_RGBA, 64, 64, scratch_array);
-}
 
-struct Screens : ::testing::Test {
+struct Screens : ::testing::Test, ScreenMouse {
   void SetUp() override
   {
     load_plain_textures();
@@ -96,32 +76,6 @@ struct Screens : ::testing::Test {
     BTN_trace.text = nullptr;
     BTN_trace.rect = nullptr;
     idle();
-  }
-  static void idle()
-  {
-    mnw.mx = mnw.my = -500;
-    mnw.mouse_clicked = mnw.now_dragging = 0;
-  }
-  // One frame of a screen with a click at (x, y).
-  template <class F>
-  static void click(F screen, float x, float y)
-  {
-    mnw.mx = x, mnw.my = y;
-    mnw.mouse_clicked = 1;
-    mnw.now_dragging = 1;
-    screen();
-    idle();
-  }
-  // One frame with the mouse held and dragged to (x, y).
-  template <class F>
-  static void drag(F screen, float x, float y)
-  {
-    mnw.mx = x, mnw.my = y;
-    mnw.now_dragging = 1;
-    mnw.mouse_clicked = 0;
-    screen();
-    idle();
-    slider_grabbed = 0;
   }
 };
 
@@ -317,7 +271,7 @@ TEST_F(Screens, NewWeatherSeedsSpanZeroToAThousand)
 {
   int lo = 9999, hi = -1;
   for (unsigned k = 1; k <= 300; k++) {
-    srand(k);
+    plat_srand15(k * 2654435761u);   // seeds spread over the state, not neighbours
     weather_new_seed();
     lo = std::min(lo, atm.weather_seed);
     hi = std::max(hi, atm.weather_seed);
@@ -333,7 +287,7 @@ TEST_F(Screens, RandomWeatherStaysWithinItsLimits)
   const float V = 25 * con.nmtomtrs, H = 30000 * con.fttomtrs;
   bool storms_over_rain = false;
   for (unsigned k = 1; k <= 400; k++) {
-    srand(k);
+    plat_srand15(k * 2654435761u);   // seeds spread over the state, not neighbours
     weather_randomise();
     EXPECT_GE(atm.vis_rep, 185.2f - 0.01f);
     EXPECT_LE(atm.vis_rep, V + 0.01f);

@@ -22,17 +22,10 @@
 #include "KL_TYPES_scn.h"
 #include "P_GAUGES.h"
 #include "WINDOWS.h"
+#include "screen_test_support.h"
 
 namespace {
 
-struct drawn_text {
-  int colour;
-  float x, y;
-  std::string s;
-};
-std::vector<drawn_text> texts;
-
-void on_text(int colour, float x, float y, const char* s, int) { texts.push_back({colour, x, y, s}); }
 
 int count_text(const std::string& s)
 {
@@ -47,18 +40,6 @@ const drawn_text* find_text(const std::string& s)
   return nullptr;
 }
 
-void load_plain_textures()
-{
-  static bool done = false;
-  if (done) return;
-  done = true;
-  for (int k = 0; k < 512 * 512; k++) {
-    unsigned char* d = scratch_array + (size_t)k * 4;
-    d[0] = d[1] = d[2] = 180;
-    d[3] = 255;
-  }
-  OGL_load_tex("general_interface", 300, 0, GL_RGBA, 512, 512, scratch_array);
-}
 
 // A port no other program holds now, for this copy's own socket.
 int spare_port()
@@ -74,7 +55,7 @@ int spare_port()
   return ntohs(a.sin_port);
 }
 
-struct Screens : ::testing::Test {
+struct Screens : ::testing::Test, ScreenMouse {
   void SetUp() override
   {
     load_plain_textures();
@@ -93,24 +74,6 @@ struct Screens : ::testing::Test {
     BTN_trace.text = nullptr;
     idle();
   }
-  static void idle()
-  {
-    mnw.mx = mnw.my = -500;
-    mnw.mouse_clicked = mnw.now_dragging = 0;
-  }
-  // One frame of a screen with a click at (x, y).
-  template <class F>
-  static void click(F screen, float x, float y)
-  {
-    mnw.mx = x, mnw.my = y;
-    mnw.mouse_clicked = 1;
-    mnw.now_dragging = 1;
-    screen();
-    idle();
-  }
-  // A check box drawn at (x, y) takes clicks 4 units above its baseline.
-  template <class F>
-  static void tick(F screen, float x, float y) { click(screen, x, y + 4); }
 };
 
 int on_count(const int* v)

@@ -85,7 +85,7 @@ void hardware_key(int n);
 // ---------------------------------------------------------------------------
 
 // File name of the module maker's library in the program folder.
-#define DESK_LIBRARY_NAME "GFDev.so"
+#define DESK_LIBRARY_NAME "deskmods.so"
 void desk_init();
 void desk_update();
 void desk_close(int also_panels);
