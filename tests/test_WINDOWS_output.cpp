@@ -23,6 +23,7 @@
 #include "P_GAUGES.h"
 #include "WINDOWS.h"
 #include "screen_test_support.h"
+#include "test_support.h"
 
 namespace {
 
@@ -454,6 +455,40 @@ TEST_F(Screens, OpeningALogbookKeepsTheCurrentOneFirst)
   EXPECT_EQ(msc.log_index, 0);
   EXPECT_EQ(msc.log_tail[0][0], 0);
   EXPECT_TRUE(std::filesystem::exists(test_folder() + "logbooks/First Pilot"));
+  snprintf(log_path, KL_STR, "%s", saved);
+}
+
+TEST_F(Screens, CancellingTheOpenDialogLeavesTheLogbookAndItsFileAlone)
+{
+  namespace fs = std::filesystem;
+  char saved[KL_STR];
+  snprintf(saved, sizeof saved, "%s", log_path);
+  const fs::path folder = fs::path(test_folder()) / "cancel_logbooks";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  snprintf(log_path, KL_STR, "%s/", folder.c_str());
+  // The file on disk holds one flight; the one in memory, not yet written, two.
+  snprintf(msc.log_pilot, sizeof msc.log_pilot, "Kept Pilot");
+  logbook_clear();
+  snprintf(msc.log_tail[0], sizeof msc.log_tail[0], "N7");
+  logbook_write();
+  const std::string on_disk = slurp(folder / "Kept Pilot");
+  ASSERT_FALSE(on_disk.empty());
+  snprintf(msc.log_tail[1], sizeof msc.log_tail[1], "N8");
+  msc.log_flit_time[1] = 2.25f;
+  msc.log_index = 1;
+
+  // Nobody is there to choose in a test run, so the dialog the "open" button
+  // starts ends as cancelled.
+  mnw.top_win = 27;
+  click(manage_log, 108, 599);
+  EXPECT_STREQ(msc.log_pilot, "Kept Pilot");
+  EXPECT_EQ(msc.log_index, 1);
+  EXPECT_STREQ(msc.log_tail[1], "N8");
+  EXPECT_FLOAT_EQ(msc.log_flit_time[1], 2.25f);
+  EXPECT_EQ(slurp(folder / "Kept Pilot"), on_disk) << "cancelling wrote the logbook";
+  EXPECT_EQ(mnw.top_win, 27) << "the logbook screen is shown again";
+  logbook_clear();
   snprintf(log_path, KL_STR, "%s", saved);
 }
 
