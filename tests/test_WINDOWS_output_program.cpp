@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "SIM_MAIN.h"
 #include "WINDOWS.h"
 #include "scripted_sim_run.h"
+#include "wave_capture.h"
 
 void APPLICATION_update() { sim_update(); }
 void APPLICATION_handlekey(int modifier, int code) { sim_handlekey(modifier, code); }
@@ -186,6 +188,60 @@ TEST_F(OutputScreens, TheSoundSwitchStopsAndStartsTheLoopingSoundsAtOnce)
   EXPECT_EQ(playing[0], 0) << "switched off";
   EXPECT_GT(playing[1], 0) << "switched on again: engines, wind and rain start on the screen";
   EXPECT_EQ(playing[2], 0) << "switched off in the same frame";
+}
+
+// The same switch heard through the sound device, as the wave writer wrote
+// it.  Leaving the flying screen for the sound screen silences the looping
+// sounds; ticking the switch there after unticking it is heard again at once,
+// and unticking it once more silences them until the run ends.  The
+// capture's start is not tied to a frame, so the stretch of sound is found in
+// the sound itself and its length compared with the time the switch was on.
+TEST_F(OutputScreens, TheSoundSwitchIsHeardThroughTheDevice)
+{
+  namespace fs = std::filesystem;
+  const fs::path live = fs::temp_directory_path() / ("av_output_switch_" + std::to_string(getpid()) + ".wav");
+  fs::remove(live);
+  wave::capture_into(d, live);
+  using clock = std::chrono::steady_clock;
+  clock::time_point on_at{}, off_at{};
+  at_frame[20] = [] { APPLICATION_handlemenu(323); };
+  at_stage = [&](const char* stage) {
+    if (strcmp(stage, "present")) return;
+    // Frames about as long as their simulated time, so the run lasts seconds.
+    usleep(20000);
+    if (frame_no + 1 == 110) on_at = clock::now();
+    if (frame_no + 1 == 210) off_at = clock::now();
+  };
+  const float ox = screen_x(620), oy = screen_y(346);
+  run(300, click_at(60, ox + 50, oy + 265 + 4) + click_at(110, ox + 50, oy + 265 + 4) +
+               click_at(210, ox + 50, oy + 265 + 4));
+  wave::back_to_the_null_driver();
+  const wave::Capture c = wave::read_capture(live);
+  fs::remove(live);
+  ASSERT_EQ(c.rate, 22050) << "the run played through the wave writer";
+  const double on_for = std::chrono::duration<double>(off_at - on_at).count();
+  ASSERT_GT(on_for, 1.5);
+
+  // Blocks of 0.1 s: heard, silent, or neither.
+  const double block = 0.1;
+  const int n = (int)(c.seconds() / block);
+  std::vector<int> kind(n);
+  for (int i = 0; i < n; i++) {
+    const double r = c.rms(i * block, (i + 1) * block);
+    kind[i] = r > 1e-3 ? 1 : r < 2e-4 ? -1 : 0;
+  }
+  int last = n - 1;
+  while (last >= 0 && kind[last] != 1) last--;
+  ASSERT_GE(last, 0) << "nothing was ever heard";
+  int first = last;
+  while (first > 0 && kind[first - 1] == 1) first--;
+  EXPECT_NEAR((last - first + 1) * block, on_for, 0.45) << "heard for as long as the switch was on";
+  int silent_after = 0, silent_before = 0;
+  for (int i = last + 1; i < n; i++) silent_after += kind[i] == -1;
+  for (int i = first - 1; i >= 0 && kind[i] != 1; i--) silent_before += kind[i] == -1;
+  EXPECT_GE(silent_after, 15) << "unticked, the device stays silent to the end of the run";
+  EXPECT_GE(silent_before, 15) << "silent on the sound screen until the switch is ticked again";
+  EXPECT_GT(first, 0);
 }
 
 TEST_F(OutputScreens, AFailureSetOnItsScreenIsInEffectAfterLeavingIt)
