@@ -3,6 +3,8 @@
 // menu, shaded inside its box, the arrow keys move the highlight, Return
 // chooses the wind check, and the controller's answer stays on screen for
 // its timeout.  The frames are read back after the 2-D overlay is drawn.
+// A plan filed on the filing screen the menu opens is picked up from the
+// menu's clearance row, and the controller's clearance is shown.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -114,6 +116,90 @@ TEST(AtcProgram, ReturnOpensTheMenuArrowsMoveItAndTheAnswerStaysOnItsTimeout)
   }
   EXPECT_TRUE(shown_until_timeout);
   EXPECT_TRUE(gone_after) << "timeout " << answer.timeout << ", last frame at " << seen.back().elapsed;
+  fs::remove_all(d);
+}
+
+
+// One frame of the filing run: the screen, the plan and what was said.
+struct filing_seen {
+  int top_win, onfile, activated, phase, text_box;
+  std::string said, arr_id;
+};
+std::vector<filing_seen> filing;
+
+// Taken at each frame's end; the sentence box is read after the 2-D overlay
+// of the frames that show the flying screen.
+int last_text_box;
+void record_filing(const char* stage)
+{
+  if (!strcmp(stage, "hook 17")) last_text_box = brightness(1000, 700);
+  if (strcmp(stage, "present") != 0) return;
+  filing.push_back(
+      {mnw.top_win, fpl.onfile, fpl.activated, atc.plan_phase, last_text_box, mnw.verbal_string, fpl.arr_id_str});
+}
+
+std::string key_event(int frame, int vk)
+{
+  return std::to_string(frame) + " keydown " + std::to_string(vk) + "\n" + std::to_string(frame + 1) + " keyup " +
+         std::to_string(vk) + "\n";
+}
+std::string click_event(int frame, float x, float y)
+{
+  char s[160];
+  snprintf(s, sizeof s, "%d move %g %g\n%d press %g %g\n%d release %g %g\n", frame - 1, x, y, frame, x, y,
+           frame + 1, x, y);
+  return s;
+}
+
+TEST(AtcProgram, APlanFiledOnItsScreenIsClearedFromTheMenusClearanceRow)
+{
+  const fs::path d = fs::temp_directory_path() / ("av_atc_filing_" + std::to_string(getpid()));
+  fs::remove_all(d);
+  const fs::path data = d / "data", prefs = d / "prefs";
+  make_data_folder(data);
+  fs::create_directories(prefs);
+  // The filing screen is 590 x 515 units, centred; its arrival field, which
+  // starts out holding the start airport's identifier, sits at
+  // (460, 365) in it and its close box at its top left corner.
+  const float sx = (float)(int)((1024 - 590) / 2 + 0.5f), sy = (float)(int)((768 - 515) / 2 + 0.5f);
+  // Rows of the menu lie 10 units apart from row 0 at the top: the mouse on
+  // row 0 ("File flight plan") and later on row 5 (the pick-up of the plan).
+  std::string script = "30 move 300 730\n" + key_event(40, 0x0D) + key_event(50, 0x0D) +
+                       click_event(70, sx + 460 + 5, sy + 365 + 4);
+  int f = 76;
+  for (int k = 0; k < 4; k++) script += key_event(f, 0x08), f += 2;   // the start's identifier rubbed out
+  for (char ch : std::string("KLAX")) script += key_event(f, ch), f += 2;
+  script += click_event(100, sx + 15, sy + 515 - 10) + "110 move 300 680\n" + key_event(120, 0x0D) +
+            key_event(130, 0x0D);
+  spit(d / "script.txt", script);
+  std::vector<std::string> args = {"aerovant", "--data", data.string(), "--prefs", prefs.string(), "--frames",
+                                   "300", "--fixed-dt", "0.02", "--events", (d / "script.txt").string()};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  ASSERT_LT(plat_parse_options((int)argv.size(), argv.data(), "aerovant"), 0);
+  filing.clear();
+  last_text_box = -1;
+  KL_frame_trace = record_filing;
+  ASSERT_EQ(sim_winmain(), 0) << slurp(data / "Error.out");
+  KL_frame_trace = nullptr;
+  ASSERT_GE(filing.size(), 280u);
+
+  EXPECT_EQ(filing[45].onfile, 0);
+  EXPECT_EQ(filing[60].top_win, 29) << "the menu's first row opens the filing screen";
+  EXPECT_EQ(filing[95].arr_id, "KLAX") << "typed into the arrival field";
+  const filing_seen& filed = filing[110];
+  EXPECT_EQ(filed.top_win, 0) << "the close box leaves the screen";
+  EXPECT_EQ(filed.onfile, 1) << "leaving the screen puts the plan on file";
+  EXPECT_EQ(filed.activated, 0);
+  EXPECT_EQ(filed.said, "") << "filed to an airport the tables hold, nothing is said";
+  // Chosen from the menu, the clearance comes within the next second and
+  // stays on the screen.
+  const filing_seen& cleared = filing.back();
+  EXPECT_EQ(cleared.activated, 1);
+  EXPECT_EQ(cleared.phase, 3) << "on the ground at a towered field";
+  EXPECT_NE(cleared.said.find("cleared as filed maintain at or below"), std::string::npos) << cleared.said;
+  EXPECT_NE(cleared.said.find(", advise when ready to taxi."), std::string::npos) << cleared.said;
+  EXPECT_GT(abs(cleared.text_box - filed.text_box), 30) << "the sentence is on the screen";
   fs::remove_all(d);
 }
 

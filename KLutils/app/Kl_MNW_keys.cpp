@@ -117,6 +117,7 @@ void MACIBM_handlekey(unsigned vk)
   }
   if (vk == 0x0d) return_hit = 1;
 
+  const int win_before = mnw.top_win;
   if (mnw.top_win != 999) {
     // A character is passed as its byte, sign-extended.
     APPLICATION_handlekey(modifier, modifier == 1 ? code : (int)(signed char)ch);
@@ -136,5 +137,7 @@ void MACIBM_handlekey(unsigned vk)
     }
   }
 
-  if (return_hit) MACIBM_handleclick(1);
+  // Return closes the screen it was pressed on; a screen the key itself has
+  // just opened (a menu row chosen with Return) stays open.
+  if (return_hit && mnw.top_win == win_before) MACIBM_handleclick(1);
 }
