@@ -1,9 +1,11 @@
 // The built plugin manager in the real program: a run with the sample
 // recorder plugin installed sees it started, enabled, told the simulator's
-// events, disabled and stopped at quit.
+// events, disabled and stopped at quit; a plugin that takes the other
+// aircraft flies slot 1 round its circle and nothing else moves it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <string>
 #include <sys/wait.h>
@@ -120,6 +122,65 @@ TEST(ManagerProgram, APluginWindowDrawsAndTakesTheKeyboard)
   EXPECT_EQ(in[1], 0);
   EXPECT_EQ(in[2], 255);
   EXPECT_FALSE(out[0] == 255 && out[1] == 0 && out[2] == 255) << last;
+  fs::remove_all(d);
+}
+
+
+// The circler sample takes the other aircraft and writes slot 1's position
+// every frame: the places it wrote lie on its circle, going round at its
+// rate, and each frame slot 1 is still where the last one put it, so the
+// simulator's traffic pilot has not flown it in between.
+TEST(ManagerProgram, APluginFliesSlotOneRoundACircleAndNothingElseMovesIt)
+{
+  const fs::path d = scratch("program_circler");
+  const fs::path data = d / "data";
+  make_data_folder(data);
+  use_world_database(data, AV_TEST_FIXTURES "world_db");
+  keep_only_aircraft(data, kDefault);
+  const fs::path plugins = data / "Resources" / "plugins";
+  fs::remove(plugins);
+  fs::create_directories(plugins);
+  fs::copy_file(AV_AVLM_LIBRARY, plugins / "AVLM.so");
+  fs::copy_file(fs::path(AV_SAMPLE_PLUGINS) / "circler.avp", plugins / "circler.avp");
+  const fs::path prefs = d / "prefs";
+  const std::string cmd = "'" AV_AEROVANT_EXE "' --data '" + data.string() + "' --prefs '" +
+                          prefs.string() + "' --frames 300 --fixed-dt 0.02 >/dev/null 2>&1 </dev/null";
+  const int rc = system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(rc));
+  EXPECT_EQ(WEXITSTATUS(rc), 0);
+
+  struct step {
+    int cycle;
+    double t, read_x, read_z, x, z, cx, cz;
+  };
+  std::vector<step> steps;
+  bool acquired = false;
+  for (const std::string& l : lines(prefs / "circler.avp.txt")) {
+    step s;
+    if (sscanf(l.c_str(), "fly %d %lf %lf %lf %lf %lf %lf %lf", &s.cycle, &s.t, &s.read_x, &s.read_z, &s.x, &s.z,
+               &s.cx, &s.cz) == 8)
+      steps.push_back(s);
+    acquired |= l == "acquire 1";
+  }
+  EXPECT_TRUE(acquired) << "the only plugin gets the aircraft";
+  ASSERT_GE(steps.size(), 250u) << "the loop runs every frame";
+  // The circle's centre, 1 km north of where the user's aircraft stood, is
+  // the first call's; the circle starts 400 m west of it.
+  const double cx = steps[0].cx, cz = steps[0].cz, t0 = steps[0].t;
+  int off_circle = 0, moved = 0;
+  for (size_t i = 0; i < steps.size(); i++) {
+    const step& s = steps[i];
+    off_circle += fabs(hypot(s.x - cx, s.z - cz) - 400) > 0.1;
+    const double a = 2 * M_PI * (s.t - t0) / 16;
+    off_circle += fabs(s.x - (cx - 400 * cos(a))) > 0.1 || fabs(s.z - (cz - 400 * sin(a))) > 0.1;
+    if (i > 0) moved += fabs(s.read_x - steps[i - 1].x) > 0.01 || fabs(s.read_z - steps[i - 1].z) > 0.01;
+  }
+  EXPECT_EQ(off_circle, 0);
+  EXPECT_EQ(moved, 0) << "slot 1 was moved between the plugin's calls";
+  // Six seconds of a sixteen-second circle: a good part of the way round.
+  const double swept = 2 * M_PI * (steps.back().t - t0) / 16;
+  EXPECT_GT(swept, 2.0);
+  EXPECT_GT(hypot(steps.back().x - steps[0].x, steps.back().z - steps[0].z), 300);
   fs::remove_all(d);
 }
 
