@@ -1,7 +1,8 @@
 // The built plugin manager in the real program: a run with the sample
 // recorder plugin installed sees it started, enabled, told the simulator's
 // events, disabled and stopped at quit; a plugin that takes the other
-// aircraft flies slot 1 round its circle and nothing else moves it.
+// aircraft flies slot 1 round its circle and nothing else moves it; a plugin
+// reads and writes the published rows during a flight.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -181,6 +182,73 @@ TEST(ManagerProgram, APluginFliesSlotOneRoundACircleAndNothingElseMovesIt)
   const double swept = 2 * M_PI * (steps.back().t - t0) / 16;
   EXPECT_GT(swept, 2.0);
   EXPECT_GT(hypot(steps.back().x - steps[0].x, steps.back().z - steps[0].z), 300);
+  fs::remove_all(d);
+}
+
+
+// The world-references sample in a flying run: it reads the planet's radius,
+// gravity and the speed of sound, is refused a write to a read-only row,
+// moves the user's aircraft by writing its position, and stops and resumes
+// the simulator's own driving of slot 3 with that slot's network-disable
+// flag.
+TEST(ManagerProgram, APluginReadsAndWritesThePublishedRowsDuringAFlight)
+{
+  const fs::path d = scratch("program_worldrefs");
+  const fs::path data = d / "data";
+  make_data_folder(data);
+  use_world_database(data, AV_TEST_FIXTURES "world_db");
+  keep_only_aircraft(data, kDefault);
+  const fs::path plugins = data / "Resources" / "plugins";
+  fs::remove(plugins);
+  fs::create_directories(plugins);
+  fs::copy_file(AV_AVLM_LIBRARY, plugins / "AVLM.so");
+  fs::copy_file(fs::path(AV_SAMPLE_PLUGINS) / "worldrefs.avp", plugins / "worldrefs.avp");
+  const fs::path prefs = d / "prefs";
+  const std::string cmd = "'" AV_AEROVANT_EXE "' --data '" + data.string() + "' --prefs '" +
+                          prefs.string() + "' --frames 70 --fixed-dt 0.02 >/dev/null 2>&1 </dev/null";
+  const int rc = system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(rc));
+  EXPECT_EQ(WEXITSTATUS(rc), 0);
+
+  double radius = 0, g = 0, a = 0, before = 0, after = 0, x0 = 0, x1 = 0, moved = 0;
+  int can_write = -1, found = 0;
+  struct slot3 {
+    int frame;
+    double x, z;
+    int flag;
+  };
+  std::vector<slot3> s3;
+  for (const std::string& l : lines(prefs / "worldrefs.avp.txt")) {
+    slot3 s;
+    sscanf(l.c_str(), "found %d", &found);
+    sscanf(l.c_str(), "world %lf %lf %lf", &radius, &g, &a);
+    sscanf(l.c_str(), "read-only %d %lf %lf", &can_write, &before, &after);
+    sscanf(l.c_str(), "move %lf %lf %lf", &x0, &x1, &x1);
+    sscanf(l.c_str(), "moved %lf", &moved);
+    if (sscanf(l.c_str(), "slot3 %d %lf %lf %d", &s.frame, &s.x, &s.z, &s.flag) == 4) s3.push_back(s);
+  }
+  ASSERT_EQ(found, 1) << "every row the sample asks for is published";
+  EXPECT_DOUBLE_EQ(radius, 6378145.0);
+  EXPECT_NEAR(g, 9.8, 0.02) << "the gravity row carries the acceleration of gravity";
+  EXPECT_NEAR(a, 340, 6) << "the speed-of-sound row, at the airport's height and temperature";
+  EXPECT_EQ(can_write, 0);
+  EXPECT_EQ(after, before) << "a write to a read-only row is refused";
+  // The aircraft rolls a little in a frame; the write moved it 250 m.
+  EXPECT_NEAR(moved - x0, 250, 5);
+  ASSERT_EQ(s3.size(), 41u);
+  auto step = [&](int from, int to) {
+    double most = 0;
+    for (const slot3& s : s3)
+      if (s.frame > from && s.frame <= to) {
+        const slot3& p = s3[s.frame - 1 - 20];
+        most = std::max(most, hypot(s.x - p.x, s.z - p.z));
+      }
+    return most;
+  };
+  EXPECT_EQ(s3[25 - 20].flag, 1);
+  EXPECT_EQ(s3[45 - 20].flag, 0);
+  EXPECT_EQ(step(21, 40), 0) << "the flag set, the simulator leaves slot 3 where it is";
+  EXPECT_GT(step(42, 60), 0.5) << "cleared, the simulator drives slot 3 again";
   fs::remove_all(d);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "KL_TYPES_flit.h"
 #include "glue.h"
 
 namespace {
@@ -35,6 +36,20 @@ template <typename T> void write_array(void* row, const T* values, int32_t offse
   if (n) memcpy(static_cast<T*>(r->data) + offset, values, sizeof(T) * (size_t)n);
 }
 
+// An aircraft's position is integrated in its double copy, which the float
+// is taken from each frame; a plugin's write of the float goes to the double
+// too, or the next frame would put the aircraft back.
+void keep_double_position(const void* at, float value)
+{
+  for (flit_struct& f : flt) {
+    if (at == &f.x) f.double_x = value;
+    else if (at == &f.y) f.double_y = value;
+    else if (at == &f.z) f.double_z = value;
+    else continue;
+    return;
+  }
+}
+
 } // namespace
 
 int32_t AVGetIntData(void* refcon) { return refcon ? *static_cast<int32_t*>(refcon) : 0; }
@@ -45,7 +60,9 @@ void AVSetIntData(void* refcon, int32_t value)
 float AVGetFloatData(void* refcon) { return refcon ? *static_cast<float*>(refcon) : 0.0f; }
 void AVSetFloatData(void* refcon, float value)
 {
-  if (refcon) *static_cast<float*>(refcon) = value;
+  if (!refcon) return;
+  *static_cast<float*>(refcon) = value;
+  keep_double_position(refcon, value);
 }
 
 int32_t AVGetIntArrayData(void* row, int32_t* values, int32_t offset, int32_t max)
