@@ -9,6 +9,7 @@
 #include "INLINE.h"
 #include "INTEG.h"
 #include "KL_DATAOUT.h"
+#include "KL_DATAOUT_table.h"
 #include "KL_HARDWARE.h"
 #include "KL_NET.h"
 #include "KL_TYPES.h"
@@ -129,6 +130,8 @@ void update_data_output()
 {
   take_live_values();
   const float r = fltlim(set.net_dat_rate, 1, 50);
+  // A clock started again (a new run of the program's loop) sends at once.
+  if (mnw.elapsed_time < wk.prev_send_time) wk.prev_send_time = -1 / r;
   if (mnw.elapsed_time > wk.prev_send_time + 1 / r - mnw.prd / 2) {
     wk.prev_send_time = mnw.elapsed_time;
     if (net.use_ip[11]) motion_platform();
@@ -143,7 +146,9 @@ void update_data_output()
       net_send("DATA", 0, &net.net_data_snd[0][0], DATA_RECORD_BYTES * n, 12);
       n = 0;
     };
-    for (int k = 0; k < DATA_CHANNELS; k++) {
+    // Only the channels the table has: a setting beyond them (a damaged
+    // preference file) would send a record nobody filled.
+    for (int k = 0; k < DAT_CHANNELS; k++) {
       if (!set.Binet[k]) continue;
       in_out_dat(1, k, n++);
       if (n == DATA_RECORDS_PER_FRAME) send();
@@ -151,13 +156,13 @@ void update_data_output()
     send();
   }
   if (mnw.puff10 && set.disk_out) {
-    for (int k = 0; k < DATA_CHANNELS; k++)
+    for (int k = 0; k < DAT_CHANNELS; k++)
       if (set.Bdisk[k]) in_out_dat(2, k, 0);
     data_file_line_end();
   }
   if (mnw.puff20) {
     int n = 0;
-    for (int k = 0; k < DATA_CHANNELS; k++)
+    for (int k = 0; k < DAT_CHANNELS; k++)
       if (set.Bgraf[k]) in_out_dat(3, k, n++);
   }
 }

@@ -1,0 +1,238 @@
+// Data output and the motion platform in whole runs of the simulator (in
+// this process, `--fixed-dt 0.02`), heard by a peer on 127.0.0.1 that
+// decodes the frames from their byte layout: the rate holds over seconds of
+// flight, 104 channels split into two frames a tick, and the motion frames
+// carry the attitude and the last key.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "EVENT.h"
+#include "KL_DATAOUT_table.h"
+#include "KL_NET.h"
+#include "KL_TYPES.h"
+#include "Kl_MNW.h"
+#include "MENUS.h"
+#include "SIM_MAIN.h"
+#include "scripted_sim_run.h"
+
+void APPLICATION_update() { sim_update(); }
+void APPLICATION_handlekey(int modifier, int code) { sim_handlekey(modifier, code); }
+void APPLICATION_handlemenu(int code) { sim_handlemenu(code); }
+
+namespace {
+
+// A UDP socket on 127.0.0.1 that keeps what arrives with the frame it came in.
+struct Peer {
+  int fd = -1, port = 0;
+  struct got {
+    int frame;
+    std::string bytes;
+  };
+  std::vector<got> all;
+  Peer()
+  {
+    fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, (sockaddr*)&a, sizeof a);
+    socklen_t len = sizeof a;
+    getsockname(fd, (sockaddr*)&a, &len);
+    port = ntohs(a.sin_port);
+  }
+  ~Peer() { close(fd); }
+  void drain(int frame)
+  {
+    for (;;) {
+      pollfd p{fd, POLLIN, 0};
+      if (poll(&p, 1, 0) <= 0) return;
+      char b[4096];
+      const ssize_t n = recv(fd, b, sizeof b, 0);
+      if (n <= 0) return;
+      all.push_back({frame, std::string(b, (size_t)n)});
+    }
+  }
+  std::vector<got> labelled(const char* label, int from, int to) const
+  {
+    std::vector<got> out;
+    for (const got& g : all)
+      if (g.frame >= from && g.frame < to && g.bytes.compare(0, 4, label) == 0) out.push_back(g);
+    return out;
+  }
+};
+
+float f32(const std::string& b, size_t at)
+{
+  float v;
+  memcpy(&v, b.data() + at, 4);
+  return v;
+}
+int32_t i32(const std::string& b, size_t at)
+{
+  int32_t v;
+  memcpy(&v, b.data() + at, 4);
+  return v;
+}
+
+// A frame: label, index byte, '0', the payload, '0', the 16-byte address.
+struct frame_parts {
+  bool ok;
+  std::string payload;
+};
+frame_parts split(const std::string& b)
+{
+  if (b.size() < 23 || b[5] != '0' || b[b.size() - 17] != '0') return {false, ""};
+  if (b.compare(b.size() - 16, 9, "127.0.0.1") != 0) return {false, ""};
+  return {true, b.substr(6, b.size() - 23)};
+}
+
+// A port no other program holds now, for this copy's own socket: runs of
+// the simulator in other tests would hold the default one.
+int spare_port()
+{
+  Peer p;
+  const int port = p.port;
+  return port;
+}
+
+struct DataOutRun : ScriptedSimRun {
+  DataOutRun() : ScriptedSimRun("av_dataout_") {}
+  Peer peer;
+  // Points a slot of the network settings at the peer.
+  void aim(int slot)
+  {
+    net_close();
+    net.own_port = spare_port();
+    net.use_ip[slot] = 1;
+    memset(net.str_ipad_them[slot], 0, 16);
+    memcpy(net.str_ipad_them[slot], "127.0.0.1", 9);
+    snprintf(net.str_port_them[slot], sizeof net.str_port_them[slot], "%d", peer.port);
+    net_re_init_IPs();
+  }
+  void listen()
+  {
+    at_stage = [this](const char* stage) {
+      if (!strcmp(stage, "present")) peer.drain(frame_no + 1);
+    };
+  }
+};
+
+TEST_F(DataOutRun, ChannelZeroGoesOutAtItsRateInItsLayout)
+{
+  at_frame[5] = [this] {
+    for (int k = 0; k < DATA_CHANNELS; k++) set.Binet[k] = 0;
+    set.Binet[0] = 1;
+    set.net_dat_rate = 10;
+    aim(12);
+  };
+  at_frame[310] = [] { set.net_dat_rate = 100; };
+  listen();
+  run(420, "");
+  // Five seconds at 10 a second.
+  const auto ten = peer.labelled("DATA", 50, 300);
+  EXPECT_NEAR((double)ten.size(), 50, 2);
+  for (const auto& g : ten) {
+    ASSERT_EQ(g.bytes.size(), 59u);
+    EXPECT_EQ(g.bytes.substr(0, 6), std::string("DATA\0" "0", 6));
+    const frame_parts p = split(g.bytes);
+    ASSERT_TRUE(p.ok);
+    ASSERT_EQ(p.payload.size(), 36u);
+    EXPECT_EQ(i32(p.payload, 0), 0) << "the record names its channel";
+    EXPECT_GT(f32(p.payload, 4), 1.0f) << "frame rate";
+    EXPECT_GT(f32(p.payload, 8), 0.0f) << "real-time ratio";
+    for (int k = 2; k < 8; k++) EXPECT_EQ(f32(p.payload, 4 + 4 * k), 0.0f) << "item " << k;
+  }
+  // Asked for 100 a second, it sends once a frame at most: 50 at 0.02 s.
+  const auto fast = peer.labelled("DATA", 320, 370);
+  EXPECT_LE(fast.size(), 50u);
+  EXPECT_GE(fast.size(), 45u);
+}
+
+TEST_F(DataOutRun, AllChannelsGoOutAsTwoFramesATickThatEveryRecordDecodes)
+{
+  // Every box of the settings ticked, and those beyond the 104 channels
+  // too, as a damaged preference file might leave them.
+  at_frame[5] = [this] {
+    for (int k = 0; k < DATA_CHANNELS; k++) set.Binet[k] = 1;
+    set.net_dat_rate = 5;
+    aim(12);
+  };
+  listen();
+  run(200, "");
+  const auto frames = peer.labelled("DATA", 20, 200);
+  ASSERT_GE(frames.size(), 10u);
+  std::vector<int> records;
+  std::vector<int> seen(DAT_CHANNELS, 0);
+  for (const auto& g : frames) {
+    const frame_parts p = split(g.bytes);
+    ASSERT_TRUE(p.ok);
+    ASSERT_EQ(p.payload.size() % 36, 0u);
+    records.push_back((int)(p.payload.size() / 36));
+    for (size_t r = 0; r < p.payload.size(); r += 36) {
+      const int32_t ch = i32(p.payload, r);
+      ASSERT_GE(ch, 0);
+      ASSERT_LT(ch, DAT_CHANNELS);
+      seen[ch]++;
+      for (int k = 0; k < 8; k++) EXPECT_TRUE(std::isfinite(f32(p.payload, r + 4 + 4 * k)));
+    }
+  }
+  // Each tick: a full frame of 77 records, then the other 27, in the same frame.
+  size_t i = 0;
+  while (i < frames.size() && records[i] != 77) i++;
+  ASSERT_LT(i + 1, frames.size());
+  for (; i + 1 < frames.size(); i += 2) {
+    EXPECT_EQ(records[i], 77);
+    EXPECT_EQ(records[i + 1], 27);
+    EXPECT_EQ(frames[i].frame, frames[i + 1].frame);
+  }
+  for (int k = 0; k < DAT_CHANNELS; k++) EXPECT_GT(seen[k], 0) << "channel " << k;
+  EXPECT_EQ(mnw.top_win, 0) << "no alert was raised";
+}
+
+TEST_F(DataOutRun, TheMotionPlatformGetsAttitudeAndTheLastKey)
+{
+  at_frame[5] = [this] {
+    set.net_dat_rate = 10;
+    mnw.quorvane = 0;
+    aim(11);
+  };
+  at_frame[150] = [] { mnw.quorvane = 1; };
+  listen();
+  // "e" (the chase view) at frame 60.
+  run(260, "60 keydown 69\n61 keyup 69\n");
+  const auto moti = peer.labelled("MOTI", 20, 150);
+  ASSERT_GE(moti.size(), 10u);
+  int keyed = 0;
+  for (const auto& g : moti) {
+    ASSERT_EQ(g.bytes.size(), 51u);
+    const frame_parts p = split(g.bytes);
+    ASSERT_TRUE(p.ok);
+    // Pitch, heading and roll of the aircraft standing on its runway.
+    EXPECT_LT(std::fabs(f32(p.payload, 0)), 10.0f);
+    EXPECT_GE(f32(p.payload, 4), 0.0f);
+    EXPECT_LT(f32(p.payload, 4), 360.0f);
+    if (g.frame > 62) keyed += (int)f32(p.payload, 24) == 'e';
+  }
+  EXPECT_GT(keyed, 5) << "the frames after the key carry it";
+  const auto quor = peer.labelled("QUOR", 155, 260);
+  ASSERT_GE(quor.size(), 5u);
+  for (const auto& g : quor) {
+    ASSERT_EQ(g.bytes.size(), 79u);
+    const frame_parts p = split(g.bytes);
+    ASSERT_TRUE(p.ok);
+    EXPECT_EQ(f32(p.payload, 0), -990.0f) << "a fixed-wing aircraft";
+  }
+}
+
+}  // namespace
