@@ -25,6 +25,10 @@ float v_global_rcv[DAT_ITEMS];      // values of the record being applied
 
 namespace {
 
+// Captions, legends and report lines are one line each: a text width of
+// 9999 never wraps (a width of 0 would break the line at every space).
+constexpr float kNoWrap = 9999;
+
 constexpr float kEmpty = -999.0f;   // an item without a value
 constexpr float kLimit = 9.9e9f;    // values are clamped to +- this
 
@@ -267,7 +271,7 @@ void out_label(int type, int channel, int slot)
     const size_t n = bar ? (size_t)(bar - t) : strlen(t);
     memcpy(title, t, n < sizeof title ? n : sizeof title - 1);
     title[n < sizeof title ? n : sizeof title - 1] = 0;
-    OGL_string(0, (float)(slot / 1000), (float)(slot % 1000), title, 0, 103);
+    OGL_string(0, (float)(slot / 1000), (float)(slot % 1000), title, kNoWrap, 103);
     return;
   }
   if (type < 2 || type > 4) return;
@@ -291,12 +295,12 @@ void out_label(int type, int channel, int slot)
         fprintf(disk, "  %s,%s | ", l1, l2);
         break;
       case 3:
-        OGL_string(kLegend[i], (float)slot, 124 - 10.0f * i, l1, 0, 104);
-        OGL_string(kLegend[i], (float)slot + 84, 124 - 10.0f * i, l2, 0, 104);
+        OGL_string(kLegend[i], (float)slot, 124 - 10.0f * i, l1, kNoWrap, 104);
+        OGL_string(kLegend[i], (float)slot + 84, 124 - 10.0f * i, l2, kNoWrap, 104);
         break;
       default:
-        OGL_string(66, x + 36 * i, y + 10, l1, 0, 104);
-        OGL_string(66, x + 36 * i, y - 10, l2, 0, 104);
+        OGL_string(66, x + 36 * i, y + 10, l1, kNoWrap, 104);
+        OGL_string(66, x + 36 * i, y - 10, l2, kNoWrap, 104);
         break;
     }
   }
@@ -372,9 +376,9 @@ void part_rep(int kind)
     if (prop ? (f.fail_stat[50 + i] == FAIL_FAILED || !prop_present(i)) : !part_present(i)) continue;
     const int els = a.els[i] < 0 ? 0 : a.els[i] > ACF_ELEMS ? ACF_ELEMS : a.els[i];
     const int cells = els < ACF_ELEMS ? els : ACF_ELEMS;
-    OGL_string(66, 289, y, partname[i], 0, 104);
-    if (prop) OGL_string(66, 355, y, "(blade at 12 O'Clock looking along direction of thrust)", 0, 104);
-    auto line = [&](const char* label) { y -= 10; OGL_string(66, 289, y, label, 0, 104); };
+    OGL_string(66, 289, y, partname[i], kNoWrap, 104);
+    if (prop) OGL_string(66, 355, y, "(blade at 12 O'Clock looking along direction of thrust)", kNoWrap, 104);
+    auto line = [&](const char* label) { y -= 10; OGL_string(66, 289, y, label, kNoWrap, 104); };
     line("Element:        ");
     for (int j = 0; j < cells; j++) OGL_number(66, 406 + 36.0f * j, y, (float)j, 1, 0, 0, 104);
     line("V         (KTAS)");
@@ -397,7 +401,7 @@ void part_rep(int kind)
       const int tip = els < ACF_ELEMS ? els : ACF_ELEMS - 1;
       for (int k = 0; k < 4 && k < ACF_BLADE_POS; k++)
         OGL_number(66, 388 + 36.0f * k, y, atm.a != 0 ? f.v_el[i][tip][k] / atm.a : 0, 4, 3, 1, 104);
-      OGL_string(66, 540, y, "(data at 4 clock positions)", 0, 104);
+      OGL_string(66, 540, y, "(data at 4 clock positions)", kNoWrap, 104);
       line("Q center  (span)");
       for (int k = 0; k < 4 && k < ACF_BLADE_POS; k++)
         OGL_number(66, 388 + 36.0f * k, y, f.Q_centroid_loc[i][k], 4, 3, 1, 104);
