@@ -577,6 +577,13 @@ TEST_F(TerrasmithEdit, TheObjectFileGoesToTheSelectedObstacleAndStaysInTheFolder
   wrl_edit_after_read();
   EXPECT_EQ(tile_obj_max, 0);
   EXPECT_NE(errors().find("../../outside"), std::string::npos);
+  // So is a texture name; the names inside stay.
+  snprintf(tile_edit.texpath[3], TILE_NAME_LEN, "%s", "/etc/passwd");
+  snprintf(tile_edit.texpath[4], TILE_NAME_LEN, "%s", "rocks/grey");
+  wrl_edit_after_read();
+  EXPECT_STREQ(tile_edit.texpath[3], "Untitled");
+  EXPECT_STREQ(wset.texpath[3], "Untitled");
+  EXPECT_STREQ(tile_edit.texpath[4], "rocks/grey");
 }
 
 TEST_F(TerrasmithEdit, AddingAndDeletingObstaclesNeverRunsTheDefinitionsOut)
