@@ -19,6 +19,7 @@
 #include "KL_TYPES_tile.h"
 #include "KL_TYPES_world.h"
 #include "Kl_MNW.h"
+#include "WRL_EDIT.h"
 #include "WRL_MODES.h"
 #include "WRL_PROCS.h"
 
@@ -269,6 +270,7 @@ void plot_2d_map(int /*editor*/)
       plot_flat_cells(i1, j1, i2, j2);
     }
   }
+  wrl_plot_features();
   if (wset.show_apt_nav) plot_airports_and_navaids();
   OGL_scissors_end();
 }

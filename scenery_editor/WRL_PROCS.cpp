@@ -15,6 +15,7 @@
 #include "KL_TYPES_tile.h"
 #include "KL_TYPES_world.h"
 #include "Kl_MNW.h"
+#include "WRL_EDIT.h"
 #include "WRL_MODES.h"
 #include "platform.h"
 
@@ -54,6 +55,7 @@ void wrl_select_tile(int lat, int lon)
   wset.map_dirty = tile_edit.map_dirty = 0;
   for (int t = 0; t < WSET_TEXPATHS; t++)
     snprintf(wset.texpath[t], WSET_TEXPATH_LEN, "%s", tile_edit.texpath[t]);
+  wrl_edit_after_read();
 }
 
 void move_to_right_file(const char* name, float lat, float lon)

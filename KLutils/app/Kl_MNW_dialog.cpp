@@ -86,8 +86,12 @@ static const char* kind_folder(int kind)
     case 10: return car_path;
     case 11: return spa_path;
     case 12: return reg_path;
-    case 13: custom = std::string(cus_path) + "custom objects:"; return custom.c_str();
-    case 14: custom = std::string(cus_path) + "custom terrain textures:"; return custom.c_str();
+    // The custom scenery folder that holds the tile in edit, when there is one.
+    case 13:
+    case 14:
+      custom = std::string(mnw.custom_scene_path[0] ? mnw.custom_scene_path : cus_path) +
+               (kind == 13 ? "custom objects:" : "custom terrain textures:");
+      return custom.c_str();
     default: return nullptr;   // the current working folder
   }
 }

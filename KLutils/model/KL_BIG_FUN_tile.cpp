@@ -521,6 +521,10 @@ int write_tile(char* path)
         xchr_io(1, &c, 8);
       } else {
         int code = lat_lon_to_code(nd.lat, nd.lon, lat0, lon0);
+        // Codes a reader would take for something else move one step (1/9999
+        // degree) north: 99 is the group's end mark, and an ending node at the
+        // corner (0) has no sign to carry its end.
+        if (code == 99 || (code == 0 && nd.flag < 0)) code += 10000;
         if (nd.flag < 0) code = -code;
         xint_io(1, &code, 8);
       }
