@@ -86,6 +86,8 @@ const char* pln_text(int n);        // language text n, "" outside the table
 // left part of "left|right" only beside column 0, the right part only beside
 // the last column; out is a KL_STR buffer, returned.
 const char* pln_column_label(const char* label, int col, int cols, char* out);
+// "left|right" into the KL_STR buffer out, returned.
+const char* pln_join_label(const char* left, const char* right, char* out);
 // A signed location field with the composed location help of axis 'x', 'y'
 // or 'z' for the noun.
 void pln_loc_field(float x, float y, float* value, int digits, int decimals, char axis,

@@ -214,17 +214,15 @@ void engine_column(acft_struct& a, int i, int cols)
                     "This is the number of blades on EACH propeller.");
   if (P) BTN_textlist(x + 6, 565, &direction, pln_text(87), "", kHelpDirection);
   if (V) {
-    char r[KL_STR];
-    snprintf(r, sizeof r, "|%s", i == cols - 1 ? right : "");
-    BTN_textlist(x + 36, 565, &a.revthrust_eq[i], pln_text(88), r, kHelpReverser);
+    BTN_textlist(x + 36, 565, &a.revthrust_eq[i], pln_text(88), pln_join_label("", i == cols - 1 ? right : "", lab),
+                 kHelpReverser);
   }
   if (E) {
     // The unit follows the first engine's kind: per horsepower for the
     // propeller-driving types, per pound of thrust for the others.
     const bool shaft0 = a.en_type[0] >= 0 && a.en_type[0] <= EN_MOTOR;
     label0to12(pln_text(72), left, right);
-    snprintf(lab, sizeof lab, "%s|%s", i == 0 ? left : "",
-             i == cols - 1 ? pln_text(shaft0 ? 295 : 296) : "");
+    pln_join_label(i == 0 ? left : "", i == cols - 1 ? pln_text(shaft0 ? 295 : 296) : "", lab);
     const bool shaft = a.en_type[i] >= 0 && a.en_type[i] <= EN_MOTOR;
     BTN_float(C, x - 10, 515, &a.SFC[i], 5, 3, 0, lab, shaft ? kHelpSfcShaft : kHelpSfcThrust);
   }

@@ -3,6 +3,7 @@
 // derived data rebuilt every frame, and the aircraft view shown when no
 // window is open.  Also the small helpers every window uses for its labels
 // and location fields.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -39,16 +40,28 @@ pln_win_struct pwin = {
 
 const char* pln_text(int n) { return (n >= 0 && n < TEXT_MAX) ? mnw.text[n] : ""; }
 
+const char* pln_join_label(const char* left, const char* right, char* out)
+{
+  // Cut to what the buffer holds, the right part first.
+  const size_t l = strnlen(left, KL_STR - 2);
+  const size_t r = strnlen(right, KL_STR - 2 - l);
+  memcpy(out, left, l);
+  out[l] = '|';
+  memcpy(out + l + 1, right, r);
+  out[l + 1 + r] = 0;
+  return out;
+}
+
 const char* pln_column_label(const char* label, int col, int cols, char* out)
 {
   char left[KL_STR], right[KL_STR];
   label0to12(label ? label : "", left, right);
   const bool first = col == 0, last = col == cols - 1;
-  if (first && last) snprintf(out, KL_STR, "%s|%s", left, right);
-  else if (first) snprintf(out, KL_STR, "%s|", left);
-  else if (last) snprintf(out, KL_STR, "|%s", right);
-  else out[0] = 0;
-  return out;
+  if (!first && !last) {
+    out[0] = 0;
+    return out;
+  }
+  return pln_join_label(first ? left : "", last ? right : "", out);
 }
 
 void pln_loc_field(float x, float y, float* value, int digits, int decimals, char axis,
@@ -101,8 +114,8 @@ void pln_turntable()
   if (pset.rotate >= pset.rotate_max) return;
   pset.rotate = fltmin2(pset.rotate + 60 * mnw.prd, pset.rotate_max);
   flt[0].the = 0;
-  flt[0].psi = fltwrap(270 - pset.rotate, 0, 360);
-  flt[0].phi = fltwrap(-pset.rotate, 0, 360);
+  flt[0].psi = wrap360_any(270 - pset.rotate);
+  flt[0].phi = wrap360_any(-pset.rotate);
 }
 
 static void aircraft_view()

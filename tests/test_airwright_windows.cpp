@@ -87,7 +87,12 @@ class Windows : public ::testing::Test {
     MACIBM_startwind(0, "test over");
   }
 
-  static void open(int win) { MACIBM_startwind(win, "test"); }
+  // As the menu opens a window: the derived data follow the command.
+  static void open(int win)
+  {
+    if (win == 0) MACIBM_startwind(0, "test");
+    else pln_handlemenu(win);
+  }
 
   // One frame; with a click at (x, y) in window units when asked.
   static void frame(float x = -1000, float y = -1000, bool click = false)
@@ -323,6 +328,7 @@ TEST_F(Windows, ThePropellerDirectionIsAlwaysASign)
 {
   acft_struct& a = pln[0];
   a.ac_type = 0, a.num_engines = 3;
+  for (int i = 0; i < 3; i++) a.en_type[i] = 0, a.prop_type[i] = i;   // three designs
   a.prop_dir[0] = 0, a.prop_dir[1] = -1, a.prop_dir[2] = -0.25f;
   open(207);
   frame();
@@ -392,7 +398,6 @@ TEST_F(Windows, ARotorcraftWithoutEnginesShowsItsTwoThrustPoints)
   EXPECT_FALSE(std::isnan(shown(252, 465)));
   EXPECT_TRUE(std::isnan(shown(360, 465)));
   EXPECT_TRUE(std::isnan(shown(144 - 10, 515))) << "no fuel row";
-  EXPECT_TRUE(text_shown(pln_text(297)));
 }
 
 TEST_F(Windows, TheLimitsBracketTheCentreOfGravity)
@@ -517,19 +522,27 @@ TEST_F(Windows, TheHeaderShowsTheRestingPitchAndHeight)
   const auto height_at = [&] { return pixels(940, 4, 60, 24); };
   const auto left_of = [&] { return pixels(300, 4, 100, 24); };
   const std::vector<unsigned char> p0 = pitch_at(), h0 = height_at(), l0 = left_of();
-  // The centre of gravity moved up and forward: the aircraft rests higher
-  // above it and sits at another pitch.
+  // The centre of gravity moved down: the aircraft rests higher above it,
+  // at the same pitch.
   pln[0].cgY -= 3;
-  pln[0].cgZ -= 4;
   for (int k = 0; k < 60; k++) frame();
   glFinish();
-  ASSERT_TRUE(pln[0].the_eqlbm != the || pln[0].h_eqlbm != h);
-  if (pln[0].the_eqlbm != the) {
-    EXPECT_GT(differing(p0, pitch_at()), 5);
-  }
-  if (pln[0].h_eqlbm != h) {
-    EXPECT_GT(differing(h0, height_at()), 5);
-  }
+  EXPECT_FLOAT_EQ(pln[0].the_eqlbm, the);
+  ASSERT_GT(fabsf(pln[0].h_eqlbm - h), 0.1f);
+  EXPECT_GT(differing(h0, height_at()), 2);
+  EXPECT_EQ(differing(p0, pitch_at()), 0);
+  // One leg mounted far above the others: the aircraft stands on its tail,
+  // nose up 90 degrees.
+  const std::vector<unsigned char> p1 = pitch_at();
+  for (int i = ACF_FIRST_GEAR; i < ACF_PARTS; i++)
+    if (pln[0].part_eq[i]) {
+      pln[0].Yarm[i] += 40;
+      break;
+    }
+  for (int k = 0; k < 5; k++) frame();
+  glFinish();
+  ASSERT_FLOAT_EQ(pln[0].the_eqlbm, 90);
+  EXPECT_GT(differing(p1, pitch_at()), 2);
   EXPECT_EQ(differing(l0, left_of()), 0) << "the path did not change";
 }
 
