@@ -189,7 +189,7 @@ void pln_window_systems()
               "failures can occur in Aerovant.");
   BTN_boolean(48, 150, &a.ff_stickshaker, pln_text(38),
               "Stick-shakers are helpful but annoying little devices that thrash the stick around in your hand if the "
-              "airplane gets close to stalling. They are typically installed in big business jets and airliners.");
+              "airplane gets close to stalling. They are typically installed in big biz-jets and airliners.");
   BTN_float(C, 175, 65, &a.max_press_diff, 3, 2, 0, pln_text(324),
             "This is maximum pressurization that the pressurization system can provide, in PSI. Earth standard "
             "atmosphere is 14.7 at sea level.");

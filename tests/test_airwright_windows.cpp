@@ -67,7 +67,7 @@ std::vector<shown_text> g_texts;
 void rec_number(int, float x, float y, float value, int, int, int, int) { g_numbers.push_back({x, y, value}); }
 void rec_text(int, float x, float y, const char* s, int) { g_texts.push_back({x, y, s}); }
 
-class Windows : public ::testing::Test {
+class AirwrightWindows : public ::testing::Test {
  protected:
   void SetUp() override
   {
@@ -133,7 +133,7 @@ constexpr float kMph = 1.150779f;   // statute miles per nautical mile
 
 }  // namespace
 
-TEST_F(Windows, EachWindowOpensAtItsSizeCentred)
+TEST_F(AirwrightWindows, EachWindowOpensAtItsSizeCentred)
 {
   struct { int win; float dx, dy, x, y; } rows[] = {
       {200, 930, 737, 47, 16}, {201, 1024, 768, 0, 0},   {206, 768, 713, 128, 28},
@@ -149,7 +149,7 @@ TEST_F(Windows, EachWindowOpensAtItsSizeCentred)
   }
 }
 
-TEST_F(Windows, AClickMarksTheAircraftOrTheWeaponAsChanged)
+TEST_F(AirwrightWindows, AClickMarksTheAircraftOrTheWeaponAsChanged)
 {
   // Empty space in each window: nothing but the flags can change.
   struct { int win; int acf, wpn; } rows[] = {
@@ -166,7 +166,7 @@ TEST_F(Windows, AClickMarksTheAircraftOrTheWeaponAsChanged)
   }
 }
 
-TEST_F(Windows, LeavingTheGeneralWindowEndsTheTyping)
+TEST_F(AirwrightWindows, LeavingTheGeneralWindowEndsTheTyping)
 {
   open(200);
   click(130, 663);   // the author field
@@ -186,7 +186,7 @@ TEST_F(Windows, LeavingTheGeneralWindowEndsTheTyping)
   EXPECT_STRNE(pln[0].descrip, "typed elsewhere") << "no field has the keyboard any more";
 }
 
-TEST_F(Windows, SpeedsShowInTheAircraftsUnitAndStayInKnots)
+TEST_F(AirwrightWindows, SpeedsShowInTheAircraftsUnitAndStayInKnots)
 {
   acft_struct& a = pln[0];
   a.Vne = 200;
@@ -212,7 +212,7 @@ TEST_F(Windows, SpeedsShowInTheAircraftsUnitAndStayInKnots)
   EXPECT_EQ(a.Vso, 61.3f);
 }
 
-TEST_F(Windows, TheSpeedFieldsShownFollowTheCraft)
+TEST_F(AirwrightWindows, TheSpeedFieldsShownFollowTheCraft)
 {
   // Rows: Vmca, Vso, Vs, Vyse, Vfe, Vle, Vno, Vne, Mmo, Gpos, Gneg.
   const float ys[11] = {565, 515, 465, 415, 365, 315, 265, 215, 165, 115, 65};
@@ -232,7 +232,7 @@ TEST_F(Windows, TheSpeedFieldsShownFollowTheCraft)
   }
 }
 
-TEST_F(Windows, OneAuralWarningAtATime)
+TEST_F(AirwrightWindows, OneAuralWarningAtATime)
 {
   acft_struct& a = pln[0];
   a.warn1EQ = 1, a.warn2EQ = 0;
@@ -248,7 +248,7 @@ TEST_F(Windows, OneAuralWarningAtATime)
   EXPECT_EQ(a.warn2EQ, 0);
 }
 
-TEST_F(Windows, GeneralFieldsWriteTheirMembers)
+TEST_F(AirwrightWindows, GeneralFieldsWriteTheirMembers)
 {
   acft_struct& a = pln[0];
   a.peZ = 3.5f, a.lanlite2X = -2.0f, a.tow_hook_Y = 0;
@@ -268,7 +268,7 @@ TEST_F(Windows, GeneralFieldsWriteTheirMembers)
   EXPECT_EQ(a.cockpit_type, before + 1);
 }
 
-TEST_F(Windows, SystemsFieldsWriteTheirMembers)
+TEST_F(AirwrightWindows, SystemsFieldsWriteTheirMembers)
 {
   acft_struct& a = pln[0];
   a.ff_hydraulic = 0, a.ff_stickshaker = 1, a.max_press_diff = 7.5f;
@@ -282,7 +282,7 @@ TEST_F(Windows, SystemsFieldsWriteTheirMembers)
   EXPECT_NEAR(a.max_press_diff, 8.49f, 1e-4);
 }
 
-TEST_F(Windows, TheInterconnectionRatioIsPinnedForAnAeroplane)
+TEST_F(AirwrightWindows, TheInterconnectionRatioIsPinnedForAnAeroplane)
 {
   struct { int ac_type; float before, after; } rows[] = {{0, 3.0f, 1.0f}, {1, 3.0f, 3.0f}, {2, 0.5f, 0.5f}, {2, 3.0f, 1.0f}};
   open(206);
@@ -304,7 +304,7 @@ TEST_F(Windows, TheInterconnectionRatioIsPinnedForAnAeroplane)
   EXPECT_EQ(pln[0].num_engines, std::min(engines + 1, 8));
 }
 
-TEST_F(Windows, ChordsShowInInchesAndStayInFeet)
+TEST_F(AirwrightWindows, ChordsShowInInchesAndStayInFeet)
 {
   acft_struct& a = pln[0];
   a.ac_type = 0, a.num_engines = 2;
@@ -324,7 +324,7 @@ TEST_F(Windows, ChordsShowInInchesAndStayInFeet)
   EXPECT_FLOAT_EQ(a.Croot[1], 0.75f);
 }
 
-TEST_F(Windows, ThePropellerDirectionIsAlwaysASign)
+TEST_F(AirwrightWindows, ThePropellerDirectionIsAlwaysASign)
 {
   acft_struct& a = pln[0];
   a.ac_type = 0, a.num_engines = 3;
@@ -339,7 +339,7 @@ TEST_F(Windows, ThePropellerDirectionIsAlwaysASign)
   EXPECT_EQ(a.prop_dir[0], -1.0f);
 }
 
-TEST_F(Windows, ChangingTheEngineTypeSetsItsFuelConsumption)
+TEST_F(AirwrightWindows, ChangingTheEngineTypeSetsItsFuelConsumption)
 {
   acft_struct& a = pln[0];
   a.ac_type = 0, a.num_engines = 1;
@@ -371,7 +371,7 @@ TEST_F(Windows, ChangingTheEngineTypeSetsItsFuelConsumption)
   EXPECT_FALSE(text_shown(pln_text(296)));
 }
 
-TEST_F(Windows, ThePropellerDesignSpeedHasAFloor)
+TEST_F(AirwrightWindows, ThePropellerDesignSpeedHasAFloor)
 {
   acft_struct& a = pln[0];
   a.ac_type = 0, a.num_engines = 2;
@@ -388,7 +388,7 @@ TEST_F(Windows, ThePropellerDesignSpeedHasAFloor)
   EXPECT_FLOAT_EQ(a.des_kts_prp[1], 700) << "above the floor it is free";
 }
 
-TEST_F(Windows, ARotorcraftWithoutEnginesShowsItsTwoThrustPoints)
+TEST_F(AirwrightWindows, ARotorcraftWithoutEnginesShowsItsTwoThrustPoints)
 {
   acft_struct& a = pln[0];
   a.ac_type = 1, a.num_engines = 0;
@@ -400,7 +400,7 @@ TEST_F(Windows, ARotorcraftWithoutEnginesShowsItsTwoThrustPoints)
   EXPECT_TRUE(std::isnan(shown(144 - 10, 515))) << "no fuel row";
 }
 
-TEST_F(Windows, TheLimitsBracketTheCentreOfGravity)
+TEST_F(AirwrightWindows, TheLimitsBracketTheCentreOfGravity)
 {
   struct { float cg, fwd, aft, want_fwd, want_aft; } rows[] = {
       {10, 12, 8, 10, 10}, {10, 9, 11, 9, 11}, {-3, -2, -5, -3, -3}, {10, 9.5f, 9, 9.5f, 10},
@@ -416,7 +416,7 @@ TEST_F(Windows, TheLimitsBracketTheCentreOfGravity)
   }
 }
 
-TEST_F(Windows, TheJatoFuelIsShownNotStored)
+TEST_F(AirwrightWindows, TheJatoFuelIsShownNotStored)
 {
   // thrust (lb) x burn time (s) x consumption (lb per lb per hour) / 3600.
   struct { float thrust, dur, sfc, fuel; } rows[] = {{1000, 10, 18, 50}, {2400, 3, 0.5f, 1}, {0, 30, 9, 0}};
@@ -432,7 +432,7 @@ TEST_F(Windows, TheJatoFuelIsShownNotStored)
   EXPECT_FLOAT_EQ(pln[0].jato_sfc, 9);
 }
 
-TEST_F(Windows, TankRowsFollowTheCountAtTheFrameStart)
+TEST_F(AirwrightWindows, TankRowsFollowTheCountAtTheFrameStart)
 {
   acft_struct& a = pln[0];
   a.num_tanks = 0;
@@ -468,7 +468,7 @@ TEST_F(Windows, TankRowsFollowTheCountAtTheFrameStart)
   EXPECT_FALSE(std::isnan(shown(890, 515)));
 }
 
-TEST_F(Windows, TheTurntableSpinsOnceRoundAndStops)
+TEST_F(AirwrightWindows, TheTurntableSpinsOnceRoundAndStops)
 {
   open(0);
   mnw.prd = 0.5f;   // 30 degrees a frame
@@ -509,7 +509,7 @@ int differing(const std::vector<unsigned char>& a, const std::vector<unsigned ch
 
 }  // namespace
 
-TEST_F(Windows, TheHeaderShowsTheRestingPitchAndHeight)
+TEST_F(AirwrightWindows, TheHeaderShowsTheRestingPitchAndHeight)
 {
   // Window pixels: the program area fills the 1024 x 768 test screen.
   ASSERT_EQ(mnw.xres, 1024);
@@ -546,7 +546,7 @@ TEST_F(Windows, TheHeaderShowsTheRestingPitchAndHeight)
   EXPECT_EQ(differing(l0, left_of()), 0) << "the path did not change";
 }
 
-TEST_F(Windows, AWindowIsDrawnAtItsPlaceOverTheScreen)
+TEST_F(AirwrightWindows, AWindowIsDrawnAtItsPlaceOverTheScreen)
 {
   // The systems window is small and centred: its frame covers the middle
   // of the screen and leaves the corners as the background draws them.
@@ -563,4 +563,21 @@ TEST_F(Windows, AWindowIsDrawnAtItsPlaceOverTheScreen)
   glFinish();
   EXPECT_GT(differing(in0, inside()), 300 * 180 / 4);
   EXPECT_EQ(differing(c0, corner()), 0);
+}
+
+TEST_F(AirwrightWindows, ThePanelWindowHasNoWholeWindowFrame)
+{
+  // Window 201 covers the screen; 200 gets its frame, 201 none, so with
+  // nothing of its own drawn yet the panel window shows the background.
+  open(201);
+  OGL_plot_background();
+  glFinish();
+  const std::vector<unsigned char> bare = pixels(0, 0, 1024, 740);
+  frame();
+  glFinish();
+  EXPECT_EQ(differing(bare, pixels(0, 0, 1024, 740)), 0);
+  open(200);
+  frame();
+  glFinish();
+  EXPECT_GT(differing(bare, pixels(0, 0, 1024, 740)), 1000);
 }
