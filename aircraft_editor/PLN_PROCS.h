@@ -9,6 +9,8 @@
 // Airwright.prf".
 #pragma once
 
+#include "KL_TYPES.h"   // acft_struct, KL_STR
+
 // The whole run: start-up, the frame loop until Quit, finishing.  0.
 int pln_winmain();
 // One command (a menu item, or a key or function key translated to one).
@@ -45,8 +47,6 @@ void pln_load_instruments();
 // file's units.  Coordinates are window units, y up, from the window's
 // lower-left corner.
 // ---------------------------------------------------------------------------
-
-#include "KL_TYPES.h"
 
 enum {
   PLN_WIN_GENERAL = 200,        // identity, airspeed markings, lights, viewpoint, options

@@ -2,7 +2,6 @@
 // gravity and its limits, the weights, the fuel tanks and the jettisonable
 // load, with the JATO fuel shown for reference.
 #include <cmath>
-#include <string>
 
 #include "KL_BTN.h"
 #include "KL_TYPES.h"
@@ -41,7 +40,7 @@ void pln_window_weight()
   pln_loc_field(90, 515, &a.cgZ_fwd, 5, 2, 'z', "center of gravity (or balance point) forwards limit", pln_text(192));
   pln_loc_field(160, 515, &a.cgZ, 5, 2, 'z', "center of gravity (or balance point) when opening the craft in Aerovant", "");
   pln_loc_field(230, 515, &a.cgZ_aft, 5, 2, 'z', "center of gravity (or balance point) aft limit", pln_text(193));
-  pln_loc_field(160, 465, &a.cgY, 5, 2, 'y', (std::string(kCg) + ".").c_str(), pln_text(194));
+  pln_loc_field(160, 465, &a.cgY, 5, 2, 'y', kCg, pln_text(194));
 
   BTN_float_range(C, 120, 365, &a.m_empty, 9, 1, 0.1f, 1e8f, pln_text(195),
                   "This is the weight of the aircraft when empty of fuel or payload, but with oil and other fixed "
