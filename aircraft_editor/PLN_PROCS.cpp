@@ -365,16 +365,6 @@ void pln_function_key(int code)
   if (code >= 50 && code <= 59) pln_handlemenu(commands[code - 50]);
 }
 
-// Stand-in until the editing windows are written: each window code shows
-// the background and an empty frame with the window's name; the dialogs and
-// alerts (996..999) draw themselves.
-void pln_update()
-{
-  if (mnw.top_win >= 996 && mnw.top_win <= 999) return;
-  OGL_plot_background();
-  if (mnw.top_win != 0) BTN_frame2(3, 0, 0, mnw.win_dx, mnw.win_dy, mnw.wind_name);
-}
-
 // ---------------------------------------------------------------------------
 // Batch re-save
 // ---------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -92,7 +93,14 @@ struct Airwright : public ::testing::Test {
 
 // Where the editor's menus put an item: a run in this process lays them out.
 struct place { float x, y; };
-struct layout_t { place file, item_new, item_save_as, item_save; float nuke_x, nuke_y, nuke_dx; };
+struct window_place { float x, y, dy; };   // lower-left corner and height of an editing window
+struct layout_t {
+  place file, item_new, item_save_as, item_save;
+  float nuke_x, nuke_y, nuke_dx;
+  place standard;                      // the menu of the general windows
+  std::map<int, place> standard_items; // by command code
+  std::map<int, window_place> windows;
+};
 
 layout_t layout(const fs::path& data, const fs::path& prefs)
 {
@@ -114,6 +122,18 @@ layout_t layout(const fs::path& data, const fs::path& prefs)
     if (mnw.item_code[m][j] == 100) l.item_new = p;
     if (mnw.item_code[m][j] == 103) l.item_save_as = p;
     if (mnw.item_code[m][j] == 102) l.item_save = p;
+  }
+  for (int k = 0; k < MENU_MAX; k++) {
+    if (mnw.menu_prnt[k] != -1 || strcmp(mnw.menu_name[k], "Standard")) continue;
+    l.standard = {(mnw.menux1[k] + mnw.menux2[k]) / 2, (mnw.menuy1[k] + mnw.menuy2[k]) / 2};
+    for (int j = 0; j < ITEM_MAX; j++)
+      if (mnw.item_name[k][j][0])
+        l.standard_items[mnw.item_code[k][j]] = {mnw.itemx1[k][j] + 20,
+                                                 (mnw.itemy1[k][j] + mnw.itemy2[k][j]) / 2};
+  }
+  for (int w : {200, 206, 207, 208, 237}) {
+    MACIBM_startwind(w, "layout");
+    l.windows[w] = {mnw.win_x, mnw.win_y, mnw.win_dy};
   }
   MACIBM_startwind(997, "layout");
   l.nuke_x = mnw.win_x, l.nuke_y = mnw.win_y, l.nuke_dx = mnw.win_dx;
@@ -250,4 +270,71 @@ TEST_F(Airwright, ASaveThatCannotCompleteKeepsTheOldFile)
   EXPECT_NE(slurp(data / "Error.out").find("I could not save this airplane!"), std::string::npos);
   for (const auto& e : fs::directory_iterator(data / "Aircraft"))
     EXPECT_EQ(e.path().filename().string(), "k.acf");
+}
+
+namespace {
+
+// A click at (x, y) of window w, in window units.
+std::string click_in(int frame, const layout_t& l, int w, float x, float y)
+{
+  const window_place& p = l.windows.at(w);
+  return click(frame, {p.x + x, p.y + y});
+}
+
+// Opens window w from the Standard menu at frame f, makes the clicks, closes
+// the window by its close box and saves the aircraft as "w.acf".
+std::string edit_and_save(const layout_t& l, int w, const std::vector<place>& clicks)
+{
+  std::string s = click(5, l.standard) + click(10, l.standard_items.at(w));
+  int f = 20;
+  for (const place& c : clicks) s += click_in(f, l, w, c.x, c.y), f += 5;
+  s += click_in(f, l, w, 15, l.windows.at(w).dy - 10);
+  return s + save_as(f + 10, l, {'W'});
+}
+
+}  // namespace
+
+TEST_F(Airwright, EachWindowWritesItsFieldsIntoTheSavedFile)
+{
+  const layout_t l = layout(data, prefs);
+  ASSERT_GT(l.standard.x, 0) << slurp(data / "Error.out");
+  // Each row: the window, the digit boxes clicked (a box's upper half adds
+  // its place value), the field read back and the change expected.  The
+  // change of the V-speed depends on the airspeed unit, read from the file.
+  struct row {
+    int win;
+    std::vector<place> clicks;
+    size_t offset;
+    float delta;
+  };
+  const float up = 10;
+  const row rows[] = {
+      // Vne (88, 215), 3 digits: the units box.
+      {200, {{88 + 25, 215 + up}}, offsetof(acft_struct, Vne), 1},
+      // pmax (400, 615), 7 digits 2 decimals: box 4 is whole horsepower.
+      {206, {{400 + 45, 615 + up}}, offsetof(acft_struct, pmax), 1},
+      // Zarm of thrust point 0 (144, 465), 4 digits 1 decimal: box 2 feet.
+      {207, {{144 + 25, 465 + up}}, offsetof(acft_struct, Zarm), 1},
+      // max_press_diff (175, 65), 3 digits 2 decimals: box 0, twice.
+      {208, {{175 + 5, 65 + up}, {175 + 5, 65 + up}}, offsetof(acft_struct, max_press_diff), 2},
+      // cgY (160, 465), 5 digits 2 decimals: box 1 is tens of feet, down.
+      {237, {{160 + 15, 465 - 5}}, offsetof(acft_struct, cgY), -10},
+  };
+  for (const row& r : rows) {
+    fs::remove(prefs / "Avsuite 6 Airwright.prf");
+    fs::remove(data / "Aircraft" / "w.acf");
+    ASSERT_EQ(run(90, edit_and_save(l, r.win, {})), 0) << slurp(data / "Error.out");
+    const std::string before = slurp(data / "Aircraft" / "w.acf");
+    ASSERT_EQ(before.size(), 454985u) << r.win;
+    fs::remove(prefs / "Avsuite 6 Airwright.prf");
+    fs::remove(data / "Aircraft" / "w.acf");
+    ASSERT_EQ(run(90, edit_and_save(l, r.win, r.clicks)), 0) << slurp(data / "Error.out");
+    const std::string after = slurp(data / "Aircraft" / "w.acf");
+    ASSERT_EQ(after.size(), 454985u) << r.win;
+    float want = r.delta;
+    if (r.win == 200 && at_offset<int32_t>(before, 5 + offsetof(acft_struct, asi_kts)) == 0)
+      want = 1 / 1.150779f;   // a mile per hour, stored in knots
+    EXPECT_NEAR(at_offset<float>(after, 5 + r.offset) - at_offset<float>(before, 5 + r.offset), want, 2e-3)
+        << "window " << r.win;
+  }
 }
