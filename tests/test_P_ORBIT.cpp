@@ -498,16 +498,34 @@ TEST_F(Reentry, TrajectorySymbolAboveTheFrameBlinksAtItsEdge)
   }
 }
 
-TEST_F(Reentry, PrimaryDisplayDrawsItsInstruments)
+TEST_F(Reentry, PrimaryDisplayTapesWhereTheLayoutPutsThem)
 {
-  // The attitude and heading instruments are the panel's own, moved to
-  // their places; here only that the display runs on the panel and puts
-  // the origin back.
   empty_panel();
   slot(0, 188, 500, 400);
   const float ox = mnw.win_x, oy = mnw.win_y;
-  flt[0].v_ind = 180, flt[0].h_ind = 20000, flt[0].machno = 2.5f;
+  flt[0].v_ind = 180, flt[0].h_ind = 6000, flt[0].machno = 2.5f;
+  clear_frame();
   update_panel();
-  EXPECT_FLOAT_EQ(mnw.win_x, ox);
+  EXPECT_FLOAT_EQ(mnw.win_x, ox) << "the origin is put back";
   EXPECT_FLOAT_EQ(mnw.win_y, oy);
+  // Pixels of one grey in the box x0..x1, y0..y1 (window pixels).
+  auto count = [](int x0, int y0, int x1, int y1, int grey) {
+    const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+    std::vector<unsigned char> v((size_t)w * h * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x0, y0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, v.data());
+    int n = 0;
+    for (size_t k = 0; k < v.size(); k += 4) n += px_near({v[k], v[k + 1], v[k + 2]}, grey, grey, grey, 3);
+    return n;
+  };
+  // Four dark tapes 24 wide and 100 tall centred 70 above the middle, at
+  // -100, -70, 70 and 100; the light deceleration tape at -100, 75 below.
+  for (int x : {-100, -70, 70, 100}) {
+    EXPECT_GT(count(500 + x - 11, 470 - 49, 500 + x + 11, 470 + 49, 51), 300) << x;
+    EXPECT_EQ(count(500 + x - 11, 400 - 124, 500 + x + 11, 400 - 26, 51), 0) << x << ": not on the bottom row";
+  }
+  EXPECT_EQ(count(500 - 86, 421, 500 - 84, 519, 51), 0) << "the gap between the left tapes";
+  EXPECT_EQ(count(500 - 20, 421, 500 + 20, 519, 51), 0) << "the middle holds the attitude";
+  EXPECT_GT(count(500 - 111, 400 - 124, 500 - 89, 400 - 26, 204), 300) << "deceleration tape";
+  EXPECT_EQ(count(500 + 89, 400 - 124, 500 + 111, 400 - 26, 204), 0) << "only on the left";
 }
