@@ -529,3 +529,39 @@ TEST_F(Reentry, PrimaryDisplayTapesWhereTheLayoutPutsThem)
   EXPECT_GT(count(500 - 111, 400 - 124, 500 - 89, 400 - 26, 204), 300) << "deceleration tape";
   EXPECT_EQ(count(500 + 89, 400 - 124, 500 + 111, 400 - 26, 204), 0) << "only on the left";
 }
+
+TEST_F(Reentry, HistoryRingAndRollCueSide)
+{
+  // Page 2 (velocity, 591..1100 nm): a point every 30 s round a ring of six.
+  dis_nm = 800;
+  flt[0].y = 60000;
+  msc.totl_time = 1000;
+  old_mode = 0;
+  update_orb_vert();
+  ASSERT_EQ(EFIS_mode, 1);
+  const float x0 = orb_path_x[0];
+  for (int i = 1; i < ORB_RING; i++) EXPECT_FLOAT_EQ(orb_path_x[i], x0) << "a new page starts the ring at the point";
+  const int first = orb_index;
+  const struct { float dt, dis; int advances; } steps[] = {
+      {10, 790, 0}, {15, 780, 0}, {6, 770, 1}, {29, 760, 0}, {2, 750, 1}};
+  int expect_index = first;
+  for (const auto& s : steps) {
+    msc.totl_time += s.dt;
+    dis_nm = s.dis;
+    update_orb_vert();
+    expect_index = (expect_index + s.advances) % ORB_RING;
+    EXPECT_EQ(orb_index, expect_index) << s.dis;
+  }
+  const int last = (orb_index + ORB_RING - 1) % ORB_RING;
+  EXPECT_FLOAT_EQ(orb_path_x[last], TAEM_disX(750)) << "the newest point is the one stored last";
+  EXPECT_LT(orb_path_x[last], orb_path_x[(last + ORB_RING - 1) % ORB_RING]) << "nearer is further left";
+
+  // The roll cue changes side past 92 degrees and back below 88.
+  roll_dir = 0;
+  const struct { float course; int dir; } courses[] = {{91, 0}, {93, 2}, {89, 2}, {87, 0}, {90, 0}};
+  for (const auto& c : courses) {
+    nav.gps_crnt_course = c.course;
+    update_orb_vert();
+    EXPECT_EQ(roll_dir, c.dir) << c.course;
+  }
+}
