@@ -1,5 +1,6 @@
 // gen_faces.cpp -- the face bitmaps of the annunciators, the systems display
-// with its page buttons and the small gauges, below "cockpit" in the
+// with its page buttons, the small gauges, the re-entry displays, the
+// thruster buttons and the pressurisation panel, below "cockpit" in the
 // bitmaps folder.  Each face is a plain painted plate, window or dial of the
 // size the instrument's drawing fills, with a short legend of our own;
 // everything that moves or lights is drawn by the panel over it.
@@ -14,7 +15,7 @@ using namespace gen;
 
 namespace {
 
-enum Kind { PLATE, SCREEN, BUTTON, WINDOW, DIAL, READOUT, TAPE };
+enum Kind { PLATE, SCREEN, BUTTON, WINDOW, DIAL, READOUT, TAPE, GLASS };
 
 struct face {
   const char* path;   // below the bitmaps folder, ':' separated
@@ -91,6 +92,21 @@ const face kFaces[] = {
     {"cockpit:supplement:thermo_dig", 70, 20, READOUT, ""},
     {"cockpit:supplement:thermo_lin_C", 70, 34, WINDOW, "OAT C"},
     {"cockpit:supplement:thermo_lin_F", 70, 34, WINDOW, "OAT F"},
+    // Re-entry guidance displays, the reaction-control buttons and the
+    // pressurisation panel.
+    {"cockpit:EFIS:EFIS_reentry_prim", 250, 290, GLASS, ""},
+    {"cockpit:EFIS:EFIS_reentry_horz", 250, 290, GLASS, ""},
+    {"cockpit:EFIS:EFIS_reentry_vert", 250, 290, GLASS, ""},
+    {"cockpit:buttons:roc_pos_lon", 24, 24, BUTTON, "FW"},
+    {"cockpit:buttons:roc_neg_lon", 24, 24, BUTTON, "AF"},
+    {"cockpit:buttons:roc_pos_lat", 24, 24, BUTTON, "RT"},
+    {"cockpit:buttons:roc_neg_lat", 24, 24, BUTTON, "LT"},
+    {"cockpit:buttons:roc_pos_vrt", 24, 24, BUTTON, "UP"},
+    {"cockpit:buttons:roc_neg_vrt", 24, 24, BUTTON, "DN"},
+    {"cockpit:pressurization:set_alt", 60, 80, READOUT, ""},
+    {"cockpit:pressurization:set_vvi", 70, 70, DIAL, "RATE"},
+    {"cockpit:pressurization:cabin_alt", 110, 110, DIAL, "CABIN"},
+    {"cockpit:pressurization:cabin_vvi", 110, 110, DIAL, "CAB VS"},
 };
 
 const RGB kPanel = {58, 60, 64}, kRim = {110, 112, 118}, kDark = {14, 14, 16}, kLegend = {200, 200, 205},
@@ -129,6 +145,9 @@ Image paint(const face& fc, Font& f)
       break;
     case READOUT:
       im.fill(2, 2, fc.w - 2, fc.h - 2, kDark);
+      break;
+    case GLASS:   // a display that is glass all over
+      im.fill(4, 4, fc.w - 4, fc.h - 4, kDark);
       break;
     case TAPE:
       im.fill(4, 12, fc.w - 4, fc.h - 4, kDark);

@@ -60,7 +60,7 @@ struct JOY_host_struct {
   void (*update_trims)(int code);
   void (*update_dashbool)(int code, int index);
   void (*update_timer)(int start_stop, int reset);
-  void (*update_rocket)(int slot, int thruster, float seconds);
+  int (*update_rocket)(int slot, int thruster, float seconds);   // 1 when it fired
 };
 extern JOY_host_struct JOY_host;
 

@@ -25,15 +25,8 @@ float panel_org_x = 0;
 
 void update_EFIS_element() {}
 void update_EFIS_map() {}
-void update_orb_prim() {}
-void update_orb_horz() {}
-void update_orb_vert() {}
 void update_HITS(int) {}
 void update_EFIS_mode() {}
-void update_cabin_press() {}
-
-// Stand-in until the reaction controls are written: no thruster fires.
-void update_rocket(int, int, float) {}
 
 static void stop_panel_tones() { totenergy_tones_off(); }
 
@@ -280,13 +273,7 @@ static void run_slot(int s, panel_counters& c)
   if (code >= 347 && code <= 350) { h.fuel(&c.fuel); return; }
   if (code >= 351 && code <= 353) { h.thermo(); return; }
   if ((code >= 355 && code <= 359) || code == 367 || code == 376) { h.annunciator(0); return; }
-  if (code >= 380 && code <= 385) {
-    if (bool_but(0, 0, 12, 1)) {
-      f.rocket_mode = code;
-      f.rocket_timeout = mnw.elapsed_time + 2 * mnw.prd;
-    }
-    return;
-  }
+  if (code >= 380 && code <= 385) { update_rocket(0, 0, 2 * mnw.prd); return; }
   if (code >= 418 && code <= 421) { h.cabin_press(); return; }
   switch (code) {
     case 0: OGL_string(8, -16, -4, pln[0].tailnum, 9999, 103); return;

@@ -120,8 +120,8 @@ void update_xpndr(int key);
 // The panel's timer: start_stop starts or stops it, reset sets it to zero.
 void update_timer(int start_stop, int reset);
 // Fires reaction-control thruster `thruster` (switch code) of aircraft slot
-// for `seconds`.
-void update_rocket(int slot, int thruster, float seconds);
+// for `seconds`; 1 when it fired.
+int update_rocket(int slot, int thruster, float seconds);
 
 void update_rhe();
 void update_econs(int engine, float travel);

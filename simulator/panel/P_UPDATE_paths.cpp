@@ -191,9 +191,9 @@ char ins_path[INS_PATH_ROWS][KL_STR] = {
     "cockpit:EFIS:EFIS_map_t_GA",  // 185
     "cockpit:EFIS:EFIS_map_t_BC",  // 186
     "cockpit:EFIS:EFIS_map_t_HM",  // 187
-    "cockpit:EFIS:EFIS_ORBITER_prim",  // 188
-    "cockpit:EFIS:EFIS_ORBITER_horz",  // 189
-    "cockpit:EFIS:EFIS_ORBITER_vert",  // 190
+    "cockpit:EFIS:EFIS_reentry_prim",  // 188
+    "cockpit:EFIS:EFIS_reentry_horz",  // 189
+    "cockpit:EFIS:EFIS_reentry_vert",  // 190
     "cockpit:EFIS:EFIS_HITS",  // 191
     "cockpit:EFIS:EFIS_map_mode",  // 192
     "cockpit:ECAM:ECAM_rcplin",  // 193
