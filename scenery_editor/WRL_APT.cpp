@@ -436,15 +436,15 @@ void runway_list(int a)
 
 void airport_fields(int a)
 {
-  BTN_float_range(COL_TEXT, 470, 225, &apt_twr_dy[a], 3, 0, 0, 999, mnw.text[337],
+  BTN_float_range(COL_TEXT, 470, 222, &apt_twr_dy[a], 3, 0, 0, 999, mnw.text[337],
                   "Drag the Tower Viewpoint icon around to select where the viewpoint is located when in the tower view in Aerovant. Set the height here.");
-  BTN_float_range(COL_TEXT, 600, 225, &apt_sta_psi[a], 3, 0, 0, 360, mnw.text[338],
+  BTN_float_range(COL_TEXT, 590, 222, &apt_sta_psi[a], 3, 0, 0, 360, mnw.text[338],
                   "Drag the Ramp Start icon around to select where the aircraft is located when starting on the ramp in Aerovant. Set the heading here.");
-  BTN_float(COL_TEXT, 730, 225, &apt_h[a], 5, 0, 1, mnw.text[30],
+  BTN_float(COL_TEXT, 720, 222, &apt_h[a], 5, 0, 1, mnw.text[30],
             "This is the airport elevation, in feet, above sea level.");
-  BTN_boolean(850, 225, &apt_twr[a], mnw.text[31],
+  BTN_boolean(850, 222, &apt_twr[a], mnw.text[31],
               "Indicate if this field has a tower for the artificial intelligence in Aerovant to handle ATC correctly for this field.");
-  BTN_boolean(950, 225, &apt_bld[a], mnw.text[32],
+  BTN_boolean(950, 222, &apt_bld[a], mnw.text[32],
               "Indicate if Aerovant should draw it's standard buildings here. You might check this as NO if you are making custom objects for this airport.");
 }
 
@@ -460,35 +460,36 @@ void runway_fields(int a)
   const bool listed = entry >= 0 && entry < SURFACE_ENTRIES;
   if (!listed) entry = 0;
   const int shown = entry;
-  BTN_textlist(470, 190, &entry, mnw.text[33], mnw.text[34],
+  BTN_textlist(470, 175, &entry, mnw.text[33], mnw.text[34],
                "This will impact the texture and ground-handling in Aerovant.");
   if (listed || entry != shown) f.surface = entry + SURFACE_FIRST;
-  BTN_float_range(COL_TEXT, 640, 190, &rwy_lat[r], 8, 5, -90, 90, mnw.text[35],
+  BTN_float_range(COL_TEXT, 600, 175, &rwy_lat[r], 8, 5, -90, 90, mnw.text[35],
                   "This is the latitude of the center of the runway.");
-  BTN_float_range(COL_TEXT, 830, 190, &rwy_lon[r], 9, 5, -180, 180, mnw.text[36],
+  BTN_float_range(COL_TEXT, 770, 175, &rwy_lon[r], 9, 5, -180, 180, mnw.text[36],
                   "This is the longitude of the center of the runway.");
-  OGL_string(COL_TEXT, 420, 160, mnw.text[37], 9999, 106);
-  BTN_enterstring(470, 160, rwy_numstr[r], RWY_NUM_LEN, COL_TEXT, FIELD_RWY_NUMBER, &active_field, "");
-  BTN_float_range(COL_TEXT, 560, 160, &rwy_hdng[r], 5, 2, 0, 360, mnw.text[38],
+  OGL_string(COL_TEXT, 880, 175, mnw.text[37], 9999, 106);
+  BTN_enterstring(925, 175, rwy_numstr[r], RWY_NUM_LEN, COL_TEXT, FIELD_RWY_NUMBER, &active_field, "");
+  BTN_float_range(COL_TEXT, 470, 128, &rwy_hdng[r], 5, 2, 0, 360, mnw.text[38],
                   "This is the heading of the runway, when looking down it from the same end of the runway you used for the number above.");
-  BTN_float_range(COL_TEXT, 700, 160, &rwy_len[r], 5, 0, 1, 99999, mnw.text[39],
+  BTN_float_range(COL_TEXT, 600, 128, &rwy_len[r], 5, 0, 1, 99999, mnw.text[39],
                   "This is the length of the runway.  Displaced thresholds fall within the runway length you declare, but over-runs extend beyond it.");
-  BTN_float(COL_TEXT, 850, 160, &rwy_width[r], 4, 0, 0, mnw.text[40],
+  BTN_float(COL_TEXT, 720, 128, &rwy_width[r], 4, 0, 0, mnw.text[40],
             "This is the width of the runway.  Displaced thresholds fall within the runway length you declare, but over-runs extend beyond it.");
   const char* disp_help =
       "Indicate here if the runway has a displaced threshold. The runway length that is useable for taxi and takeoff but not for landing is the number you enter here. Enter zero if the threshold is not displaced.";
   const char* blast_help =
       "Indicate here if the runway has a blastpad or over-run. The runway length that is not useable for normal operations is the number you enter here. Enter zero if the threshold is not displaced.";
-  BTN_float(COL_TEXT, 470, 130, &f.disp[0], 4, 0, 0, mnw.text[41], disp_help);
-  BTN_float(COL_TEXT, 600, 130, &f.disp[1], 4, 0, 0, mnw.text[42], disp_help);
-  BTN_float(COL_TEXT, 730, 130, &f.blast[0], 4, 0, 0, mnw.text[43], blast_help);
-  BTN_float(COL_TEXT, 860, 130, &f.blast[1], 4, 0, 0, mnw.text[44], blast_help);
+  BTN_float(COL_TEXT, 470, 81, &f.disp[0], 4, 0, 0, mnw.text[41], disp_help);
+  BTN_float(COL_TEXT, 590, 81, &f.disp[1], 4, 0, 0, mnw.text[42], disp_help);
+  BTN_float(COL_TEXT, 710, 81, &f.blast[0], 4, 0, 0, mnw.text[43], blast_help);
+  BTN_float(COL_TEXT, 830, 81, &f.blast[1], 4, 0, 0, mnw.text[44], blast_help);
   const char* lights_help = "Enter runway light data here.";
+  // Per end one row: slope indicators, runway lights, approach lights.
   for (int e = 0; e < 2; e++) {
-    const float x = e == 0 ? 470 : 760;
-    BTN_textlist(x, 100, &f.gs[e], "none|VASI|PAPI|PAPI-20", mnw.text[45 + e], lights_help);
-    BTN_textlist(x, 70, &f.lights[e], "none|MIRL|REIL|RCLS|TDZL|taxiway", "", lights_help);
-    BTN_textlist(x, 40, &f.approach[e],
+    const float y = e == 0 ? 40 : 15;
+    BTN_textlist(470, y, &f.gs[e], "none|VASI|PAPI|PAPI-20", mnw.text[45 + e], lights_help);
+    BTN_textlist(600, y, &f.lights[e], "none|MIRL|REIL|RCLS|TDZL|taxiway", "", lights_help);
+    BTN_textlist(740, y, &f.approach[e],
                  "none|SSALR short app 1|SALS short app 2|ALSF1 full app 1|ALSF2 full app 2|ODALS rabbit only", "",
                  lights_help);
   }
@@ -568,27 +569,28 @@ void handle_nav()
     nav_id[s][NAV_ID_LEN - 1] = 0;
   }
 
+  // The fields right of the map's pan-and-zoom dial.
   const int s = wset.nav_index;
   if (s >= 0 && s <= nav_wrl_max && nav_type[s] != 0) {
-    BTN_float_range(COL_TEXT, 120, 270, &nav_lat[s], 8, 5, -90, 90, mnw.text[57], "This is the latitude of the NAVAID.");
-    BTN_float_range(COL_TEXT, 120, 245, &nav_lon[s], 9, 5, -180, 180, mnw.text[58], "This is the longitude of the NAVAID.");
-    BTN_float(COL_TEXT, 120, 220, &nav_h[s], 5, 0, 1, mnw.text[59],
+    BTN_float_range(COL_TEXT, 260, 270, &nav_lat[s], 8, 5, -90, 90, mnw.text[57], "This is the latitude of the NAVAID.");
+    BTN_float_range(COL_TEXT, 260, 245, &nav_lon[s], 9, 5, -180, 180, mnw.text[58], "This is the longitude of the NAVAID.");
+    BTN_float(COL_TEXT, 260, 220, &nav_h[s], 5, 0, 1, mnw.text[59],
               "This is the elevation of the NAVAID in feet above mean sea level.");
     if (nav_type[s] == 6) {
       float hdg = glide_slope_heading(nav_hdng[s]), slope = glide_slope_angle(nav_hdng[s]);
-      BTN_float_range(COL_TEXT, 120, 195, &hdg, 5, 2, 0, 360, mnw.text[60],
+      BTN_float_range(COL_TEXT, 260, 195, &hdg, 5, 2, 0, 360, mnw.text[60],
                       "This is the heading of the NAVAID in degrees true (not magnetic).");
-      BTN_float_range(COL_TEXT, 120, 170, &slope, 3, 2, 0, 9.99f, mnw.text[62],
+      BTN_float_range(COL_TEXT, 260, 170, &slope, 3, 2, 0, 9.99f, mnw.text[62],
                       "This is the glideslope of the NAVAID, used only for glideslopes.");
       nav_hdng[s] = glide_slope_pack(hdg, slope);
     } else if (nav_type[s] == 3) {
-      BTN_float(COL_TEXT, 120, 195, &nav_hdng[s], 5, 2, 1, mnw.text[61],
+      BTN_float(COL_TEXT, 260, 195, &nav_hdng[s], 5, 2, 1, mnw.text[61],
                 "This is the heading offset of the the VOR from the local magnetic variation. This number should typically be zero, since VOR's are aligned with the magnetic variation.");
     } else if (nav_type[s] != 2) {
-      BTN_float_range(COL_TEXT, 120, 195, &nav_hdng[s], 5, 2, 0, 360, mnw.text[60],
+      BTN_float_range(COL_TEXT, 260, 195, &nav_hdng[s], 5, 2, 0, 360, mnw.text[60],
                       "This is the heading of the NAVAID in degrees true (not magnetic).");
     }
-    BTN_int_range(COL_TEXT, 120, 145, &nav_frq[s], 5, 0, 99999, mnw.text[63],
+    BTN_int_range(COL_TEXT, 260, 145, &nav_frq[s], 5, 0, 99999, mnw.text[63],
                   "This is the frequency of the NAVAID. Use the right 3 digits for ADFs (the first 2 should be zero) and run the primary 3 and secondary 2 digits together into one big 5-digit number for ILS's and VOR's.");
   }
   if (BTN_bool_action(80, 100, 0, 0, mnw.text[64])) add_navaid(type);

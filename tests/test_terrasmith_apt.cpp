@@ -383,6 +383,18 @@ TEST_F(AirportEditing, TheAirportScreensButtonsEditTheTables)
   EXPECT_NEAR(apt_twr_lat[0], rwy_lat[apt_lo_ind[0]] + 0.001f, 1e-5);
   EXPECT_NEAR(apt_sta_lon[0], rwy_lon[apt_lo_ind[0]], 1e-5);
 
+  // The runway number typed as " 9L" into its field is stored "09L".
+  mnw.mx = 930, mnw.my = 178, mnw.mouse_clicked = 1;
+  wrl_update();
+  mnw.mouse_clicked = 0;
+  snprintf(g_cs_input, KL_STR, " 9L");
+  wrl_update();
+  EXPECT_STREQ(rwy_numstr[wset.rwy_index], "09L");
+  mnw.mx = 10, mnw.my = 10, mnw.mouse_clicked = 1;   // a press elsewhere ends the typing
+  wrl_update();
+  mnw.mouse_clicked = 0;
+  g_cs_input[0] = 0;
+
   // Drawn: the runway list's rows and the map differ from the bare
   // background; the tower symbol is drawn at its place on the map.
   auto pixel = [](int x, int y) {
