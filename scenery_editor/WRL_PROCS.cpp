@@ -202,7 +202,11 @@ int handle_save(int what, int dirty, int can_cancel)
     case 1:
       write_anything(what);
       if (what == WRL_MODE_TERRAIN) wset.map_dirty = tile_edit.map_dirty;
-      return 1;
+      // A save that failed (its alert named the file) keeps the caller
+      // where it is, so the changes are not dropped.
+      return (what == WRL_MODE_AIRPORTS ? wset.apt_dirty
+              : what == WRL_MODE_NAVAIDS ? wset.nav_dirty
+                                         : wset.map_dirty) ? 0 : 1;
     case 2: return 1;
     // Cancel, or nobody to answer a question without Cancel: the caller
     // stays where it is, so nothing unsaved is dropped.

@@ -6,9 +6,11 @@
 #include <cstring>
 #include <string>
 
+#include "KL_BIG_FUN_dbwrite.h"
 #include "KL_BITMAP.h"
 #include "KL_FILE.h"
 #include "KL_MATH_FUN.h"
+#include "KL_TYPES_editors.h"
 #include "Kl_MNW.h"
 #include "platform.h"
 
@@ -564,9 +566,42 @@ int write_tile(char* path)
   return 1;
 }
 
+// The folder of a path is found whatever the case of its name on disk
+// ("Earth nav data" read, "Earth Nav Data" written), so a file lands where
+// the readers look.  path: ':' separators on entry, native on return.
+static void resolve_folder_case(char* path)
+{
+  set_dir_chars(path);
+  std::string full = path;
+  const size_t cut = full.rfind('/');
+  if (cut != std::string::npos) {
+    full = plat_resolve_case(full.substr(0, cut + 1)) + full.substr(cut + 1);
+    if (full.size() < KL_STR) snprintf(path, KL_STR, "%s", full.c_str());
+  }
+}
+
+// The airport (204) or navaid (205) database of the planet's default
+// scenery folder; the change flag is cleared only when the file was written.
+static void write_database(int what)
+{
+  char path[KL_STR];
+  const char* name = what == 204 ? "apt.dat" : "nav.dat";
+  if (snprintf(path, KL_STR, "%s%s", mnw.planet == 1 ? mar_path : ear_path, name) >= KL_STR) return;
+  resolve_folder_case(path);
+  if (what == 204) {
+    if (write_apt_dat(path)) wset.apt_dirty = 0;
+  } else {
+    if (write_nav_dat(path)) wset.nav_dirty = 0;
+  }
+}
+
 void write_anything(int what)
 {
-  if (what != 200) return;   // the airport and navaid databases are written elsewhere
+  if (what == 204 || what == 205) {
+    write_database(what);
+    return;
+  }
+  if (what != 200) return;
   char name[32], path[KL_STR];
   const int lon = tile_edit.map_lon_file <= -180 ? tile_edit.map_lon_file + 360 : tile_edit.map_lon_file;
   return_latlon_str_ENV(tile_edit.map_lat_file, lon, name);
@@ -575,15 +610,6 @@ void write_anything(int what)
                       ? snprintf(path, KL_STR, "%s%s%s", mnw.custom_scene_path, "Earth Nav Data:", name)
                       : snprintf(path, KL_STR, "%s%s", mnw.planet == 1 ? mar_path : ear_path, name);
   if (len >= KL_STR) return;
-  // The folder is found whatever the case of its name on disk ("Earth nav
-  // data" read, "Earth Nav Data" written), so the tile lands where the
-  // readers look.
-  set_dir_chars(path);
-  std::string full = path;
-  const size_t cut = full.rfind('/');
-  if (cut != std::string::npos) {
-    full = plat_resolve_case(full.substr(0, cut + 1)) + full.substr(cut + 1);
-    if (full.size() < KL_STR) snprintf(path, KL_STR, "%s", full.c_str());
-  }
+  resolve_folder_case(path);
   write_tile(path);
 }

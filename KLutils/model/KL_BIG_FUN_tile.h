@@ -106,6 +106,9 @@ int read_terrain(int all);
 
 // what 200: writes the tile in edit to its file (the custom scenery folder
 // in use, else the planet's).  Clears tile_edit.map_dirty on success.
+// 204, 205: the airport or navaid database of the planet's default scenery
+// folder (KL_BIG_FUN_dbwrite.h); clears wset.apt_dirty or wset.nav_dirty
+// only when the file was written.
 void write_anything(int what);
 // The same to a given path (":" separators); 1 when written.
 int write_tile(char* path);
