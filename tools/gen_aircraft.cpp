@@ -34,6 +34,10 @@
 //                            a float: a flat-bottomed box section LEN long
 //   gear P KIND X Y Z LEG TYRE LAT_RETRACT LON_RETRACT
 //   paint R G B R G B        the paint's body and stripe colours
+//   ins CODE X Y [SIZE]      the next panel slot: instrument type CODE
+//                            centred at (X, Y) in panel units, at scale
+//                            SIZE (1 when left out); the slot's face size
+//                            is the face table's, as the editor stores it
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +56,7 @@
 #include "KL_TYPES_editors.h"
 #include "Kl_MNW.h"
 #include "gen_common.h"
+#include "gen_face_table.h"
 #include "platform.h"
 
 // The framework wants a program behind it; this one has no window.
@@ -401,6 +406,23 @@ bool read_source(const std::string& path, Aircraft& ac)
       a.gear_tirrad[p] = n[6];
       a.gear_latR[p] = n[7];
       a.gear_lonR[p] = n[8];
+    } else if (w[0] == "ins") {
+      if (w.size() != 4 && w.size() != 5) return rd.fail("ins takes a code, x, y and an optional size"), false;
+      if (!numbers(rd, w, w.size() - 1, n)) break;
+      const int code = (int)n[0];
+      const float size = w.size() == 5 ? n[3] : 1;
+      if ((float)code != n[0] || code < 0 || code >= gen::FACE_CODES) return rd.fail("a bad instrument code"), false;
+      if (!(size > 0)) return rd.fail("a bad instrument size"), false;
+      int s = 0;
+      while (s < ACF_PANEL_SLOTS && a.ins_type[s] != -1) s++;
+      if (s == ACF_PANEL_SLOTS) return rd.fail("the panel is full"), false;
+      const gen::FaceSpec face = gen::face_of(code);
+      a.ins_type[s] = code;
+      a.ins_x[s] = n[1];
+      a.ins_y[s] = n[2];
+      a.ins_size[s] = size;
+      a.ins_delx[s] = (float)face.w;
+      a.ins_dely[s] = (float)face.h;
     } else if (w[0] == "paint") {
       if (!numbers(rd, w, 6, n)) break;
       ac.body = gen::rgb((int)n[0], (int)n[1], (int)n[2]);
