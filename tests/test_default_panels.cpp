@@ -3,7 +3,8 @@
 // the default fleet carries a layout of its own whose slots name faces of
 // the stored size, sit below the coaming without covering each other, give
 // the aircraft the instruments of its class and list per-engine
-// instruments in engine order.
+// instruments in engine order.  One aircraft ships its own forward panel
+// picture with a lit one, and the aircraft build-up takes them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "INITPLN.h"
 #include "KL_BIG_FUN.h"
 #include "KL_TYPES.h"
 #include "P_UPDATE.h"
@@ -193,4 +195,81 @@ TEST(FleetPanels, EachAircraftsLayoutNamesFacesOfItsSizeInPlaceAndInEngineOrder)
       for (size_t k = 1; k < xs.size(); k++) EXPECT_LT(xs[k - 1], xs[k]) << "code " << c << ", engine " << k;
     }
   }
+}
+
+TEST(FleetPanels, TheTwinShipsItsOwnPanelPictureWithItsFacesAndALitOne)
+{
+  KL_init_constants();
+  const Member& twin = kFleet[4];
+  ASSERT_NE(std::string(twin.path).find("Turboprop"), std::string::npos);
+  acft_struct a;
+  ASSERT_TRUE(load(twin, a));
+  const std::string stem = std::string(AV_DATA_DIR) + std::string(twin.path).substr(0, strlen(twin.path) - 4);
+  struct Pic {
+    int w = 0, h = 0;
+    std::string s;
+    int at(int x, int y, int k) const { return (unsigned char)s[54 + ((size_t)y * w + x) * 3 + (2 - k)]; }
+  } day, night;
+  for (Pic* p : {&day, &night}) {
+    p->s = slurp(stem + (p == &day ? "_panel.BMP" : "_panel_LIT.BMP"));
+    ASSERT_GE(p->s.size(), 54u);
+    p->w = (int)le(p->s, 18, 4);
+    p->h = (int)le(p->s, 22, 4);
+    ASSERT_EQ(p->w, 1024);   // rows of 1024 texels need no padding
+    ASSERT_EQ(p->h, 750);
+    ASSERT_EQ(p->s.size(), 54u + 1024u * 750u * 3u);
+  }
+  auto key = [](const Pic& p, int x, int y) { return p.at(x, y, 0) == 255 && p.at(x, y, 1) == 0 && p.at(x, y, 2) == 255; };
+  // The windscreen lets the scene through in both; the panel below is lit
+  // brighter in the night picture.
+  int open = 0, brighter = 0, panel = 0;
+  for (int y = 0; y < 750; y += 9)
+    for (int x = 0; x < 1024; x += 13) {
+      if (y > 420) {
+        open += key(day, x, y) && key(night, x, y);
+        continue;
+      }
+      panel++;
+      brighter += day.at(x, y, 0) + day.at(x, y, 1) + day.at(x, y, 2) < night.at(x, y, 0) + night.at(x, y, 1) + night.at(x, y, 2);
+    }
+  EXPECT_EQ(open, ((750 - 421 + 8) / 9) * ((1024 + 12) / 13));
+  EXPECT_EQ(brighter, panel);
+  // Each slot of scale 1 carries its face: the frame's texels at the
+  // slot's rectangle are the face's own.
+  int faces = 0;
+  for (int s = 0; s < ACF_PANEL_SLOTS; s++) {
+    const int t = a.ins_type[s];
+    if (t < 0 || a.ins_size[s] != 1) continue;
+    const std::string f = slurp(face_file(t));
+    const int fw = (int)le(f, 18, 4), fh = (int)le(f, 22, 4), row = (3 * fw + 3) / 4 * 4;
+    const int x0 = (int)(a.ins_x[s] - fw * 0.5f), y0 = (int)(a.ins_y[s] - fh * 0.5f);
+    int off = 0;
+    for (int u = 0; u < fw; u += 7)
+      for (int v : {0, fh / 2, fh - 1})
+        for (int k = 0; k < 3; k++)
+          off += day.at(x0 + u, y0 + v, k) != (unsigned char)f[54 + (size_t)v * row + 3 * (size_t)u + (2 - k)];
+    EXPECT_EQ(off, 0) << "slot " << s << " code " << t;
+    faces++;
+  }
+  EXPECT_GE(faces, 15);
+
+  // The build-up takes the pictures as the forward view and its lit one,
+  // composing nothing over them.
+  use_default_data_paths();
+  pln[0] = a;
+  std::string path = stem + ".acf";
+  std::replace(path.begin(), path.end(), '/', ':');
+  snprintf(set.plane_path[0], KL_STR, "%s", path.c_str());
+  initpln_cockpit(0);
+  EXPECT_EQ(set.view_bmp_avail[0], 1);
+  EXPECT_EQ(set.view_bmp_avail[8], 1);
+  for (const auto& [x, y] : std::vector<std::pair<int, int>>{{100, 100}, {290, 140}, {980, 370}, {512, 600}})
+    for (int k = 0; k < 3; k++) {
+      if (key(day, x, y)) {
+        EXPECT_EQ(cockpit_array[0][((size_t)y * 1024 + x) * 4 + 3], 0) << x << "," << y;
+        break;
+      }
+      EXPECT_EQ(cockpit_array[0][((size_t)y * 1024 + x) * 4 + k], day.at(x, y, k)) << x << "," << y;
+      EXPECT_EQ(cockpit_array[8][((size_t)y * 1024 + x) * 4 + k], night.at(x, y, k)) << x << "," << y;
+    }
 }

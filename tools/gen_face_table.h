@@ -4,6 +4,8 @@
 // aircraft editor does from the bitmap it loads.
 #pragma once
 
+#include "gen_common.h"
+
 namespace gen {
 
 enum FaceKind {
@@ -29,5 +31,10 @@ enum { FACE_CODES = 450 };
 
 // The face of type code 0..449; any other code gets a small plate.
 FaceSpec face_of(int code);
+
+// The face bitmap of a type code, its legend in the given font (the
+// painter reads the code's name from the panel's table).
+Image paint_face(int code, Font& f);
+Image paint_face_as(int code, const FaceSpec& fc, Font& f);
 
 }  // namespace gen
