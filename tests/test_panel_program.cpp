@@ -2,7 +2,8 @@
 // default start, `--frames 300 --fixed-dt 0.02`, in the forward cockpit
 // view where every flight starts.  The saved last frame shows the scene
 // through the windscreen above the coaming and every composed face at its
-// slot, read back pixel by pixel from the window.
+// slot, read back pixel by pixel from the window.  A damaged face and a
+// panel picture that is no bitmap are named once, and the run goes on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -148,4 +149,72 @@ TEST(PanelProgram, TheForwardViewShowsTheSceneAboveTheCoamingAndEachFaceAtItsSlo
   }
   EXPECT_GE(faces, 20);
   fs::remove_all(d);
+}
+
+namespace {
+
+int count_of(const std::string& text, const std::string& what)
+{
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
+  return n;
+}
+
+// Replaces the link `dir` of a program folder by a folder of links to what
+// it pointed at, except `keep`, which is left for the caller to fill.
+void unlink_one_level(const fs::path& dir, const std::string& keep)
+{
+  const fs::path target = fs::read_symlink(dir);
+  fs::remove(dir);
+  fs::create_directories(dir);
+  for (const auto& e : fs::directory_iterator(target))
+    if (e.path().filename() != keep) fs::create_symlink(e.path(), dir / e.path().filename());
+}
+
+}  // namespace
+
+TEST(PanelProgram, ADamagedFaceOrPanelPictureIsNamedOnceAndTheRunEndsWell)
+{
+  for (int picture = 0; picture < 2; picture++) {
+    SCOPED_TRACE(picture ? "panel picture" : "face");
+    const fs::path d = fs::temp_directory_path() / ("panel_broken_" + std::to_string(getpid()));
+    fs::remove_all(d);
+    const fs::path data = d / "data";
+    make_data_folder(data);
+    fs::create_directories(d / "prefs");
+    const fs::path plane = data / "Aircraft/Heavy Metal/Airliner 400";
+    std::string named;
+    if (picture) {
+      // The airliner's folder of links, with a note under the name of its
+      // own panel picture.
+      keep_only_aircraft(data, kDefault);
+      fs::remove(plane / "Airliner-400.acf");
+      for (const auto& e : fs::directory_iterator(fs::path(AV_DATA_DIR) / "Aircraft/Heavy Metal/Airliner 400"))
+        fs::create_symlink(e.path(), plane / e.path().filename());
+      spit(plane / "Airliner-400_panel.BMP", "A note, not a picture.\n");
+      named = "Airliner-400_panel";
+    } else {
+      // A copy of the faces with the airliner's vertical speed face cut short.
+      keep_only_aircraft(data, kDefault);
+      unlink_one_level(data / "Resources", "bitmaps");
+      fs::create_directories(data / "Resources/bitmaps");
+      for (const auto& e : fs::directory_iterator(fs::path(AV_DATA_DIR) / "Resources/bitmaps"))
+        if (e.path().filename() != "cockpit") fs::create_symlink(e.path(), data / "Resources/bitmaps" / e.path().filename());
+      fs::copy(fs::path(AV_DATA_DIR) / "Resources/bitmaps/cockpit", data / "Resources/bitmaps/cockpit",
+               fs::copy_options::recursive);
+      const fs::path cut = face_file(129).string().replace(0, std::string(AV_DATA_DIR).size(), data.string() + "/");
+      ASSERT_TRUE(fs::exists(cut)) << cut;
+      fs::resize_file(cut, 200);
+      named = ins_path[129];
+    }
+    const std::string cmd = "'" AV_AEROVANT_EXE "' --data '" + data.string() + "' --prefs '" +
+                            (d / "prefs").string() + "' --frames 30 --fixed-dt 0.02 >/dev/null 2>&1 </dev/null";
+    const int rc = system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(rc));
+    const std::string e = slurp(data / "Error.out");
+    EXPECT_EQ(WEXITSTATUS(rc), 0) << e;
+    EXPECT_EQ(count_of(e, named), 1) << e;
+    EXPECT_EQ(count_of(e, "damaged"), 1) << e;
+    if (!HasFailure()) fs::remove_all(d);
+  }
 }
