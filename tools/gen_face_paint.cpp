@@ -14,7 +14,6 @@ namespace gen {
 
 namespace {
 
-
 const float PI = 3.14159265358979f;
 
 const RGB kPanel = {58, 60, 64}, kRim = {110, 112, 118}, kDark = {14, 14, 16}, kLegend = {200, 200, 205},
@@ -96,11 +95,6 @@ void mark(Image& im, float cx, float cy, float r0, float r1, float deg, RGB c)
 Image paint_face(int code, Font& f)
 {
   const FaceSpec fc = face_of(code);
-  return paint_face_as(code, fc, f);
-}
-
-Image paint_face_as(int code, const FaceSpec& fc, Font& f)
-{
   Image im(fc.w, fc.h, kPanel);
   const std::string text = plain(code, fc.kind) ? "" : legend_of(code);
   switch (fc.kind) {

@@ -35,6 +35,5 @@ FaceSpec face_of(int code);
 // The face bitmap of a type code, its legend in the given font (the
 // painter reads the code's name from the panel's table).
 Image paint_face(int code, Font& f);
-Image paint_face_as(int code, const FaceSpec& fc, Font& f);
 
 }  // namespace gen
