@@ -31,6 +31,34 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The stock panels of a program folder made by make_data_folder become one
+// plain opaque picture: the pixels this test reads then change only by the
+// controller's overlay, not with the scene the windscreen shows.
+void opaque_stock_panels(const fs::path& data)
+{
+  const fs::path res = data / "Resources", built = fs::path(AV_DATA_DIR) / "Resources";
+  fs::remove(res);
+  fs::create_directories(res / "bitmaps/panels");
+  for (const auto& e : fs::directory_iterator(built))
+    if (e.path().filename() != "bitmaps") fs::create_symlink(e.path(), res / e.path().filename());
+  for (const auto& e : fs::directory_iterator(built / "bitmaps"))
+    if (e.path().filename() != "panels") fs::create_symlink(e.path(), res / "bitmaps" / e.path().filename());
+  std::string b(54 + 1024 * 750 * 3, (char)70);
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int k = 0; k < 4; k++) b[at + k] = (char)((v >> (8 * k)) & 0xff);
+  };
+  for (size_t at = 0; at < 54; at++) b[at] = 0;
+  b[0] = 'B', b[1] = 'M';
+  put32(2, (uint32_t)b.size());
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, 1024);
+  put32(22, 750);
+  b[26] = 1;
+  b[28] = 24;
+  for (const auto& e : fs::directory_iterator(built / "bitmaps/panels"))
+    spit(res / "bitmaps/panels" / e.path().filename(), b);
+}
 
 int brightness(float ux, float uy)
 {
@@ -64,6 +92,7 @@ TEST(AtcProgram, ReturnOpensTheMenuArrowsMoveItAndTheAnswerStaysOnItsTimeout)
   fs::remove_all(d);
   const fs::path data = d / "data", prefs = d / "prefs";
   make_data_folder(data);
+  opaque_stock_panels(data);
   fs::create_directories(prefs);
   // The mouse rests on row 20 (it picks the row when it moves); Return at
   // frame 40 opens the menu, two Up keys move the highlight to row 18, the

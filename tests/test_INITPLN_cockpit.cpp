@@ -289,6 +289,52 @@ TEST_F(CockpitFaces, AMissingFaceEndsTheProgram)
   EXPECT_EQ(error_out().substr(0, 19), "Can't open bitmap!\n");
 }
 
+// How often `what` occurs in `text`.
+int count_of(const std::string& text, const std::string& what)
+{
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
+  return n;
+}
+
+TEST_F(CockpitFaces, ADamagedFaceIsNamedOnceAndTheStockPanelShowsInItsPlace)
+{
+  pln[0].cockpit_type = 4;
+  const RGB red = {200, 10, 10};
+  face(7, "red", 40, 20, [&](int, int) { return red; });
+  face(8, "cut", 40, 20, [&](int, int) { return RGB{10, 190, 20}; });
+  // Cut short inside its pixel rows, as an interrupted copy leaves it.
+  const fs::path cut = dir / "Resources/bitmaps/cockpit/test/cut.BMP";
+  fs::resize_file(cut, 54 + 40 * 3 * 7 + 5);
+  slot(2, 7, 200, 150);
+  slot(3, 8, 400, 150);
+  ASSERT_NO_THROW(initpln_cockpit(0));
+  const fs::path helo = fs::path(AV_DATA_DIR) / "Resources/bitmaps/panels/Panel_Helo.BMP";
+  expect_texel(0, 185, 145, red, "the sound face");
+  expect_texel(0, 400, 150, bmp_texel(helo, 400, 150), "the stock panel where the damaged face would be");
+  expect_texel(0, 385, 145, bmp_texel(helo, 385, 145), "the stock panel where the damaged face would be");
+  const std::string e = error_out();
+  EXPECT_EQ(count_of(e, "cockpit:test:cut"), 1) << e;
+  EXPECT_EQ(count_of(e, "cockpit:test:red"), 0) << e;
+}
+
+TEST_F(CockpitFaces, AnOwnPanelPictureThatIsNoBitmapIsNamedAndTheStockPanelTakesItsFaces)
+{
+  pln[0].cockpit_type = 4;
+  const RGB red = {200, 10, 10};
+  face(7, "red", 40, 20, [&](int, int) { return red; });
+  slot(2, 7, 200, 150);
+  spit(dir / "Own" / "Plane_panel.BMP", "This is a note, not a picture.\n");
+  ASSERT_NO_THROW(initpln_cockpit(0));
+  EXPECT_EQ(set.view_bmp_avail[0], 0);
+  const fs::path helo = fs::path(AV_DATA_DIR) / "Resources/bitmaps/panels/Panel_Helo.BMP";
+  expect_texel(0, 185, 145, red, "the face on the stock panel");
+  expect_texel(0, 600, 150, bmp_texel(helo, 600, 150), "the stock panel");
+  const std::string e = error_out();
+  EXPECT_EQ(count_of(e, "Plane_panel"), 1) << e;
+  EXPECT_NE(e.find("stock panel"), std::string::npos) << e;
+}
+
 TEST_F(Cockpit, PanelSlotsSetTheSwitchesAndCentreTheLevers)
 {
   struct Slot {

@@ -338,3 +338,23 @@ TEST_F(Airwright, EachWindowWritesItsFieldsIntoTheSavedFile)
         << "window " << r.win;
   }
 }
+
+// On the default data as the build ships it, with every instrument face of
+// its own, the editor starts, loads the faces and quits cleanly.
+TEST(AirwrightDefaultData, StartsOnTheShippedFacesAndQuitsCleanly)
+{
+  const fs::path d = fs::temp_directory_path() / ("av_airwright_default_" + std::to_string(getpid()));
+  fs::remove_all(d);
+  make_data_folder(d / "data");
+  fs::create_directories(d / "prefs");
+  const std::string cmd = "'" AV_AIRWRIGHT_EXE "' --data '" + (d / "data").string() + "' --prefs '" +
+                          (d / "prefs").string() + "' --fixed-dt 0.02 --frames 20 >/dev/null 2>&1 </dev/null";
+  const int rc = system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(rc));
+  const std::string e = slurp(d / "data" / "Error.out");
+  EXPECT_EQ(WEXITSTATUS(rc), 0) << e;
+  EXPECT_EQ(e.find("I could not find an instrument!"), std::string::npos) << e;
+  EXPECT_EQ(e.find("Intolerable!"), std::string::npos) << e;
+  EXPECT_TRUE(fs::exists(d / "prefs" / "Avsuite 6 Airwright.prf")) << "the quit wrote the preferences";
+  fs::remove_all(d);
+}

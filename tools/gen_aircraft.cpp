@@ -4,10 +4,12 @@
 // settled), checked as the simulator checks it and saved with the editor's
 // own writer, with a plain paint beside it.
 //
-// Usage: gen_aircraft DATA_DIR SOURCE_DIR [AIRFOIL_DIR]
+// Usage: gen_aircraft DATA_DIR SOURCE_DIR [AIRFOIL_DIR [FACE_FONT]]
 //
 // The airfoils are read from DATA_DIR's "Airfoils" folder unless
-// AIRFOIL_DIR names another (a second run into a scratch folder).
+// AIRFOIL_DIR names another (a second run into a scratch folder).  An
+// aircraft with a panel picture of its own needs FACE_FONT, the font of
+// the faces' legends.
 // SOURCE_DIR holds one hand-written source per aircraft ("*.txt", read in
 // name order).  The default airliner among them is the one the simulator
 // falls back to whenever the chosen aircraft cannot be read, so it ships
@@ -34,6 +36,13 @@
 //                            a float: a flat-bottomed box section LEN long
 //   gear P KIND X Y Z LEG TYRE LAT_RETRACT LON_RETRACT
 //   paint R G B R G B        the paint's body and stripe colours
+//   ins CODE X Y [SIZE]      the next panel slot: instrument type CODE
+//                            centred at (X, Y) in panel units, at scale
+//                            SIZE (1 when left out); the slot's face size
+//                            is the face table's, as the editor stores it
+//   panel_picture            the aircraft ships its own forward panel
+//                            picture and a lit one for the night, its
+//                            faces painted in at its slots
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +61,7 @@
 #include "KL_TYPES_editors.h"
 #include "Kl_MNW.h"
 #include "gen_common.h"
+#include "gen_face_table.h"
 #include "platform.h"
 
 // The framework wants a program behind it; this one has no window.
@@ -229,6 +239,7 @@ void name_foils(acft_struct& a, int part, const char* name)
 struct Aircraft {
   std::string folder, file;
   gen::RGB body = {235, 235, 235}, stripe = {30, 60, 150};
+  bool own_panel = false;
 };
 
 struct Reader {
@@ -401,6 +412,25 @@ bool read_source(const std::string& path, Aircraft& ac)
       a.gear_tirrad[p] = n[6];
       a.gear_latR[p] = n[7];
       a.gear_lonR[p] = n[8];
+    } else if (w[0] == "ins") {
+      if (w.size() != 4 && w.size() != 5) return rd.fail("ins takes a code, x, y and an optional size"), false;
+      if (!numbers(rd, w, w.size() - 1, n)) break;
+      const int code = (int)n[0];
+      const float size = w.size() == 5 ? n[3] : 1;
+      if ((float)code != n[0] || code < 0 || code >= gen::FACE_CODES) return rd.fail("a bad instrument code"), false;
+      if (!(size > 0)) return rd.fail("a bad instrument size"), false;
+      int s = 0;
+      while (s < ACF_PANEL_SLOTS && a.ins_type[s] != -1) s++;
+      if (s == ACF_PANEL_SLOTS) return rd.fail("the panel is full"), false;
+      const gen::FaceSpec face = gen::face_of(code);
+      a.ins_type[s] = code;
+      a.ins_x[s] = n[1];
+      a.ins_y[s] = n[2];
+      a.ins_size[s] = size;
+      a.ins_delx[s] = (float)face.w;
+      a.ins_dely[s] = (float)face.h;
+    } else if (w[0] == "panel_picture") {
+      ac.own_panel = true;
     } else if (w[0] == "paint") {
       if (!numbers(rd, w, 6, n)) break;
       ac.body = gen::rgb((int)n[0], (int)n[1], (int)n[2]);
@@ -472,14 +502,50 @@ gen::Image paint(const Aircraft& ac)
   return im;
 }
 
+// The aircraft's own forward panel, 1024 x 750: a panel of its own grain
+// below the coaming, the windscreen above it in the colour key (the scene
+// shows through), and the face of every slot painted in at its rectangle,
+// scaled by the slot's size.  The lit picture is the same panel under a
+// warm flood light, the faces' glass a little brighter.
+gen::Image own_panel(const acft_struct& a, gen::Font& font, bool lit)
+{
+  gen::Image im(1024, 750, gen::KEY);
+  const gen::RGB base = {52, 56, 50};
+  for (int y = 0; y <= 414; y++)
+    for (int x = 0; x < 1024; x++) {
+      const float n = gen::fractal((float)x, (float)y, 1024, 16, 3, 77);
+      gen::RGB c = y > 404 ? gen::RGB{18, 18, 16} : gen::scale(base, 0.85f + 0.3f * n);
+      if (lit) c = gen::rgb(c.r * 2 + 30, c.g * 2 + 18, c.b + 6);
+      im.put(x, y, c);
+    }
+  for (int s = 0; s < ACF_PANEL_SLOTS; s++) {
+    const int t = a.ins_type[s];
+    if (t < 0 || t >= gen::FACE_CODES) continue;
+    const gen::Image face = gen::paint_face(t, font);
+    const float size = a.ins_size[s];
+    const int w = (int)(face.w * size), h = (int)(face.h * size);
+    const int x0 = (int)(a.ins_x[s] - w * 0.5f), y0 = (int)(a.ins_y[s] - h * 0.5f);
+    for (int y = 0; y < h; y++)
+      for (int x = 0; x < w; x++) {
+        gen::RGB c = face.get(std::min(face.w - 1, (int)(x / size)), std::min(face.h - 1, (int)(y / size)));
+        if (lit) c = gen::rgb(c.r + 20, c.g + 14, c.b + 4);
+        im.put(x0 + x, y0 + y, c);
+      }
+  }
+  return im;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-  if (argc != 3 && argc != 4) {
-    fprintf(stderr, "usage: gen_aircraft DATA_DIR SOURCE_DIR [AIRFOIL_DIR]\n");
+  if (argc < 3 || argc > 5) {
+    fprintf(stderr, "usage: gen_aircraft DATA_DIR SOURCE_DIR [AIRFOIL_DIR [FACE_FONT]]\n");
     return 2;
   }
+  gen::Font face_font;
+  const bool have_font = argc == 5 && face_font.open(argv[4], 7);
+  if (argc == 5 && !have_font) return 1;
   const std::string data = std::string(argv[1]) + "/";
   std::vector<std::string> sources;
   std::error_code ec;
@@ -497,7 +563,7 @@ int main(int argc, char** argv)
 
   KL_init_constants();
   snprintf(app_path, sizeof app_path, "%s", data.c_str());
-  if (argc == 4) snprintf(afl_path, sizeof afl_path, "%s", argv[3]);
+  if (argc >= 4) snprintf(afl_path, sizeof afl_path, "%s", argv[3]);
   else snprintf(afl_path, sizeof afl_path, "%sAirfoils/", data.c_str());
   mnw.prd = 0.05f;
   snprintf(wpn_path, sizeof wpn_path, "%sWeapons/", data.c_str());
@@ -541,6 +607,15 @@ int main(int argc, char** argv)
     }
     const std::string stem = path.substr(0, path.size() - (path.size() > 4 ? 4 : 0));
     if (!gen::write_bmp(stem + "_paint.BMP", paint(ac))) return 1;
+    if (ac.own_panel) {
+      if (!have_font) {
+        fprintf(stderr, "gen_aircraft: %s has a panel picture of its own, but no face font was given\n", src.c_str());
+        return 1;
+      }
+      if (!gen::write_bmp(stem + "_panel.BMP", own_panel(pln[0], face_font, false)) ||
+          !gen::write_bmp(stem + "_panel_LIT.BMP", own_panel(pln[0], face_font, true)))
+        return 1;
+    }
   }
   return 0;
 }

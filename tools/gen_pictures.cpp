@@ -102,7 +102,7 @@ Image sea(int n)
 }
 
 // 1024 x 750 default cockpit panel of a kind: a panel face with the
-// instrument holes the kind has.
+// instrument holes the kind has, below a see-through windscreen.
 Image panel(int kind, Font& label, const char* name)
 {
   Image im(1024, 750, {0, 0, 0});
@@ -110,7 +110,9 @@ Image panel(int kind, Font& label, const char* name)
   for (int y = 0; y < 750; y++)
     for (int x = 0; x < 1024; x++) {
       float n = fractal((float)x, (float)y, 1024, 32, 2, 90 + kind);
-      RGB c = y > 420 ? RGB{120, 160, 210} : scale(face, 0.9f + 0.2f * n);   // windscreen above the coaming
+      // Above the coaming the windscreen is the colour key, so the scene
+      // shows through it in the cockpit views.
+      RGB c = y > 420 ? KEY : scale(face, 0.9f + 0.2f * n);
       if (y > 410 && y <= 420) c = {20, 20, 22};
       im.put(x, y, c);
     }

@@ -268,6 +268,30 @@ int OGL_bitmap_present(const char* name)
   return 1;
 }
 
+int OGL_bitmap_sound(const char* name)
+{
+  char path[KL_STR];
+  bitmap_path(name ? name : "", path);
+  FILE* f = plat_fopen_read(plat_native_path(path));
+  if (!f) return 0;
+  unsigned char h[54];
+  const bool whole = fread(h, 1, sizeof h, f) == sizeof h;
+  long size = -1;
+  if (whole && fseek(f, 0, SEEK_END) == 0) size = ftell(f);
+  fclose(f);
+  if (!whole || size < 0) return 0;
+  auto le = [&](int at, int n) {
+    uint32_t v = 0;
+    for (int i = n - 1; i >= 0; i--) v = v << 8 | h[at + i];
+    return v;
+  };
+  const uint32_t offset = le(10, 4), w = le(18, 4), ht = le(22, 4);
+  if (h[0] != 'B' || h[1] != 'M' || le(28, 2) != 24 || le(30, 4) != 0) return 0;
+  if (w < 1 || w > 1024 || ht < 1 || ht > 1024 || offset < 54) return 0;
+  const uint64_t rows = (uint64_t)((3 * w + 3) / 4 * 4) * ht;
+  return (uint64_t)offset + rows <= (uint64_t)size ? 1 : 0;
+}
+
 int OGL_texbmp(int mode, int index, int type, const char* name, int* w_out, int* h_out)
 {
   if (!name) name = "";

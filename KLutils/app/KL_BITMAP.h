@@ -43,6 +43,11 @@ int OGL_texbmp(int mode, int index, int type, const char* name, int* w, int* h);
 // 1 when OGL_texbmp would find the bitmap `name` (resolved the same way) to
 // open, without reading it.
 int OGL_bitmap_present(const char* name);
+// 1 when the bitmap opens and holds what the reader takes whole: the "BM"
+// signature, 24 bits a texel, no compression, 1 to 1024 texels each way
+// and every pixel row inside the file.  A file that fails would end the
+// program in OGL_texbmp; callers with something to show instead ask first.
+int OGL_bitmap_sound(const char* name);
 void OGL_load_tex(const char* name, int index, int level, int format, int w, int h,
                   unsigned char* pixels);
 void OGL_mini_me(const char* name, int index, int type, int format, int w, int h,

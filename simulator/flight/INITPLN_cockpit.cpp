@@ -60,12 +60,23 @@ static void equipment_of_slot(const acft_struct& a, int i)
   else con.cowl_x_ctr += share;
 }
 
+// A bitmap that is there but cannot be read whole: one alert naming it and
+// what is shown instead, and 1; 0 for a missing or readable bitmap.
+static int damaged(const char* name, const char* instead)
+{
+  if (!OGL_bitmap_present(name) || OGL_bitmap_sound(name)) return 0;
+  MACIBM_alert(mnw.top_win, "This bitmap is damaged and cannot be read:", name, instead, "", 15);
+  return 1;
+}
+
 // Slot i's face bitmap, scaled by its size and centred on its position.
-// Codes without a bitmap name draw nothing.
+// Codes without a bitmap name draw nothing; a damaged face leaves the
+// stock panel showing there.
 static void draw_slot(const acft_struct& a, int i)
 {
   const int t = a.ins_type[i];
   if (t < 0 || t >= INS_TYPES || !ins_path[t][0]) return;
+  if (damaged(ins_path[t], "The stock panel shows in its place.")) return;
   const int X = (int)(a.ins_x[i] - a.ins_delx[i] * a.ins_size[i] * 0.5f + 5000);
   const int Y = (int)(a.ins_y[i] - a.ins_dely[i] * a.ins_size[i] * 0.5f + 5000);
   int w, h;
@@ -94,13 +105,16 @@ void initpln_cockpit(int s)
     // A view without its own image holds the missing-bitmap placeholder on
     // a clear image, the same for every aircraft: built once and kept
     // while the next aircraft lacks it too (nothing else writes the views).
-    if (v > 0 && !OGL_bitmap_present(name.c_str())) {
+    // A damaged picture counts as missing: the stock one stands in.
+    const bool unreadable =
+        damaged(name.c_str(), v == 0 ? "I will use the stock panel instead." : "I will use the stock view instead.");
+    if (v > 0 && (unreadable || !OGL_bitmap_present(name.c_str()))) {
       set.view_bmp_avail[v] = 0;
       if (g_view_missing[v]) continue;
     }
     memset(scratch_array, 0, SCRATCH_BYTES);
     int w, h;
-    set.view_bmp_avail[v] = OGL_texbmp(BMP_PANEL_CUSTOM, 0, TEX_KEY, name.c_str(), &w, &h);
+    set.view_bmp_avail[v] = unreadable ? 0 : OGL_texbmp(BMP_PANEL_CUSTOM, 0, TEX_KEY, name.c_str(), &w, &h);
     if (v == 0) {
       if (!set.view_bmp_avail[0] && a.cockpit_type >= 0 && a.cockpit_type <= 7)
         OGL_texbmp(BMP_PANEL_DEFAULT, 0, TEX_KEY, kStockPanel[a.cockpit_type], &w, &h);
@@ -111,7 +125,9 @@ void initpln_cockpit(int s)
       }
     }
     memcpy(cockpit_array[v], scratch_array, COCKPIT_BYTES);
-    g_view_missing[v] = v > 0 && !set.view_bmp_avail[v];
+    // A damaged view was not drawn as the placeholder: the next aircraft
+    // without that view builds it afresh.
+    g_view_missing[v] = v > 0 && !set.view_bmp_avail[v] && !unreadable;
   }
   mnw.win_x = (float)keep_x;
   mnw.win_y = (float)keep_y;

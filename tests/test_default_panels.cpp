@@ -1,0 +1,275 @@
+// The panels of the default data: every instrument type code has its face
+// bitmap under the exact name of the panel's table, and each aircraft of
+// the default fleet carries a layout of its own whose slots name faces of
+// the stored size, sit below the coaming without covering each other, give
+// the aircraft the instruments of its class and list per-engine
+// instruments in engine order.  One aircraft ships its own forward panel
+// picture with a lit one, and the aircraft build-up takes them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "INITPLN.h"
+#include "KL_BIG_FUN.h"
+#include "KL_TYPES.h"
+#include "P_UPDATE.h"
+#include "test_support.h"
+
+void APPLICATION_update() {}
+void APPLICATION_handlekey(int, int) {}
+void APPLICATION_handlemenu(int) {}
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string BMP = std::string(AV_DATA_DIR) + "Resources/bitmaps/";
+
+uint32_t le(const std::string& s, size_t at, int n)
+{
+  uint32_t v = 0;
+  for (int i = n - 1; i >= 0; i--) v = v << 8 | (unsigned char)s[at + i];
+  return v;
+}
+
+// The file of a face, in the exact case of the table (no case-blind
+// fallback here: the writer must use the table's case).
+fs::path face_file(int code)
+{
+  std::string rel = ins_path[code];
+  std::replace(rel.begin(), rel.end(), ':', '/');
+  return BMP + rel + ".BMP";
+}
+
+struct Face {
+  int w = 0, h = 0, keys = 0;
+  bool ok = false;
+};
+
+Face read_face(int code)
+{
+  Face f;
+  const std::string s = slurp(face_file(code));
+  if (s.size() < 54 || s[0] != 'B' || s[1] != 'M' || le(s, 28, 2) != 24) return f;
+  f.w = (int)le(s, 18, 4);
+  f.h = (int)le(s, 22, 4);
+  const size_t row = (size_t)(3 * f.w + 3) / 4 * 4;
+  if (f.w < 1 || f.h < 1 || s.size() != 54 + row * f.h) return f;
+  for (int y = 0; y < f.h; y++)
+    for (int x = 0; x < f.w; x++) {
+      const size_t o = 54 + y * row + 3 * (size_t)x;
+      f.keys += (unsigned char)s[o] == 255 && (unsigned char)s[o + 1] == 0 && (unsigned char)s[o + 2] == 255;
+    }
+  f.ok = true;
+  return f;
+}
+
+bool in(int v, int lo, int hi) { return v >= lo && v <= hi; }
+
+// Codes whose slots take their engine from the slot order.
+bool per_engine(int t) { return in(t, 47, 55) || in(t, 294, 321) || in(t, 324, 328) || in(t, 404, 410); }
+
+struct Member {
+  const char* path;
+  std::vector<std::pair<int, int>> needs;   // a code of each range must be on the panel
+  std::vector<std::pair<int, int>> never;   // no code of these ranges
+};
+
+const std::pair<int, int> kAirspeed{74, 88}, kAttitude{90, 93}, kAltimeter{94, 100}, kTurn{101, 102},
+    kHeading{109, 121}, kClimb{122, 130}, kNavCom{215, 231}, kTransponder{239, 241}, kEngine{294, 328},
+    kEngineLevers{47, 55}, kEcam{193, 205}, kAutopilot{242, 293}, kGlass{91, 93}, kVario{337, 337},
+    kVarioTE{397, 397}, kHud{2, 2}, kWeapons{422, 433}, kTv{435, 435}, kRotor{322, 322},
+    kThrusters{380, 385}, kRadioAlt{334, 336}, kNumbers{404, 410};
+
+const Member kFleet[] = {
+    {"Aircraft/Heavy Metal/Airliner 400/Airliner-400.acf",
+     {kAirspeed, kGlass, kAltimeter, {119, 121}, kEcam, {390, 390}, kAutopilot, kNavCom, kTransponder, kEngine,
+      kEngineLevers},
+     {}},
+    {"Aircraft/Heavy Metal/Tanker/Tanker.acf", {kEcam, kAutopilot, kNavCom, kEngine}, {}},
+    {"Aircraft/General Aviation/Trainer 152/Trainer.acf",
+     {kAirspeed, kAttitude, kAltimeter, kTurn, kHeading, kClimb, kNavCom, kTransponder, kEngine, kEngineLevers},
+     {kEcam}},
+    {"Aircraft/General Aviation/Floatplane/Floatplane.acf",
+     {kAirspeed, kAttitude, kAltimeter, kTurn, kHeading, kClimb, kNavCom, kTransponder, kEngine},
+     {kEcam}},
+    {"Aircraft/General Aviation/Twin Turboprop/Turboprop.acf",
+     {kAirspeed, kAttitude, kAltimeter, kTurn, kHeading, kClimb, kNavCom, kTransponder, kEngine, kEngineLevers},
+     {}},
+    {"Aircraft/Gliders/Sailplane 15m/Sailplane.acf", {kAirspeed, kAltimeter, kVario, kVarioTE},
+     {kEngine, kEngineLevers, kNumbers}},
+    {"Aircraft/Fighters/Light Fighter/Fighter.acf", {kAirspeed, kHud, {40, 40}, kWeapons, kTv, kEngine}, {}},
+    {"Aircraft/Mars/Mars Survey Plane/Mars Plane.acf", {kAirspeed, kAltimeter, kRadioAlt, kThrusters}, {}},
+    {"Aircraft/Helicopters/Light Turbine/Helicopter.acf", {kRotor, kEcam, kAirspeed, kAltimeter, kEngine}, {}},
+};
+
+bool load(const Member& m, acft_struct& a)
+{
+  std::string p = std::string(AV_DATA_DIR) + m.path;
+  std::replace(p.begin(), p.end(), '/', ':');
+  char path[KL_STR];
+  snprintf(path, sizeof path, "%s", p.c_str());
+  if (!read_acf_struct(0, path)) return false;
+  a = pln[0];
+  return true;
+}
+
+}  // namespace
+
+TEST(FleetPanels, EveryTypeCodeHasItsOwnFaceUnderTheTablesName)
+{
+  std::set<std::string> names;
+  for (int t = 0; t < INS_TYPES; t++) {
+    ASSERT_EQ(std::string(ins_path[t]).rfind("cockpit:", 0), 0u) << t;
+    EXPECT_TRUE(names.insert(ins_path[t]).second) << t << " shares its name";
+    const Face f = read_face(t);
+    ASSERT_TRUE(f.ok) << t << ": " << face_file(t);
+    EXPECT_EQ(f.keys, 0) << t << " is composed into the panel picture, which skips key texels";
+  }
+  // Nothing else is painted below "cockpit": a face under a name the
+  // table does not hold would never be shown.
+  int files = 0;
+  for (const auto& e : fs::recursive_directory_iterator(BMP + "cockpit"))
+    if (e.is_regular_file() && e.path().extension() == ".BMP") files++;
+  EXPECT_EQ(files, INS_TYPES);
+}
+
+TEST(FleetPanels, EachAircraftsLayoutNamesFacesOfItsSizeInPlaceAndInEngineOrder)
+{
+  KL_init_constants();
+  for (const Member& m : kFleet) {
+    SCOPED_TRACE(m.path);
+    acft_struct a;
+    ASSERT_TRUE(load(m, a));
+    struct Rect { int slot; float x0, y0, x1, y1; };
+    std::vector<Rect> rects;
+    std::set<int> codes;
+    for (int s = 0; s < ACF_PANEL_SLOTS; s++) {
+      const int t = a.ins_type[s];
+      if (t == -1) continue;
+      ASSERT_TRUE(in(t, 0, INS_TYPES - 1)) << "slot " << s;
+      codes.insert(t);
+      const Face f = read_face(t);
+      ASSERT_TRUE(f.ok) << "slot " << s << " code " << t;
+      EXPECT_EQ(a.ins_delx[s], (float)f.w) << "slot " << s << " code " << t;
+      EXPECT_EQ(a.ins_dely[s], (float)f.h) << "slot " << s << " code " << t;
+      ASSERT_GT(a.ins_size[s], 0) << "slot " << s;
+      const float hw = a.ins_delx[s] * a.ins_size[s] / 2, hh = a.ins_dely[s] * a.ins_size[s] / 2;
+      rects.push_back({s, a.ins_x[s] - hw, a.ins_y[s] - hh, a.ins_x[s] + hw, a.ins_y[s] + hh});
+      // On the panel, below the coaming: above it the scene shows through.
+      EXPECT_GE(rects.back().x0, 0) << "slot " << s;
+      EXPECT_LE(rects.back().x1, 1024) << "slot " << s;
+      EXPECT_GE(rects.back().y0, 0) << "slot " << s;
+      EXPECT_LE(rects.back().y1, 410) << "slot " << s;
+    }
+    EXPECT_GE(rects.size(), 8u);
+    for (size_t i = 0; i < rects.size(); i++)
+      for (size_t j = i + 1; j < rects.size(); j++) {
+        const Rect &p = rects[i], &q = rects[j];
+        EXPECT_FALSE(p.x0 < q.x1 && q.x0 < p.x1 && p.y0 < q.y1 && q.y0 < p.y1)
+            << "slots " << p.slot << " and " << q.slot << " overlap";
+      }
+    for (auto [lo, hi] : m.needs) {
+      bool found = false;
+      for (int c : codes) found |= in(c, lo, hi);
+      EXPECT_TRUE(found) << "no instrument of codes " << lo << ".." << hi;
+    }
+    for (auto [lo, hi] : m.never)
+      for (int c : codes) EXPECT_FALSE(in(c, lo, hi)) << "code " << c << " on this panel";
+
+    // Per-engine instruments: one slot per engine, listed in engine order,
+    // which runs left to right as the engines sit on the aircraft, so each
+    // gauge stands where its engine does.
+    for (int e = 1; e < a.num_engines; e++) EXPECT_LT(a.Xarm[e - 1], a.Xarm[e]) << "engine " << e;
+    for (int c : codes) {
+      if (!per_engine(c)) continue;
+      std::vector<float> xs;
+      for (int s = 0; s < ACF_PANEL_SLOTS; s++)
+        if (a.ins_type[s] == c) xs.push_back(a.ins_x[s]);
+      EXPECT_EQ((int)xs.size(), a.num_engines) << "code " << c;
+      for (size_t k = 1; k < xs.size(); k++) EXPECT_LT(xs[k - 1], xs[k]) << "code " << c << ", engine " << k;
+    }
+  }
+}
+
+TEST(FleetPanels, TheTwinShipsItsOwnPanelPictureWithItsFacesAndALitOne)
+{
+  KL_init_constants();
+  const Member& twin = kFleet[4];
+  ASSERT_NE(std::string(twin.path).find("Turboprop"), std::string::npos);
+  acft_struct a;
+  ASSERT_TRUE(load(twin, a));
+  const std::string stem = std::string(AV_DATA_DIR) + std::string(twin.path).substr(0, strlen(twin.path) - 4);
+  struct Pic {
+    int w = 0, h = 0;
+    std::string s;
+    int at(int x, int y, int k) const { return (unsigned char)s[54 + ((size_t)y * w + x) * 3 + (2 - k)]; }
+  } day, night;
+  for (Pic* p : {&day, &night}) {
+    p->s = slurp(stem + (p == &day ? "_panel.BMP" : "_panel_LIT.BMP"));
+    ASSERT_GE(p->s.size(), 54u);
+    p->w = (int)le(p->s, 18, 4);
+    p->h = (int)le(p->s, 22, 4);
+    ASSERT_EQ(p->w, 1024);   // rows of 1024 texels need no padding
+    ASSERT_EQ(p->h, 750);
+    ASSERT_EQ(p->s.size(), 54u + 1024u * 750u * 3u);
+  }
+  auto key = [](const Pic& p, int x, int y) { return p.at(x, y, 0) == 255 && p.at(x, y, 1) == 0 && p.at(x, y, 2) == 255; };
+  // The windscreen lets the scene through in both; the panel below is lit
+  // brighter in the night picture.
+  int open = 0, brighter = 0, panel = 0;
+  for (int y = 0; y < 750; y += 9)
+    for (int x = 0; x < 1024; x += 13) {
+      if (y > 420) {
+        open += key(day, x, y) && key(night, x, y);
+        continue;
+      }
+      panel++;
+      brighter += day.at(x, y, 0) + day.at(x, y, 1) + day.at(x, y, 2) < night.at(x, y, 0) + night.at(x, y, 1) + night.at(x, y, 2);
+    }
+  EXPECT_EQ(open, ((750 - 421 + 8) / 9) * ((1024 + 12) / 13));
+  EXPECT_EQ(brighter, panel);
+  // Each slot of scale 1 carries its face: the frame's texels at the
+  // slot's rectangle are the face's own.
+  int faces = 0;
+  for (int s = 0; s < ACF_PANEL_SLOTS; s++) {
+    const int t = a.ins_type[s];
+    if (t < 0 || a.ins_size[s] != 1) continue;
+    const std::string f = slurp(face_file(t));
+    const int fw = (int)le(f, 18, 4), fh = (int)le(f, 22, 4), row = (3 * fw + 3) / 4 * 4;
+    const int x0 = (int)(a.ins_x[s] - fw * 0.5f), y0 = (int)(a.ins_y[s] - fh * 0.5f);
+    int off = 0;
+    for (int u = 0; u < fw; u += 7)
+      for (int v : {0, fh / 2, fh - 1})
+        for (int k = 0; k < 3; k++)
+          off += day.at(x0 + u, y0 + v, k) != (unsigned char)f[54 + (size_t)v * row + 3 * (size_t)u + (2 - k)];
+    EXPECT_EQ(off, 0) << "slot " << s << " code " << t;
+    faces++;
+  }
+  EXPECT_GE(faces, 15);
+
+  // The build-up takes the pictures as the forward view and its lit one,
+  // composing nothing over them.
+  use_default_data_paths();
+  pln[0] = a;
+  std::string path = stem + ".acf";
+  std::replace(path.begin(), path.end(), '/', ':');
+  snprintf(set.plane_path[0], KL_STR, "%s", path.c_str());
+  initpln_cockpit(0);
+  EXPECT_EQ(set.view_bmp_avail[0], 1);
+  EXPECT_EQ(set.view_bmp_avail[8], 1);
+  for (const auto& [x, y] : std::vector<std::pair<int, int>>{{100, 100}, {290, 140}, {980, 370}, {512, 600}})
+    for (int k = 0; k < 3; k++) {
+      if (key(day, x, y)) {
+        EXPECT_EQ(cockpit_array[0][((size_t)y * 1024 + x) * 4 + 3], 0) << x << "," << y;
+        break;
+      }
+      EXPECT_EQ(cockpit_array[0][((size_t)y * 1024 + x) * 4 + k], day.at(x, y, k)) << x << "," << y;
+      EXPECT_EQ(cockpit_array[8][((size_t)y * 1024 + x) * 4 + k], night.at(x, y, k)) << x << "," << y;
+    }
+}

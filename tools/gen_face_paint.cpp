@@ -1,0 +1,178 @@
+// gen_face_paint.cpp -- the painter of the instrument faces: each face is
+// a plate, dial, window or head of the size the face table gives, with a
+// short legend of our own; everything that moves or lights is drawn by the
+// panel over it.  No face holds the colour key: faces are composed into
+// the panel picture, which skips key texels.
+#include <cctype>
+#include <string>
+
+#include "P_UPDATE.h"
+#include "gen_common.h"
+#include "gen_face_table.h"
+
+namespace gen {
+
+namespace {
+
+const float PI = 3.14159265358979f;
+
+const RGB kPanel = {58, 60, 64}, kRim = {110, 112, 118}, kDark = {14, 14, 16}, kLegend = {200, 200, 205},
+          kDimLegend = {90, 86, 80}, kMark = {225, 225, 228}, kKnob = {30, 31, 34};
+
+// Legends of the lamps and small gauges, where the name alone reads badly.
+struct Named { int code; const char* legend; };
+const Named kLegends[] = {
+    {206, "ENG"}, {207, "FUEL"}, {208, "F/C"}, {209, "HYD"}, {210, "FAIL"},
+    {355, "CAUTION"}, {356, "AP OFF"}, {357, "VACUUM"}, {358, "VOLTS"}, {359, "FUEL LO"},
+    {360, "FUEL PR"}, {361, "OIL PR"}, {362, "OIL TMP"}, {363, "INVERT"}, {364, "GEN"},
+    {365, "CHIP"}, {366, "FIRE"}, {367, "HYD PR"}, {376, "ACCEPT"}, {386, "IGN"},
+    {324, "EGT"}, {325, "OIL QTY"}, {326, "OIL PRS"}, {327, "OIL TMP"}, {328, "LOAD"},
+    {412, "VOLTS"}, {332, "STORM"}, {334, "RAD ALT"}, {335, "RA"}, {337, "T.E."}, {397, "T.E."},
+    {347, "FUEL"}, {348, "FUEL"}, {349, "FUEL"}, {352, "OAT C"}, {353, "OAT F"},
+    {74, "KNOTS"}, {75, "KNOTS"}, {86, "MACH"}, {90, "ATTITUDE"}, {94, "ALT"}, {95, "ALT"},
+    {96, "ALT"}, {101, "TURN"}, {102, "TURN"}, {109, "HDG"}, {122, "VERT SPD"}, {123, "VERT SPD"},
+    {338, "SUCTION"}, {340, "CLOCK"}, {341, "CLOCK"}, {342, "CLOCK"}, {449, "WATER"},
+};
+
+// Screens, readouts and display elements show nothing printed.
+bool plain(int code, FaceKind k)
+{
+  return k == FACE_SCREEN || k == FACE_READOUT || k == FACE_BEZEL || (code >= 166 && code <= 184);
+}
+
+// A legend of our own made from the bitmap's name: the group's prefix and
+// the style suffix dropped, the rest in capitals with spaces.
+std::string legend_of(int code)
+{
+  for (const Named& n : kLegends)
+    if (n.code == code) return n.legend;
+  std::string name = ins_path[code];
+  name = name.substr(name.rfind(':') + 1);
+  for (const char* pre : {"but_", "rhe_", "han_slider_", "han_", "ann_", "ott_", "rad_", "EFIS_", "ECAM_", "roc_"})
+    if (name.rfind(pre, 0) == 0) {
+      name = name.substr(strlen(pre));
+      break;
+    }
+  for (const char* suf : {"_GA", "_BC", "_HM"})
+    if (name.size() > 3 && name.compare(name.size() - 3, 3, suf) == 0) name.resize(name.size() - 3);
+  for (char& c : name) c = c == '_' ? ' ' : (char)toupper((unsigned char)c);
+  return name;
+}
+
+void frame(Image& im, RGB rim)
+{
+  for (int x = 0; x < im.w; x++) im.put(x, 0, rim), im.put(x, im.h - 1, rim);
+  for (int y = 0; y < im.h; y++) im.put(0, y, rim), im.put(im.w - 1, y, rim);
+}
+
+// The legend centred on row `base`, cut to the characters that fit.
+void legend(Image& im, Font& f, std::string text, int base, RGB ink)
+{
+  while (!text.empty() && text_width(f, text) > im.w - 4) text.pop_back();
+  if (text.empty()) return;
+  draw_text(im, f, text, (im.w - text_width(f, text)) / 2, base, ink);
+}
+
+void disc(Image& im, float cx, float cy, float r, RGB c)
+{
+  for (int y = (int)(cy - r) - 1; y <= (int)(cy + r) + 1; y++)
+    for (int x = (int)(cx - r) - 1; x <= (int)(cx + r) + 1; x++)
+      if (hypotf(x + 0.5f - cx, y + 0.5f - cy) < r) im.put(x, y, c);
+}
+
+// A mark from radius r0 to r1 at an angle clockwise from straight up.
+void mark(Image& im, float cx, float cy, float r0, float r1, float deg, RGB c)
+{
+  const float a = deg * PI / 180, dx = sinf(a), dy = cosf(a);
+  for (float r = r0; r <= r1; r += 0.5f) {
+    im.put((int)(cx + dx * r), (int)(cy + dy * r), c);
+    im.put((int)(cx + dx * r + 0.5f), (int)(cy + dy * r), c);
+  }
+}
+
+}  // namespace
+
+Image paint_face(int code, Font& f)
+{
+  const FaceSpec fc = face_of(code);
+  Image im(fc.w, fc.h, kPanel);
+  const std::string text = plain(code, fc.kind) ? "" : legend_of(code);
+  switch (fc.kind) {
+    case FACE_PLATE:   // an unlit lamp: dark glass with a faint legend
+      im.fill(1, 1, fc.w - 1, fc.h - 1, {34, 30, 28});
+      legend(im, f, text, (fc.h - 6) / 2, kDimLegend);
+      break;
+    case FACE_SCREEN:   // the display glass, the button row below on the tall screens
+      if (code >= 193 && code <= 205) im.fill(4, fc.h - 154, fc.w - 4, fc.h - 4, kDark);
+      else im.fill(3, 3, fc.w - 3, fc.h - 3, kDark);
+      break;
+    case FACE_BEZEL:   // a thick rim round the glass, screws in the corners
+      im.fill(10, 10, fc.w - 10, fc.h - 10, kDark);
+      for (int cx : {5, fc.w - 6})
+        for (int cy : {5, fc.h - 6}) disc(im, cx + 0.5f, cy + 0.5f, 2.5f, kRim);
+      break;
+    case FACE_BUTTON:
+      im.fill(2, 2, fc.w - 2, fc.h - 2, {40, 42, 46});
+      im.fill(3, fc.h - 4, fc.w - 3, fc.h - 3, kRim);   // the lit edge on top
+      legend(im, f, text, fc.h > 28 ? 4 : 7, kLegend);
+      break;
+    case FACE_WINDOW:   // the needle's slot above its legend
+      im.fill(3, 12, fc.w - 3, fc.h - 3, kDark);
+      legend(im, f, text, 2, kLegend);
+      break;
+    case FACE_READOUT:
+      im.fill(2, 2, fc.w - 2, fc.h - 2, kDark);
+      break;
+    case FACE_TAPE: {   // the scale's window with marks along its long side
+      const bool tall = fc.h >= fc.w;
+      if (tall) {
+        im.fill(4, 12, fc.w - 4, fc.h - 4, kDark);
+        for (int y = 16; y < fc.h - 6; y += 10) im.fill(4, y, 4 + (y % 20 == 16 ? 8 : 4), y + 1, kMark);
+      } else {
+        im.fill(4, 12, fc.w - 4, fc.h - 4, kDark);
+        for (int x = 8; x < fc.w - 6; x += 8) im.fill(x, 12, x + 1, 12 + (x % 16 == 8 ? 7 : 4), kMark);
+      }
+      legend(im, f, text, 2, kLegend);
+      break;
+    }
+    case FACE_DIAL: {   // bezel ring, dark dial, a mark every 30 degrees and
+                        // a finer one every 10, the legend above the centre
+      const float cx = fc.w / 2.0f, cy = fc.h / 2.0f, r = fc.w / 2.0f - 3;
+      for (int y = 0; y < fc.h; y++)
+        for (int x = 0; x < fc.w; x++) {
+          const float d = hypotf(x + 0.5f - cx, y + 0.5f - cy);
+          if (d < r - 2) im.put(x, y, kDark);
+          else if (d < r) im.put(x, y, kRim);
+        }
+      if (fc.w >= 80)
+        for (int deg = 0; deg < 360; deg += 10)
+          mark(im, cx, cy, r - (deg % 30 ? 6 : 11), r - 3, (float)deg, kMark);
+      legend(im, f, text, (int)(cy + r / 3), kLegend);
+      break;
+    }
+    case FACE_KNOB: {   // a round knob with its pointer up, the legend below
+      const float cx = fc.w / 2.0f, cy = fc.h / 2.0f + (fc.h >= 40 ? 3 : 0);
+      const float r = (fc.w < fc.h ? fc.w : fc.h) * 0.32f;
+      disc(im, cx, cy, r + 2, kRim);
+      disc(im, cx, cy, r, kKnob);
+      mark(im, cx, cy, 1, r - 1, 0, kMark);
+      legend(im, f, text, 2, kLegend);
+      break;
+    }
+    case FACE_LEVER:   // the lever's slot along the travel, the legend at the foot
+      im.fill(fc.w / 2 - 4, 12, fc.w / 2 + 4, fc.h - 4, kDark);
+      for (int y = 16; y < fc.h - 6; y += 12) im.fill(3, y, 9, y + 1, kMark);
+      legend(im, f, text, 2, kLegend);
+      break;
+    case FACE_HEAD:   // the display band above, knob seats at the lower corners
+      im.fill(6, fc.h / 2, fc.w - 6, fc.h - 6, kDark);
+      disc(im, 16, 16, 9, kKnob);
+      disc(im, fc.w - 16.f, 16, 9, kKnob);
+      legend(im, f, text, 6, kLegend);
+      break;
+  }
+  frame(im, kRim);
+  return im;
+}
+
+}  // namespace gen

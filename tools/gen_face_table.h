@@ -1,0 +1,39 @@
+// gen_face_table.h -- the size and kind of the face bitmap of every
+// instrument type code.  The face painter paints each face to this size,
+// and the fleet writer stores the same size in every panel slot, as the
+// aircraft editor does from the bitmap it loads.
+#pragma once
+
+#include "gen_common.h"
+
+namespace gen {
+
+enum FaceKind {
+  FACE_PLATE,     // an unlit lamp: dark glass with a faint legend
+  FACE_SCREEN,    // display glass that the panel draws on
+  FACE_BUTTON,    // a push button or switch with its legend
+  FACE_WINDOW,    // a needle's slot above its legend
+  FACE_DIAL,      // a round instrument: bezel, dark dial and its marks
+  FACE_READOUT,   // a digit window
+  FACE_TAPE,      // a vertical or horizontal scale window
+  FACE_KNOB,      // a round knob or selector on a plate
+  FACE_LEVER,     // a lever's slot along the face's height
+  FACE_HEAD,      // a radio, autopilot or keypad head: display and knobs
+  FACE_BEZEL,     // the frame round an electronic display
+};
+
+struct FaceSpec {
+  int w, h;         // pixels, which are panel units at scale 1
+  FaceKind kind;
+};
+
+enum { FACE_CODES = 450 };
+
+// The face of type code 0..449; any other code gets a small plate.
+FaceSpec face_of(int code);
+
+// The face bitmap of a type code, its legend in the given font (the
+// painter reads the code's name from the panel's table).
+Image paint_face(int code, Font& f);
+
+}  // namespace gen
