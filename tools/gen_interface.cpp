@@ -160,6 +160,90 @@ void atlas(Image& im, Font& f, float s0, int t0, int w, int h, int per_row, cons
 // The interface sheet
 // ---------------------------------------------------------------------------
 
+// The moving map's symbols, white on the colour key so the map tints them:
+// each fills its own rectangle [s0, s1) x [t0, t1) of the table the map
+// draws from.
+void map_symbols(Image& im)
+{
+  auto ring = [&](float cx, float cy, float r, float w) {
+    for (int k = 0; k < 48; k++) {
+      const float a = k * 7.5f * 3.14159265f / 180, b = (k + 1) * 7.5f * 3.14159265f / 180;
+      thick_line(im, cx + r * sinf(a), cy + r * cosf(a), cx + r * sinf(b), cy + r * cosf(b), w, WHITE);
+    }
+  };
+  // NDB (148,128)-(163,143): a dotted ring round a dot.
+  for (int k = 0; k < 12; k++) {
+    const float a = k * 30 * 3.14159265f / 180;
+    disc(im, 155.5f + 6 * sinf(a), 135.5f + 6 * cosf(a), 1, WHITE, WHITE);
+  }
+  disc(im, 155.5f, 135.5f, 2, WHITE, WHITE);
+  // VOR on the profile map (148,113)-(163,128): a hexagon with a dot.
+  for (int k = 0; k < 6; k++) {
+    const float a = k * 60 * 3.14159265f / 180, b = (k + 1) * 60 * 3.14159265f / 180;
+    thick_line(im, 155.5f + 6 * sinf(a), 120.5f + 6 * cosf(a), 155.5f + 6 * sinf(b), 120.5f + 6 * cosf(b), 1.2f, WHITE);
+  }
+  disc(im, 155.5f, 120.5f, 1.2f, WHITE, WHITE);
+  // VOR compass rose (85,98)-(148,161): a ring with ticks every 10 degrees,
+  // long ones every 30, and north marked by a triangle.
+  ring(116.5f, 129.5f, 30, 1.2f);
+  for (int k = 0; k < 36; k++) {
+    const float a = k * 10 * 3.14159265f / 180, r0 = k % 3 == 0 ? 23.f : 27.f;
+    thick_line(im, 116.5f + r0 * sinf(a), 129.5f + r0 * cosf(a), 116.5f + 30 * sinf(a), 129.5f + 30 * cosf(a), 1, WHITE);
+  }
+  triangle(im, 113.5f, 152, 119.5f, 152, 116.5f, 158, WHITE);
+  disc(im, 116.5f, 129.5f, 1.5f, WHITE, WHITE);
+  // Glide slope (148,188)-(163,203): a chevron.
+  thick_line(im, 149, 190, 155.5f, 201, 1.5f, WHITE);
+  thick_line(im, 155.5f, 201, 162, 190, 1.5f, WHITE);
+  // Marker beacons (148,173)-(178,188): a flat ellipse.
+  for (int y = 173; y < 188; y++)
+    for (int x = 148; x < 178; x++) {
+      const float ex = (x + 0.5f - 163) / 14.5f, ey = (y + 0.5f - 180.5f) / 7;
+      const float e = ex * ex + ey * ey;
+      if (e <= 1 && e > 0.55f) im.put(x, y, WHITE);
+    }
+  // DME (164,275)-(177,288): a square frame with a dot.
+  im.fill(165, 276, 176, 278, WHITE);
+  im.fill(165, 285, 176, 287, WHITE);
+  im.fill(165, 276, 167, 287, WHITE);
+  im.fill(174, 276, 176, 287, WHITE);
+  disc(im, 170.5f, 281.5f, 1.2f, WHITE, WHITE);
+  // Objects: type 2 a tower (163,113)-(178,128), an obstacle (148,98)-(163,113),
+  // type 5 a block (163,143)-(178,158), type 6 stacks (163,128)-(178,143),
+  // type 8 a mast (163,158)-(178,173).
+  triangle(im, 166, 114, 175, 114, 170.5f, 127, WHITE);
+  triangle(im, 150, 99, 161, 99, 155.5f, 112, WHITE);
+  im.fill(153, 99, 158, 104, KEY);
+  im.fill(166, 145, 176, 156, WHITE);
+  im.fill(166, 129, 169, 142, WHITE);
+  im.fill(172, 129, 175, 140, WHITE);
+  thick_line(im, 170.5f, 159, 170.5f, 172, 1.5f, WHITE);
+  thick_line(im, 165, 159, 170.5f, 165, 1, WHITE);
+  thick_line(im, 176, 159, 170.5f, 165, 1, WHITE);
+  // Fix (148,143)-(163,158): an open triangle.
+  thick_line(im, 149, 145, 162, 145, 1.5f, WHITE);
+  thick_line(im, 149, 145, 155.5f, 157, 1.5f, WHITE);
+  thick_line(im, 162, 145, 155.5f, 157, 1.5f, WHITE);
+  // Airport at small zoom (148,158)-(163,173): a ring with a runway across.
+  ring(155.5f, 165.5f, 6, 1.5f);
+  thick_line(im, 151, 161, 160, 170, 2, WHITE);
+  // Boats: 1 the frigate (148,203)-(163,228), 0 the carrier (163,203)-(178,255),
+  // 2 a wake (148,238)-(163,255), 3 the oil rig (148,228)-(163,238); all
+  // pointing up (north before turning).
+  triangle(im, 151, 218, 160, 218, 155.5f, 227, WHITE);
+  im.fill(151, 205, 160, 218, WHITE);
+  im.fill(166, 205, 176, 250, WHITE);
+  triangle(im, 166, 250, 176, 250, 171, 254, WHITE);
+  thick_line(im, 155.5f, 239, 151, 254, 1, WHITE);
+  thick_line(im, 155.5f, 239, 160, 254, 1, WHITE);
+  im.fill(151, 229, 161, 237, WHITE);
+  im.fill(154, 231, 158, 235, KEY);
+  // Fire (163,188)-(178,203): a flame.
+  triangle(im, 165, 189, 176, 189, 170.5f, 202, WHITE);
+  triangle(im, 164, 189, 168, 189, 165, 197, WHITE);
+  triangle(im, 173, 189, 177, 189, 176, 197, WHITE);
+}
+
 void interface_sheet(Image& im, Font& mono, Font& bold)
 {
   // Window frames: screen frame (styles 0, 1), group box and dialog frame
@@ -290,6 +374,8 @@ void interface_sheet(Image& im, Font& mono, Font& bold)
 
   // The plain background colour, sampled at start-up from texel (270, 370).
   im.fill(256, 345, 327, 384, BACKGROUND);
+
+  map_symbols(im);
 
   // Glyphs: fonts 100 to 103 at (0, 175), 104 and 105 at (134, 289), 106 at
   // (265, 289), each 21 cells of 6 x 11 a row.

@@ -301,17 +301,23 @@ void OGL_setcolorRGBA(float r, float g, float b, float alpha, int no_lighting)
   glColor4f(r * rgb_gload, g * rgb_gload, b * rgb_gload, alpha);
 }
 
-void OGL_spectrum_rgb(float v)
+void OGL_spectrum_of(float v, float* r, float* g, float* b)
 {
   v = fltlim(v, 0.0f, 1.0f);
   static const float start[6] = {0.0f, 1.0f / 6, 1.0f / 3, 0.5f, 2.0f / 3, 5.0f / 6};
   int band = 0;
   while (band < 5 && v >= start[band + 1]) band++;
   float f = 6.0f * (v - start[band]);
-  float r = (1 - f) * col_r[band] + f * col_r[band + 1];
-  float g = (1 - f) * col_g[band] + f * col_g[band + 1];
-  float b = (1 - f) * col_b[band] + f * col_b[band + 1];
-  glColor4f(r * rgb_gload, g * rgb_gload, b * rgb_gload, 1.0f);
+  *r = ((1 - f) * col_r[band] + f * col_r[band + 1]) * rgb_gload;
+  *g = ((1 - f) * col_g[band] + f * col_g[band + 1]) * rgb_gload;
+  *b = ((1 - f) * col_b[band] + f * col_b[band + 1]) * rgb_gload;
+}
+
+void OGL_spectrum_rgb(float v)
+{
+  float r, g, b;
+  OGL_spectrum_of(v, &r, &g, &b);
+  glColor4f(r, g, b, 1.0f);
 }
 
 // ===========================================================================

@@ -81,6 +81,7 @@ void OGL_fill_palette();                  // the start values of the colour tabl
 void OGL_setcolorINDEX(int index, float alpha);
 void OGL_setcolorRGBA(float r, float g, float b, float alpha, int no_lighting);
 void OGL_spectrum_rgb(float value);       // 0 black .. 1 violet
+void OGL_spectrum_of(float value, float* r, float* g, float* b);   // the colour it sets
 
 // ---------------------------------------------------------------------------
 // 2-D primitives (program units relative to the screen frame)

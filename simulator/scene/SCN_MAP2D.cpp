@@ -1,4 +1,9 @@
 // SCN_MAP2D.cpp -- the two-dimensional chart of the map screen.
+//
+// North is up: a local point (x east, z south) lands at ret_x(x), ret_y(z).
+// The terrain is one quad per cell of the window of cells that reach into
+// the rectangle, found while the grid is projected; everything else is
+// symbols from the interface sheet, lines and text.
 #include "SCN_MAP2D.h"
 
 #include <GL/gl.h>
@@ -7,20 +12,271 @@
 #include <cstring>
 
 #include "FUNCT_local.h"
-#include "INLINE.h"
 #include "GENWRLD.h"
+#include "INLINE.h"
+#include "KL_FILE.h"
 #include "KL_GRAPH.h"
+#include "KL_MAP_PLOT.h"
 #include "KL_MATH_FUN.h"
 #include "KL_TYPES.h"
+#include "KL_TYPES_obj.h"
+#include "KL_TYPES_region.h"
+#include "KL_TYPES_world.h"
 #include "Kl_MNW.h"
+#include "P_UPDATE.h"
 
-static int col;                 // alternates on every path step
-static float prev_x, prev_y;    // the previous path point
+namespace {
+
+int col;                  // alternates on every path step
+float prev_x, prev_y;     // the previous path point
+
+// Grid nodes on the map: x, y program units with the window offsets, z 0.
+float plotxyz[REGN_NODES_I][REGN_NODES_J][3];
+// Cells of the window that count as water, filled with the terrain pass.
+char cell_wet[REGN_NODES_I][REGN_NODES_J];
+
+constexpr int MAP_FONT = 104;
+constexpr float SHEET = 512;   // texels across the interface sheet
+constexpr float NM_RING = 20;  // the range ring's radius, nautical miles
+
+bool on_display(float x, float y) { return x >= 0 && x <= 1024 && y >= 0 && y <= 768; }
+
+}  // namespace
 
 float ret_x(float x) { return (x - mnw.map_os_x) * mnw.map_scale + mnw.map_bound_x1; }
 float ret_y(float z) { return mnw.map_bound_y1 - (z - mnw.map_os_z) * mnw.map_scale; }
 
-static bool on_display(float x, float y) { return x >= 0 && x <= 1024 && y >= 0 && y <= 768; }
+// ---------------------------------------------------------------------------
+// Styles
+// ---------------------------------------------------------------------------
+
+map_layers_struct map_layers(int type, float zoom)
+{
+  map_layers_struct m{};
+  const int fixes = zoom > 5, obstacles = zoom > 4;
+  switch (type) {
+    case MAP_CHART: m = {1, fixes, 0, 0, 90, 65, 65}; break;
+    case MAP_HEIGHTS: m = {zoom > 1.5f, fixes, obstacles, 1, 83, 90, 91}; break;
+    case MAP_GREY: m = {0, 0, 0, 0, 64, 64, 64}; break;
+    case MAP_TEXTURED: m = {0, 0, obstacles, 1, 61, 63, 62}; break;
+    case MAP_SPECTRUM: m = {0, 0, obstacles, 0, 65, 65, 65}; break;
+    case MAP_PROFILE: m = {1, fixes, obstacles, 0, 64, 65, 65}; break;
+    default: m = {1, fixes, 0, 0, 65, 65, 65}; break;   // the flat chart
+  }
+  return m;
+}
+
+int map_tick_nm(float zoom)
+{
+  const int n = intround(10 / (zoom > 0 ? zoom : 1));
+  return intlim(n, 1, 10);
+}
+
+void map_height_band(float h, int wet, int rgb[3])
+{
+  static const int bands[7][3] = {
+      {170, 205, 220},   // water
+      {212, 226, 175},   // below 1000 ft
+      {188, 205, 154},   // 1000 to 2000 ft
+      {239, 232, 174},   // 2000 to 3000 ft
+      {241, 222, 136},   // 3000 to 5000 ft
+      {233, 198, 102},   // 5000 to 7000 ft
+      {223, 175, 72},    // 7000 ft and above
+  };
+  const float ft = con.fttomtrs;
+  int b = 6;
+  if (wet) b = 0;
+  else if (h < 1000 * ft) b = 1;
+  else if (h < 2000 * ft) b = 2;
+  else if (h < 3000 * ft) b = 3;
+  else if (h < 5000 * ft) b = 4;
+  else if (h < 7000 * ft) b = 5;
+  for (int k = 0; k < 3; k++) rgb[k] = bands[b][k];
+}
+
+// ---------------------------------------------------------------------------
+// Symbols
+// ---------------------------------------------------------------------------
+
+namespace {
+
+struct symbol_row {
+  int navaid, code;
+  int s0, t0, s1, t1;
+};
+// The interface sheet's map symbols, by navaid flag and code.
+const symbol_row symbol_rows[] = {
+    {1, 2, 148, 128, 163, 143},     // NDB
+    {1, 6, 148, 188, 163, 203},     // glide slope
+    {1, 7, 148, 173, 178, 188},     // outer marker
+    {1, 8, 148, 173, 178, 188},     // middle marker
+    {1, 9, 148, 173, 178, 188},     // inner marker
+    {1, 12, 164, 275, 177, 288},    // DME
+    {0, 2, 163, 113, 178, 128},     // object type 2
+    {0, 3, 148, 98, 163, 113},      // obstacle
+    {0, 5, 163, 143, 178, 158},     // object type 5
+    {0, 6, 163, 128, 178, 143},     // object type 6
+    {0, 8, 163, 158, 178, 173},     // object type 8
+    {0, 97, 148, 143, 163, 158},    // fix
+    {0, 98, 148, 158, 163, 173},    // airport at small zoom
+    {0, 100, 148, 203, 163, 228},   // boat 1, the frigate
+    {0, 101, 163, 203, 178, 255},   // boat 0, the carrier
+    {0, 102, 148, 238, 163, 255},   // boat 2, a wake
+    {0, 103, 148, 228, 163, 238},   // boat 3, the oil rig
+    {0, 104, 163, 188, 178, 203},   // fire
+};
+constexpr symbol_row vor_profile = {1, 3, 148, 113, 163, 128};
+constexpr symbol_row vor_rose = {1, 3, 85, 98, 148, 161};
+
+bool valid_navaid(int k) { return k >= 0 && k < NAV_WRL_CAP; }
+
+void use_row(const symbol_row& r, map_symbol_struct* out)
+{
+  out->tex = 300;
+  out->s0 = (float)r.s0, out->t0 = (float)r.t0, out->s1 = (float)r.s1, out->t1 = (float)r.t1;
+  out->half_w = (out->s1 - out->s0) * 0.5f;
+  out->half_h = (out->t1 - out->t0) * 0.5f;
+  out->turn = 0;
+}
+
+}  // namespace
+
+int map_symbol(int navaid, int code, int index, map_symbol_struct* out)
+{
+  if (!navaid && code == 99) {
+    // The aircraft seen from above, its longer side 20 units.
+    out->tex = 52;
+    out->s0 = out->t0 = 0;
+    out->s1 = out->t1 = 1;
+    float hw = 10, hh = pln[0].size_x > 0 ? 10 * pln[0].size_z / pln[0].size_x : 10;
+    if (hh > 10) {
+      hw = 10 * 10 / hh;
+      hh = 10;
+    }
+    out->half_w = hw, out->half_h = hh;
+    out->turn = flt[0].psi;
+    return 1;
+  }
+  if (navaid && code == 3) {
+    const bool profile = mnw.map_type == MAP_PROFILE;
+    use_row(profile ? vor_profile : vor_rose, out);
+    if (!profile) out->turn = -mnw.mag_var;
+    return 1;
+  }
+  for (const symbol_row& r : symbol_rows) {
+    if (r.navaid != (navaid ? 1 : 0) || r.code != code) continue;
+    use_row(r, out);
+    if (navaid && code >= 7 && code <= 9 && valid_navaid(index)) out->turn = nav_hdng[index];
+    return 1;
+  }
+  return 0;
+}
+
+namespace {
+
+void draw_symbol(float x, float y, int colour, const map_symbol_struct& m)
+{
+  const bool turned = std::fabs(m.turn) > 0.01f;
+  const float a = -m.turn * con.degtorad, c = cosf(a), s = sinf(a);
+  // corners lower-left, lower-right, upper-right, upper-left, turned clockwise
+  const float dx[4] = {-m.half_w, m.half_w, m.half_w, -m.half_w};
+  const float dy[4] = {-m.half_h, -m.half_h, m.half_h, m.half_h};
+  float px[4], py[4];
+  for (int k = 0; k < 4; k++) {
+    px[k] = x + (turned ? dx[k] * c - dy[k] * s : dx[k]);
+    py[k] = y + (turned ? dx[k] * s + dy[k] * c : dy[k]);
+  }
+  const float k = m.tex == 300 ? 1 / SHEET : 1;
+  const float s0 = m.s0 * k, s1 = m.s1 * k, t0 = m.t0 * k, t1 = m.t1 * k;
+  // Sent clockwise on the screen, as the 2-D faces that are kept.
+  OGL_2dquad(m.tex, colour, 1, px[0], py[0], s0, t0, px[3], py[3], s0, t1, px[2], py[2], s1, t1,
+             px[1], py[1], s1, t0, 1, ATEST_ON, BLEND_ON);
+}
+
+// A localizer's course feather, pointing out along the approach.
+void localizer_feather(float x, float y, int colour, int k)
+{
+  if (!valid_navaid(k)) return;
+  const float c = nav_hdng[k] + 180 + z_north_os(nav_lat[k], nav_lon[k]);
+  const bool profile = mnw.map_type == MAP_PROFILE;
+  const float L1 = mnw.map_zoom * (profile ? 55 : 25), L2 = mnw.map_zoom * (profile ? 60 : 30);
+  auto at = [&](float deg, float len, float* px, float* py) {
+    *px = x + len * sinf(deg * con.degtorad);
+    *py = y + len * cosf(deg * con.degtorad);
+  };
+  float p1x, p1y, p2x, p2y, p3x, p3y;
+  at(c, L1, &p1x, &p1y);
+  at(c - 4, L2, &p2x, &p2y);
+  at(c + 4, L2, &p3x, &p3y);
+  OGL_line(colour, 1, x, y, p1x, p1y);
+  OGL_line(colour, 1, x, y, p2x, p2y);
+  OGL_line(colour, 1, x, y, p3x, p3y);
+  OGL_line(colour, 1, p1x, p1y, p2x, p2y);
+  OGL_line(colour, 1, p1x, p1y, p3x, p3y);
+}
+
+// The name, identifier and frequency box of a navaid.
+void navaid_label(float x, float y, int colour, int code, int k)
+{
+  if (!valid_navaid(k)) return;
+  const bool profile = mnw.map_type == MAP_PROFILE;
+  const float d = profile ? 30 : (code == 2 ? 20 : 40);
+  const float ax = x + d, ay = y - d;
+  if (profile) {
+    const float e = (code == 4 || code == 5) ? 0 : 8;
+    OGL_line(colour, 1, x + e, y - e, ax, ay);
+  }
+  if (profile || mnw.map_type == MAP_CHART) OGL_fillrect(62, 0.5f, ax - 13, ay - 10, 63, 20);
+  OGL_framerect(colour, 1, ax - 13, ay - 10, 63, 20);
+  char name[11];
+  snprintf(name, sizeof name, "%.10s", nav_name[k]);
+  OGL_string(colour, ax - 11, ay + 1, name, 9999, MAP_FONT);
+  char id[NAV_ID_LEN + 1];
+  snprintf(id, sizeof id, "%.*s", (int)NAV_ID_LEN, nav_id[k]);
+  OGL_string(colour, ax - 11, ay - 8, id, 9999, MAP_FONT);
+  if (code == 2) OGL_number(colour, ax + 19, ay - 8, (float)nav_frq[k], 3, 0, 0, MAP_FONT);
+  else OGL_number(colour, ax + 19, ay - 8, (float)nav_frq[k] / 100, 5, 2, 0, MAP_FONT);
+}
+
+// Rings of 20 and 10 nm round the aircraft with spokes every 30 degrees.
+void range_rings(float x, float y)
+{
+  const int c = 64;
+  const float r = NM_RING * con.nmtomtrs * mnw.map_scale;
+  OGL_framecircle(c, x, y, r);
+  OGL_string(c, x + 2, y + r + 2, "20 nm", 9999, MAP_FONT);
+  OGL_framecircle(c, x, y, r / 2);
+  OGL_string(c, x + 2, y + r / 2 + 2, "10 nm", 9999, MAP_FONT);
+  for (int k = 0; k < 12; k++) {
+    const int deg = 30 * k;
+    OGL_line(c, 1, x, y, x + r * sinf(deg * con.degtorad), y + r * cosf(deg * con.degtorad));
+  }
+}
+
+}  // namespace
+
+void plot_thing(float x, float y, int colour, int navaid, int code, int index)
+{
+  const bool localizer = navaid && (code == 4 || code == 5);
+  if (localizer) {
+    localizer_feather(x, y, colour, index);
+  } else {
+    map_symbol_struct m;
+    if (!map_symbol(navaid, code, index, &m)) {
+      MACIBM_alert(0, "Bad thing type!", "", "", "", 16);
+      return;
+    }
+    draw_symbol(x, y, colour, m);
+  }
+  const bool labelled = navaid && (code == 2 || code == 3 || code == 12 ||
+                                   (localizer && mnw.map_type == MAP_PROFILE));
+  if (labelled) navaid_label(x, y, colour, code, index);
+  if (!navaid && code == 99 && mnw.top_win == 1 && mnw.map_type == MAP_FLAT) range_rings(x, y);
+}
+
+// ---------------------------------------------------------------------------
+// Path and airports
+// ---------------------------------------------------------------------------
 
 void plot_path(int first, float x, float y, int k, int dashed)
 {
@@ -39,45 +295,6 @@ void plot_path(int first, float x, float y, int k, int dashed)
   }
   prev_x = x;
   prev_y = y;
-}
-
-void plot_thing(float x, float y, int colour, int /*navaid*/, int code, int /*index*/)
-{
-  int tex = 300;
-  float s0 = 148, t0 = 158, s1 = 163, t1 = 173;   // airport symbol
-  float hw = (s1 - s0) * 0.5f, hh = (t1 - t0) * 0.5f, turn = 0;
-  if (code == 99) {
-    tex = 52;
-    s0 = t0 = 0;
-    s1 = t1 = 1;
-    hw = 10;
-    hh = pln[0].size_x > 0 ? 10 * pln[0].size_z / pln[0].size_x : 10;
-    if (hh > 10) {
-      hw = 10 * 10 / hh;
-      hh = 10;
-    }
-    turn = flt[0].psi;
-  } else if (code != 98) {
-    return;   // the other symbols come with the navaid and obstacle layers
-  }
-  const float a = -turn * con.degtorad, c = cosf(a), s = sinf(a);
-  // corners lower-left, lower-right, upper-right, upper-left, turned clockwise
-  const float dx[4] = {-hw, hw, hw, -hw}, dy[4] = {-hh, -hh, hh, hh};
-  float px[4], py[4];
-  for (int k = 0; k < 4; k++) {
-    const float u = std::fabs(turn) > 0.01f ? dx[k] * c - dy[k] * s : dx[k];
-    const float v = std::fabs(turn) > 0.01f ? dx[k] * s + dy[k] * c : dy[k];
-    px[k] = x + u;
-    py[k] = y + v;
-  }
-  if (tex == 300) {
-    s0 /= 512;
-    s1 /= 512;
-    t0 /= 512;
-    t1 /= 512;
-  }
-  OGL_2dquad(tex, colour, 1, px[0], py[0], s0, t0, px[1], py[1], s1, t0, px[2], py[2], s1, t1,
-             px[3], py[3], s0, t1, 1, 1, 1);
 }
 
 void plot_build_apt(float x, float y, int colour, int apt, int draw_rwys, int draw_label)
@@ -100,11 +317,11 @@ void plot_build_apt(float x, float y, int colour, int apt, int draw_rwys, int dr
         if (qy[k] < ymin) ymin = qy[k];
       }
       if (draw_rwys) {
-        // corners: start left, start right, far left, far right
-        OGL_setstate(3, 0, 5, 7, 9, 11, 13);   // fog off, untextured, unlit, opaque, no depth
+        OGL_setstate(FOG_OFF, 0, LIGHT_OFF, ATEST_OFF, BLEND_OFF, DTEST_OFF, DWRITE_OFF);
         OGL_setcolorINDEX(colour, 1);
         glBegin(GL_QUADS);
-        const int order[4] = {0, 1, 3, 2};
+        // corners: 0 start left, 1 start right, 2 far left, 3 far right
+        const int order[4] = {2, 3, 1, 0};
         for (int k : order) glVertex2f(qx[k] + mnw.win_x, qy[k] + mnw.win_y);
         glEnd();
       }
@@ -114,70 +331,318 @@ void plot_build_apt(float x, float y, int colour, int apt, int draw_rwys, int dr
   }
   if (draw_label && mnw.map_zoom > 1.1f) {
     const float len = (float)strlen(apt_name[apt]);
-    OGL_string(colour, xsum / vrts - 1.5f * len, ymin - 10, apt_name[apt], 3 * len, 104);
+    OGL_string(colour, xsum / vrts - 1.5f * len, ymin - 10, apt_name[apt], 3 * len, MAP_FONT);
   }
 }
 
-// Terrain colours of the flat chart styles: land, water.
-static void style_colours(int type, int* land, int* water)
-{
-  *land = 61;
-  *water = 63;
-  if (type == 402) {
-    *land = 62;
-    *water = 66;
-  }
-}
+// ---------------------------------------------------------------------------
+// Terrain
+// ---------------------------------------------------------------------------
 
-static void plot_terrain()
+namespace {
+
+struct cell_window {
+  int i1, j1, i2, j2;   // cells i1..i2-1 by j1..j2-1
+};
+
+// Projects the nodes column by column and narrows the window to the cells
+// that reach into the rectangle while doing so.
+cell_window project_grid()
 {
   const int p = mnw.planet == 1 ? 1 : 0;
   const int imax = regn_imax[p], jmax = regn_jmax[p];
-  // The window of cells that reach into the map rectangle.
-  int i1 = 0, i2 = imax, j1 = 0, j2 = jmax;
-  for (int i = 0; i <= imax; i++) {
-    const float x = ret_x(planexyz[i][0][0]);
-    if (x < mnw.map_bound_x1 && i - 1 > i1) i1 = i - 1;
-    if (x > mnw.map_bound_x2 && i + 2 < i2) i2 = i + 2;
-  }
-  for (int j = 0; j <= jmax; j++) {
-    const float y = ret_y(planexyz[0][j][2]);
-    if (y < mnw.map_bound_y1 && j - 1 > j1) j1 = j - 1;
-    if (y > mnw.map_bound_y2 && j + 2 < j2) j2 = j + 2;
-  }
-  int land, water;
-  style_colours(mnw.map_type, &land, &water);
-  OGL_setstate(3, 0, 5, 7, 9, 11, 13);   // fog off, untextured, unlit, opaque, no depth
-  for (int pass = 0; pass < 2; pass++) {
-    OGL_setcolorINDEX(pass == 0 ? land : water, 1);
-    glBegin(GL_QUADS);
-    for (int i = i1; i < i2; i++)
-      for (int j = j1; j < j2; j++) {
-        if (poly_is_wet(i, j) != (pass == 1)) continue;
-        const int ii[4] = {i, i, i + 1, i + 1}, jj[4] = {j, j + 1, j + 1, j};
-        for (int k = 0; k < 4; k++)
-          glVertex2f(mnw.win_x + ret_x(planexyz[ii[k]][jj[k]][0]),
-                     mnw.win_y + ret_y(planexyz[ii[k]][jj[k]][2]));
-      }
-    glEnd();
+  const float left = mnw.win_x + mnw.map_bound_x1, right = mnw.win_x + mnw.map_bound_x2;
+  const float bottom = mnw.win_y + mnw.map_bound_y1, top = mnw.win_y + mnw.map_bound_y2;
+  cell_window w{0, 0, imax, jmax};
+  for (int i = 0; i <= w.i2; i++)
+    for (int j = w.j1; j <= w.j2; j++) {
+      float* n = plotxyz[i][j];
+      n[0] = mnw.win_x + ret_x(planexyz[i][j][0]);
+      n[1] = mnw.win_y + ret_y(planexyz[i][j][2]);
+      n[2] = 0;
+      if (n[0] < left && i - 1 > w.i1) w.i1 = i - 1;
+      if (n[1] < bottom && j - 1 > w.j1) w.j1 = j - 1;
+      if (n[0] > right && i + 2 < w.i2) w.i2 = i + 2;
+      if (n[1] > top && j + 2 < w.j2) w.j2 = j + 2;
+    }
+  w.i1 = intlim(w.i1, 0, imax), w.i2 = intlim(w.i2, 0, imax);
+  w.j1 = intlim(w.j1, 0, jmax), w.j2 = intlim(w.j2, 0, jmax);
+  return w;
+}
+
+// Client arrays of the terrain quads: 4 vertices a cell.
+constexpr int MAX_QUAD_VERTS = (REGN_NODES_I - 1) * (REGN_NODES_J - 1) * 4;
+float quad_xy[MAX_QUAD_VERTS][2];
+float quad_nrml[MAX_QUAD_VERTS][3];
+unsigned char quad_rgb[MAX_QUAD_VERTS][4];
+
+// A colour-table entry as the drawing calls show it.
+void index_rgb(int index, unsigned char out[4])
+{
+  const float* c = col_rgb[intlim(index, 0, COLOURS - 1)];
+  const float r = c[0] * rgb_gload, g = c[1] * rgb_gload, b = c[2] * rgb_gload;
+  out[0] = (unsigned char)intlim(intround(r * 255), 0, 255);
+  out[1] = (unsigned char)intlim(intround(g * 255), 0, 255);
+  out[2] = (unsigned char)intlim(intround(b * 255), 0, 255);
+  out[3] = 255;
+}
+
+void grey_rgb(float v, unsigned char out[4])
+{
+  out[0] = out[1] = out[2] = (unsigned char)intlim(intround(v * 255), 0, 255);
+  out[3] = 255;
+}
+
+// Height of the cell's centre above the planet's sphere, m.
+float cell_height(int i, int j)
+{
+  const int p = mnw.planet == 1 ? 1 : 0;
+  const float R = con.planet_rad[p];
+  float c[3] = {0, 0, 0};
+  const int ii[4] = {i, i, i + 1, i + 1}, jj[4] = {j, j + 1, j + 1, j};
+  for (int k = 0; k < 4; k++)
+    for (int a = 0; a < 3; a++) c[a] += planexyz[ii[k]][jj[k]][a] * 0.25f;
+  return sqrtf(c[0] * c[0] + (c[1] + R) * (c[1] + R) + c[2] * c[2]) - R;
+}
+
+void cell_colour(int type, const cell_window& w, int i, int j, unsigned char out[4])
+{
+  const bool wet = cell_wet[i][j];
+  switch (type) {
+    case MAP_CHART: {
+      if (!wet) return index_rgb(62, out);
+      bool shore = false;
+      for (int di = -1; di <= 1 && !shore; di++)
+        for (int dj = -1; dj <= 1 && !shore; dj++) {
+          const int a = intlim(i + di, w.i1, w.i2 - 1), b = intlim(j + dj, w.j1, w.j2 - 1);
+          if (!cell_wet[a][b]) shore = true;
+        }
+      return index_rgb(shore ? 68 : 66, out);
+    }
+    case MAP_HEIGHTS: {
+      int rgb[3];
+      map_height_band(cell_height(i, j), wet, rgb);
+      for (int k = 0; k < 3; k++) out[k] = (unsigned char)rgb[k];
+      out[3] = 255;
+      return;
+    }
+    case MAP_GREY: return grey_rgb(wet ? 0.1f : 0.7f, out);
+    case MAP_SPECTRUM: {
+      if (wet) return grey_rgb(0.5f, out);
+      const float span = mnw.map_max_elev - mnw.map_min_elev;
+      const float v = span != 0 ? fltlim((cell_height(i, j) - mnw.map_min_elev) / span, 0, 1) : 0.5f;
+      float r, g, b;
+      OGL_spectrum_of(v, &r, &g, &b);
+      out[0] = (unsigned char)intlim(intround(r * 255), 0, 255);
+      out[1] = (unsigned char)intlim(intround(g * 255), 0, 255);
+      out[2] = (unsigned char)intlim(intround(b * 255), 0, 255);
+      out[3] = 255;
+      return;
+    }
+    default: return index_rgb(wet ? 63 : 61, out);
   }
 }
 
-void plot_2d_map(int /*borders*/)
+void plot_flat_terrain(const cell_window& w)
 {
-  const float x1 = mnw.map_bound_x1, y1 = mnw.map_bound_y1, x2 = mnw.map_bound_x2,
-              y2 = mnw.map_bound_y2;
-  OGL_scissors(x1, y1, x2 - x1, y2 - y1);
-  plot_terrain();
+  const int type = mnw.map_type;
+  for (int i = w.i1; i < w.i2; i++)
+    for (int j = w.j1; j < w.j2; j++) cell_wet[i][j] = poly_is_wet(i, j) ? 1 : 0;
+  int n = 0;
+  for (int i = w.i1; i < w.i2; i++)
+    for (int j = w.j1; j < w.j2; j++) {
+      unsigned char rgb[4];
+      cell_colour(type, w, i, j, rgb);
+      const int ii[4] = {i, i, i + 1, i + 1}, jj[4] = {j, j + 1, j + 1, j};
+      for (int k = 0; k < 4 && n < MAX_QUAD_VERTS; k++, n++) {
+        quad_xy[n][0] = plotxyz[ii[k]][jj[k]][0];
+        quad_xy[n][1] = plotxyz[ii[k]][jj[k]][1];
+        memcpy(quad_nrml[n], planenrml[i][j], sizeof quad_nrml[n]);
+        memcpy(quad_rgb[n], rgb, 4);
+      }
+    }
+  if (n == 0) return;
+  OGL_setstate(FOG_OFF, 0, LIGHT_ON, ATEST_OFF, BLEND_OFF, DTEST_OFF, DWRITE_OFF);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_NORMAL_ARRAY);
+  glEnableClientState(GL_COLOR_ARRAY);
+  glVertexPointer(2, GL_FLOAT, 0, quad_xy);
+  glNormalPointer(GL_FLOAT, 0, quad_nrml);
+  glColorPointer(4, GL_UNSIGNED_BYTE, 0, quad_rgb);
+  glDrawArrays(GL_QUADS, 0, n);
+  glDisableClientState(GL_COLOR_ARRAY);
+  glDisableClientState(GL_NORMAL_ARRAY);
+  glDisableClientState(GL_VERTEX_ARRAY);
+}
 
-  const int apt_colour = mnw.map_type == 402 ? 90 : (mnw.map_type == 500 ? 64 : 65);
+void map_light()
+{
+  const float grey[4] = {0.5f, 0.5f, 0.5f, 1}, dir[4] = {-0.55f, 0.55f, -0.55f, 0};
+  glLightfv(GL_LIGHT0, GL_AMBIENT, grey);
+  glLightfv(GL_LIGHT0, GL_DIFFUSE, grey);
+  glLightfv(GL_LIGHT0, GL_POSITION, dir);
+}
+
+// ---------------------------------------------------------------------------
+// Layers over the terrain
+// ---------------------------------------------------------------------------
+
+bool in_rect(float x, float y)
+{
+  return x >= mnw.map_bound_x1 && x <= mnw.map_bound_x2 && y >= mnw.map_bound_y1 &&
+         y <= mnw.map_bound_y2;
+}
+
+void latlon_point(float lat, float lon, float el, float* x, float* y)
+{
+  float lx, ly, lz;
+  xyz_with_latlonel(&lx, &ly, &lz, lat, lon, el);
+  *x = ret_x(lx);
+  *y = ret_y(lz);
+}
+
+void plot_airports(int colour)
+{
   for (int k = 0; k <= apt_lcl_max && k < APT_LCL_CAP; k++) {
     const int a = apt_lcl_to_wrl[k];
     if (a < 0 || a >= APT_WRL_CAP || apt_lo_ind[a] < 0 || apt_lo_ind[a] >= RWY_WRL_CAP) continue;
-    float x, y, z;
     const int r = apt_lo_ind[a];
-    xyz_with_latlonel(&x, &y, &z, rwy_lat[r], rwy_lon[r], apt_h[a]);
-    plot_build_apt(ret_x(x), ret_y(z), apt_colour, a, 1, 1);
+    float x, y;
+    latlon_point(rwy_lat[r], rwy_lon[r], apt_h[a], &x, &y);
+    plot_build_apt(x, y, colour, a, 1, 1);
+  }
+}
+
+void plot_obstacles(int colour)
+{
+  for (int k = 0; k <= mnw.mas_max && k < MAS_CAP; k++) {
+    const int o = mas_obj[k];
+    if (o < 0 || o >= OBJ_CAP || obj_typ[o] < 2 || obj_typ[o] > 8) continue;
+    const float x = ret_x(mas_xyzpsi[k][0]), y = ret_y(mas_xyzpsi[k][2]);
+    if (in_rect(x, y)) plot_thing(x, y, colour, 0, 3, 0);
+  }
+}
+
+void plot_navaids(int colour)
+{
+  const bool profile = mnw.map_type == MAP_PROFILE;
+  for (int k = 0; k <= nav_wrl_max && k < NAV_WRL_CAP; k++) {
+    if (!nav_inreg[k]) continue;
+    const int t = nav_type[k];
+    const bool shown = profile ? ((t >= 2 && t <= 9) || t == 12) : (t == 2 || t == 3 || t == 12);
+    if (!shown) continue;
+    float x, y;
+    latlon_point(nav_lat[k], nav_lon[k], nav_h[k], &x, &y);
+    plot_thing(x, y, colour, 1, t, k);
+  }
+}
+
+// Every line-feature table up to the region's last record: a strip through
+// the middles of the records' two edge points, broken at each chain end.
+void plot_vectors()
+{
+  struct table {
+    const float (*rec)[GEO_REC];
+    int last, cap, colour;
+  } tables[] = {
+      {geo_roads, mnw.road_max, ROADS_CAP, 61},
+      {geo_trails, mnw.trail_max, TRAILS_CAP, 82},
+      {geo_railroads, mnw.railroad_max, RAILROADS_CAP, 65},
+      {geo_powerlines, mnw.powerline_max, POWERLINES_CAP, 64},
+      {geo_taxilines, mnw.taxiline_max, TAXILINES_CAP, 86},
+      {geo_rivers, mnw.river_max, RIVERS_CAP, 89},
+  };
+  const float alpha = fltlim((mnw.map_zoom - 1) * 0.166667f + 0.5f, 0.5f, 1);
+  OGL_setstate(FOG_OFF, 0, LIGHT_OFF, ATEST_OFF, BLEND_ON, DTEST_OFF, DWRITE_OFF);
+  for (const table& t : tables) {
+    OGL_setcolorINDEX(t.colour, alpha);
+    bool open = false;
+    for (int k = 0; k <= t.last && k < t.cap; k++) {
+      const float* r = t.rec[k];
+      if (r[8] == 0) continue;
+      if (!open) glBegin(GL_LINE_STRIP), open = true;
+      glVertex2f(mnw.win_x + ret_x((r[0] + r[3]) / 2), mnw.win_y + ret_y((r[2] + r[5]) / 2));
+      if (r[8] == -999) glEnd(), open = false;
+    }
+    if (open) glEnd();
+  }
+}
+
+void plot_fixes(int colour)
+{
+  for (int k = 0; k <= fix_wrl_max && k < FIX_WRL_CAP; k++) {
+    if (!fix_inreg[k]) continue;
+    float x, y;
+    latlon_point(fix_lat[k], fix_lon[k], 0, &x, &y);
+    x = truncf(x), y = truncf(y);
+    plot_thing(x, y, colour, 0, 97, 0);
+    char name[FIX_NAME_LEN + 1];
+    snprintf(name, sizeof name, "%.*s", (int)FIX_NAME_LEN, fix_name[k]);
+    OGL_string(colour, x - 14, y - 13, name, 9999, MAP_FONT);
+  }
+}
+
+void plot_boats_and_fire()
+{
+  const int codes[4] = {101, 100, 102, 103};
+  for (int b = 0; b < 4; b++)
+    if (xyz_inregion(env.boat_x[b], env.boat_y[b], env.boat_z[b], 0))
+      plot_thing(ret_x(env.boat_x[b]), ret_y(env.boat_z[b]), 61, 0, codes[b], 0);
+  if (scn.fire_avail && atm.temp_sea_C > 0 && atm.rain == 0)
+    plot_thing(ret_x(scn.firexyz[0][0]), ret_y(scn.firexyz[0][2]), 61, 0, 104, 0);
+}
+
+void plot_scales()
+{
+  const float x1 = mnw.map_bound_x1, y1 = mnw.map_bound_y1, x2 = mnw.map_bound_x2,
+              y2 = mnw.map_bound_y2;
+  OGL_line(65, 1, x1 + 5, y1 + 5, x2, y1 + 5);
+  OGL_line(65, 1, x1 + 5, y1 + 5, x1 + 5, y2);
+  const int n = map_tick_nm(mnw.map_zoom);
+  for (int d = n; d < 180; d += n) {
+    const float x = x1 + d * con.nmtomtrs * mnw.map_scale;
+    OGL_line(65, 1, x, y1 + 5, x, y1 + 10);
+    OGL_number(65, x - 6, y1 + 12, (float)d, 3, 0, 0, MAP_FONT);
+  }
+  for (int d = n; d < 120; d += n) {
+    const float y = y1 + d * con.nmtomtrs * mnw.map_scale;
+    OGL_line(65, 1, x1 + 5, y, x1 + 10, y);
+    OGL_number(65, x1 + 12, y - 3, (float)d, 3, 0, 0, MAP_FONT);
+  }
+}
+
+}  // namespace
+
+void plot_2d_map(int borders)
+{
+  const float x1 = mnw.map_bound_x1, y1 = mnw.map_bound_y1, x2 = mnw.map_bound_x2,
+              y2 = mnw.map_bound_y2;
+  const int type = mnw.map_type;
+  const map_layers_struct L = map_layers(type, mnw.map_zoom);
+  const int p = mnw.planet == 1 ? 1 : 0;
+
+  const cell_window w = project_grid();
+  OGL_scissors(x1, y1, x2 - x1, y2 - y1);
+  map_light();
+  if (w.i2 > w.i1 && w.j2 > w.j1) {
+    if (type == MAP_TEXTURED)
+      terrain_grid_2d_3d(plotxyz, w.i1, w.j1, w.i2, w.j2, regn_imax[p] / 2, regn_jmax[p] / 2, 2,
+                         -999.0f, borders);
+    else
+      plot_flat_terrain(w);
+  }
+
+  plot_airports(L.apt_colour);
+  if (L.obstacles) plot_obstacles(L.obs_colour);
+  if (L.navaids) plot_navaids(L.nav_colour);
+  if (L.vectors) plot_vectors();
+  if (L.fixes) plot_fixes(L.nav_colour);
+  plot_boats_and_fire();
+
+  if (type == MAP_GREY && atm.rain > 0) {
+    plot_radar_tex(x1, y1, x2, y2, ret_x(mnw.lox), ret_y(mnw.hiz), ret_x(mnw.lox), ret_y(mnw.loz),
+                   ret_x(mnw.hix), ret_y(mnw.loz), ret_x(mnw.hix), ret_y(mnw.hiz), 1);
+    OGL_scissors(x1, y1, x2 - x1, y2 - y1);
   }
 
   for (int k = 0; k < REPLAY_RECORDS; k++)
@@ -185,20 +650,6 @@ void plot_2d_map(int /*borders*/)
 
   plot_thing(ret_x((float)flt[0].x), ret_y((float)flt[0].z), 54, 0, 99, 0);
 
-  // Distance scales in nautical miles along the bottom and the left.
-  OGL_line(65, 1, x1 + 5, y1 + 5, x2, y1 + 5);
-  OGL_line(65, 1, x1 + 5, y1 + 5, x1 + 5, y2);
-  int n = intround(10 / mnw.map_zoom);
-  n = n < 1 ? 1 : (n > 10 ? 10 : n);
-  for (int d = n; d < 180; d += n) {
-    const float x = x1 + d * con.nmtomtrs * mnw.map_scale;
-    OGL_line(65, 1, x, y1 + 5, x, y1 + 10);
-    OGL_number(65, x - 6, y1 + 12, (float)d, 3, 0, 0, 104);
-  }
-  for (int d = n; d < 120; d += n) {
-    const float y = y1 + d * con.nmtomtrs * mnw.map_scale;
-    OGL_line(65, 1, x1 + 5, y, x1 + 10, y);
-    OGL_number(65, x1 + 12, y - 3, (float)d, 3, 0, 0, 104);
-  }
+  plot_scales();
   OGL_scissors_end();
 }

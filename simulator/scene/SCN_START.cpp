@@ -522,22 +522,6 @@ void update_scene_3d()
   plot_cockpit_model(fr);
   finish_2d(fr);
 }
-// Stand-in until the 2-D overlay is written: only the controller's option
-// menu, a click in its box, and the last spoken text while it is on.
-void update_scene_2d()
-{
-  if (mnw.mouse_clicked && atc.menu_up && mnw.mx >= 15 && mnw.mx <= 1009 && mnw.my >= 480 && mnw.my <= 743)
-    plot_atc_options(1);
-  if (atc.menu_up) {
-    OGL_grayrect(15, 480, 1009, 743, 0.5f);
-    plot_atc_options(0);
-  } else if (set.text_out && mnw.elapsed_time < mnw.verbal_timeout) {
-    OGL_grayrect(15, 660, 1009, 743, 0.5f);
-    OGL_string(66, 25, 728, mnw.verbal_string, 974, 106);
-  }
-}
-
-
 // Stand-ins until the puff ring and the contrails are written: a puff is
 // only counted.
 void spawn_puff(float, float, float, float, float, float, float, float, float, float, int, float,

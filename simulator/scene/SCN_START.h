@@ -19,7 +19,26 @@ extern int apt_inrange[APT_LCL_CAP];
 // 2 to 11, lines, slung load, refuelling, the cockpit model and the 2-D
 // finish.
 void update_scene_3d();
+// Everything over the scene and the panel in flight: the replay bar, the
+// controller's options, the last spoken text or the on-screen data rows,
+// the launch and pause notices, the message field, the text and checklist
+// boxes, the element reports and the mouse yoke.  It also starts a waiting
+// launch and ends the wire hold (launch_and_wire_transitions).
 void update_scene_2d();
+
+// ---------------------------------------------------------------------------
+// Overlay steps
+// ---------------------------------------------------------------------------
+
+// The replay bar at the top: its clock and the mode buttons; a click picks
+// set.replay_mode and tells the instructor slot's copy to follow.
+void handle_play_mode();
+// The replay clock's minutes and seconds of t seconds.
+void replay_clock(float t, int* minutes, float* seconds);
+// With the parking brake off a waiting catapult, tow or winch launch
+// starts; the arresting wire lets go below 2 m/s or past 90 degrees of
+// sideslip.
+void launch_and_wire_transitions();
 
 // ---------------------------------------------------------------------------
 // Camera steps (run first in update_scene_3d)
