@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -154,6 +155,138 @@ TEST(DatarefTable, ArrayAccessorsClampAtTheEnd)
   EXPECT_EQ(pln[0].body_X[56][19][17], 2.0f);
   AVSetFloatArrayData((void*)body, w, 20520, 4);   // none
   EXPECT_EQ(pln[0].body_X[56][19][17], 2.0f);
+}
+
+// What RegisterDataAccessors hands over for each name: the accessors and
+// the reference value they are called with.
+struct Handed {
+  int types = 0, writable = 0;
+  int32_t (*ri)(void*) = nullptr;
+  void (*wi)(void*, int32_t) = nullptr;
+  float (*rf)(void*) = nullptr;
+  void (*wf)(void*, float) = nullptr;
+  int32_t (*rvi)(void*, int32_t*, int32_t, int32_t) = nullptr;
+  void (*wvi)(void*, int32_t*, int32_t, int32_t) = nullptr;
+  int32_t (*rvf)(void*, float*, int32_t, int32_t) = nullptr;
+  void (*wvf)(void*, float*, int32_t, int32_t) = nullptr;
+  void* ref = nullptr;
+};
+std::map<std::string, Handed> handed;
+
+void* keeping(const char* name, int32_t types, int32_t writable, int32_t (*ri)(void*),
+              void (*wi)(void*, int32_t), float (*rf)(void*), void (*wf)(void*, float),
+              double (*)(void*), void (*)(void*, double),
+              int32_t (*rvi)(void*, int32_t*, int32_t, int32_t),
+              void (*wvi)(void*, int32_t*, int32_t, int32_t),
+              int32_t (*rvf)(void*, float*, int32_t, int32_t),
+              void (*wvf)(void*, float*, int32_t, int32_t), int32_t (*)(void*, void*, int32_t, int32_t),
+              void (*)(void*, void*, int32_t, int32_t), void* rr, void*)
+{
+  handed[name] = {types, writable, ri, wi, rf, wf, rvi, wvi, rvf, wvf, rr};
+  return nullptr;
+}
+
+const Handed& handed_for(const std::string& name)
+{
+  if (handed.empty()) {
+    auto saved = avlmRegisterDataAccessor;
+    avlmRegisterDataAccessor = keeping;
+    RegisterDataAccessors();
+    avlmRegisterDataAccessor = saved;
+  }
+  static const Handed none;
+  auto it = handed.find(name);
+  return it == handed.end() ? none : it->second;
+}
+
+// Rows bound to the radio, switch, autopilot, joystick, clock and fuel
+// records: a write through the accessor the simulator registered lands in
+// the named variable and nowhere else, and a change of the variable reads
+// back through the same accessor.
+TEST(DatarefTable, BoundRowsWriteAndReadTheirVariables)
+{
+  struct Scalar {
+    const char* name;
+    int32_t* i;   // the variable of an int row
+    float* f;     // the variable of a float row
+    float value;
+  } rows[] = {
+      {"sim/cockpit/radios/nav1_freq_hz", &nav.Nfreq[0], nullptr, 11030},
+      {"sim/cockpit/radios/com2_stdby_freq_hz", &nav.CfreqSTDBY[1], nullptr, 12255},
+      {"sim/cockpit/radios/adf2_freq_hz", &nav.Nfreq[3], nullptr, 362},
+      {"hack/com1", &nav.Cfreq[0], nullptr, 11880},
+      {"sim/cockpit/switches/HSI_selector", &nav.HSIsel, nullptr, 2},
+      {"sim/cockpit/electrical/battery_on", &set.battery, nullptr, 1},
+      {"sim/cockpit/warnings/annunciators/oil_pressure", &set.ann_code[8], nullptr, 5},
+      {"sim/cockpit/autopilot/altitude", nullptr, &set.al_hold, 8500},
+      {"sim/joystick/joystick_roll_nullzone", nullptr, &mnw.joy_null_rat[1], 0.125f},
+      {"sim/time/zulu_time_sec", nullptr, &msc.zulu_time, 43210.5f},
+      {"sim/flightmodel/weight/m_fuel2", nullptr, &flt[0].m_fuel[1], 61.25f},
+  };
+  std::vector<float> before;
+  for (const Scalar& r : rows) {
+    before.push_back(r.i ? (float)*r.i : *r.f);
+    if (r.i) *r.i = 0; else *r.f = 0;
+  }
+  // Every write first, so that two rows sharing one variable would show.
+  for (const Scalar& r : rows) {
+    const Handed& h = handed_for(r.name);
+    ASSERT_EQ(h.types, r.i ? AV_TYPE_INT : AV_TYPE_FLOAT) << r.name;
+    EXPECT_EQ(h.writable, 1) << r.name;
+    if (r.i) h.wi(h.ref, (int32_t)r.value); else h.wf(h.ref, r.value);
+  }
+  for (const Scalar& r : rows) {
+    const Handed& h = handed_for(r.name);
+    if (r.i) {
+      EXPECT_EQ(*r.i, (int32_t)r.value) << r.name;
+      EXPECT_EQ(h.ri(h.ref), (int32_t)r.value) << r.name;
+      *r.i += 7;
+      EXPECT_EQ(h.ri(h.ref), (int32_t)r.value + 7) << r.name;
+    } else {
+      EXPECT_EQ(*r.f, r.value) << r.name;
+      EXPECT_EQ(h.rf(h.ref), r.value) << r.name;
+      *r.f += 0.5f;
+      EXPECT_EQ(h.rf(h.ref), r.value + 0.5f) << r.name;
+    }
+  }
+  for (size_t k = 0; k < std::size(rows); ++k)
+    if (rows[k].i) *rows[k].i = (int32_t)before[k]; else *rows[k].f = before[k];
+
+  // Array rows: a write at an offset changes only its own elements.
+  const Handed& ign = handed_for("sim/cockpit/engine/ignition_on");
+  ASSERT_EQ(ign.types, AV_TYPE_INT_ARRAY);
+  int saved_ign[8];
+  std::memcpy(saved_ign, set.ignition, sizeof saved_ign);
+  std::memset(set.ignition, 0, sizeof set.ignition);
+  int32_t on[2] = {1, 3};
+  ign.wvi(ign.ref, on, 5, 2);
+  EXPECT_EQ(ign.rvi(ign.ref, nullptr, 0, 0), 8);
+  const int want_ign[8] = {0, 0, 0, 0, 0, 1, 3, 0};
+  for (int e = 0; e < 8; ++e) EXPECT_EQ(set.ignition[e], want_ign[e]) << e;
+  set.ignition[7] = 4;
+  int32_t got[3] = {-1, -1, -1};
+  ASSERT_EQ(ign.rvi(ign.ref, got, 5, 10), 3);
+  EXPECT_EQ(got[0], 1);
+  EXPECT_EQ(got[1], 3);
+  EXPECT_EQ(got[2], 4);
+  std::memcpy(set.ignition, saved_ign, sizeof saved_ign);
+
+  const Handed& top = handed_for("sim/joystick/joystick_axis_maximum");
+  ASSERT_EQ(top.types, AV_TYPE_FLOAT_ARRAY);
+  float saved_top[JOY_AXES];
+  std::memcpy(saved_top, mnw.hi_raw_dat, sizeof saved_top);
+  std::memset(mnw.hi_raw_dat, 0, sizeof mnw.hi_raw_dat);
+  float ends[3] = {0.25f, 0.5f, 0.75f};
+  top.wvf(top.ref, ends, 13, 3);   // two of them fit
+  EXPECT_EQ(top.rvf(top.ref, nullptr, 0, 0), JOY_AXES);
+  EXPECT_EQ(mnw.hi_raw_dat[12], 0.0f);
+  EXPECT_EQ(mnw.hi_raw_dat[13], 0.25f);
+  EXPECT_EQ(mnw.hi_raw_dat[14], 0.5f);
+  mnw.hi_raw_dat[0] = 0.875f;
+  float first = 0;
+  ASSERT_EQ(top.rvf(top.ref, &first, 0, 1), 1);
+  EXPECT_EQ(first, 0.875f);
+  std::memcpy(mnw.hi_raw_dat, saved_top, sizeof saved_top);
 }
 
 TEST_F(Datarefs, APluginReadsAndWritesThePublishedRows)
