@@ -240,7 +240,9 @@ int car_lights(int c, car_light_struct out[4])
   } else if (police) {
     light(-1, flash0 ? -0.8f : 0.8f, 2, 0.5f, 0.5f, 1, 1, flash1 ? 3 : 1);
   }
-  float a = e[3] - con.view_psi;
+  // Oncoming highway cars carry headings up to 540, so the difference is
+  // brought into -180..180 however many turns it is off.
+  float a = fmodf(e[3] - con.view_psi, 360);
   if (a < -180) a += 360;
   if (a > 180) a -= 360;
   if (fabsf(a) > 90) {
