@@ -444,7 +444,7 @@ void roads()
   // The river bank: opaque in the middle of the river, fading out towards
   // both banks across it (t), the same all along it (s).
   save("world/roads/riverbank", glow(64, 64, {255, 255, 255}, 9100, [](float, float v, float n) {
-         return 1.6f * (1 - fabsf(v - 0.5f) * 2) + (n - 0.5f) * 0.3f;
+         return 1.8f * (1 - fabsf(v - 0.5f) * 2) - 0.2f + (n - 0.5f) * 0.3f;
        }));
 }
 
