@@ -59,6 +59,8 @@ void multi_st(float s1, float t1, float s2, float t2)
 
 void plot_rivers()
 {
+  // A region without rivers binds nothing (nor do the other passes below).
+  if (last_index(mnw.river_max, RIVERS_CAP) < 0) return;
   OGL_setstate(FOG_ON, 2, LIGHT_OFF, ATEST_OFF, BLEND_ON, DTEST_ON, DWRITE_ON);
   OGL_setcolorRGBA(con.rgb_water[0], con.rgb_water[1], con.rgb_water[2], 1, 1);
   OGL_poly_offset(2);
@@ -159,6 +161,7 @@ void plot_way(const way_kind& w, way_pass& p)
 {
   p.t = 0;
   p.bridge = false;
+  if (w.last < 0) return;
   OGL_bindtex(w.tex, 1);
   const float ax = flt[0].x, az = flt[0].z;
   for (int k = 0; k <= w.last; k++) {
@@ -278,6 +281,7 @@ void wires(const float* a, const float* b)
 void plot_powerlines()
 {
   const float R8 = 8 * con.nmtomtrs, R2 = 2 * con.nmtomtrs;
+  if (last_index(mnw.powerline_max, POWERLINES_CAP) < 0) return;
   set_cone(1000.0f);
   OGL_setstate(FOG_ON, 1, LIGHT_ON, ATEST_OFF, BLEND_ON, DTEST_ON, DWRITE_ON);
   OGL_bindtex(TEX_PYLON, 1);
@@ -442,7 +446,7 @@ void plot_vectors1()
 
 void plot_vectors2()
 {
-  if (!set.drawtlines) return;
+  if (!set.drawtlines || last_index(mnw.taxiline_max, TAXILINES_CAP) < 0) return;
   OGL_setstate(FOG_ON, 1, LIGHT_ON, ATEST_OFF, BLEND_ON, DTEST_OFF, DWRITE_OFF);
   OGL_poly_offset(3);
   OGL_bindtex(TEX_TAXILINE, 1);
