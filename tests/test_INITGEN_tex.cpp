@@ -52,13 +52,16 @@ TEST(WorldTextures, FirstCallLoadsEveryGroupThenOnlyWhatAPlanetSwitchNeeds)
   EXPECT_EQ(ram.vram[144], 0) << "slot 144 stays empty";
   EXPECT_EQ(flt[0].x, 12345) << "the first call restarts nothing";
   // The river bank is its bitmap's brightness as alpha alone: opaque down
-  // the middle of the bank, clear at its sides.
+  // the middle of the river, clear at both banks (t runs across the river,
+  // s along it).
   int w = 0, h = 0;
   std::vector<unsigned char> bank = tex_pixels(TEX_RIVERBANK, 0, &w, &h);
   ASSERT_EQ(w, 32);   // 64 texels at half resolution
   ASSERT_EQ(h, 32);
   EXPECT_GT(bank[(16 * 32 + 16) * 4 + 3], 200);
-  EXPECT_LT(bank[(16 * 32 + 0) * 4 + 3], 60);
+  EXPECT_GT(bank[(16 * 32 + 0) * 4 + 3], 200) << "the same all along the river";
+  EXPECT_LT(bank[(0 * 32 + 16) * 4 + 3], 60);
+  EXPECT_LT(bank[(31 * 32 + 16) * 4 + 3], 60);
   EXPECT_EQ(bank[(16 * 32 + 16) * 4 + 0], 0) << "no colour, only alpha";
   fflush(xer);
   EXPECT_EQ(slurp(test_folder() + "Error.out").substr(logged), "") << "the loads reported nothing";

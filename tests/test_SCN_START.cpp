@@ -11,6 +11,7 @@
 #include "KL_FILE.h"
 #include "KL_NET.h"
 #include "KL_TYPES.h"
+#include "KL_TYPES_region.h"
 #include "SCN_START.h"
 #include "test_KL_GRAPH_util.h"
 
@@ -29,6 +30,7 @@ int record_hook(int code)
 void flying_frame()
 {
   KL_init_constants();
+  clear_region_tables();   // no region loaded: nothing in the vector tables
   mnw.planet = 0;
   mnw.prd = 0.02f;
   env.lat_sou = 47, env.lon_wes = -123;

@@ -202,8 +202,11 @@ void runways()
       if (track && n > 0.45f) skids.put(x, y, gen::scale(rgb(255, 255, 255), (n - 0.45f) * 1.8f));
     }
   save("runways/skids", skids);
-  Image taxi = surface(64, 64, {70, 70, 74}, 0.25f, 6200);
-  rect(taxi, 29, 0, 35, 64, YELLOW);
+  // A taxiline strip is the painted line itself, s across it: yellow over
+  // its width, a little darker at its two edges.
+  Image taxi = surface(64, 64, YELLOW, 0.15f, 6200);
+  for (int y = 0; y < 64; y++)
+    for (int x : {0, 1, 62, 63}) taxi.put(x, y, gen::scale(YELLOW, 0.75f));
   save("runways/taxiline", taxi);
 }
 
@@ -247,13 +250,25 @@ void buildings()
   rect(surf, 96, 0, 128, 32, rgb(70, 70, 72));   // sign body
   for (int b = 0; b < 4; b++) rect(surf, 96 + 8 * b, 32, 104 + 8 * b, 64, b % 2 ? PAINT : SOCK);
   save("world/buildings/surfaces", surf);
-  Image cars(64, 64, {0, 0, 0});
-  const RGB paint[8] = {{200, 30, 30}, {30, 60, 170}, {220, 220, 220}, {40, 40, 40},
-                        {200, 180, 40}, {40, 130, 60}, {150, 150, 160}, {120, 40, 120}};
-  for (int k = 0; k < 8; k++) {
-    const int x = (k % 4) * 16, y = (k / 4) * 32;
-    rect(cars, x + 3, y + 4, x + 13, y + 28, paint[k]);
-    rect(cars, x + 4, y + 10, x + 12, y + 16, rgb(30, 40, 50));
+  // One band of 34 texel rows per look, from the bottom of the texture:
+  // four cars, the police car and the fire engine.  Within a band the
+  // body's height runs up the rows (wheels at the bottom, the roof at the
+  // top) and its length along the columns, front on the left.
+  Image cars(128, 256, {0, 0, 0});
+  const RGB paint[6] = {{200, 30, 30}, {30, 60, 170}, {210, 210, 214}, {40, 40, 40},
+                        {236, 236, 240}, {196, 24, 20}};
+  const RGB GLASS = {30, 40, 50}, TYRE = {18, 18, 18};
+  for (int b = 0; b < 6; b++) {
+    const int y0 = 34 * b;
+    rect(cars, 0, y0, 128, y0 + 34, paint[b]);
+    for (int wheel : {20, 98}) rect(cars, wheel, y0, wheel + 12, y0 + 9, TYRE);
+    if (b < 5) {
+      rect(cars, 36, y0 + 21, 96, y0 + 31, GLASS);   // side windows, windscreen to rear window
+    } else {
+      rect(cars, 4, y0 + 20, 34, y0 + 32, GLASS);    // the fire engine's cab
+      rect(cars, 40, y0 + 14, 124, y0 + 16, rgb(220, 200, 60));
+    }
+    if (b == 4) rect(cars, 0, y0 + 12, 128, y0 + 17, rgb(30, 50, 160));   // police stripe
   }
   save("world/roads/cars", cars);
   for (int k = 1; k <= 2; k++) {
@@ -386,34 +401,50 @@ void sky_and_fire()
 
 void roads()
 {
+  // Across a way the texture runs along s from its right edge (0) to its
+  // left (1); along it t gains one unit every four half-widths (72 m of
+  // highway).  A bridge texture keeps its outer quarters for the bridge's
+  // two sides and its middle half for the deck.
   struct way { const char* name; RGB base; int kind; };   // 0 road, 1 trail, 2 railway
   const way ways[3] = {{"highway", {64, 64, 66}, 0}, {"trail", {120, 96, 66}, 1}, {"railroad", {96, 86, 74}, 2}};
   for (int k = 0; k < 3; k++)
     for (int bridge = 0; bridge < 2; bridge++) {
       Image r = surface(64, 128, ways[k].base, 0.3f, 9000 + 10 * k + bridge);
-      const int edge = bridge ? 0 : 6;
+      // The way's own surface spans x0 .. x1 of the 64 columns.
+      const int x0 = bridge ? 16 : 0, x1 = bridge ? 48 : 64, w = x1 - x0;
+      auto col = [&](int c64) { return x0 + c64 * w / 64; };   // a column of the full-width way
       for (int y = 0; y < 128; y++) {
-        for (int x = 0; x < edge; x++) {
-          r.put(x, y, gen::KEY);
-          r.put(63 - x, y, gen::KEY);
-        }
-        if (ways[k].kind == 0 && (y / 16) % 2 == 0) rect(r, 31, y, 33, y + 1, PAINT);
+        if (!bridge)
+          for (int x = 0; x < 6; x++) {
+            r.put(x, y, gen::KEY);
+            r.put(63 - x, y, gen::KEY);
+          }
+        if (ways[k].kind == 0 && (y / 16) % 2 == 0) rect(r, col(31), y, col(33), y + 1, PAINT);
         if (ways[k].kind == 2) {
-          if (y % 8 < 3) rect(r, 14, y, 50, y + 1, rgb(70, 50, 34));
-          rect(r, 22, y, 24, y + 1, rgb(170, 170, 176));
-          rect(r, 40, y, 42, y + 1, rgb(170, 170, 176));
+          if (y % 8 < 3) rect(r, col(14), y, col(50), y + 1, rgb(70, 50, 34));
+          rect(r, col(22), y, col(24), y + 1, rgb(170, 170, 176));
+          rect(r, col(40), y, col(42), y + 1, rgb(170, 170, 176));
         }
       }
-      if (bridge)   // railings along both sides
+      if (bridge) {
+        Image side = surface(16, 128, {138, 134, 126}, 0.25f, 9050 + k);
         for (int y = 0; y < 128; y++) {
-          rect(r, 0, y, 3, y + 1, rgb(150, 150, 150));
-          rect(r, 61, y, 64, y + 1, rgb(150, 150, 150));
+          for (int x = 0; x < 16; x++) {
+            RGB c = side.get(x, y);
+            if (y % 32 < 2) c = gen::scale(c, 0.7f);   // joints between the girders
+            r.put(x, y, c);
+            r.put(63 - x, y, c);
+          }
+          rect(r, 16, y, 18, y + 1, rgb(150, 150, 150));   // railings along the deck's edges
+          rect(r, 46, y, 48, y + 1, rgb(150, 150, 150));
         }
+      }
       save(std::string("world/roads/") + ways[k].name + (bridge ? "_bridge" : ""), r);
     }
-  // The river bank: bright where the bank covers the water's edge.
-  save("world/roads/riverbank", glow(64, 64, {255, 255, 255}, 9100, [](float u, float, float n) {
-         return 1 - fabsf(u - 0.5f) * 2 + (n - 0.5f) * 0.4f;
+  // The river bank: opaque in the middle of the river, fading out towards
+  // both banks across it (t), the same all along it (s).
+  save("world/roads/riverbank", glow(64, 64, {255, 255, 255}, 9100, [](float, float v, float n) {
+         return 1.8f * (1 - fabsf(v - 0.5f) * 2) - 0.2f + (n - 0.5f) * 0.3f;
        }));
 }
 

@@ -17,6 +17,7 @@
 #include "KL_TYPES.h"
 #include "KL_TYPES_obj.h"
 #include "Kl_MNW.h"
+#include "SCN_CARS.h"
 #include "SCN_START.h"
 #include "platform.h"
 

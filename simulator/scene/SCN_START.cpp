@@ -572,6 +572,3 @@ void check_for_shift(float lat, float lon)
   }
   if (kind) load_region(kind, "shift check");
 }
-
-// Stand-in until the highway cars are drawn: no car shapes.
-void init_all_car_geo() {}

@@ -78,7 +78,8 @@ void refuel_from_tanker(float prd);
 
 // The surface under the user's aircraft, tested afresh: clears env.over_obs,
 // over_carr, over_frig, rwy_wrl_over and obj_y_top, sets surf_tex to open
-// terrain (49), then sets them again for the runway of a local airport, the
+// terrain (49), then sets them again for a road within 750 m (draw switch
+// drawvectors; surf_tex 110), the runway of a local airport, the
 // carrier's deck or the frigate's helideck (draw switch drawships), the
 // platform's and the oil rig's helidecks (drawrigs) and the solid surfaces
 // of objects (drawobs or aglevel) the aircraft is over. Nothing else the
@@ -112,9 +113,3 @@ extern long scn_puffs_spawned;
 // aircraft when it is more than a degree beyond the band; at most one load
 // per call.
 void check_for_shift(float lat, float lon);
-
-// ---------------------------------------------------------------------------
-// Start-up geometry and colours
-// ---------------------------------------------------------------------------
-
-void init_all_car_geo();               // the highway cars' shapes

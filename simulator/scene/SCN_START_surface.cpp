@@ -1,5 +1,5 @@
 // SCN_START_surface.cpp -- the surface under the user's aircraft, found
-// afresh every frame: runways, the carrier's deck, the frigate's and the
+// afresh every frame: roads, runways, the carrier's deck, the frigate's and the
 // offshore structures' helidecks, and the solid surfaces of objects.
 //
 // These tests run whatever the frame draws: a structure behind the eye,
@@ -18,6 +18,7 @@
 #include "KL_TYPES_world.h"
 #include "SCN_AIRPORTS.h"
 #include "SCN_START.h"
+#include "SCN_VECTORS.h"
 
 namespace {
 
@@ -153,6 +154,9 @@ void surface_under_aircraft()
   env.over_carr = env.over_frig = env.over_obs = 0;
   env.obj_y_top = -9999;
   const flit_struct& f = flt[0];
+  // A road near the aircraft is paved ground; a runway, deck or object
+  // found after it takes its place.
+  if (set.drawvectors && on_road_surface(f.x, f.z)) env.surf_tex = 110;
   runways_under_aircraft();
   ships_under_aircraft(f.x, f.z);
   rigs_under_aircraft(f.x, f.z);
