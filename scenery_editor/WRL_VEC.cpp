@@ -177,7 +177,7 @@ void wrl_vec_mouse(float lat, float lon, float x, float y, int press)
   const int tool = wset.vec_mode;
   if (press) {
     wset.map_dirty = tile_edit.map_dirty = 1;
-    if (tool >= VEC_NEW_CHAIN && tool < VEC_NEW_CHAIN + TILE_LINE_GROUPS) {
+    if (tool >= VEC_NEW_CHAIN && tool < (int)VEC_NEW_CHAIN + (int)TILE_LINE_GROUPS) {
       wset.vec_typ_sel = tool - VEC_NEW_CHAIN;
       wset.vec_ind_sel = wrl_new_chain(tool - VEC_NEW_CHAIN, lat, lon);
     }
