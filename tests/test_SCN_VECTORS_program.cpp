@@ -206,6 +206,15 @@ TEST(CarsProgram, AtMidnightTheCarLightsShowOnlyOnTheRoads)
   float ac_x = -1e9f, ac_y = -1e9f;
   const float ac[3] = {flt[0].x, flt[0].y, flt[0].z};
   project(ac, &ac_x, &ac_y);
+  // Not lights of the scene: with no joystick the overlay marks the mouse's
+  // yoke with a "+" about the display centre, and paused it says so.
+  const float yoke_x = pln[0].HUD_cntrx + 100 * mnw.YK_roll, yoke_y = pln[0].HUD_cntry - 100 * mnw.YK_ptch;
+  // Paused, it shows the paused notice centred at (512, 570).
+  auto on_yoke_mark = [&](int x, int y) {
+    if (mnw.paused && fabsf(x - (512 + mnw.xoff) * mnw.xy_scale) < 150 && fabsf(y - 573 * mnw.xy_scale) < 10)
+      return true;
+    return fabsf(x - (yoke_x + mnw.xoff) * mnw.xy_scale) < 12 && fabsf(y - yoke_y * mnw.xy_scale) < 12;
+  };
   int bright = 0, off_road = 0, away = 0;
   std::string first;
   // The menu bar may show along the top edge.
@@ -216,6 +225,7 @@ TEST(CarsProgram, AtMidnightTheCarLightsShowOnlyOnTheRoads)
       if (r + g + b < 240) continue;   // the night's ground and roads are dark
       bright++;
       if (hypotf(x - ac_x, y - ac_y) > 30) away++;
+      if (on_yoke_mark(x, y)) continue;
       if (!on_road[y * 1024 + x] && !off_road++)
         first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") " + std::to_string(r) + " " +
                 std::to_string(g) + " " + std::to_string(b);

@@ -595,9 +595,29 @@ int OGL_texbmp(int mode, int index, int type, const char* name, int* w_out, int*
   if (mode == BMP_TEXTURE) {
     int rl = (result == 0) ? 16 : (int)W;
     OGL_filter_tex(index, type, &W, &H, bpp, rl);
-    OGL_load_tex(path, index, 0, format, W, H, scratch_array);
+    // The editors' instrument and tracing pictures (textures 340 to 999) may
+    // have any size: they go into the lower left of the power-of-two
+    // texture that holds them, the rest clear, and the callers draw the
+    // used part by the used and total sizes.
+    int TW = W, TH = H;
+    if (result != 0 && index >= 340 && index <= 999 && (!power_of_two(W) || !power_of_two(H))) {
+      while (!power_of_two(TW)) TW++;
+      while (!power_of_two(TH)) TH++;
+      const size_t px = (size_t)bytes_of_format(format);
+      if ((size_t)TW * TH * px <= SCRATCH_BYTES) {
+        for (int r = H - 1; r >= 0; r--) {
+          unsigned char* to = scratch_array + (size_t)r * TW * px;
+          memmove(to, scratch_array + (size_t)r * W * px, (size_t)W * px);
+          memset(to + (size_t)W * px, 0, (size_t)(TW - W) * px);
+        }
+        memset(scratch_array + (size_t)H * TW * px, 0, (size_t)(TH - H) * TW * px);
+      } else {
+        TW = W, TH = H;   // too big to pad: the loader names it
+      }
+    }
+    OGL_load_tex(path, index, 0, format, TW, TH, scratch_array);
     if (type == TEX_RGB_MIP || type == TEX_KEY_MIP || type == TEX_BRIGHT_MIP) {
-      OGL_mini_me(path, index, type, format, W, H, scratch_array);
+      OGL_mini_me(path, index, type, format, TW, TH, scratch_array);
     } else {
       GLint filt = nearest_filter(index) ? GL_NEAREST : GL_LINEAR;
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filt);
