@@ -112,7 +112,10 @@ TEST_F(TerrasmithEditProgram, TexturesAppliedAndTurnedWithTheMouseAreSavedAsMade
   s.click(30, 650 - 18 * 6 + 4);                        // the apply tool
   // The land use under the mouse, custom texture 0, becomes the one to apply.
   cell_xy(before, 5, 5, &x, &y);
-  s.text += std::to_string(s.frame) + " move " + std::to_string(x) + " " + std::to_string(y) + "\n" +
+  // The move is given again in the key's own frame, so a pointer motion
+  // from elsewhere on a shared display cannot come between them.
+  const std::string at = " " + std::to_string(x) + " " + std::to_string(y) + "\n";
+  s.text += std::to_string(s.frame) + " move" + at + std::to_string(s.frame + 1) + " move" + at +
             std::to_string(s.frame + 1) + " keydown 0x4C\n" + std::to_string(s.frame + 2) + " keyup 0x4C\n";
   s.frame += 4;
   s.click(40 + 52 * 4, 485);                            // 10x10
