@@ -44,6 +44,29 @@ const struct { const char* word; int kind; int mouse; } kinds[] = {
 
 std::vector<script_event> script;    // sorted by frame, file order within one
 size_t next_event;                   // first event not pushed yet
+bool pushing;                        // an event of the script is being queued
+
+// While a script plays, the mouse and keyboard are the script's alone: a
+// pointer crossing the window on a shared display, or a key pressed by
+// someone at it, would otherwise land between a script's move and its
+// click and make the run go otherwise.
+int SDLCALL script_only(void*, SDL_Event* e)
+{
+  if (pushing) return 1;
+  switch (e->type) {
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+    case SDL_TEXTEDITING:
+      return 0;
+    default:
+      return 1;
+  }
+}
 
 bool whole_long(const std::string& s, int base, long* out)
 {
@@ -148,7 +171,9 @@ void push_sdl(const script_event& ev, float xy_scale, float xoff, float yres)
       break;
     }
   }
+  pushing = true;
   SDL_PushEvent(&e);
+  pushing = false;
 }
 
 }  // namespace
@@ -189,6 +214,7 @@ int plat_load_event_script(const std::string& path, std::string* error)
   }
   std::stable_sort(script.begin(), script.end(),
                    [](const script_event& a, const script_event& b) { return a.frame < b.frame; });
+  SDL_SetEventFilter(script_only, nullptr);
   return 1;
 }
 
@@ -203,6 +229,7 @@ void plat_push_script_events(long frame, float xy_scale, float xoff, float yres)
 
 void plat_clear_event_script()
 {
+  SDL_SetEventFilter(nullptr, nullptr);
   script.clear();
   next_event = 0;
 }

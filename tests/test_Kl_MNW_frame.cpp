@@ -243,6 +243,24 @@ TEST_F(FrameLoop, OneFrameInputFlagsAreCleared)
   EXPECT_EQ(mnw.delay_dragging, 0);
 }
 
+TEST_F(FrameLoop, APaintInTheFrameOfAClickKeepsTheClick)
+{
+  // Another window uncovering this one paints it between a press and the
+  // frame that reads the press.
+  paint();
+  frame(0.01);
+  mnw.top_win = 0;
+  plat_msg down;
+  down.type = PLAT_MSG_LBUTTONDOWN;
+  down.x = 10;
+  down.y = 10;
+  plat_post_message(down);
+  paint();
+  frame(0.01);
+  EXPECT_EQ(mnw.mouse_clicked, 1);
+  EXPECT_EQ(mnw.now_dragging, 1);
+}
+
 TEST_F(FrameLoop, PulsingColoursFollowTheClock)
 {
   paint();

@@ -223,13 +223,17 @@ void MACIBM_startwind(int win, const char* reason)
 
   size_and_title(win);
   if (!repaint) g_cs_input[0] = 0;   // a paint keeps what is being typed
-  mnw.menu_up = -1;
   mnw.top_win = win;
   mnw.win_x = (float)intlim(intround((1024 - mnw.win_dx) / 2), 0, 1 << 30);
   mnw.win_y = (float)intlim(intround((768 - mnw.win_dy) / 2), 0, 1 << 30);
-  mnw.now_dragging = 0;
-  mnw.mouse_clicked = 0;
-  mnw.mouse_is_joy = 0;
+  // A paint comes whenever another window uncovers this one; it must not
+  // swallow a click made in the same frame or shut the menu being used.
+  if (!repaint) {
+    mnw.menu_up = -1;
+    mnw.now_dragging = 0;
+    mnw.mouse_clicked = 0;
+    mnw.mouse_is_joy = 0;
+  }
 
   // The full-screen background image for the new screen.
   to_array = 1;
