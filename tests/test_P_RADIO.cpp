@@ -281,6 +281,25 @@ TEST_F(Radios, IdentHoldsBetweenTwoAndAHalfAndFiveSeconds)
   EXPECT_NEAR(reply_light(msc.totl_time), 0.4f, 5e-3) << "the light ramps up over 0.25 s";
 }
 
+TEST_F(Radios, AKeyIdentEndsWithoutATransponderHead)
+{
+  // No head runs: the view shows no panel, the key starts the ident.
+  msc.totl_time = 3000;
+  const float start = msc.totl_time;
+  update_xpndr(1);
+  panel_not_drawn();
+  EXPECT_EQ(set.tranID, 1) << "not cleared on the frame it starts";
+  float end = start;
+  for (int k = 0; k < 400 && set.tranID; k++) {
+    msc.totl_time += mnw.prd;
+    panel_not_drawn();
+    if (set.tranID) end = msc.totl_time;
+  }
+  EXPECT_EQ(set.tranID, 0);
+  EXPECT_GE(end - start, 2.5f - 0.03f);
+  EXPECT_LE(end - start, 5.0f);
+}
+
 TEST_F(Radios, IdentIsRefusedWithoutPower)
 {
   set.tranID = 0;

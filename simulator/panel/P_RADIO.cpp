@@ -285,10 +285,25 @@ static float light_state(float now)
   return L;
 }
 
+static float g_head_time = -1;   // panel time a transponder head last ran
+
+void xpndr_without_head()
+{
+  const float now = msc.totl_time;
+  if (g_head_time == now || !set.tranID) return;
+  if (!avio_working()) {
+    set.tranlite = 0;
+    set.tranID = 0;
+    return;
+  }
+  light_state(now);
+}
+
 void update_xpndr(int key)
 {
   const float now = msc.totl_time;
   const int c = ins_type;
+  if (key == 0) g_head_time = now;
   // Without avionics power the transponder neither replies nor idents.
   if (!avio_working()) {
     set.tranlite = 0;

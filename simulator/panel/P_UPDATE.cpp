@@ -441,6 +441,11 @@ void update_panel()
   handle_TEXT(1);
   handle_NEED(1);
   warning_lines();
+  xpndr_without_head();
 }
 
-void panel_not_drawn() { panel_handlers.tones_off(); }
+void panel_not_drawn()
+{
+  panel_handlers.tones_off();
+  xpndr_without_head();
+}

@@ -117,6 +117,9 @@ void clock_hands(float t, float out[3]);
 void update_dashbool(int code, int index);
 void update_trims(int code);
 void update_xpndr(int key);
+// Ends an ident on a frame where no transponder head ran, so one started
+// by key or console on a panel without a head still lasts its time.
+void xpndr_without_head();
 // The panel's timer: start_stop starts or stops it, reset sets it to zero.
 void update_timer(int start_stop, int reset);
 // Fires reaction-control thruster `thruster` (switch code) of aircraft slot
