@@ -6,6 +6,7 @@
 #include <cctype>
 #include <string>
 
+#include "P_RADIO_seats.h"
 #include "P_UPDATE.h"
 #include "gen_common.h"
 #include "gen_face_table.h"
@@ -17,7 +18,8 @@ namespace {
 const float PI = 3.14159265358979f;
 
 const RGB kPanel = {58, 60, 64}, kRim = {110, 112, 118}, kDark = {14, 14, 16}, kLegend = {200, 200, 205},
-          kDimLegend = {90, 86, 80}, kMark = {225, 225, 228}, kKnob = {30, 31, 34};
+          kDimLegend = {90, 86, 80}, kMark = {225, 225, 228}, kKnob = {30, 31, 34},
+          kRadioKnob = {44, 47, 54};
 
 // Legends of the lamps and small gauges, where the name alone reads badly.
 struct Named { int code; const char* legend; };
@@ -164,12 +166,30 @@ Image paint_face(int code, Font& f)
       for (int y = 16; y < fc.h - 6; y += 12) im.fill(3, y, 9, y + 1, kMark);
       legend(im, f, text, 2, kLegend);
       break;
-    case FACE_HEAD:   // the display band above, knob seats at the lower corners
+    case FACE_HEAD: {   // the display band above, knob seats at the lower corners
       im.fill(6, fc.h / 2, fc.w - 6, fc.h - 6, kDark);
-      disc(im, 16, 16, 9, kKnob);
-      disc(im, fc.w - 16.f, 16, 9, kKnob);
-      legend(im, f, text, 6, kLegend);
+      radio_seat seats[8];
+      const int n = radio_head_seats(code, seats);
+      if (n == 0) {
+        disc(im, 16, 16, 9, kKnob);
+        disc(im, fc.w - 16.f, 16, 9, kKnob);
+      }
+      // A radio's knobs and buttons where its handler takes their clicks:
+      // a double knob's ring round its inner cap.
+      for (int k = 0; k < n; k++) {
+        const radio_seat& st = seats[k];
+        const float cx = fc.w / 2.0f + st.x, cy = fc.h / 2.0f + st.y;
+        if (st.kind == SEAT_BUTTON) {
+          disc(im, cx, cy, st.r, kRim);
+          continue;
+        }
+        disc(im, cx, cy, st.kind == SEAT_DOUBLE ? 13 : st.r, kRadioKnob);
+        disc(im, cx, cy, st.kind == SEAT_DOUBLE ? 5 : 2, kRim);
+      }
+      // The radios' numbers say what they are; their legend would cross a knob.
+      if (n == 0) legend(im, f, text, 6, kLegend);
       break;
+    }
   }
   frame(im, kRim);
   return im;
