@@ -496,3 +496,46 @@ TEST_F(Panel, DriverDrawnNeedleSitsOnItsSlot)
   EXPECT_TRUE(lit(600 + 10, 200 - 10));
   EXPECT_FALSE(lit(600 - 10, 200 + 10));
 }
+
+TEST_F(Panel, TheDateClockCountsThirtyDayMonthsSoDay360IsMonthThirteen)
+{
+  white_sheets();
+  // The hands point down (06:30:30): only their tails cross the date row,
+  // at the pivot's column, which is left out.
+  msc.locl_time = 6 * 3600 + 30 * 60 + 30;
+  slot(5, 342);
+  pln[0].ins_x[5] = 500;
+  pln[0].ins_y[5] = 400;
+  auto row = [] {
+    std::vector<rgb_px> out;
+    for (int y = 400 + 9; y < 400 + 24; y++)
+      for (int x = 500 - 14; x < 500 + 22; x++)
+        if (abs(x - 500) > 2) out.push_back(read_px(x, y));
+    return out;
+  };
+  const struct { int day, month, of_month; } cases[] = {{0, 1, 1}, {359, 12, 30}, {360, 13, 1}, {364, 13, 5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.day);
+    msc.locl_date_jan1 = c.day;
+    clear_frame();
+    update_panel();
+    glFinish();
+    const std::vector<rgb_px> drawn = row();
+    // The same digits drawn on their own.
+    clear_frame();
+    mnw.win_x = 500;
+    mnw.win_y = 400;
+    OGL_number(61, -12, 11, (float)c.month, 2, 0, 0, 115);
+    OGL_number(61, 2, 11, (float)c.of_month, 2, 0, 0, 115);
+    glFinish();
+    mnw.win_x = mnw.win_y = 0;
+    const std::vector<rgb_px> want = row();
+    int lit_px = 0, differ = 0;
+    for (size_t k = 0; k < want.size(); k++) {
+      lit_px += !px_near(want[k], 0, 0, 0, 20);
+      differ += !px_near(drawn[k], want[k].r, want[k].g, want[k].b, 8);
+    }
+    EXPECT_GT(lit_px, 10) << "the digits draw something";
+    EXPECT_EQ(differ, 0);
+  }
+}
