@@ -499,10 +499,14 @@ TEST_F(Panel, DriverDrawnNeedleSitsOnItsSlot)
 
 TEST_F(Panel, TheDateClockCountsThirtyDayMonthsSoDay360IsMonthThirteen)
 {
-  white_sheets();
+  // The shipped sheets, whose glyphs tell one digit from another.
+  int w, h;
+  for (int t : {302, 303}) ASSERT_TRUE(OGL_texbmp(BMP_TEXTURE, t, TEX_KEY, "panel_test_nearest", &w, &h));
+  for (int t : {304, 305}) ASSERT_TRUE(OGL_texbmp(BMP_TEXTURE, t, TEX_KEY, "panel_test_linear", &w, &h));
   // The hands point down (06:30:30): only their tails cross the date row,
   // at the pivot's column, which is left out.
   msc.locl_time = 6 * 3600 + 30 * 60 + 30;
+  set.cockpit_lite_on = 0;
   slot(5, 342);
   pln[0].ins_x[5] = 500;
   pln[0].ins_y[5] = 400;
