@@ -597,3 +597,55 @@ TEST_F(Efis, ShipSymbolOnTheSheetCellAtItsMapPosition)
     EXPECT_EQ(red_blob((int)lround(OX + k * 5 * NM), (int)lround(OY + cy)).count, 0);
   }
 }
+
+TEST_F(Efis, GearElementShowsUpOrDownNothingInTransitAndFailuresBlankElements)
+{
+  const handle_sprite up = handle_sprite_of(184, 0), down = handle_sprite_of(184, 1);
+  auto rect_of = [](const handle_sprite& h) {
+    return texrect{(int)(h.sc - h.hw), (int)(h.tc - h.hh), (int)(h.sc + h.hw), (int)(h.tc + h.hh)};
+  };
+  const struct {
+    float deploy[3];
+    int frame_lit;   // which frame's sprite is painted
+    int fail7, shown;
+  } cases[] = {
+      {{0, 0, 0}, 0, 0, 1},          {{0, 0, 0}, 1, 0, 0},          {{1, 1, 1}, 1, 0, 1},
+      {{1, 1, 1}, 0, 0, 0},          {{1, 0.5f, 1}, 0, 0, 0},       {{1, 0.5f, 1}, 1, 0, 0},
+      {{0.005f, 0, 0}, 0, 0, 1},     {{0, 0, 0}, 0, 1, 0},
+  };
+  slot(0, 184);
+  for (const auto& c : cases) {
+    sheets_with({rect_of(c.frame_lit ? down : up)});
+    for (int g = 0; g < 3; g++) pln[0].gear_deploy[52 + g] = c.deploy[g];
+    flt[0].fail_stat[7] = c.fail7 ? FAIL_FAILED : 0;
+    clear_frame();
+    update_panel();
+    EXPECT_EQ(red_blob((int)OX, (int)OY, 14).count > 40, c.shown == 1)
+        << c.deploy[0] << " " << c.deploy[1] << " frame " << c.frame_lit << " fail " << c.fail7;
+  }
+}
+
+TEST_F(Efis, FlapBarGrowsDownFromItsTopAndTheMapFailureBlanksIt)
+{
+  slot(0, 183);
+  auto lit = [](float dy) { return read_px((int)OX, (int)(OY + dy)).r > 150; };
+  const struct {
+    float flaps;
+    int failed;
+    float lit_at, dark_at;   // heights relative to the origin
+  } cases[] = {{0.5f, 0, 0, -8}, {1, 0, -19, -24}, {0.2f, 0, 10, 4}};
+  for (const auto& c : cases) {
+    flt[0].flaprat = c.flaps;
+    flt[0].fail_stat[8] = c.failed;
+    clear_frame();
+    update_panel();
+    EXPECT_TRUE(lit(c.lit_at)) << c.flaps;
+    EXPECT_FALSE(lit(c.dark_at)) << c.flaps;
+    EXPECT_FALSE(lit(16)) << "nothing above the top at 14";
+  }
+  flt[0].flaprat = 1;
+  flt[0].fail_stat[8] = FAIL_FAILED;
+  clear_frame();
+  update_panel();
+  EXPECT_FALSE(lit(0));
+}
