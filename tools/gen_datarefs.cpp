@@ -94,7 +94,7 @@ int main(int argc, char** argv)
        "#include \"AVDataRefs.h\"\n#include \"KL_DATAOUT_table.h\"\n#include \"KL_GRAPH.h\"\n#include \"KL_NET.h\"\n"
        "#include \"KL_TYPES.h\"\n#include \"KL_TYPES_acft.h\"\n#include \"KL_TYPES_atm.h\"\n"
        "#include \"KL_TYPES_flit.h\"\n#include \"KL_TYPES_foil.h\"\n#include \"KL_TYPES_nav.h\"\n"
-       "#include \"KL_TYPES_world.h\"\n\n"
+       "#include \"KL_TYPES_world.h\"\n#include \"P_EFIS.h\"\n#include \"P_HITS.h\"\n\n"
        "namespace {\n"
        "template <typename T> using bare = std::remove_cvref_t<T>;\n"
        "template <typename T> using elem = std::remove_all_extents_t<bare<T>>;\n"

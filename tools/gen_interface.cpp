@@ -412,6 +412,53 @@ void lamp_plates(Image& im, Font& small)
   }
 }
 
+// The glass-cockpit map's symbols, white on the colour key so the map tints
+// them: the airport, NDB, VOR and fix cells on the nearest sheet and the
+// ship on the linear one, at the cells the map draws from
+// (P_SPRITE_table.h).
+void efis_symbols(Image& nearest, Image& linear)
+{
+  const float n = (float)MAP_SYMBOL_TEXELS;
+  for (const map_symbol_cell& c : kMapSymbols) {
+    const float cx = (float)c.s0 + n / 2, cy = (float)c.t0 + n / 2;
+    switch (c.type) {
+      case 1:   // airport: a ring with a runway across it
+        for (int k = 0; k < 36; k++) {
+          const float a = k * 10 * 3.14159265f / 180, b = (k + 1) * 10 * 3.14159265f / 180;
+          thick_line(nearest, cx + 5 * sinf(a), cy + 5 * cosf(a), cx + 5 * sinf(b), cy + 5 * cosf(b), 1.4f, WHITE);
+        }
+        thick_line(nearest, cx - 4, cy - 4, cx + 4, cy + 4, 2, WHITE);
+        break;
+      case 2:   // NDB: a dotted ring round a dot
+        for (int k = 0; k < 10; k++) {
+          const float a = k * 36 * 3.14159265f / 180;
+          disc(nearest, cx + 5 * sinf(a), cy + 5 * cosf(a), 0.9f, WHITE, WHITE);
+        }
+        disc(nearest, cx, cy, 1.6f, WHITE, WHITE);
+        break;
+      case 3:   // VOR: a hexagon with a dot
+        for (int k = 0; k < 6; k++) {
+          const float a = (k * 60 + 30) * 3.14159265f / 180, b = (k * 60 + 90) * 3.14159265f / 180;
+          thick_line(nearest, cx + 5.5f * sinf(a), cy + 5.5f * cosf(a), cx + 5.5f * sinf(b), cy + 5.5f * cosf(b), 1.3f, WHITE);
+        }
+        disc(nearest, cx, cy, 1.3f, WHITE, WHITE);
+        break;
+      case 11:  // fix: an open triangle
+        thick_line(nearest, cx - 5, cy - 4, cx + 5, cy - 4, 1.4f, WHITE);
+        thick_line(nearest, cx - 5, cy - 4, cx, cy + 5, 1.4f, WHITE);
+        thick_line(nearest, cx + 5, cy - 4, cx, cy + 5, 1.4f, WHITE);
+        break;
+      default: break;
+    }
+  }
+  // The ship: a hull with a pointed bow, seen from above.
+  const int s0 = (int)lroundf(kShipS1 * (float)SPRITE_SHEET), s1 = (int)lroundf(kShipS2 * (float)SPRITE_SHEET);
+  const int t0 = (int)lroundf(kShipT1 * (float)SPRITE_SHEET), t1 = (int)lroundf(kShipT2 * (float)SPRITE_SHEET);
+  const float mx = (s0 + s1) / 2.0f;
+  linear.fill((int)mx - 2, t0 + 1, (int)mx + 3, t1 - 5, WHITE);
+  triangle(linear, mx - 2.5f, (float)(t1 - 5), mx + 2.5f, (float)(t1 - 5), mx, (float)(t1 - 1), WHITE);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -444,9 +491,10 @@ int main(int argc, char** argv)
   Font small;
   if (!small.open(argv[3], 7)) return 1;
   lamp_plates(nearest, small);
+  Image linear(512, 512, KEY);
+  efis_symbols(nearest, linear);
   if (!write_bmp(dir + "panel_test_nearest.BMP", nearest)) return 1;
 
-  Image linear(512, 512, KEY);
   atlas(linear, mono, 25.5f, 148, 6, 11, 21, digits_c(), 2);  // 117
   atlas(linear, bold, 25.5f, 130, 6, 11, 21, digits_c(), 2);  // 118
   if (!write_bmp(dir + "panel_test_linear.BMP", linear)) return 1;

@@ -40,7 +40,11 @@ void fms_ete(int* hours, int* minutes)
 // Distance and time en route
 // ---------------------------------------------------------------------------
 
-static bool entry_placed(int i) { return fabsf(nav.fms_lat[i]) > 0.01f || fabsf(nav.fms_lon[i]) > 0.01f; }
+int fms_entry_placed(int i)
+{
+  if (i < 0 || i >= FMS_ENTRIES) return 0;
+  return (fabsf(nav.fms_lat[i]) > 0.01f || fabsf(nav.fms_lon[i]) > 0.01f) ? 1 : 0;
+}
 
 float fms_plan_distance(int from, int to, float lat, float lon, float R)
 {
@@ -50,7 +54,7 @@ float fms_plan_distance(int from, int to, float lat, float lon, float R)
   float plat = lat, plon = lon;   // the previous placed point
   for (int i = from; i <= to; i++) {
     // Unset entries are skipped: the leg runs from the last placed point.
-    if (!entry_placed(i)) continue;
+    if (!fms_entry_placed(i)) continue;
     const float la = nav.fms_lat[i], lo = nav.fms_lon[i];
     const float dlon = wrap180_any((double)lo - plon);
     const float a = (la - plat) / 360 * 2 * (float)M_PI * R;

@@ -2,6 +2,9 @@
 // panel driver (P_UPDATE.h); here are its laws and the state it shows.
 #pragma once
 
+// 1 when plan entry i holds a position: a latitude or a longitude beyond
+// 0.01 degree (both within it is the plan's mark of an unset entry).
+int fms_entry_placed(int i);
 // Metres along the plan entries from..to, starting at the aircraft's lat,
 // lon (degrees) on a planet of radius R (m).  Entries without a position
 // are skipped, and longitude differences are taken the short way round.

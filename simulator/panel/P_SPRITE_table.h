@@ -92,6 +92,29 @@ inline constexpr needle_sprite kNeedles[NEEDLE_KIND_HI - NEEDLE_KIND_LO + 1] = {
     {72, 88, 44, 80, 0, 0},  // 89
 };
 
+// The moving map's symbols on the nearest sheet: the lower-left texel of
+// each 14 x 14 cell by symbol type (1 airport, 2 NDB, 3 VOR, 11 fix).
+enum { MAP_SYMBOL_TEXELS = 14 };
+struct map_symbol_cell {
+  int type, s0, t0;
+};
+inline constexpr map_symbol_cell kMapSymbols[4] = {{1, 56, 215}, {2, 56, 231}, {3, 41, 215}, {11, 41, 231}};
+// The cell of a symbol type; 0 for a type without one.
+inline int nav_symbol_cell(int type, int* s0, int* t0)
+{
+  for (const map_symbol_cell& c : kMapSymbols)
+    if (c.type == type) {
+      *s0 = c.s0;
+      *t0 = c.t0;
+      return 1;
+    }
+  return 0;
+}
+// The ship symbol of the maps on the linear sheet, as texture coordinates
+// (texels 7..21 by 91..105 of the 512 sheet), pointing up.
+inline constexpr float kShipS1 = 14 / 1024.0f, kShipS2 = 42 / 1024.0f;
+inline constexpr float kShipT1 = 182 / 1024.0f, kShipT2 = 210 / 1024.0f;
+
 // One handle sprite: centre and half-sizes in texels, colour index, which
 // sheet (0 nearest, 1 linear), the quad's scale rule (1: keeps its size,
 // drawn at scale 1) and a shift of its drawn position.  hw 0 means none.

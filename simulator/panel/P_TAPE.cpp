@@ -3,12 +3,18 @@
 // the labelled numbers of the systems display.
 #include "P_TAPE.h"
 
+#include <GL/gl.h>
+
 #include <cmath>
 #include <cstring>
 
+#include "FUNCT_local.h"
 #include "INLINE.h"
 #include "KL_GRAPH.h"
 #include "KL_TYPES.h"
+#include "KL_TYPES_world.h"
+#include "Kl_MNW.h"
+#include "P_EFIS.h"
 #include "P_SPRITE.h"
 #include "P_SPRITE_table.h"
 #include "P_UPDATE.h"
@@ -194,6 +200,49 @@ void plot_DG(float angle, float radius, int kind, int lit)
   auto Y = [&](float x, float y) { return x * s + y * c; };
   OGL_2dquad(tex, lit ? 61 : 0, 1, X(-r, -r), Y(-r, -r), s1, t1, X(-r, r), Y(-r, r), s1, t2, X(r, r),
              Y(r, r), s2, t2, X(r, -r), Y(r, -r), s2, t1, 1, ATEST_ON, BLEND_OFF);
+}
+
+// ---------------------------------------------------------------------------
+// Moving-map symbols
+// ---------------------------------------------------------------------------
+
+void plot_nav(int type, int index, float lat, float lon, float cx, float cy, float x1, float y1,
+              float x2, float y2, float map_heading, float range, float scale)
+{
+  if (mnw.planet != 0 && mnw.planet != 1) {
+    glEnd();   // the caller's batch: the alert draws its own box
+    MACIBM_alert(0, "Bad planet type!", "Only Earth and Mars supported now!", "", "", 16);
+    return;
+  }
+  float X, Y, Z;
+  xyz_with_latlonel(&X, &Y, &Z, lat, lon, 0);
+  const float e = X - flt[0].x, s = Z - flt[0].z;
+  const float a = (360 - map_heading) * (float)M_PI / 180, ca = cosf(a), sa = sinf(a);
+  const float sx = cx + scale * (e * ca - s * sa), sy = cy - scale * (s * ca + e * sa);
+  if (!(sx >= x1 && sx <= x2) || !in_efis(x1, y1, x2, y2, sx, sy)) return;
+  int s0, t0;
+  if (!nav_symbol_cell(type, &s0, &t0)) return;
+  const float S = (float)MAP_SYMBOL_TEXELS;
+  const float px = (float)intround(sx) + mnw.win_x, py = (float)intround(sy) + mnw.win_y;
+  const float u1 = tc((float)s0), u2 = tc((float)s0 + S), v1 = tc((float)t0), v2 = tc((float)t0 + S);
+  glTexCoord2f(u1, v1);
+  glVertex2f(px - 7, py - 7);
+  glTexCoord2f(u1, v2);
+  glVertex2f(px - 7, py + 7);
+  glTexCoord2f(u2, v2);
+  glVertex2f(px + 7, py + 7);
+  glTexCoord2f(u2, v1);
+  glVertex2f(px + 7, py - 7);
+
+  const char* label = nullptr;
+  if (type == 1 && index >= 0 && index < APT_WRL_CAP) label = apt_id[index];
+  if ((type == 2 || type == 3) && range < 80 && index >= 0 && index < NAV_WRL_CAP) label = nav_id[index];
+  if (type == 11 && range < 40 && index >= 0 && index < FIX_WRL_CAP) label = fix_name[index];
+  if (!label) return;
+  const int n = (int)strnlen(label, 8);
+  // The pen as the text routines place it: whole units, two below.
+  const float lx = px - 3 * (float)n, ly = py - 15 - 2;
+  for (int i = 0; i < n; i++) OGL_char(lx + 6 * (float)i, ly, (unsigned char)label[i], 108);
 }
 
 void plot_CC_ecam(float x, float y, const char* label, float value, int digits, int decimals)

@@ -1,6 +1,6 @@
 // P_TAPE.h -- the panel's shared plotters: numbered tapes and their bug,
 // sliding strips and rolling drums, the dragged lever, the compass card and
-// the labelled numbers of the systems display.
+// the labelled numbers of the systems display, and the moving map's symbols.
 #pragma once
 
 // One glyph of a tape label, offset from the label's start.
@@ -25,4 +25,12 @@ void plot_solid_tape_group(float x, float y, float value, int digits);
 int plot_econ(float v_top, float v_bottom, float* value, float y_top, float y_bottom,
               float half_width, int follow);
 void plot_DG(float angle, float radius, int kind, int lit);
+// One moving-map symbol (type 1 airport, 2 NDB, 3 VOR, 11 fix; index its
+// world-database record) at lat, lon (degrees) with its label, for the map
+// centred on (cx, cy) and turned by map_heading degrees at `scale` units
+// per metre, when in_efis finds it inside the window x1, y1 .. x2, y2 (the
+// labels of navaids show below 80 nm range, of fixes below 40).  Emits
+// quads into the batch the caller opened with the nearest panel sheet bound.
+void plot_nav(int type, int index, float lat, float lon, float cx, float cy, float x1, float y1,
+              float x2, float y2, float map_heading, float range, float scale);
 void plot_CC_ecam(float x, float y, const char* label, float value, int digits, int decimals);

@@ -18,16 +18,6 @@ int ins_type = -1;
 float ins_size = 1;
 float panel_org_x = 0;
 
-// ---------------------------------------------------------------------------
-// Handlers of instruments still to come: they draw nothing and take no
-// clicks yet.
-// ---------------------------------------------------------------------------
-
-void update_EFIS_element() {}
-void update_EFIS_map() {}
-void update_HITS(int) {}
-void update_EFIS_mode() {}
-
 static void stop_panel_tones() { totenergy_tones_off(); }
 
 const panel_handlers_struct panel_handlers_default = {
