@@ -136,10 +136,6 @@ void pln_window_gear_doors();       // 235
 void pln_window_special();          // 303
 void pln_window_vectors();          // 304
 void pln_window_stability();        // 306
-// The part a surface window edits and the fewest elements it allows; -1
-// and 0 for other windows.
-int pln_surface_part(int win);
-int pln_surface_fewest_elements(int win);
 // An airfoil file name chosen for a 40-character name field: stored when it
 // fits with its terminator (1), else refused and the field kept (0).
 int pln_store_foil_name(char* field, const char* chosen);

@@ -119,20 +119,6 @@ void element_column(acft_struct& a, int p, int e, float yo)
 
 }  // namespace
 
-int pln_surface_part(int win)
-{
-  for (const surface_row& r : kSurfaces)
-    if (r.win == win) return r.part;
-  return -1;
-}
-
-int pln_surface_fewest_elements(int win)
-{
-  for (const surface_row& r : kSurfaces)
-    if (r.win == win) return r.fewest;
-  return 0;
-}
-
 void pln_window_surface()
 {
   const surface_row* row = nullptr;

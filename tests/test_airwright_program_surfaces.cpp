@@ -3,7 +3,8 @@
 // windows, and the values read back from the aircraft file it saves: the
 // element count and flags, variable dihedral, the flap kind and detents, the
 // blown-flap speed of a twin, a pylon at the first thrust point, a gear leg,
-// a door corner dragged out of its box, and the stability speeds.
+// a door corner dragged out of its box, no blown speed without a wing, and
+// the stability speeds.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -247,7 +248,8 @@ TEST_F(AirwrightSurfaceProgram, WingsFlapsAndTheBlownSpeedAreSaved)
 TEST_F(AirwrightSurfaceProgram, APylonGearDoorsAndStabilityAreSaved)
 {
   const layout_t l = layout(data, prefs);
-  ASSERT_TRUE(l.item.count(217) && l.item.count(234) && l.item.count(235) && l.item.count(306))
+  ASSERT_TRUE(l.item.count(207) && l.item.count(217) && l.item.count(234) && l.item.count(235) &&
+              l.item.count(306))
       << slurp(data / "Error.out");
   script s(l);
   // The first thrust point 10 ft aft.
@@ -275,6 +277,13 @@ TEST_F(AirwrightSurfaceProgram, APylonGearDoorsAndStabilityAreSaved)
   s.drag(xm + 0.5f * sc + 1, by2 - sc, 300, 300);
   s.drag(300, 300, 60, 60);
   s.close();
+  // Thrust to blow with but no wing to blow over: no speed added.
+  s.open(206);
+  s.step(410, 315, 2, true, 3);
+  s.close();
+  s.open(232);
+  s.step(400, 215, 1, true);
+  s.close();
   // The low-speed mode to 200 kt: the high-speed mode follows to 201.
   s.open(306);
   s.step(204, 660, 1, true, 2);
@@ -300,6 +309,10 @@ TEST_F(AirwrightSurfaceProgram, APylonGearDoorsAndStabilityAreSaved)
   EXPECT_FLOAT_EQ(field<float>(acf, geo + (2 * 3 + 1) * 4), 0) << "down: not above the top edge";
   EXPECT_FLOAT_EQ(field<float>(acf, geo + (1 * 3 + 2) * 4), -0.5f) << "the other corners stay";
   EXPECT_FLOAT_EQ(field<float>(acf, geo + (1 * 3 + 1) * 4), -1);
+
+  EXPECT_FLOAT_EQ(F(acf, tmax), 3000);
+  EXPECT_NEAR(F(acf, blown_flap_throt_red), 0.1f, 1e-6);
+  EXPECT_EQ(F(acf, blown_flap_add_speed), 0);
 
   EXPECT_FLOAT_EQ(F(acf, ASloV), 200);
   EXPECT_FLOAT_EQ(F(acf, AShiV), 201);
