@@ -9,6 +9,8 @@
 // Airwright.prf".
 #pragma once
 
+#include <string>
+
 #include "KL_TYPES.h"   // acft_struct, KL_STR
 
 // The whole run: start-up, the frame loop until Quit, finishing.  0.
@@ -109,3 +111,44 @@ void pln_window_weight();           // 237
 float pln_default_sfc(int en_type, float current);
 // The JATO fuel weight window 237 shows, pounds.
 float pln_jato_fuel(const acft_struct& a);
+
+// Lifting surfaces, airfoils, control surfaces, landing gear and doors,
+// special controls, vectored thrust and artificial stability
+// (PLN_PROCS_wings.cpp, PLN_PROCS_controls.cpp, PLN_PROCS_gear.cpp,
+// PLN_PROCS_special.cpp).
+enum {
+  PLN_WIN_SURFACE_FIRST = 210,  // wings 1-4, horizontal and vertical stabilisers
+  PLN_WIN_SURFACE_LAST = 218,   // 217, 218: the two families of engine pylons
+  PLN_WIN_CONTROLS = 232,       // control surfaces and flaps
+  PLN_WIN_GEAR = 234,           // landing gear legs
+  PLN_WIN_GEAR_DOORS = 235,     // gear doors
+  PLN_WIN_PROP_FOILS = 300,     // propeller and rotor airfoils
+  PLN_WIN_WING_FOILS = 301,     // wing airfoils, variable sweep and dihedral
+  PLN_WIN_SPECIAL = 303,        // control mixing, JATO, automatic systems
+  PLN_WIN_VECTORS = 304,        // vectored thrust and rotors
+  PLN_WIN_STABILITY = 306,      // artificial stability
+};
+void pln_window_surface();          // 210..218, by mnw.top_win
+void pln_window_airfoils();         // 300 and 301, by mnw.top_win
+void pln_window_controls();         // 232
+void pln_window_gear();             // 234
+void pln_window_gear_doors();       // 235
+void pln_window_special();          // 303
+void pln_window_vectors();          // 304
+void pln_window_stability();        // 306
+// An airfoil file name chosen for a 40-character name field: stored when it
+// fits with its terminator (1), else refused and the field kept (0).
+int pln_store_foil_name(char* field, const char* chosen);
+// The lift, drag and moment increments flap kind 0..5 starts with; 0 for
+// other kinds, which leave the values alone.
+int pln_flap_defaults(int flap_type, float* cl, float* cd, float* cm);
+// The airspeed engine air adds over the blown elements at full flap, knots:
+// sqrt(T / (1.225 A)) from the engines' thrust T after the bleed ratio and
+// the blown area A = 0.05 L^2 of the blown span L; 0 with nothing blown.
+float pln_blown_flap_speed(const acft_struct& a);
+// A gear-door corner held within its box: along the door to 0.75 door sizes
+// either way, down from the top edge to one door size.
+void pln_clamp_door_corner(float corner[3], float size);
+// Sentence n (0..2) of the artificial stability window, from the values as
+// they stand.
+std::string pln_stability_sentence(const acft_struct& a, int n);

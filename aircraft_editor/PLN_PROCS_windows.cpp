@@ -156,6 +156,14 @@ static const window_row windows[] = {
     {PLN_WIN_ENGINES, PLN_WIN_ENGINES, pln_window_engines},
     {PLN_WIN_SYSTEMS, PLN_WIN_SYSTEMS, pln_window_systems},
     {PLN_WIN_WEIGHT, PLN_WIN_WEIGHT, pln_window_weight},
+    {PLN_WIN_SURFACE_FIRST, PLN_WIN_SURFACE_LAST, pln_window_surface},
+    {PLN_WIN_CONTROLS, PLN_WIN_CONTROLS, pln_window_controls},
+    {PLN_WIN_GEAR, PLN_WIN_GEAR, pln_window_gear},
+    {PLN_WIN_GEAR_DOORS, PLN_WIN_GEAR_DOORS, pln_window_gear_doors},
+    {PLN_WIN_PROP_FOILS, PLN_WIN_WING_FOILS, pln_window_airfoils},
+    {PLN_WIN_SPECIAL, PLN_WIN_SPECIAL, pln_window_special},
+    {PLN_WIN_VECTORS, PLN_WIN_VECTORS, pln_window_vectors},
+    {PLN_WIN_STABILITY, PLN_WIN_STABILITY, pln_window_stability},
 };
 
 static bool weapon_window(int w) { return w >= 600 && w <= 603; }
