@@ -124,6 +124,13 @@ std::string key(int frame, int vk)
          std::to_string(vk) + "\n";
 }
 
+// A text field of the preference image at offset off, zero-filled.
+void put_text(std::string& image, size_t off, const std::string& text)
+{
+  std::fill(image.begin() + off, image.begin() + off + KL_STR, '\0');
+  memcpy(&image[off], text.data(), text.size());
+}
+
 place in(place window, float x, float y) { return {window.x + x, window.y + y}; }
 
 std::string open_item(int frame, const menu_place& m) { return click(frame, m.title) + click(frame + 5, m.item); }
@@ -137,6 +144,9 @@ TEST_F(AirwrightFiles, TheDefaultStoresSavedAgainUnchangedAreTheShippedFiles)
   ASSERT_EQ(run(3, ""), 0) << slurp(data / "Error.out");
   const std::string base = prefs_file();
   ASSERT_EQ(base.size(), 40837u);
+  // The editor opens the default fighter, which carries both stores.
+  const fs::path fighter = data / "Aircraft" / "Fighter.acf";
+  fs::copy_file(fs::path(AV_DATA_DIR) / "Aircraft" / "Fighters" / "Light Fighter" / "Fighter.acf", fighter);
   for (const char* store : {"Bombs:Bomb 500 lb.wpn", "Guns:Cannon 20mm.wpn"}) {
     std::string native = store;
     for (char& c : native)
@@ -145,9 +155,10 @@ TEST_F(AirwrightFiles, TheDefaultStoresSavedAgainUnchangedAreTheShippedFiles)
     const std::string shipped = slurp(fs::path(AV_DATA_DIR) / "Weapons" / native);
     ASSERT_EQ(shipped.size(), (size_t)WPN_FILE_BYTES) << store;
     std::string p = base;
+    put_text(p, 5 + offsetof(pln_set_struct, plane_path), fighter.string());
+    put_text(p, 5 + offsetof(pln_set_struct, plane_name), "Fighter.acf");
     const size_t at_name = 5 + offsetof(pln_set_struct, weapn_name);
-    std::fill(p.begin() + at_name, p.begin() + at_name + KL_STR, '\0');
-    memcpy(&p[at_name], store, strlen(store));
+    put_text(p, at_name, store);
     spit(prefs / "Avsuite 6 Airwright.prf", p);
     struct stat before;
     ASSERT_EQ(stat(file.c_str(), &before), 0);
@@ -182,15 +193,17 @@ TEST_F(AirwrightFiles, SaveWeaponAsWritesTheDesignUnderTheNameTyped)
 
 TEST_F(AirwrightFiles, GridEditsOfTheFuselageReachTheAircraftFile)
 {
+  // The window closed by its close box, then File, Save As, "b".
   const auto save_as = [&](int f) {
-    return open_item(f, l.file_save_as) + key(f + 12, 'B') + key(f + 16, 0x0d);
+    return click(f - 5, in(l.window220, 15, 616 - 10)) + open_item(f, l.file_save_as) + key(f + 12, 'B') +
+           key(f + 16, 0x0d);
   };
   // Without edits, then with: station 3's Z one foot up, and the nose
   // station pressed and dragged 10 units up.
   const std::string open = open_item(5, l.fuselage);
   ASSERT_EQ(run(60, open + save_as(30)), 0) << slurp(data / "Error.out");
   const std::string before = slurp(data / "Aircraft" / "b.acf");
-  ASSERT_EQ(before.size(), 454985u);
+  ASSERT_EQ(before.size(), 454985u) << slurp(d / "script.txt") << slurp(d / "out.txt") << slurp(data / "Error.out");
   fs::remove(data / "Aircraft" / "b.acf");
   fs::remove(prefs / "Avsuite 6 Airwright.prf");
   const float xs3 = 36 + 79 * 3, xs0 = 36;
