@@ -494,3 +494,47 @@ TEST_F(AirwrightBodies, ABodyOfNoExtentDrawsInEveryViewAndDragsAtOnePixelAFoot)
       ASSERT_TRUE(std::isfinite(a.body_Y[p][s][k]));
     }
 }
+
+TEST_F(AirwrightBodies, ANacelleCopiesAnotherNacellesShapeAndPresence)
+{
+  acft_struct& a = pln[0];
+  a.num_engines = 8;
+  for (int i = 0; i < 8; i++) a.en_type[i] = 2;   // jets: no propellers in the way
+  fixture(39, 12, 18);
+  a.body_r[39] = 4.25f;
+  a.part_eq[39] = 1, a.part_eq[40] = 0, a.part_eq[41] = 0;
+  open(224);   // the nacelle of thrust point 3, part 40
+  frame();
+  ASSERT_EQ(a.num_thrustpoints, 8);
+  click(420, 549 - 20 * 2);   // "copy nacelle 3", part 39
+  EXPECT_EQ(a.part_eq[40], 1);
+  EXPECT_EQ(a.body_r[40], 4.25f);
+  for (int s = 0; s < 12; s++)
+    for (int k = 0; k < 18; k++) {
+      EXPECT_EQ(a.body_Y[40][s][k], a.body_Y[39][s][k]) << s << " " << k;
+      EXPECT_EQ(a.body_Z[40][s][k], a.body_Z[39][s][k]) << s << " " << k;
+    }
+  click(420, 549 - 20 * 4);   // part 41: not there, and neither is this one now
+  EXPECT_EQ(a.part_eq[40], 0);
+}
+
+TEST_F(AirwrightBodies, TheExternalBodysTwinIsItsMirrorImage)
+{
+  acft_struct& a = pln[0];
+  a.Xarm[45] = 3, a.Yarm[45] = -1, a.Zarm[45] = 12;
+  a.Xarm[46] = a.Yarm[46] = a.Zarm[46] = 0;
+  open(229);
+  frame();
+  EXPECT_EQ(a.Xarm[46], -3);
+  EXPECT_EQ(a.Yarm[46], -1);
+  EXPECT_EQ(a.Zarm[46], 12);
+  step(692, 469, 2, true);   // X, whole feet
+  EXPECT_FLOAT_EQ(a.Xarm[45], 4);
+  EXPECT_FLOAT_EQ(a.Xarm[46], -4);
+  step(692, 419, 2, false);  // Y
+  EXPECT_FLOAT_EQ(a.Yarm[46], -2);
+  // Both presence boxes, each its own.
+  const int eq46 = a.part_eq[46];
+  click(68, 523);
+  EXPECT_EQ(a.part_eq[46], 1 - eq46);
+}
