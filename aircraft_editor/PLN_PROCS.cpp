@@ -167,7 +167,7 @@ int check_wpn_save()
 // Commands
 // ---------------------------------------------------------------------------
 
-static bool on_body_window() { return mnw.top_win >= 220 && mnw.top_win <= 230; }
+static bool on_body_window() { return pset_body_part(mnw.top_win) >= 0; }
 
 static void pan(int code, float factor, float body_step)
 {

@@ -152,3 +152,42 @@ void pln_clamp_door_corner(float corner[3], float size);
 // Sentence n (0..2) of the artificial stability window, from the values as
 // they stand.
 std::string pln_stability_sentence(const acft_struct& a, int n);
+// ---------------------------------------------------------------------------
+// Body, hard-point and weapon design windows (PLN_PROCS_body.cpp,
+// PLN_PROCS_weapons.cpp)
+// ---------------------------------------------------------------------------
+
+enum {
+  PLN_WIN_BODY_FIRST = 220,        // fuselage, nacelles 1..8, external body, wheel fairings
+  PLN_WIN_BODY_LAST = 230,
+  PLN_WIN_WEAPON = 600,            // the designed weapon: kind, masses, firing data, fins
+  PLN_WIN_WEAPON_THRUST = 601,     // its three thrust phases
+  PLN_WIN_WEAPON_GUIDANCE = 602,   // its guidance gains
+  PLN_WIN_WEAPON_BODY = 603,       // its body shape, through the body windows
+  PLN_WIN_HARDPOINT_FIRST = 700,   // hard-point 0 .. 23
+  PLN_WIN_HARDPOINT_LAST = 723,
+};
+
+// Set by a window that reopened itself (a body window changing mode): the
+// rest of the frame is skipped.  Cleared by pln_update.
+extern int pln_frame_over;
+
+// The open dialog for a bitmap, loaded as texture tex with its sizes kept in
+// pset; *loaded takes the result when a file was chosen, else stays.
+void pln_load_picture(int tex, int32_t* loaded);
+
+// A body window, in grid or three-view mode by pset.edit_CAD of its part.
+void pln_window_body();
+// The drawing scale of the three views, pixels per foot before the zoom,
+// from the body's extents: Z from zmin to zmax (both taking in 0) across
+// the views' width, the largest |X| or |Y| r up the half height.  An extent
+// of zero gives no bound; with neither, one pixel per foot.
+float pln_body_view_scale(float zmin, float zmax, float r);
+void pln_window_hardpoint();        // 700..723
+void pln_window_weapon();           // 600
+void pln_window_weapon_thrust();    // 601
+void pln_window_weapon_guidance();  // 602
+// The weapon name of a path the file dialog gave: the part below the weapons
+// folder with ':' between folders, or the file's own name for a path
+// outside it.  out is a KL_STR buffer.
+void pln_weapon_name(const char* path, char* out);

@@ -75,6 +75,22 @@ void pln_loc_field(float x, float y, float* value, int digits, int decimals, cha
   BTN_float(PLN_FIELD_COLOUR, x, y, value, digits, decimals, 1, label, help);
 }
 
+void pln_load_picture(int tex, int32_t* loaded)
+{
+  char name[KL_STR] = "", path[KL_STR] = "";
+  if (!MACIBM_opensave(998, 16, name, path)) return;
+  // The loader adds the extension itself.
+  const size_t n = strnlen(path, KL_STR - 1);
+  path[n >= 4 ? n - 4 : 0] = 0;
+  int w = 0, h = 0;
+  *loaded = OGL_texbmp(BMP_TEXTURE, tex, TEX_RGB, path, &w, &h);
+  int pw = 1, ph = 1;
+  while (pw < w) pw *= 2;
+  while (ph < h) ph *= 2;
+  pset.dx_use[tex] = (float)w, pset.dy_use[tex] = (float)h;
+  pset.dx_tot[tex] = (float)pw, pset.dy_tot[tex] = (float)ph;
+}
+
 // ---------------------------------------------------------------------------
 // The aircraft view (no window open)
 // ---------------------------------------------------------------------------
@@ -92,21 +108,7 @@ static void view_header()
   OGL_number(PLN_FIELD_COLOUR, 956, 14, pln[0].h_eqlbm, 3, 1, 1, 106);
 
   if (BTN_bool_action(38, 18, 0, 0, pln_text(315))) pset.has_t_pln_totl_any = 0;
-  if (BTN_bool_action(128, 18, 0, 0, pln_text(316))) {
-    char name[KL_STR] = "", path[KL_STR] = "";
-    if (MACIBM_opensave(998, 16, name, path)) {
-      // The loader adds the extension itself.
-      const size_t n = strnlen(path, KL_STR - 1);
-      path[n >= 4 ? n - 4 : 0] = 0;
-      int w = 0, h = 0;
-      pset.has_t_pln_totl_any = OGL_texbmp(BMP_TEXTURE, TEX_BACKDROP, TEX_RGB, path, &w, &h);
-      int pw = 1, ph = 1;
-      while (pw < w) pw *= 2;
-      while (ph < h) ph *= 2;
-      pset.dx_use[TEX_BACKDROP] = (float)w, pset.dy_use[TEX_BACKDROP] = (float)h;
-      pset.dx_tot[TEX_BACKDROP] = (float)pw, pset.dy_tot[TEX_BACKDROP] = (float)ph;
-    }
-  }
+  if (BTN_bool_action(128, 18, 0, 0, pln_text(316))) pln_load_picture(TEX_BACKDROP, &pset.has_t_pln_totl_any);
 }
 
 void pln_turntable()
@@ -164,6 +166,13 @@ static const window_row windows[] = {
     {PLN_WIN_SPECIAL, PLN_WIN_SPECIAL, pln_window_special},
     {PLN_WIN_VECTORS, PLN_WIN_VECTORS, pln_window_vectors},
     {PLN_WIN_STABILITY, PLN_WIN_STABILITY, pln_window_stability},
+    // The body windows in either mode, the hard-points and the weapon design.
+    {PLN_WIN_BODY_FIRST, PLN_WIN_BODY_LAST, pln_window_body},
+    {PLN_WIN_HARDPOINT_FIRST, PLN_WIN_HARDPOINT_LAST, pln_window_hardpoint},
+    {PLN_WIN_WEAPON, PLN_WIN_WEAPON, pln_window_weapon},
+    {PLN_WIN_WEAPON_THRUST, PLN_WIN_WEAPON_THRUST, pln_window_weapon_thrust},
+    {PLN_WIN_WEAPON_GUIDANCE, PLN_WIN_WEAPON_GUIDANCE, pln_window_weapon_guidance},
+    {PLN_WIN_WEAPON_BODY, PLN_WIN_WEAPON_BODY, pln_window_body},
 };
 
 static bool weapon_window(int w) { return w >= 600 && w <= 603; }
@@ -183,12 +192,18 @@ void pln_update()
   if (w != 0 && w != PLN_WIN_PANEL) BTN_frame2(1, 0, 0, mnw.win_dx, mnw.win_dy, mnw.wind_name);
 
   // 3. The window itself; only window 200 keeps a text field's keyboard.
+  pln_frame_over = 0;
   for (const window_row& r : windows)
     if (w >= r.lo && w <= r.hi) {
       r.run();
       break;
     }
   if (mnw.top_win != PLN_WIN_GENERAL) pwin.text_edit = -1;
+  // A window that reopened itself in another mode ends the frame here.
+  if (pln_frame_over) {
+    pln_frame_over = 0;
+    return;
+  }
 
   // 4. Derived data: every part at its design sweep and dihedral.
   for (int i = 0; i < ACF_PARTS; i++) {

@@ -16,6 +16,7 @@
 #include "KL_MATH_FUN.h"
 #include "KL_NET.h"
 #include "KL_SOUND.h"
+#include "KL_TYPES_editors.h"
 #include "Kl_MNW.h"
 
 int plot_init_lights;
@@ -96,6 +97,13 @@ static void size_and_title(int win)
     if (!found && win >= 210 && win <= 216) r = {win, 355 + win - 210, 633, 617}, found = true;
     if (!found && win >= 220 && win <= 230) r = {win, 364 + win - 220, 1017, 616}, found = true;
     if (!found && win >= 700 && win <= 723) r = {win, 462 + win - 700, 505, 294}, found = true;
+    // A body window in three-view mode is taller, and the weapon body's
+    // title names the mode.
+    const int body = pset_body_part(win);
+    if (found && body >= 0 && pset.edit_CAD[body] != 0) {
+      r.dx = 1020, r.dy = 762;
+      if (win == 603) r.title = 490;
+    }
   }
   if (found) {
     set_title(r.title);

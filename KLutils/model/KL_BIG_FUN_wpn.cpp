@@ -1,10 +1,14 @@
 // KL_BIG_FUN_wpn.cpp -- the weapon file: reading a store into a weapon
 // station (with its conversion to SI, body measurement and geometry report
 // in the simulator) and writing a station back to its file.
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "KL_BIG_FUN.h"
 #include "KL_DRPLANE.h"
@@ -287,19 +291,81 @@ static int wpn_read(int p, int b, const char* name)
   return 1;
 }
 
+// The file goes to a temporary beside the old one, is read back whole and
+// compared with what was meant, passes the reader's own checks, and only
+// then takes the old file's place; a save that cannot complete leaves the
+// old file as it was and no temporary behind.
+static int wpn_write_checked(char* path, const wpn_file_image& image)
+{
+  set_dir_chars(path);
+  const size_t len = strnlen(path, KL_STR);
+  if (len > 3)
+    for (size_t i = len - 3; i < len; i++) xchr_to_lower(&path[i]);
+  const std::string native = plat_native_path(path);
+  std::string temp = native + ".XXXXXX";
+  const int fd = mkstemp(temp.data());
+  if (fd < 0) {
+    wpn_alert("I could not save this weapon!", path, strerror(errno), "The file on disk is left as it was.");
+    return 0;
+  }
+  struct stat old;
+  const mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, stat(native.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~mask));
+
+  const unsigned char head[WPN_HEAD_BYTES] = {'i', WPN_FILE_VERSION & 0xff, (WPN_FILE_VERSION >> 8) & 0xff,
+                                              (WPN_FILE_VERSION >> 16) & 0xff, (WPN_FILE_VERSION >> 24) & 0xff};
+  bool ok = true;
+  int err = 0;
+  auto put = [&](const void* bytes, size_t n) {
+    const char* at = (const char*)bytes;
+    while (ok && n > 0) {
+      const ssize_t w = ::write(fd, at, n);
+      if (w <= 0) ok = false, err = errno;
+      else at += w, n -= (size_t)w;
+    }
+  };
+  put(head, sizeof head);
+  put(&image, sizeof image);
+  if (ok && fsync(fd) != 0) ok = false, err = errno;
+  if (::close(fd) != 0 && ok) ok = false, err = errno;
+
+  if (ok) {   // what is on the disk is the weapon, and the reader takes it
+    FILE* f = fopen(temp.c_str(), "rb");
+    unsigned char h[WPN_HEAD_BYTES];
+    static wpn_file_image back;
+    ok = f && fread(h, 1, sizeof h, f) == sizeof h && !memcmp(h, head, sizeof h) &&
+         fread(&back, 1, sizeof back, f) == sizeof back && fgetc(f) == EOF &&
+         !memcmp(&back, &image, sizeof back) && wpn_kind_known(back.rec.type);
+    if (f) fclose(f);
+    if (!ok) err = 0;
+  }
+  if (ok && rename(temp.c_str(), native.c_str()) != 0) ok = false, err = errno;
+  if (!ok) {
+    unlink(temp.c_str());
+    wpn_alert("I could not save this weapon!", path,
+              err ? strerror(err) : "The file written did not read back as the weapon.",
+              "The file on disk is left as it was.");
+    return 0;
+  }
+  return 1;
+}
+
 static int wpn_write(int p, int b, const char* name)
 {
   char path[KL_STR];
   if (!wpn_build_path(name, path)) return 0;
-  if (!ouf_open(path, 2, WPN_FILE_VERSION)) return 0;
   const int part = b + 8;
   const acft_struct& a = pln[p];
-  ouf.write((const char*)&wpn[p][b], sizeof wpn[p][b]);
-  ouf.write((const char*)&a.body_r[part], sizeof a.body_r[part]);
-  ouf.write((const char*)a.body_X[part], sizeof a.body_X[part]);
-  ouf.write((const char*)a.body_Y[part], sizeof a.body_Y[part]);
-  ouf.write((const char*)a.body_Z[part], sizeof a.body_Z[part]);
-  if (!ouf_close()) return 0;
+  // The locked flag follows the kind in the file as it does in memory.
+  wpn_set_locked(&wpn[p][b]);
+  static wpn_file_image image;
+  memcpy(&image.rec, &wpn[p][b], sizeof image.rec);
+  image.body_r = a.body_r[part];
+  memcpy(image.body_X, a.body_X[part], sizeof image.body_X);
+  memcpy(image.body_Y, a.body_Y[part], sizeof image.body_Y);
+  memcpy(image.body_Z, a.body_Z[part], sizeof image.body_Z);
+  if (!wpn_write_checked(path, image)) return 0;
 
   // The stations that name this file carry it again as it now stands.  The
   // name is copied first: it may be one of the names being compared.

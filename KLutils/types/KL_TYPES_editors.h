@@ -49,6 +49,18 @@ static_assert(sizeof(pln_set_struct) == PSET_BYTES, "the record is the preferenc
 
 extern pln_set_struct pset;
 
+// The body part a body window of the aircraft editor edits: windows 220..229
+// the fuselage, nacelles and external body (parts 36..45), 230 the wheel
+// fairing shape (47), 603 the designed weapon's body (32); -1 for any other
+// window.  edit_CAD of that part chooses the window's mode and size.
+inline int pset_body_part(int win)
+{
+  if (win >= 220 && win <= 229) return 36 + win - 220;
+  if (win == 230) return 47;
+  if (win == 603) return 32;
+  return -1;
+}
+
 // ---------------------------------------------------------------------------
 // wrl_set_struct (global wset): the scenery editor's state.  Zeroed at start;
 // the editor's start-up sets the fields that have start values.  Only the
