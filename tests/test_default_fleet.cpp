@@ -500,7 +500,7 @@ TEST_F(Fleet, StartUpFillsTheOtherSlotsFromTheFleet)
 // trainers of 1,670 lb and 110 hp) by a driver script in standard air:
 //   stall at full weight, flaps up, 48 kt indicated, within 10 %;
 //   best-rate climb at sea level, 715 ft/min: full power at the speed of
-//     best climb (67 kt indicated), within 15 %;
+//     best climb (67 kt indicated), within 10 %;
 //   75 % power at 8,000 ft, 107 kt true: within 10 %.
 class Trainer : public Fleet {
  protected:
@@ -567,7 +567,7 @@ TEST_F(Trainer, MeetsItsClassFiguresForStallClimbAndCruise)
     if (n >= 1500) climb_fpm += flt[0].vy / 0.3048f * 60 / 500;
   }
   printf("climb %.0f ft/min (715)\n", climb_fpm);
-  EXPECT_NEAR(climb_fpm, 715, 0.15f * 715);
+  EXPECT_NEAR(climb_fpm, 715, 0.1f * 715);
 
   // Cruise: the lever set each second to hold 75 % of the rated power,
   // level at 8,000 ft.
@@ -592,21 +592,78 @@ TEST_F(Trainer, MeetsItsClassFiguresForStallClimbAndCruise)
   EXPECT_NEAR(cruise, 107, 10.7f);
 }
 
-// The sailplane's best glide ratio, flown by the same pilot at steady
-// speeds from 45 to 70 kt true in still standard air 1,500 m up and
-// measured as the distance flown over the height lost in the 40 s after
-// the glide has settled, is within 10 % of its class's published 42.
-TEST_F(Fleet, TheSailplanesBestGlideMatchesItsClass)
+// The trainer's take-off against its class (ground roll 725 ft at full
+// weight, sea level, standard air, no wind, flaps up): at rest on a flat
+// runway with the brakes set and the engine idling, then full power and
+// the brakes let go, stick centred; at 50 kt indicated the pilot rotates,
+// holding the nose 8 degrees up, as the class's pilots are taught.  The
+// roll from brake release until every wheel has left the ground is within
+// 10 % of the class's, and the aircraft lifts off below 1.25 times its
+// stall speed (48 kt).
+TEST_F(Trainer, TakesOffInItsClassGroundRoll)
+{
+  const Member& m = trainer();
+  ASSERT_EQ(load(m), "");
+  full_weight();
+  air_at(0);
+  engines_running(0);
+  flight_driver::start(0, 1.5, 0, 0, 0, 0, 0, 0, 0);
+  env.surf_tex = 117;   // a dry paved runway
+  flit_struct& f = flt[0];
+  f.parkbrake = 1;
+  Pilot hands{0};
+  hands.hands_off = true;
+  for (int n = 0; n < 500; n++) {   // settle on the wheels
+    hands.fly(0.02f);
+    flight_driver::frame(0.02f);
+  }
+  ASSERT_EQ(f.onground_all, 1) << "standing on all its wheels";
+  ASSERT_LT(f.av, 0.5f);
+  f.parkbrake = 0;
+  f.ENGN_thro[0] = 1;
+  const double x0 = f.double_x, z0 = f.double_z;
+  bool rotating = false, airborne = false;
+  float liftoff = 0;
+  double roll = 0;
+  for (int n = 0; n < 3000 && !airborne; n++) {
+    hands.fly(0.02f);
+    if (f.v_ind >= 50) rotating = true;
+    if (rotating) f.FC_ptch = fmaxf(-1, fminf(1, 0.3f * (8 - f.the) - 0.1f * f.Q));
+    update_def_angles(0);
+    flight_driver::frame(0.02f);
+    if (!f.onground_any) {
+      airborne = true;
+      liftoff = f.v_ind;
+      roll = hypot(f.double_x - x0, f.double_z - z0) / 0.3048;
+    }
+  }
+  ASSERT_TRUE(airborne);
+  printf("ground roll %.0f ft (725), lift-off at %.1f kt (below %.0f)\n", roll, liftoff, 1.25f * 48);
+  EXPECT_NEAR(roll, 725, 72.5);
+  EXPECT_LT(liftoff, 1.25f * 48);
+}
+
+// The sailplane's polar against the design figures its data states: best
+// glide 42 at 55 kt and least sink 1.2 kt (near 45 kt), all indicated, at
+// its loaded weight.  Flown by the same pilot at steady indicated speeds
+// from 40 to 70 kt in still standard air 1,500 m up, each glide measured
+// over the 40 s after it has settled: the distance flown over the height
+// lost, and the sink brought to sea-level air (the sink at a given
+// indicated speed grows with the square root of the density ratio).  The
+// best glide ratio and its speed are each within 5 %, the least sink
+// within 10 %.
+TEST_F(Fleet, TheSailplanesPolarMeetsItsDesignFigures)
 {
   const Member* glider = nullptr;
   for (const Member& m : kFleet)
     if (m.kind == GLIDER) glider = &m;
   ASSERT_NE(glider, nullptr);
-  float best = 0, best_kt = 0;
-  for (float knots = 45; knots <= 70; knots += 5) {
+  float best = 0, best_kt = 0, least_sink = 1e9f, least_kt = 0;
+  for (float knots = 40; knots <= 70; knots += 1) {
     ASSERT_EQ(load(*glider), "");
     air(*glider);
-    const float v = knots * con.ktstomsc;
+    const float root_sigma = sqrtf(atm.crtsig);
+    const float v = knots * con.ktstomsc / root_sigma;   // true airspeed of the indicated one
     flight_driver::start(0, glider->height, 0, 0, 0, 0, 0, 0, -v);
     Pilot pilot{glider->height, v};
     double d0 = 0, y0 = 0;
@@ -618,42 +675,128 @@ TEST_F(Fleet, TheSailplanesBestGlideMatchesItsClass)
         y0 = flt[0].double_y;
       }
     }
-    const double ratio = (flt[0].dist - d0) / fmax(y0 - flt[0].double_y, 1e-3);
+    ASSERT_TRUE(flight_finite(flt[0])) << knots;
+    const double fall = y0 - flt[0].double_y;
+    const double ratio = (flt[0].dist - d0) / fmax(fall, 1e-3);
+    const float sink = (float)(fall / 40) * root_sigma / con.ktstomsc;   // knots, sea-level air
     if (ratio > best) {
       best = (float)ratio;
       best_kt = knots;
     }
+    if (sink < least_sink) {
+      least_sink = sink;
+      least_kt = knots;
+    }
   }
-  printf("best glide %.1f at %.0f kt (42)\n", best, best_kt);
-  EXPECT_NEAR(best, 42, 4.2f);
+  printf("best glide %.1f at %.0f kt (42 at 55), least sink %.2f kt at %.0f kt (1.2 near 45)\n", best,
+         best_kt, least_sink, least_kt);
+  EXPECT_NEAR(best, 42, 0.05f * 42);
+  EXPECT_NEAR(best_kt, 55, 0.05f * 55);
+  EXPECT_NEAR(least_sink, 1.2f, 0.1f * 1.2f);
 }
 
-// The airliner's glide ratio at its cruise, clean (gear up), engines
-// stopped and the pilot holding its cruise speed, 3,000 m up: reported
-// beside the figure of its class (about 17.5 for large four-engine
-// long-range jets at their cruise lift); the test holds it to a band any
-// flyable airliner meets.
-TEST_F(Fleet, TheAirlinersCruiseGlideRatioIsMeasured)
+// The airliner, clean (gear up), engines shut down, glides 3,000 m up with
+// the pilot holding each true airspeed from 260 to 360 kt.  Its airframe's
+// glide ratio (lift over drag of the flight model's own force sums, the
+// engines' windmilling drag left out, as a glide at zero net thrust flies
+// it) is at its best within the class's 15 to 17.5; the glide ratio flown
+// with the engines windmilling (distance over height lost) is below it,
+// by their drag, and still that of a flyable airliner.
+TEST_F(Fleet, TheAirlinerGlidesAsItsClass)
+{
+  const Member& m = kFleet[0];
+  float best = 0, best_kt = 0;
+  double best_flown = 0;
+  for (float knots = 260; knots <= 360; knots += 20) {
+    ASSERT_EQ(load(m), "");
+    ASSERT_NE(pln[0].gear_retract, 0);
+    for (int g = 52; g <= 56; g++) pln[0].gear_deploy[g] = 0;   // clean
+    air(m);
+    const float v = knots * con.ktstomsc;
+    flight_driver::start(0, m.height, 0, 0, 0, 0, 0, 0, -v);
+    Pilot pilot{m.height, v};
+    double d0 = 0, y0 = 0, lift = 0, drag = 0;
+    float vmin = 1e9f, vmax = 0;
+    for (int n = 0; n < 3000; n++) {
+      pilot.fly(0.02f);
+      flight_driver::frame(0.02f);
+      if (n == 1000) {
+        d0 = flt[0].dist;
+        y0 = flt[0].double_y;
+      }
+      if (n >= 1000) {
+        lift += flt[0].fnrml_aero;
+        drag += flt[0].faxil_aero;
+        vmin = fminf(vmin, flt[0].av);
+        vmax = fmaxf(vmax, flt[0].av);
+      }
+    }
+    ASSERT_TRUE(flight_finite(flt[0]));
+    EXPECT_LT(vmax - vmin, 0.05f * v) << knots << " kt: the glide is steady";
+    const double ratio = lift / drag;
+    const double flown = (flt[0].dist - d0) / fmax(y0 - flt[0].double_y, 1e-3);
+    printf("airliner at %.0f kt: airframe glide ratio %.2f, flown with the engines windmilling %.2f\n",
+           knots, ratio, flown);
+    if (ratio > best) {
+      best = (float)ratio;
+      best_kt = knots;
+      best_flown = flown;
+    }
+  }
+  printf("airliner best glide %.2f at %.0f kt true (class 15-17.5)\n", best, best_kt);
+  EXPECT_GE(best, 15.0f);
+  EXPECT_LE(best, 17.5f);
+  EXPECT_GT(best_flown, 10.0);
+  EXPECT_LT(best_flown, best);
+}
+
+// The airliner's cruise: Mach 0.85 at 35,000 ft in standard air, level,
+// the pilot holding the height and a speed loop on the thrust levers
+// holding the Mach number.  After 100 s to settle, for five minutes the
+// Mach number stays within 0.01 of 0.85, the height within 50 m, the angle
+// of attack swings less than 5 degrees from its least to its greatest
+// (no pitch oscillation), and the levers never need 90 % of their travel.
+TEST_F(Fleet, TheAirlinerCruisesAtMach085At35000Feet)
 {
   const Member& m = kFleet[0];
   ASSERT_EQ(load(m), "");
-  ASSERT_NE(pln[0].gear_retract, 0);
-  for (int g = 52; g <= 56; g++) pln[0].gear_deploy[g] = 0;   // clean
-  air(m);
-  const float v = m.knots * con.ktstomsc;
-  flight_driver::start(0, m.height, 0, 0, 0, 0, 0, 0, -v);
-  Pilot pilot{m.height, v};
-  double d0 = 0, y0 = 0;
-  for (int n = 0; n < 3000; n++) {
+  for (int g = 52; g <= 56; g++) pln[0].gear_deploy[g] = 0;
+  Member high = m;
+  high.height = 35000 * 0.3048f;
+  air(high);
+  float lever = 0.6f, held = 0;
+  engines_running(lever);
+  const float v = 0.85f * atm.a;
+  flight_driver::start(0, high.height, 0, 0, 0, 0, 0, 0, -v);
+  Pilot pilot{high.height};
+  float amin = 1e9f, amax = -1e9f, lmax = 0, ymin = 1e9f, ymax = -1e9f, Mmin = 9, Mmax = 0;
+  bool finite = true;
+  for (int n = 0; n < 20000 && finite; n++) {
     pilot.fly(0.02f);
+    // The levers from the speed error and its integral.
+    const float dv = (v - flt[0].av) / v;
+    held = fmaxf(-1, fminf(1, held + 0.02f * dv));
+    lever = fmaxf(0, fminf(1, 0.6f + 10 * dv + held));
+    for (int e = 0; e < pln[0].num_engines; e++) flt[0].ENGN_thro[e] = lever;
     flight_driver::frame(0.02f);
-    if (n == 1000) {
-      d0 = flt[0].dist;
-      y0 = flt[0].double_y;
+    finite = flight_finite(flt[0]);
+    if (n >= 5000) {
+      amin = fminf(amin, flt[0].Alph);
+      amax = fmaxf(amax, flt[0].Alph);
+      lmax = fmaxf(lmax, lever);
+      ymin = fminf(ymin, flt[0].y);
+      ymax = fmaxf(ymax, flt[0].y);
+      Mmin = fminf(Mmin, flt[0].machno);
+      Mmax = fmaxf(Mmax, flt[0].machno);
     }
   }
-  const double ratio = (flt[0].dist - d0) / fmax(y0 - flt[0].double_y, 1e-3);
-  printf("airliner glide ratio %.1f at %.0f kt (class about 17.5)\n", ratio, m.knots);
-  EXPECT_GT(ratio, 6);
-  EXPECT_LT(ratio, 25);
+  ASSERT_TRUE(finite);
+  printf("airliner at Mach %.3f..%.3f, %.0f..%.0f m: alpha %.2f..%.2f, levers at most %.2f\n", Mmin,
+         Mmax, ymin, ymax, amin, amax, lmax);
+  EXPECT_GT(Mmin, 0.84f);
+  EXPECT_LT(Mmax, 0.86f);
+  EXPECT_GT(ymin, high.height - 50);
+  EXPECT_LT(ymax, high.height + 50);
+  EXPECT_LT(amax - amin, 5.0f);
+  EXPECT_LT(lmax, 0.9f);
 }

@@ -22,8 +22,22 @@
 //          section figures corrected to infinite aspect ratio, Reynolds
 //          number about 3 million, angles from the chord line.
 //   [Korn] The drag-divergence Mach number at zero lift of every section is
-//          the Korn relation M = 0.87 - t/c for conventional (not
-//          supercritical) sections; the flight model lowers it with lift.
+//          the Korn relation M = k - t/c, with k = 0.87 for conventional
+//          sections and 0.95 for supercritical ones; the flight model lowers
+//          it with lift.
+//   [SP]   The sailplane section is no one measured airfoil either: round
+//          figures typical of 17 % laminar sailplane sections at their
+//          Reynolds number of about 1.5 million (a lift slope near 0.105 a
+//          degree, zero lift near -5 degrees, cl max about 1.65, a low-drag
+//          bucket near 0.006 reaching from cl 0.35 to 1.15 and a quarter-chord
+//          moment near -0.08).
+//   [SC]   The transonic airliner section is no one measured airfoil: round
+//          figures typical of 12 % supercritical sections at airliner
+//          Reynolds numbers (a lift slope near 0.11 a degree, zero lift near
+//          -3.5 degrees from their aft camber, cl max about 1.6 and a
+//          quarter-chord moment near -0.09), with the drag of a production
+//          wing's surface (about 0.0075 over the cruise lift range) rather
+//          than that of a smooth wind-tunnel model.
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -57,6 +71,7 @@ struct Section {
   float drop_to_20;       // further loss to 20 degrees
   float bucket_width;     // low-drag bucket of a laminar section, lift coefficient (0 none)
   float bucket_depth;     // how far the bucket bottom lies below the turbulent curve
+  float korn;             // Korn factor: drag divergence at zero lift is korn - thickness
 };
 
 const Section kSections[] = {
@@ -64,29 +79,40 @@ const Section kSections[] = {
   // 1.55 at 15 deg, cd min 0.0085 at cl 0.25, cm -0.080.  A gentle
   // trailing-edge stall, which is what a propeller blade wants.
   {"Clark-Y (good propeller).afl", 3.0f, 0.117f, 0.100f, -3.6f, 1.55f, 15.0f, 0.0085f, 0.25f,
-   -0.080f, 0.0150f, 0.05f, 0.25f, 0, 0},
+   -0.080f, 0.0150f, 0.05f, 0.25f, 0, 0, 0.87f},
   // NACA 2412 [TWS]: slope 0.105/deg, zero lift at -2.0 deg, cl max 1.65 at
   // 16 deg, cd min 0.0060 at cl 0.15, cm -0.047.
   {"NACA 2412 (popular).afl", 6.0f, 0.12f, 0.105f, -2.0f, 1.65f, 16.0f, 0.0060f, 0.15f, -0.047f,
-   0.0120f, 0.05f, 0.30f, 0, 0},
+   0.0120f, 0.05f, 0.30f, 0, 0, 0.87f},
   // NACA 0009 [TWS]: slope 0.108/deg, zero lift at 0, cl max 1.32 at 14 deg,
   // cd min 0.0052 at cl 0, cm 0.  The thin nose stalls more abruptly.
   {"NACA 0009 (symmetrical).afl", 6.0f, 0.09f, 0.108f, 0.0f, 1.32f, 14.0f, 0.0052f, 0.0f, 0.0f,
-   0.0115f, 0.30f, 0.25f, 0, 0},
+   0.0115f, 0.30f, 0.25f, 0, 0, 0.87f},
   // NACA 4415, the thicker cambered section [TWS]: slope 0.105/deg, zero lift
   // at -4.0 deg, cl max 1.60 at 14 deg, cd min 0.0065 at cl 0.40, cm -0.090.
   {"NACA 4415 (thick cambered).afl", 6.0f, 0.15f, 0.105f, -4.0f, 1.60f, 14.0f, 0.0065f, 0.40f,
-   -0.090f, 0.0135f, 0.03f, 0.25f, 0, 0},
+   -0.090f, 0.0135f, 0.03f, 0.25f, 0, 0, 0.87f},
   // NACA 65(2)-415, the laminar section [TWS]: slope 0.108/deg, zero lift at
   // -2.6 deg, cl max 1.60 at 16 deg, cd min 0.0042 in the bucket from cl 0.2
   // to 0.6 (centre 0.4), cm -0.060.
   {"NACA 65(2)-415 (laminar).afl", 6.0f, 0.15f, 0.108f, -2.6f, 1.60f, 16.0f, 0.0042f, 0.40f,
-   -0.060f, 0.0125f, 0.10f, 0.30f, 0.40f, 0.0025f},
+   -0.060f, 0.0125f, 0.10f, 0.30f, 0.40f, 0.0025f, 0.87f},
+  // A 17 % laminar sailplane section [SP]: slope 0.105/deg, zero lift at
+  // -5.0 deg, cl max 1.65 at 14 deg, cd min 0.0060 in the bucket from cl
+  // 0.35 to 1.15 (centre 0.75), cm -0.080.
+  {"Sailplane 17 (laminar).afl", 1.5f, 0.17f, 0.105f, -5.0f, 1.65f, 14.0f, 0.0060f, 0.75f,
+   -0.080f, 0.0150f, 0.08f, 0.30f, 0.80f, 0.0040f, 0.87f},
+  // A 12 % supercritical section for the transonic cruise of an airliner
+  // [SC]: slope 0.110/deg, zero lift at -3.5 deg, cl max 1.60 at 15 deg,
+  // cd min 0.0075 at cl 0.45 rising slowly either side, cm -0.090, drag
+  // divergence at zero lift 0.95 - 0.12 = 0.83 [Korn].
+  {"Supercritical 12 (transonic).afl", 20.0f, 0.12f, 0.110f, -3.5f, 1.60f, 15.0f, 0.0075f, 0.45f,
+   -0.090f, 0.0115f, 0.08f, 0.30f, 0, 0, 0.95f},
   // NACA 64A010, the high-speed symmetrical section [TWS]: slope 0.110/deg,
   // zero lift at 0, cl max 1.23 at 13 deg, cd min 0.0040 at cl 0, cm 0.  The
   // flight model flies it above Mach 1 as a double wedge of its thickness.
   {"NACA 64A010 (supersonic).afl", 6.0f, 0.10f, 0.110f, 0.0f, 1.23f, 13.0f, 0.0040f, 0.0f, 0.0f,
-   0.0120f, 0.25f, 0.25f, 0.30f, 0.0015f},
+   0.0120f, 0.25f, 0.25f, 0.30f, 0.0015f, 0.87f},
 };
 
 // Puts one section into slot 0, part 0, root, first set, and generates its
@@ -97,7 +123,7 @@ bool fill_section(const Section& s)
   airf_struct& f = afl[0];
   f.re_num[0][0][0] = s.re_millions;
   f.t_rat[0][0][0] = s.thickness;
-  f.mach_div[0][0][0] = 0.87f - s.thickness;   // [Korn]
+  f.mach_div[0][0][0] = s.korn - s.thickness;   // [Korn]
   f.clM[0][0][0] = s.slope;
   f.clB[0][0][0] = -s.alpha_zero * s.slope;
 
