@@ -11,6 +11,7 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -18,6 +19,7 @@
 #include "INITGEN.h"
 #include "INITNAV.h"
 #include "INITPLN.h"
+#include "KL_BIG_FUN.h"
 #include "KL_FILE.h"
 #include "KL_GRAPH.h"
 #include "KL_MAP_PLOT.h"
@@ -48,8 +50,8 @@ std::string colon(std::string p)
 
 int town_i = -1, town_j = -1;
 
-// The cell of the region whose land use has the most spec objects, nearest
-// the start among equals.
+// The first cell of the region, west to east and south to north, whose
+// land use has the most spec objects.
 void find_town()
 {
   int best = 0;
