@@ -92,6 +92,7 @@ int default_start()
   if (!load_plane_ok(0)) return 0;
   read_aptnavfix_dat();
   get_basic_specs_with_apt_ID();
+  KL_host.grab_tex_specs = grab_tex_specs;   // the region load reads the spec files
   load_region(1, "bench");
   texture_update();
   init_flt_0(208, 201);
@@ -146,7 +147,7 @@ void BM_auto_scenery_over_the_town(benchmark::State& state)
     cars = car_max_index;
   }
   // It still times the town it set up: the same eye, level and radius,
-  // the cells in range, and cars handed on.
+  // the same cells in range, and the town's cars handed on.
   if (eye[0] != con.view_xyz[0] || eye[2] != con.view_xyz[2] || set.aglevel != 3 || set.agdist != 10 ||
       cells == 0 || cells != cells_in_range() || cars == 0)
     state.SkipWithError("the town scene changed while drawn");
