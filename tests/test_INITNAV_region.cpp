@@ -283,9 +283,9 @@ TEST_F(Region, WestShiftCarriesEveryStoredPositionIntoTheNewFrame)
   scn.s_age[8] = 12;                 // burnt out
   scn.s_agemax[8] = 10;
   scn.s_x[8] = 777;
-  scn.cont_inited[1][2] = 1;
+  scn.cont_inited[1][2][999] = 1;
   scn.cont_xyz[1][2][999][0] = -20000;
-  scn.cont_xyz[3][3][0][0] = 888;    // not started
+  scn.cont_xyz[3][3][0][0] = 888;    // a dead section
   con.spot_x = 15000;
   con.spot_z = -15000;
   pat.snap[4].net_time = 3;
@@ -357,7 +357,7 @@ TEST_F(Region, WestShiftCarriesEveryStoredPositionIntoTheNewFrame)
   EXPECT_GT(con.spot_x, 15000 + 90000);
 
   // Left alone: a free ring entry, a store still on its hard point, the
-  // work record, a burnt-out puff, a contrail not started, an empty replay
+  // work record, a burnt-out puff, a dead contrail section, an empty replay
   // slot.
   EXPECT_EQ(bro[6].x, 1234);
   // The ship that was to be placed anew is placed, in the new region.

@@ -94,6 +94,9 @@ void midnight_over_a_road(const char* stage)
   set.drawacf = 0;
   set.HUD_on = 0;
   set.drawvectors = set.drawcars = 1;
+  // The scenery's own objects and street lights are not the road's lights.
+  set.aglevel = 0;
+  set.drawobs = 0;
   // Midnight by the clock of the aircraft's longitude.
   msc.zulu_time = (float)fmod(86400.0 - std::lround(flt[0].lon / 15) * 3600.0, 86400.0);
   if (placed) return;

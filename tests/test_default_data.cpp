@@ -224,6 +224,80 @@ TEST(DefaultData, FacesOfTheLightsSystemsDisplayAndSmallGauges)
   }
 }
 
+// The art of the scene's effects fits the way it is drawn: twelve flame
+// frames stacked from the bottom with a clear top row each; the wake's
+// centre strand foam in the left half and the side crest in the middle of
+// the right half; the film's 35 frames of 204 x 146 texels in 1024 x 1024,
+// each different; eight trees in a 4 x 2 sheet and four woodlands in a
+// 2 x 2 sheet per forest layer, none reaching into its neighbour.
+TEST(DefaultData, EffectArtFitsItsDrawing)
+{
+  auto lum = [](Px p) { return is_key(p) ? 0 : p.r + p.g + p.b; };
+  Bmp fire;
+  ASSERT_TRUE(load_bmp(BMP + "world/fire/fire.BMP", fire));
+  for (int n = 0; n < 12; n++) {
+    const int y0 = (int)std::ceil(n * fire.h / 12.0), y1 = (int)std::floor((n + 1) * fire.h / 12.0) - 1;
+    long base = 0, top = 0;
+    for (int x = 0; x < fire.w; x++) {
+      base += lum(fire.at(x, y0));
+      top += lum(fire.at(x, y1));
+    }
+    EXPECT_GT(base, 100 * fire.w / 4) << "flame frame " << n << " stands on its lower edge";
+    EXPECT_EQ(top, 0) << "flame frame " << n << " reaches into the next";
+  }
+  Bmp wake;
+  ASSERT_TRUE(load_bmp(BMP + "world/overlays/wake.BMP", wake));
+  auto column = [&](const Bmp& b, int x) {
+    long c = 0;
+    for (int y = 0; y < b.h; y++) c += lum(b.at(x, y));
+    return c;
+  };
+  const int W = wake.w;
+  EXPECT_GT(column(wake, W / 4), 2 * column(wake, 1)) << "centre foam";
+  EXPECT_GT(column(wake, W / 4), 2 * column(wake, W / 2 - 2));
+  EXPECT_GT(column(wake, 3 * W / 4), 2 * column(wake, W / 2 + 1)) << "side crest";
+  EXPECT_GT(column(wake, 3 * W / 4), 2 * column(wake, W - 2));
+
+  Bmp movie;
+  ASSERT_TRUE(load_bmp(BMP + "world/movie.BMP", movie));
+  ASSERT_EQ(movie.w, 1024);
+  ASSERT_EQ(movie.h, 1024);
+  std::vector<std::vector<int>> frames;
+  for (int f = 0; f < 35; f++) {
+    std::vector<int> cell;
+    long ink = 0;
+    for (int y = 0; y < 146; y++)
+      for (int x = 0; x < 204; x++) {
+        const int v = lum(movie.at((f % 5) * 204 + x, (f / 5) * 146 + y));
+        cell.push_back(v);
+        ink += v;
+      }
+    EXPECT_GT(ink, 0) << "film frame " << f;
+    for (const auto& other : frames) EXPECT_NE(cell, other) << "film frame " << f << " repeats";
+    frames.push_back(cell);
+  }
+
+  auto sheet = [&](const std::string& rel, int cols, int rows) {
+    Bmp b;
+    ASSERT_TRUE(load_bmp(BMP + rel + ".BMP", b)) << rel;
+    const int cw = b.w / cols, ch = b.h / rows;
+    for (int c = 0; c < cols * rows; c++) {
+      const int x0 = (c % cols) * cw, y0 = (c / cols) * ch;
+      long ink = 0, edge = 0;
+      for (int y = y0; y < y0 + ch; y++)
+        for (int x = x0; x < x0 + cw; x++) {
+          const int v = lum(b.at(x, y));
+          ink += v;
+          if (x == x0 || x == x0 + cw - 1 || y == y0 + ch - 1) edge += v;
+        }
+      EXPECT_GT(ink, 0) << rel << " cell " << c;
+      EXPECT_EQ(edge, 0) << rel << " cell " << c << " reaches its neighbour";
+    }
+  };
+  sheet("world/trees/tree_side", 4, 2);
+  for (int L = 0; L <= 5; L++) sheet("world/trees/Tree1_" + std::to_string(L) + "_0", 2, 2);
+}
+
 TEST(DefaultData, PicturesShownWithoutKeyHaveNoKeyColour)
 {
   // Pictures drawn into the screen image skip key texels, so a key texel

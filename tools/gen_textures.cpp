@@ -333,9 +333,24 @@ void sky_and_fire()
       }
     save("world/clouds/cld_cumulus", c);
   }
-  save("world/fire/fire", glow(128, 128, {255, 150, 40}, 8200, [](float u, float v, float n) {
-         return (1 - v) * (1 - 2 * fabsf(u - 0.5f)) * 1.8f + (n - 0.5f);
-       }));
+  // The flames of a forest fire: 12 frames stacked from the bottom, each a
+  // twelfth of the height with its base on the frame's lower edge and a
+  // clear row at its top, the tongues rising a little from frame to frame.
+  {
+    const int W = 128, H = 512, frames = 12;
+    Image f(W, H, {0, 0, 0});
+    for (int y = 0; y < H; y++)
+      for (int x = 0; x < W; x++) {
+        const int n = y * frames / H;
+        const float y0 = (float)n * H / frames, y1 = (float)(n + 1) * H / frames;
+        if (y + 1 >= (int)y1) continue;
+        const float u = (x + 0.5f) / W, v = (y + 0.5f - y0) / (y1 - y0);
+        const float rise = gen::fractal((float)x, (float)(y - y0) * 3 - 9.0f * n, W, 4, 4, 8200);
+        const float a = (1 - v) * (1 - 2 * fabsf(u - 0.5f)) * 1.8f + (rise - 0.5f) * 1.2f * v;
+        f.put(x, y, gen::scale(rgb(255, 150, 40), std::clamp(a, 0.0f, 1.0f)));
+      }
+    save("world/fire/fire", f);
+  }
   struct flame { const char* name; RGB tint; float width; };
   const flame flames[4] = {{"flame_burner_fast", {120, 150, 255}, 0.25f},
                            {"flame_burner_slow", {255, 170, 90}, 0.35f},
@@ -368,8 +383,12 @@ void sky_and_fire()
          const float d = hypotf(u - 0.5f, v - 0.5f) * 2;
          return (1 - d * d) * (0.7f + 0.6f * (n - 0.5f));
        }));
-  save("world/overlays/wake", glow(64, 256, {240, 245, 250}, 8600, [](float u, float v, float n) {
-         return (1 - 2 * fabsf(u - 0.5f)) * (1 - v) * 1.5f + (n - 0.5f) * 0.6f;
+  // The wake: the centre strand's broad foam in the left half of the width,
+  // the side strands' narrow crest in the right half (its middle, so the
+  // mirrored right strand looks alike), both the same all along.
+  save("world/overlays/wake", glow(64, 256, {240, 245, 250}, 8600, [](float u, float, float n) {
+         if (u < 0.5f) return (1 - fabsf(u - 0.25f) * 4) * 1.4f + (n - 0.5f) * 0.6f;
+         return (1 - fabsf(u - 0.75f) * 8) * 1.3f + (n - 0.5f) * 0.3f;
        }));
 
   // The moon from new round to new: the lit part by the phase angle.
@@ -389,9 +408,16 @@ void sky_and_fire()
     snprintf(name, sizeof name, "world/moon/moon%02d", m);
     save(name, moon);
   }
-  Image movie(128, 128, {0, 0, 0});   // a test card for the outdoor screen
+  // The outdoor screen's film: 35 frames of 204 x 146 texels, five to a row
+  // from the lower left of a 1024 x 1024 sheet, a ball crossing a test card.
+  Image movie(1024, 1024, {0, 0, 0});
   const RGB bars[6] = {{230, 230, 230}, {230, 230, 40}, {40, 220, 220}, {40, 220, 40}, {220, 40, 60}, {40, 40, 220}};
-  for (int k = 0; k < 6; k++) rect(movie, k * 128 / 6, 40, (k + 1) * 128 / 6, 128, bars[k]);
+  for (int f = 0; f < 35; f++) {
+    const int x0 = (f % 5) * 204, y0 = (f / 5) * 146;
+    for (int k = 0; k < 6; k++) rect(movie, x0 + k * 204 / 6, y0 + 50, x0 + (k + 1) * 204 / 6, y0 + 146, bars[k]);
+    rect(movie, x0, y0, x0 + 204, y0 + 50, rgb(30, 30, 30));
+    disc(movie, x0 + 20 + 164.0f * f / 34, y0 + 25, 0, 18, rgb(250, 250, 250));
+  }
   save("world/movie", movie);
 }
 
@@ -448,27 +474,55 @@ void roads()
        }));
 }
 
+float sqr2(float x) { return x * x; }
+
 void trees()
 {
-  save("world/trees/tree_side", glow(64, 128, {90, 150, 70}, 9200, [](float u, float v, float n) {
-         const float half = 0.45f * (1 - v);
-         return v > 0.1f && fabsf(u - 0.5f) < half ? 0.8f + 0.4f * (n - 0.5f) : 0.0f;
-       }));
-  save("world/trees/Tree1_0_0", glow(64, 128, {70, 130, 50}, 9300, [](float u, float v, float n) {
-         const float d = hypotf(u - 0.5f, (v - 0.6f) * 0.8f);
-         return d < 0.35f ? 0.85f + 0.3f * (n - 0.5f) : (fabsf(u - 0.5f) < 0.05f && v < 0.3f ? 0.5f : 0.0f);
-       }));
-  for (int k = 1; k <= 5; k++) {
-    Image t(64, 128, gen::KEY);
-    const float crown = 0.25f + 0.04f * k;
-    for (int y = 0; y < 128; y++)
-      for (int x = 0; x < 64; x++) {
-        const float u = (x + 0.5f) / 64, v = (y + 0.5f) / 128;
-        if (fabsf(u - 0.5f) < 0.05f && v < 0.35f) t.put(x, y, rgb(90, 64, 40));
-        if (hypotf(u - 0.5f, (v - 0.62f) * 0.9f) < crown)
-          t.put(x, y, gen::scale(rgb(60, 110 + 8 * k, 44), 0.8f + 0.4f * noise(x, y, 64, 9400 + k)));
-      }
-    save("world/trees/Tree1_" + std::to_string(k) + "_0", t);
+  // Eight trees side-on, four to a row of a 4 x 2 sheet, tree k at column
+  // k mod 4 of row k div 4 from the bottom.
+  {
+    Image t(256, 256, {0, 0, 0});
+    for (int k = 0; k < 8; k++) {
+      const int x0 = (k % 4) * 64, y0 = (k / 4) * 128;
+      const float width = 0.3f + 0.025f * k, low = 0.08f + 0.02f * (k % 3);
+      const bool round = k % 2 == 1;
+      for (int y = 0; y < 128; y++)
+        for (int x = 0; x < 64; x++) {
+          const float u = (x + 0.5f) / 64, v = (y + 0.5f) / 128;
+          const float n = noise(x0 + x, y0 + y, 256, 9200);
+          float a = 0;
+          if (fabsf(u - 0.5f) < 0.04f && v < low + 0.1f) a = 0.6f;   // the trunk
+          if (v > low && v < 0.97f) {
+            const float half = round ? width * sqrtf(std::max(0.0f, 1 - sqr2((v - 0.55f) / 0.42f)))
+                                     : width * (0.97f - v) / (0.97f - low);
+            if (fabsf(u - 0.5f) < half) a = 0.8f + 0.4f * (n - 0.5f);
+          }
+          t.put(x0 + x, y0 + y, gen::scale(rgb(80 + 4 * k, 140 + 3 * k, 60), std::clamp(a, 0.0f, 1.0f)));
+        }
+    }
+    save("world/trees/tree_side", t);
+  }
+  // The forest seen from above, layer 0 its shadow, layers 1..5 the crowns
+  // from the lowest up: each a 2 x 2 sheet of four kinds of woodland,
+  // fewer and smaller crowns the higher the layer.
+  for (int L = 0; L <= 5; L++) {
+    Image t(256, 256, L == 0 ? RGB{0, 0, 0} : gen::KEY);
+    for (int cell = 0; cell < 4; cell++) {
+      const int x0 = (cell % 2) * 128, y0 = (cell / 2) * 128;
+      for (int y = 0; y < 128; y++)
+        for (int x = 0; x < 128; x++) {
+          const float u = (x + 0.5f) / 128, v = (y + 0.5f) / 128;
+          if (u < 0.03f || u > 0.97f || v < 0.03f || v > 0.97f) continue;   // clear at the cell's border
+          const int lvl = L == 0 ? 1 : L;
+          const float n = noise(x0 + x, y0 + y, 256, 9300 + 10 * lvl + cell);
+          const float edge = std::min(std::min(u, 1 - u), std::min(v, 1 - v)) * 4;
+          const float a = (n - 0.3f - 0.03f * lvl - 0.02f * cell) * 5 * std::min(edge, 1.0f);
+          if (a <= 0.05f) continue;
+          if (L == 0) t.put(x0 + x, y0 + y, gen::scale(rgb(60, 60, 60), std::clamp(a, 0.0f, 1.0f)));
+          else t.put(x0 + x, y0 + y, gen::scale(rgb(50, 100 + 10 * L, 40), 0.75f + 0.5f * (n - 0.5f)));
+        }
+    }
+    save("world/trees/Tree1_" + std::to_string(L) + "_0", t);
   }
 }
 

@@ -119,6 +119,13 @@ void OGL_setstate(int fog, int units, int lighting, int alpha_test, int blend, i
   OGL_setcolorINDEX(61, 1.0f);
 }
 
+bool bind_if_loaded(int slot, int unit)
+{
+  if (slot < 0 || slot >= TEX_INDEXES || ram.vram[slot] == 0) return false;
+  OGL_bindtex(slot, unit);
+  return true;
+}
+
 void OGL_bindtex(int index, int unit)
 {
   if (!gPluginBinding) {

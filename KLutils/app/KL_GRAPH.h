@@ -66,6 +66,10 @@ enum {
 void OGL_setstate(int fog, int units, int lighting, int alpha_test, int blend, int depth_test,
                   int depth_write);
 void OGL_bindtex(int index, int unit);    // unit 1..4
+// Binds slot on unit when a texture was loaded into it and says so; a
+// texture not loaded yet (world textures the program has not read) is
+// drawn without one rather than stopping the program.
+bool bind_if_loaded(int slot, int unit);
 int near_tex();                           // 302, or the lit 303
 int lin_tex();                            // 304, or the lit 305
 void OGL_viewport(int type, float left, float bottom, float right, float top, float x0, float y0,

@@ -37,15 +37,6 @@ inline bool present(int p, int i, int kind)
 
 inline int elements(int p, int i) { return std::clamp((int)pln[p].els[i], 0, (int)ACF_ELEMS); }
 
-// A texture not loaded yet (world textures the simulator has not read)
-// is drawn without one rather than stopping the program.
-bool bind_if_loaded(int slot, int unit)
-{
-  if (slot < 0 || slot >= TEX_INDEXES || ram.vram[slot] == 0) return false;
-  OGL_bindtex(slot, unit);
-  return true;
-}
-
 void send_point(int p, int i, int s, int k)
 {
   glNormal3fv(n_xyz[p][i][s][k]);

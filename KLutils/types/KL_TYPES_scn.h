@@ -18,6 +18,15 @@ enum {
   WXR_TILE = 128,           // weather cells along one tile
 };
 
+// The seven values of a wake point (scn.cp): position, drift velocity, the
+// half-width across the track, age.
+enum {
+  WAKE_X = 0, WAKE_Z = 1,       // m
+  WAKE_VX = 2, WAKE_VZ = 3,     // m/s
+  WAKE_OFF_Z = 4, WAKE_OFF_X = 5,   // m, half-width offset
+  WAKE_AGE = 6,                 // s
+};
+
 struct scenerystruct {
   float FOV;                              // degrees, lateral field of view (70 at start)
   float FOV_offrat_lat, FOV_offrat_vrt;   // view-centre offsets as ratios of the half view
@@ -27,16 +36,18 @@ struct scenerystruct {
   float vis_scale;                        // visual and force-arrow scale of the user's aircraft
   float lite_rat_on;                      // 0..1, share of random lights on (how dark it is)
   int time_selected;                      // the time of day was chosen by the user
-  float cp[SCN_SHIPS][SCN_SHIP_PARTS][3]; // m, ship points
-  float xlast[SCN_SHIPS], zlast[SCN_SHIPS];   // m, last wake points
+  // Wake point k of boat b, strand s (0 right, 1 centre, 2 left): the
+  // values of WAKE_X .. WAKE_AGE below.
+  float cp[SCN_SHIPS][SCN_SHIP_PARTS][3][7];
+  float xlast[SCN_SHIPS], zlast[SCN_SHIPS];   // m, boat position when its newest wake point was laid
   float s_x[SCN_PUFFS], s_y[SCN_PUFFS], s_z[SCN_PUFFS];   // m, smoke puffs
   float s_age[SCN_PUFFS], s_agemax[SCN_PUFFS];            // s, age and lifetime
-  float s_miny[SCN_PUFFS];                // m, lowest height of each puff
+  float s_miny[SCN_PUFFS];                // m, floor: the centre stays at least s_size above it
   float firexyz[SCN_FIRES][3];            // m, fire positions
   int fire_on[SCN_FIRES];                 // the fire burns
   int fire_avail;                         // a forest fire burns in the region
-  float cont_xyz[SCN_TRAILS][SCN_TRAIL_ENGINES][SCN_TRAIL_POINTS][3];   // m, contrail points
-  int cont_inited[SCN_TRAILS][SCN_TRAIL_ENGINES];   // trail started
+  float cont_xyz[SCN_TRAILS][SCN_TRAIL_ENGINES][SCN_TRAIL_POINTS][3];   // m, trail section centres
+  char cont_inited[SCN_TRAILS][SCN_TRAIL_ENGINES][SCN_TRAIL_POINTS];   // 1 while the section lives
   // ---- view (camera steps and the scene driver, every frame)
   int view_oct_VIEW;                      // 1..8, 45-degree sector of the view heading (cone refresh)
   int view_quad_FLT;                      // 0..3, aircraft heading quadrant about N, E, S, W (cone refresh)

@@ -16,9 +16,6 @@
 
 specstruct spe;
 
-// Stand-in until the custom and auto-generated objects are drawn: the pass
-// draws nothing.
-void plot_cus_spec() {}
 
 // ---------------------------------------------------------------------------
 // Texture spec files

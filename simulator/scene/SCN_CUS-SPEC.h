@@ -4,6 +4,7 @@
 #pragma once
 
 #include "KL_TYPES.h"
+#include "KL_TYPES_obj.h"
 
 enum {
   SPEC_ITEMS = 150,     // objects, trees, lights, parked cars and road points of a land use
@@ -55,3 +56,46 @@ void grab_tex_specs(char* path, int index);
 
 // The custom and auto-generated objects of the cells in view.
 void plot_cus_spec();
+
+// ---------------------------------------------------------------------------
+// Drawing the objects
+// ---------------------------------------------------------------------------
+
+extern char mas_inrange[MAS_CAP];   // instance within the cone widened by 1000 m, this frame
+extern int lite_mapping;            // night textures added on a second unit this frame
+
+// The per-frame pass: custom instances in the cone and, over the cells
+// around the eye that the terrain drew, the auto-generated objects,
+// lights, trees, parked and road cars (handed to car_spawn) and forests of
+// each cell's land use; then the road cars move on.  Nothing auto-generated
+// is stored: cell (i, j) entry k is placed from rand_rat[(i j + k) mod
+// 1000] every frame.
+void plot_cus_spec();
+// Moves every road car of every land use one frame along its loop (15
+// m/s, slowing to a tenth at both ends of a segment, turning at most 45
+// degrees a second).  A segment of no length is passed without moving.
+void advance_road_cars();
+
+// Draws the polygons and strips of definition obj at (x, y, z) m turned by
+// psi degrees (clockwise seen from above).  Its type-5 surfaces carry the
+// user's aircraft (env.over_obs, obj_y_top, surf_tex), its smoke quads
+// give off puffs every two seconds, and at night its movie screen shows the
+// film.
+void plot_an_obj_polys(int obj, float x, float y, float z, float psi);
+// Draws the lines of definition obj in the same way.
+void plot_an_obj_lines(int obj, float x, float y, float z, float psi);
+// The colour of a light point from its codes, in place: 1 when it shows
+// this frame, 0 when it is dark.  Negative codes flash once a second, 9.9
+// pulses red, 9.8 is a white strobe, 9.7 a traffic light; x and z of the
+// object give the phase.
+int set_rgb_from_codes(float x, float z, float* r, float* g, float* b);
+// The film frame shown at elapsed time t s: 3 frames a second over 35
+// frames, then the last one held to the end of each 40-frame turn.
+int movie_frame(float t);
+// Whether the ground point (px, pz) lies on a type-5 surface of element k
+// of an object placed at (x, z) with heading psi degrees.
+bool over_solid_surface(int k, float x, float z, float psi, float px, float pz);
+// The solid surfaces of the auto-generated objects of the cells around
+// cell (i, j) that lie under the ground point (px, pz) set env.over_obs,
+// obj_y_top and surf_tex, whether or not the cells are drawn this frame.
+void auto_surfaces_under(int i, int j, float px, float pz);

@@ -42,7 +42,6 @@
 #include "WPN.h"
 #include "glue.h"
 
-long scn_puffs_spawned;
 int apt_inrange[APT_LCL_CAP];
 
 // The views that count as cockpit views for the head-up-display box.
@@ -189,7 +188,7 @@ float scene_near_plane(int first, int last)
   // n of the eye can lower q, so instances farther than that and their
   // largest reach are passed over.
   float q = n * n;
-  for (int i = 0; i < mnw.mas_max && i < MAS_CAP; i++) {
+  for (int i = 0; i <= mnw.mas_max && i < MAS_CAP; i++) {
     const int o = mas_obj[i];
     if (o < 0 || o >= OBJ_CAP) continue;
     const float* P = mas_xyzpsi[i];
@@ -522,14 +521,6 @@ void update_scene_3d()
   plot_cockpit_model(fr);
   finish_2d(fr);
 }
-// Stand-ins until the puff ring and the contrails are written: a puff is
-// only counted.
-void spawn_puff(float, float, float, float, float, float, float, float, float, float, int, float,
-                int)
-{
-  scn_puffs_spawned++;
-}
-void spawn_contrail(float, float, float, float, float, float, float, float, float, int, int) {}
 
 // ---------------------------------------------------------------------------
 // Region shift

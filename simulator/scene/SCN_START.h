@@ -1,9 +1,10 @@
-// SCN_START.h -- the scene: its per-frame drawing passes, the smoke and
-// contrail services, and the region-shift test.
+// SCN_START.h -- the scene: its per-frame drawing passes and the
+// region-shift test.
 #pragma once
 
 #include "KL_TYPES_world.h"
 #include "SCN_PLANES.h"
+#include "SCN_PUFFS.h"   // the smoke and trail services the flight code calls
 #include "SCN_SKY.h"
 
 // Local airports in the view cone (1 marked), rebuilt at each cone refresh
@@ -91,17 +92,6 @@ void surface_under_aircraft();
 // for a camera at eye with heading psi, pitch the and roll phi, and records
 // it in con.view_*.
 void set_scene_camera(const float* eye, float psi, float the, float phi);
-
-// ---------------------------------------------------------------------------
-// Smoke and contrails
-// ---------------------------------------------------------------------------
-
-void spawn_puff(float x, float y, float z, float vx, float vy, float vz, float floor_y, float size,
-                float growth, float lifetime, int colour, float opacity, int reverse);
-void spawn_contrail(float x, float y, float z, float vx, float vy, float vz, float size,
-                    float size2, float lifetime, int p, int e);
-// Puffs handed to spawn_puff since start-up (the puff ring's turn counter).
-extern long scn_puffs_spawned;
 
 // ---------------------------------------------------------------------------
 // Region shift

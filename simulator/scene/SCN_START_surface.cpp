@@ -17,6 +17,7 @@
 #include "KL_TYPES_runway.h"
 #include "KL_TYPES_world.h"
 #include "SCN_AIRPORTS.h"
+#include "SCN_CUS-SPEC.h"
 #include "SCN_START.h"
 #include "SCN_VECTORS.h"
 
@@ -125,7 +126,7 @@ void rigs_under_aircraft(float x, float z)
 void objects_under_aircraft(float x, float z)
 {
   if (!(set.drawobs || set.aglevel)) return;
-  for (int i = 0; i < mnw.mas_max && i < MAS_CAP; i++) {
+  for (int i = 0; i <= mnw.mas_max && i < MAS_CAP; i++) {
     const int o = mas_obj[i];
     if (o < 0 || o >= OBJ_CAP) continue;
     const float* P = mas_xyzpsi[i];
@@ -143,6 +144,8 @@ void objects_under_aircraft(float x, float z)
       env.surf_tex = 110;
     }
   }
+  // The auto-generated objects of the cells around the aircraft.
+  auto_surfaces_under(flt[0].i, flt[0].j, x, z);
 }
 
 }  // namespace

@@ -121,16 +121,16 @@ void rebase_aircraft(const rebase_frame& r)
 void rebase_ships_and_scene(const rebase_frame& r)
 {
   for (int s = 0; s < SCN_SHIPS; s++) {
-    for (int k = 0; k < SCN_SHIP_PARTS; k++) {
-      // Each ship point is carried at the ship's height; its own height
-      // moves with the change of that height.
-      float* c = scn.cp[s][k];
-      float x = c[0], y = env.boat_y[s], z = c[2];
-      point_to_new(r, &x, &y, &z);
-      c[0] = x;
-      c[1] += y - env.boat_y[s];
-      c[2] = z;
-    }
+    // Wake points lie on the water at the boat's height; their drift and
+    // half-widths turn with the frame.
+    for (int k = 0; k < SCN_SHIP_PARTS; k++)
+      for (float* c : scn.cp[s][k]) {
+        float y = env.boat_y[s];
+        point_to_new(r, &c[WAKE_X], &y, &c[WAKE_Z]);
+        float vy = 0, oy = 0;
+        vector_to_new(r, &c[WAKE_VX], &vy, &c[WAKE_VZ]);
+        vector_to_new(r, &c[WAKE_OFF_X], &oy, &c[WAKE_OFF_Z]);
+      }
     float y = env.boat_y[s];
     point_to_new(r, &scn.xlast[s], &y, &scn.zlast[s]);
     point_to_new(r, &env.boat_x[s], &env.boat_y[s], &env.boat_z[s]);
@@ -146,8 +146,13 @@ void rebase_ships_and_scene(const rebase_frame& r)
   point_to_new(r, &con.spot_x, &con.spot_y, &con.spot_z);
   for (int p = 0; p < SCN_TRAILS; p++)
     for (int e = 0; e < SCN_TRAIL_ENGINES; e++) {
-      if (!scn.cont_inited[p][e]) continue;
-      for (auto& c : scn.cont_xyz[p][e]) point_to_new(r, &c[0], &c[1], &c[2]);
+      for (int k = 0; k < SCN_TRAIL_POINTS; k++) {
+        if (!scn.cont_inited[p][e][k]) continue;
+        float* c = scn.cont_xyz[p][e][k];
+        float* v = scn.cont_vxyz[p][e][k];
+        point_to_new(r, &c[0], &c[1], &c[2]);
+        vector_to_new(r, &v[0], &v[1], &v[2]);
+      }
     }
 }
 
