@@ -225,6 +225,37 @@ TEST_F(Instr, VacuumGyroRunsDownOverThreeMinutes)
   EXPECT_FLOAT_EQ(n_phi[0], 30);
 }
 
+TEST_F(Instr, HeadingGyrosRunDownWithTheVacuumOrStopWithTheBus)
+{
+  // The vacuum directional gyro (109) follows the heading less each frame
+  // as it runs down, (1 - t / 180) squared of the way, and stops at 180 s,
+  // needing no bus; the electric HSI (110) stops the moment the bus goes
+  // dead.
+  flit_struct& f = flt[0];
+  msc.totl_time = 5000;
+  const struct {
+    int code;
+    float since;   // s since the vacuum failed; below 0, vacuum good
+    bool bus;
+    float share;
+  } cases[] = {
+      {109, -1, true, 1}, {109, 36, true, 0.64f}, {109, 90, true, 0.25f}, {109, 180, true, 0},
+      {109, -1, false, 1}, {110, 900, true, 1}, {110, -1, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.code << " " << c.since << " " << c.bus);
+    power(c.bus);
+    nav.vac_stop_time = msc.totl_time - c.since;
+    f.magpsi = f.psi = 50;
+    n_psi[0] = 350;   // 60 degrees short of the heading, across north
+    ins_type = c.code;
+    update_DG_HSI(0);
+    float d = fmodf(n_psi[0] - 350 + 360, 360);
+    EXPECT_NEAR(d, 60 * c.share, 0.01);
+  }
+  power(true);
+}
+
 TEST_F(Instr, AFailedItemFreezesItsReading)
 {
   flit_struct& f = flt[0];
