@@ -156,6 +156,9 @@ static const window_row windows[] = {
     {PLN_WIN_ENGINES, PLN_WIN_ENGINES, pln_window_engines},
     {PLN_WIN_SYSTEMS, PLN_WIN_SYSTEMS, pln_window_systems},
     {PLN_WIN_WEIGHT, PLN_WIN_WEIGHT, pln_window_weight},
+    {PLN_WIN_PANEL, PLN_WIN_PANEL, pln_window_panel},
+    {PLN_WIN_RANGES, PLN_WIN_RANGES, pln_window_ranges},
+    {PLN_WIN_READOUTS, PLN_WIN_READOUTS, pln_window_readouts},
 };
 
 static bool weapon_window(int w) { return w >= 600 && w <= 603; }
