@@ -617,6 +617,40 @@ TEST_F(AirwrightPanel, ThePanelAndItsInstrumentsAreDrawnWhereTheRecordSays)
   EXPECT_EQ(px_at(300, 600), px_at(62, 220));
 }
 
+TEST_F(AirwrightPanel, AnAircraftWithItsOwnPanelPictureIsEditedOnIt)
+{
+  // The twin of the default fleet ships "Turboprop_panel"; the stock panel
+  // of its cockpit type stands in only for aircraft without one.
+  const std::string stem = std::string(app_path) + "Aircraft/General Aviation/Twin Turboprop/Turboprop";
+  Picture own, stock;
+  ASSERT_TRUE(own.load("../../Aircraft/General Aviation/Twin Turboprop/Turboprop_panel"));
+  ASSERT_TRUE(stock.load("panels/Panel_General"));
+  pln[0].cockpit_type = 0;
+  pset.interface_x = 857, pset.interface_y = 654;
+  struct spot { int x, y; };
+  std::vector<spot> spots;   // where the two pictures differ clearly
+  for (int y = 10; y < 400 && spots.size() < 12; y += 37)
+    for (int x = 10; x < 500 && spots.size() < 12; x += 41) {
+      int d = 0;
+      for (int k = 0; k < 3; k++) d += abs(own.at(x, y, k) - stock.at(x, y, k));
+      if (d > 60 && !own.key(x, y)) spots.push_back({x, y});
+    }
+  ASSERT_GE(spots.size(), 6u);
+  for (bool with_own : {true, false}) {
+    snprintf(pset.plane_path[0], KL_STR, "%s", (with_own ? stem + ".acf" : g_root + "/none.acf").c_str());
+    pln_handlemenu(201);
+    empty_panel();
+    idle();
+    glFinish();
+    const Picture& want = with_own ? own : stock;
+    for (const spot& p : spots) {
+      const std::vector<unsigned char> px = pixels(p.x, p.y, 1, 1);
+      for (int k = 0; k < 3; k++)
+        EXPECT_NEAR(px[k], want.at(p.x, p.y, k), 6) << (with_own ? "own" : "stock") << " at " << p.x << "," << p.y;
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Panel import
 // ---------------------------------------------------------------------------
