@@ -191,3 +191,27 @@ void pln_window_weapon_guidance();  // 602
 // folder with ':' between folders, or the file's own name for a path
 // outside it.  out is a KL_STR buffer.
 void pln_weapon_name(const char* path, char* out);
+// The instrument panel (PLN_PROCS_panel.cpp): the built-in default panels,
+// the panel editor (201) and the range and read-out windows (203, 204).
+enum {
+  PLN_WIN_RANGES = 203,     // value range and needle sweep of round instruments
+  PLN_WIN_READOUTS = 204,   // offset, scale and format of digital read-outs
+  PLN_CUSTOM_ROWS = 24,     // indications those two windows override
+};
+// Index 0..5 of the built-in panel (A..F) for a cockpit type and the type of
+// engine 0.
+int pln_default_layout(int cockpit_type, int engine_type);
+// Empties the 200 panel slots of pln[0] and lays out the built-in panel its
+// cockpit and first engine call for.
+void set_default_instruments();
+// Copies the head-up display, cockpit and panel members from the aircraft
+// file at path, read into slot 1; 0, with pln[0] untouched, when it does
+// not read.
+int pln_panel_import(const char* path);
+// The palette's folder one level up, never above the cockpit bitmap root.
+void pln_panel_folder_up();
+// Decimals of the value fields of row r of window 203.
+int pln_range_decimals(int row);
+void pln_window_panel();            // 201
+void pln_window_ranges();           // 203
+void pln_window_readouts();         // 204

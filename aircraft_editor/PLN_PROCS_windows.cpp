@@ -173,6 +173,9 @@ static const window_row windows[] = {
     {PLN_WIN_WEAPON_THRUST, PLN_WIN_WEAPON_THRUST, pln_window_weapon_thrust},
     {PLN_WIN_WEAPON_GUIDANCE, PLN_WIN_WEAPON_GUIDANCE, pln_window_weapon_guidance},
     {PLN_WIN_WEAPON_BODY, PLN_WIN_WEAPON_BODY, pln_window_body},
+    {PLN_WIN_PANEL, PLN_WIN_PANEL, pln_window_panel},
+    {PLN_WIN_RANGES, PLN_WIN_RANGES, pln_window_ranges},
+    {PLN_WIN_READOUTS, PLN_WIN_READOUTS, pln_window_readouts},
 };
 
 static bool weapon_window(int w) { return w >= 600 && w <= 603; }

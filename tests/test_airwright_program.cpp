@@ -358,3 +358,42 @@ TEST(AirwrightDefaultData, StartsOnTheShippedFacesAndQuitsCleanly)
   EXPECT_TRUE(fs::exists(d / "prefs" / "Avsuite 6 Airwright.prf")) << "the quit wrote the preferences";
   fs::remove_all(d);
 }
+
+TEST_F(Airwright, ThePanelEditorMovesAndDeletesInstrumentsAndTheSaveKeepsThem)
+{
+  const layout_t l = layout(data, prefs);
+  ASSERT_GT(l.standard.x, 0) << slurp(data / "Error.out");
+  ASSERT_TRUE(l.standard_items.count(201));
+  // The panel window, its default panel (the light aircraft's, for a new
+  // aircraft), then two drags: the tail number, grabbed 5 left of and 4
+  // below its centre at (290, 364), to (125, 420); the stall light at
+  // (189, 345), grabbed 9 left of its centre, to the right edge, which
+  // puts its centre past it.  Each is held past the drag delay.
+  std::string s = click(5, l.standard) + click(10, l.standard_items.at(201)) + click(20, {402, 437});
+  auto drag = [](int f, place from, place to) {
+    char b[200];
+    snprintf(b, sizeof b, "%d move %g %g\n%d press %g %g\n%d move %g %g\n%d release %g %g\n", f, from.x, from.y,
+             f + 1, from.x, from.y, f + 3, to.x, to.y, f + 42, to.x, to.y);
+    return std::string(b);
+  };
+  s += drag(30, {285, 360}, {125, 420});
+  s += drag(80, {180, 345}, {1020, 345});
+  s += click(130, {512, 437});   // close
+  s += save_as(140, l, {'P'});
+  ASSERT_EQ(run(200, s), 0) << slurp(data / "Error.out");
+  const std::string p = slurp(data / "Aircraft" / "p.acf");
+  ASSERT_EQ(p.size(), 454985u) << slurp(data / "Error.out");
+  auto type = [&](int i) { return at_offset<int32_t>(p, 5 + offsetof(acft_struct, ins_type) + 4 * i); };
+  auto x = [&](int i) { return at_offset<float>(p, 5 + offsetof(acft_struct, ins_x) + 4 * i); };
+  auto y = [&](int i) { return at_offset<float>(p, 5 + offsetof(acft_struct, ins_y) + 4 * i); };
+  EXPECT_EQ(type(0), 0);
+  EXPECT_EQ(x(0), 130);
+  EXPECT_EQ(y(0), 424);
+  EXPECT_EQ(type(1), -1) << "dragged off the panel";
+  EXPECT_EQ(type(2), 29);
+  EXPECT_EQ(x(2), 364);
+  EXPECT_EQ(y(2), 25);
+  int used = 0;
+  for (int i = 0; i < ACF_PANEL_SLOTS; i++) used += type(i) != -1;
+  EXPECT_EQ(used, 38);
+}

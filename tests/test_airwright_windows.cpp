@@ -567,17 +567,20 @@ TEST_F(AirwrightWindows, AWindowIsDrawnAtItsPlaceOverTheScreen)
 
 TEST_F(AirwrightWindows, ThePanelWindowHasNoWholeWindowFrame)
 {
-  // Window 201 covers the screen; 200 gets its frame, 201 none, so with
-  // nothing of its own drawn yet the panel window shows the background.
+  // Window 201 covers the screen; 200 gets its frame, 201 none, so away
+  // from its palette (held in the lower left) and with no instruments on
+  // the panel, the panel window shows the background alone.
+  pset.interface_x = 165, pset.interface_y = 196;
+  pset.show_panel = 1;
   open(201);
   OGL_plot_background();
   glFinish();
-  const std::vector<unsigned char> bare = pixels(0, 0, 1024, 740);
+  const std::vector<unsigned char> bare = pixels(400, 0, 624, 740);
   frame();
   glFinish();
-  EXPECT_EQ(differing(bare, pixels(0, 0, 1024, 740)), 0);
+  EXPECT_EQ(differing(bare, pixels(400, 0, 624, 740)), 0);
   open(200);
   frame();
   glFinish();
-  EXPECT_GT(differing(bare, pixels(0, 0, 1024, 740)), 1000);
+  EXPECT_GT(differing(bare, pixels(400, 0, 624, 740)), 1000);
 }

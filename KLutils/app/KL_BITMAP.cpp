@@ -392,6 +392,9 @@ int OGL_texbmp(int mode, int index, int type, const char* name, int* w_out, int*
       if (extra_halving(index)) s *= 0.5f;
       if ((index == 132 || index == 133) && s < 1) s *= 2;
       if (scale_back_to_1(index)) s = 1;
+      // The aircraft editor lays instruments out by their bitmaps' own
+      // sizes, which it takes from these textures (the 450 instrument types).
+      if (MACIBM_program == PROG_AIRWRIGHT && in(index, TEX_INSTRUMENT, TEX_INSTRUMENT + 449)) s = 1;
       if (in(index, 252, 299)) s *= 0.5f;
       s = fltmax2(s, 1.0f / (float)w);
       s = fltmax2(s, 1.0f / (float)h);

@@ -201,6 +201,26 @@ static void closing_actions(int left, int win, const char* reason)
 // Screen switching
 // ===========================================================================
 
+// The aircraft editor's panel window shows the panel picture of the aircraft
+// being edited: its own, named after its file, else the stock panel of its
+// cockpit type.
+static void load_edited_panel()
+{
+  static const char* const stock[8] = {
+      "panels:Panel_General", "panels:Panel_Airliner", "panels:Panel_Fighter",     "panels:Panel_Glider",
+      "panels:Panel_Helo",    "panels:Panel_Autogyro", "panels:Panel_General_IFR", "panels:Panel_Autogyro_Twin",
+  };
+  const size_t n = strnlen(pset.plane_path[0], KL_STR - 1);
+  const std::string own = std::string(pset.plane_path[0], n >= 4 ? n - 4 : 0) + "_panel";
+  int w = 0, h = 0;
+  if (!(n > 0 && OGL_bitmap_present(own.c_str()) &&
+        OGL_texbmp(BMP_PANEL_CUSTOM, 0, TEX_KEY, own.c_str(), &w, &h)))
+    OGL_texbmp(BMP_PANEL_DEFAULT, 0, TEX_KEY, stock[intlim(pln[0].cockpit_type, 0, 7)], &w, &h);
+  // The see-through windscreen shows as the reader's grey: the background
+  // is drawn opaque, with nothing behind it to see.
+  for (int i = 0; i < 1024 * 768; i++) scratch_array[4 * i + 3] = 255;
+}
+
 void MACIBM_startwind(int win, const char* reason)
 {
   if (!reason) reason = "";
@@ -249,6 +269,7 @@ void MACIBM_startwind(int win, const char* reason)
     unsigned char px[4] = {(unsigned char)r_back, (unsigned char)g_back, (unsigned char)b_back, 255};
     for (int i = 0; i < 1024 * 768; i++) memcpy(scratch_array + 4 * i, px, 4);
   }
+  if (win == 201 && MACIBM_program == PROG_AIRWRIGHT && ogl_ready) load_edited_panel();
   if (win == -1 && ogl_ready) {
     static const char* const intro[6] = {"intro:english", "intro:french",  "intro:german",
                                          "intro:italian", "intro:spanish", "intro:korean"};
