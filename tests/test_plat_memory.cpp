@@ -18,6 +18,8 @@ constexpr size_t kBytes = 256 * kPage;
 // Zero-initialised static storage, as the framework's records are.
 alignas(4096) unsigned char g_written[kBytes];
 alignas(4096) unsigned char g_untouched[kBytes];
+alignas(4096) unsigned char g_copy_into[kBytes];
+alignas(4096) unsigned char g_copy_fresh[kBytes];
 
 size_t resident_pages(const unsigned char* p, size_t bytes)
 {
@@ -71,10 +73,10 @@ TEST(PlatMemory, LeavesPagesNothingTouchedOutOfMemory)
   g_untouched[3 * kPage] = 1;
   g_untouched[100 * kPage + 9] = 2;
   plat_clear_static(g_untouched, sizeof g_untouched);
-  EXPECT_EQ(g_untouched[3 * kPage], 0);
-  EXPECT_EQ(g_untouched[100 * kPage + 9], 0);
   // A plain memset would have made all 256 resident.
   EXPECT_LE(resident_pages(g_untouched, sizeof g_untouched), 8u);
+  EXPECT_EQ(g_untouched[3 * kPage], 0);
+  EXPECT_EQ(g_untouched[100 * kPage + 9], 0);
 }
 
 TEST(PlatMemory, ClearsMemoryThatIsNotStaticWhole)
@@ -86,4 +88,24 @@ TEST(PlatMemory, ClearsMemoryThatIsNotStaticWhole)
     ASSERT_EQ(heap[i], 0) << "byte " << i;
   }
   EXPECT_EQ(heap[kBytes + 1], 0xC3);
+}
+
+// An image mostly clear, with a few marks, copied over an old image (every
+// page written before) and into a record nothing touched: both end equal to
+// the source byte for byte, and the fresh one leaves its clear pages out.
+TEST(PlatMemory, CopiesIntoStaticRecordsByteForByte)
+{
+  std::vector<unsigned char> src(kBytes, 0);
+  const size_t marks[] = {0, 5 * kPage + 7, 128 * kPage, kBytes - 1};
+  for (size_t m : marks) src[m] = 0xE1;
+  memset(g_copy_into, 0x99, sizeof g_copy_into);   // an old image everywhere
+
+  plat_copy_to_static(g_copy_into, src.data(), kBytes);
+  plat_copy_to_static(g_copy_fresh, src.data(), kBytes);
+
+  // Before anything reads the fresh record: on some systems a read of a
+  // page brings it in.
+  EXPECT_LE(resident_pages(g_copy_fresh, sizeof g_copy_fresh), 4u + 4u);
+  EXPECT_EQ(memcmp(g_copy_into, src.data(), kBytes), 0) << "old bytes left under clear pages";
+  EXPECT_EQ(memcmp(g_copy_fresh, src.data(), kBytes), 0);
 }
