@@ -12,7 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform.h"
+#include "plat_memory.h"
 
 // Bounds of the executable's zero-initialised segment, set by the linker.
 extern "C" char __bss_start[];

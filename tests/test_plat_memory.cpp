@@ -8,7 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform.h"
+#include "plat_memory.h"
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "KL_NET.h"
 #include "KL_SOUND.h"
 #include "Kl_JOY.h"
+#include "plat_memory.h"
 
 int MACIBM_program = PROG_AEROVANT;
 KL_host_struct KL_host;

@@ -3,7 +3,7 @@
 
 #include "KL_TYPES.h"
 #include "KL_TYPES_obj.h"
-#include "platform.h"
+#include "plat_memory.h"
 
 float planexyz[REGN_NODES_I][REGN_NODES_J][3];
 int landuse[REGN_NODES_I][REGN_NODES_J];

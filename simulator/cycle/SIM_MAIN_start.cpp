@@ -29,6 +29,7 @@
 #include "SIM_MAIN.h"
 #include "TILE_READ.h"
 #include "glue.h"
+#include "plat_memory.h"
 #include "platform.h"
 
 void sim_showinit(const char* text)

@@ -12,7 +12,7 @@
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
 #include "P_UPDATE.h"
-#include "platform.h"
+#include "plat_memory.h"
 
 // File-name endings of the nine cockpit images, in view order: the forward
 // panel, the seven cockpit views round from the right front, the forward
