@@ -20,6 +20,7 @@
 #include "KL_NET.h"
 #include "KL_SOUND.h"
 #include "Kl_JOY.h"
+#include "plat_memory.h"
 
 int MACIBM_program = PROG_AEROVANT;
 KL_host_struct KL_host;
@@ -891,18 +892,19 @@ void MACIBM_init()
   const int smith = (MACIBM_program == PROG_TERRASMITH);
 
   // Zeroed records.  A start after a finish (a program run again in one
-  // process) finishes again in its turn.
+  // process) finishes again in its turn.  The pages of a record that
+  // nothing has written yet are zero already and stay untouched.
   trace("init:zero");
   finishing = 0;
-  memset(&mnw, 0, sizeof mnw);
-  memset(&net, 0, sizeof net);
-  memset(&con, 0, sizeof con);
-  memset(&ram, 0, sizeof ram);
-  memset(afl, 0, sizeof afl);
-  memset(pln, 0, sizeof pln);
-  memset(flt, 0, sizeof flt);
-  memset(wpn, 0, sizeof wpn);
-  memset(bro, 0, sizeof bro);
+  plat_clear_static(&mnw, sizeof mnw);
+  plat_clear_static(&net, sizeof net);
+  plat_clear_static(&con, sizeof con);
+  plat_clear_static(&ram, sizeof ram);
+  plat_clear_static(afl, sizeof afl);
+  plat_clear_static(pln, sizeof pln);
+  plat_clear_static(flt, sizeof flt);
+  plat_clear_static(wpn, sizeof wpn);
+  plat_clear_static(bro, sizeof bro);
   mnw.menu_up = -1;
   for (int i = 0; i < MENU_MAX; i++) mnw.menu_prnt[i] = -1;
   MACIBM_frame_loop_reset();

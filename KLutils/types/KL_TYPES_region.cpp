@@ -3,6 +3,7 @@
 
 #include "KL_TYPES.h"
 #include "KL_TYPES_obj.h"
+#include "plat_memory.h"
 
 float planexyz[REGN_NODES_I][REGN_NODES_J][3];
 int landuse[REGN_NODES_I][REGN_NODES_J];
@@ -29,15 +30,15 @@ void clear_region_tables()
   mnw.mas_max = -1;
   mnw.road_max = mnw.trail_max = mnw.railroad_max = -1;
   mnw.powerline_max = mnw.taxiline_max = mnw.river_max = -1;
-  memset(is_apt, 0, sizeof is_apt);
-  memset(mas_obj, 0, sizeof mas_obj);
-  memset(planexyz, 0, sizeof planexyz);
-  memset(geo_roads, 0, sizeof geo_roads);
-  memset(geo_trails, 0, sizeof geo_trails);
-  memset(geo_railroads, 0, sizeof geo_railroads);
-  memset(geo_powerlines, 0, sizeof geo_powerlines);
-  memset(geo_taxilines, 0, sizeof geo_taxilines);
-  memset(geo_rivers, 0, sizeof geo_rivers);
+  plat_clear_static(is_apt, sizeof is_apt);
+  plat_clear_static(mas_obj, sizeof mas_obj);
+  plat_clear_static(planexyz, sizeof planexyz);
+  plat_clear_static(geo_roads, sizeof geo_roads);
+  plat_clear_static(geo_trails, sizeof geo_trails);
+  plat_clear_static(geo_railroads, sizeof geo_railroads);
+  plat_clear_static(geo_powerlines, sizeof geo_powerlines);
+  plat_clear_static(geo_taxilines, sizeof geo_taxilines);
+  plat_clear_static(geo_rivers, sizeof geo_rivers);
   mnw.map_min_elev = 9999;
   mnw.map_max_elev = -9999;
 }

@@ -29,6 +29,7 @@
 #include "SIM_MAIN.h"
 #include "TILE_READ.h"
 #include "glue.h"
+#include "plat_memory.h"
 #include "platform.h"
 
 void sim_showinit(const char* text)
@@ -153,23 +154,25 @@ int sim_first_screen()
   return win;
 }
 
+// Every record starts a run as zero bytes.  The pages of a record that
+// nothing has written yet are zero already and stay untouched.
 static void clear_records()
 {
-  memset(&net_snap_snd, 0, sizeof net_snap_snd);
-  memset(&net_snap_rcv, 0, sizeof net_snap_rcv);
-  memset(&net_stat_snd, 0, sizeof net_stat_snd);
-  memset(&net_stat_rcv, 0, sizeof net_stat_rcv);
-  memset(flt, 0, sizeof flt);
-  memset(&atm, 0, sizeof atm);
-  memset(&env, 0, sizeof env);
-  memset(&scn, 0, sizeof scn);
-  memset(&nav, 0, sizeof nav);
-  memset(&pat, 0, sizeof pat);
-  memset(&set, 0, sizeof set);
-  memset(&msc, 0, sizeof msc);
-  memset(&rel, 0, sizeof rel);
-  memset(&atc, 0, sizeof atc);
-  memset(&fpl, 0, sizeof fpl);
+  plat_clear_static(&net_snap_snd, sizeof net_snap_snd);
+  plat_clear_static(&net_snap_rcv, sizeof net_snap_rcv);
+  plat_clear_static(&net_stat_snd, sizeof net_stat_snd);
+  plat_clear_static(&net_stat_rcv, sizeof net_stat_rcv);
+  plat_clear_static(flt, sizeof flt);
+  plat_clear_static(&atm, sizeof atm);
+  plat_clear_static(&env, sizeof env);
+  plat_clear_static(&scn, sizeof scn);
+  plat_clear_static(&nav, sizeof nav);
+  plat_clear_static(&pat, sizeof pat);
+  plat_clear_static(&set, sizeof set);
+  plat_clear_static(&msc, sizeof msc);
+  plat_clear_static(&rel, sizeof rel);
+  plat_clear_static(&atc, sizeof atc);
+  plat_clear_static(&fpl, sizeof fpl);
 }
 
 int sim_winmain()

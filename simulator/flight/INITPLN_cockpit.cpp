@@ -12,6 +12,7 @@
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
 #include "P_UPDATE.h"
+#include "plat_memory.h"
 
 // File-name endings of the nine cockpit images, in view order: the forward
 // panel, the seven cockpit views round from the right front, the forward
@@ -124,7 +125,9 @@ void initpln_cockpit(int s)
         if (!set.view_bmp_avail[0]) draw_slot(a, i);
       }
     }
-    memcpy(cockpit_array[v], scratch_array, COCKPIT_BYTES);
+    // Most of a view without an image is clear: its zero pages are not
+    // written over pages that were never touched.
+    plat_copy_to_static(cockpit_array[v], scratch_array, COCKPIT_BYTES);
     // A damaged view was not drawn as the placeholder: the next aircraft
     // without that view builds it afresh.
     g_view_missing[v] = v > 0 && !set.view_bmp_avail[v] && !unreadable;
