@@ -89,9 +89,12 @@ void press_chase_view(const char* stage)
   if (views_before_key >= 0 || strcmp(stage, "present") != 0 || mnw.top_win != 0) return;
   views_before_key = con.view_type;
   sim_handlekey(0, (unsigned char)set.key[81]);
-  // The traffic flies circuits around the field and can cross the picture:
-  // only the user's aircraft is measured here.
+  // The traffic flies circuits around the field and can cross the picture,
+  // and the scenery's objects, trees and cars stand around it: only the
+  // user's aircraft is measured here.
   set.drawacf = 0;
+  set.aglevel = 0;
+  set.drawobs = 0;
 }
 
 // The land-use textures of the run (names ending in ending), every pixel

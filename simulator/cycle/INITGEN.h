@@ -11,6 +11,9 @@ void init_gen();
 // region and restarts the flight on the runway.  Two comparisons when
 // nothing changed.
 void texture_update();
+// A new start of the program (a new window and GL context): the next
+// texture_update loads every group again.
+void texture_update_restart();
 // The start airport and position from the settings.
 void get_basic_specs_with_apt_ID();
 // Places the user's aircraft and resets its flight.  code 208 an airport

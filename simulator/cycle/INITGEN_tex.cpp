@@ -137,6 +137,12 @@ void trees()
 
 }  // namespace
 
+void texture_update_restart()
+{
+  o_ogl_res = o_planet = o_ogl_res_INI = -99;
+  first_call = true;
+}
+
 void texture_update()
 {
   if (first_call) {

@@ -212,6 +212,7 @@ int sim_winmain()
   load_region(1, "init");
   tile_at_start = 0;
   sim_showinit("Will load textures.");
+  texture_update_restart();
   texture_update();
   sim_showinit("Will init flight 0.");
   if (set.start_ramp == 0) init_flt_0(208, 201);
