@@ -216,6 +216,7 @@ TEST(DatarefTable, BoundRowsWriteAndReadTheirVariables)
       {"sim/cockpit/radios/adf2_freq_hz", &nav.Nfreq[3], nullptr, 362},
       {"hack/com1", &nav.Cfreq[0], nullptr, 11880},
       {"sim/cockpit/switches/HSI_selector", &nav.HSIsel, nullptr, 2},
+      {"sim/cockpit/switches/movmap_mode", &mnw.map_type, nullptr, 404},
       {"sim/cockpit/electrical/battery_on", &set.battery, nullptr, 1},
       {"sim/cockpit/warnings/annunciators/oil_pressure", &set.ann_code[8], nullptr, 5},
       {"sim/cockpit/autopilot/altitude", nullptr, &set.al_hold, 8500},

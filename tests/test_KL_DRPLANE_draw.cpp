@@ -854,3 +854,55 @@ TEST_F(Draw, NavigationLightsTakeTheWidestPairAndEvenFinsBothBeacons)
     EXPECT_EQ(px.lit(px_x(0.9f), px_y_above(3.0f)), r.beacon19);
   }
 }
+
+TEST_F(Draw, ADamagedOwnPanelSheetIsNamedOnceAndTheStockSheetIsUsed)
+{
+  // The aircraft's own nearest sheet is cut short inside its pixel rows, as
+  // an interrupted copy leaves it; its lit slot falls back to it too.
+  const std::string base = test_folder() + "sheets";
+  std::string cut(54 + 100, '\0');
+  const uint32_t fields[][2] = {{2, 54 + 512 * 512 * 3}, {10, 54}, {14, 40}, {18, 512}, {22, 512}};
+  cut[0] = 'B';
+  cut[1] = 'M';
+  for (const auto& f : fields)
+    for (int k = 0; k < 4; k++) cut[f[0] + k] = (char)((f[1] >> (8 * k)) & 0xff);
+  cut[26] = 1;
+  cut[28] = 24;
+  FILE* w = fopen((base + "_test_nearest.BMP").c_str(), "wb");
+  ASSERT_NE(w, nullptr);
+  fwrite(cut.data(), 1, cut.size(), w);
+  fclose(w);
+  FILE* keep_xer = xer;
+  const std::string log = test_folder() + "sheets_Error.out";
+  xer = fopen(log.c_str(), "w");
+  ASSERT_NE(xer, nullptr);
+  clear_slot(0);
+  snprintf(set.plane_path[0], KL_STR, "%s.acf", base.c_str());
+  load_plane_geo(1, 0, 0, 0);
+  fclose(xer);
+  xer = keep_xer;
+  const std::string e = read_file(log);
+  size_t n = 0;
+  for (size_t at = e.find("sheets_test_nearest"); at != std::string::npos; at = e.find("sheets_test_nearest", at + 1))
+    n++;
+  EXPECT_EQ(n, 1u) << e;
+  EXPECT_NE(e.find("damaged"), std::string::npos) << e;
+  // Slots 302 and 303 hold the stock sheet: the caution plate's amber.
+  for (int slot : {302, 303}) {
+    SCOPED_TRACE(slot);
+    ASSERT_NE(ram.vram[slot], 0);
+    OGL_bindtex(slot, 1);
+    GLint tw = 0, th = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &tw);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &th);
+    ASSERT_EQ(tw, 512);
+    ASSERT_EQ(th, 512);
+    std::vector<unsigned char> px((size_t)tw * th * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    const unsigned char* q = &px[((size_t)342 * tw + 451) * 4];
+    EXPECT_TRUE(q[0] > 200 && q[1] > 120 && q[1] < 220 && q[2] < 90)
+        << (int)q[0] << "," << (int)q[1] << "," << (int)q[2];
+  }
+  remove((base + "_test_nearest.BMP").c_str());
+}

@@ -14,6 +14,8 @@
 #include "KL_GRAPH.h"
 #include "KL_NET.h"
 #include "KL_TYPES.h"
+#include "P_SPRITE.h"
+#include "P_SPRITE_table.h"
 #include "P_UPDATE.h"
 #include "test_KL_GRAPH_util.h"
 
@@ -495,6 +497,84 @@ TEST_F(Panel, DriverDrawnNeedleSitsOnItsSlot)
   glFinish();
   EXPECT_TRUE(lit(600 + 10, 200 - 10));
   EXPECT_FALSE(lit(600 - 10, 200 + 10));
+}
+
+namespace {
+// The shipped panel sheets in their texture slots, lit copies beside them.
+void shipped_sheets()
+{
+  int w, h;
+  for (int t : {302, 303}) ASSERT_TRUE(OGL_texbmp(BMP_TEXTURE, t, TEX_KEY, "panel_test_nearest", &w, &h));
+  for (int t : {304, 305}) ASSERT_TRUE(OGL_texbmp(BMP_TEXTURE, t, TEX_KEY, "panel_test_linear", &w, &h));
+}
+// Lit pixels of the block [x0, x1) x [y0, y1), read in one go.
+int lit_in(int x0, int y0, int x1, int y1)
+{
+  std::vector<unsigned char> p((size_t)(x1 - x0) * (y1 - y0) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(x0, y0, x1 - x0, y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
+  int n = 0;
+  for (size_t k = 0; k < p.size(); k += 4) n += p[k] > 20 || p[k + 1] > 20 || p[k + 2] > 20;
+  return n;
+}
+}  // namespace
+
+TEST_F(Panel, EveryNeedleKindOfTheShippedSheetDrawsOnItsOwnRectangle)
+{
+  shipped_sheets();
+  set.cockpit_lite_on = 0;
+  ins_size = 1;
+  for (int kind = NEEDLE_KIND_LO; kind <= NEEDLE_KIND_HI; kind++) {
+    SCOPED_TRACE(kind);
+    const needle_sprite& n = kNeedles[kind - NEEDLE_KIND_LO];
+    // Straight up from the pivot (400, 300): the quad spans half its width
+    // each side and runs from -p to 1 - p of its length.
+    const int hw = (int)ceilf((n.s2 - n.s1) / 2.0f), len = n.t2 - n.t1;
+    const int lo = 300 - (int)ceilf(n.pivot * len), hi = 300 + (int)ceilf((1 - n.pivot) * len);
+    clear_frame();
+    mnw.win_x = 400;
+    mnw.win_y = 300;
+    plot_INS_needle(0, 0, 0, kind);
+    glFinish();
+    mnw.win_x = mnw.win_y = 0;
+    const int inside = lit_in(400 - hw, lo, 400 + hw + 1, hi + 1);
+    EXPECT_GE(inside, std::max(4, len / 2)) << "the painted needle shows";
+    EXPECT_EQ(lit_in(400 - hw - 40, lo - 40, 400 + hw + 41, hi + 41), inside) << "and nothing beyond its quad";
+  }
+}
+
+TEST_F(Panel, HandleSpritesOfTheShippedSheetsShow)
+{
+  shipped_sheets();
+  set.cockpit_lite_on = 0;
+  ins_size = 1;
+  // A switch of the strip, a lever of the linear sheet, the slip ball, a
+  // marker light, the stall light, the map's track box, an autopilot
+  // button off and on, an annunciator plate.
+  const struct { int code, frame; } cases[] = {{5, 0}, {5, 2}, {47, 0}, {91, 0}, {213, 1}, {339, 0},
+                                               {185, 1}, {245, 0}, {245, 1}, {355, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    const handle_sprite h = handle_sprite_of(c.code, c.frame);
+    clear_frame();
+    ins_type = c.code;
+    plot_INS_handle(400, 300, c.frame);
+    glFinish();
+    const int y = 300 + (int)h.dy;
+    const int inside = lit_in(400 - (int)h.hw, y - (int)h.hh, 400 + (int)h.hw, y + (int)h.hh);
+    EXPECT_GE(inside, (int)(h.hw * h.hh)) << "at least a quarter of the sprite is painted";
+  }
+  // A switch's positions differ from each other.
+  std::vector<int> cols;
+  for (int f = 0; f < 3; f++) {
+    clear_frame();
+    ins_type = 5;
+    plot_INS_handle(400, 300, f);
+    glFinish();
+    cols.push_back(lit_in(400 - 11, 300 + 3, 400 - 3, 300 + 11) * 100 + lit_in(400 + 3, 300 + 3, 400 + 11, 300 + 11));
+  }
+  EXPECT_NE(cols[0], cols[1]);
+  EXPECT_NE(cols[1], cols[2]);
 }
 
 TEST_F(Panel, TheDateClockCountsThirtyDayMonthsSoDay360IsMonthThirteen)

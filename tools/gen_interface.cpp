@@ -9,6 +9,7 @@
 // Unused texels are the colour key, so they are transparent when drawn.
 #include "gen_common.h"
 #include "P_SPRITE_table.h"
+#include "gen_panel_sprites.h"
 
 using namespace gen;
 
@@ -477,9 +478,19 @@ int main(int argc, char** argv)
   interface_sheet(ui, mono, bold);
   if (!write_bmp(dir + "general_interface.BMP", ui)) return 1;
 
-  // Panel sheets: only the glyph cells for now; the needles and switch
-  // sprites of the instrument panel are added where they are drawn.
+  // Panel sheets: the sprites at the rectangles the panel draws them from,
+  // then the glyph cells, which win where a sprite reaches into them.  Two
+  // rectangles on the same texels that the tables do not mean to share
+  // stop the build.
+  const std::vector<sheet_rect> rects = panel_sheet_rects();
+  const std::vector<std::string> clashes = unshared_overlaps(rects);
+  for (const std::string& c : clashes) fprintf(stderr, "gen_interface: %s\n", c.c_str());
+  if (!clashes.empty()) return 1;
+  Font small;
+  if (!small.open(argv[3], 7)) return 1;
   Image nearest(512, 512, KEY);
+  Image linear(512, 512, KEY);
+  paint_panel_sprites(nearest, linear, small);
   atlas(nearest, mono, 1, 450, 6, 11, 21, full_map(), 2);     // 107
   atlas(nearest, bold, 1, 387, 6, 11, 21, full_map(), 2);     // 108
   atlas(nearest, mono, 1, 324, 6, 11, 21, full_map(), 2);   // 109
@@ -488,15 +499,19 @@ int main(int argc, char** argv)
   atlas(nearest, mono, 1, 158, 6, 11, 21, digits_a(), 2);     // 111, 114
   atlas(nearest, mono, 1, 138, 6, 11, 21, digits_b(), 2);     // 116
   atlas(nearest, big, 0, 0, 12, 22, 21, full_map(), 5);       // 119
-  Font small;
-  if (!small.open(argv[3], 7)) return 1;
   lamp_plates(nearest, small);
-  Image linear(512, 512, KEY);
   efis_symbols(nearest, linear);
   if (!write_bmp(dir + "panel_test_nearest.BMP", nearest)) return 1;
+  if (!write_bmp(dir + "panel_test_nearest_LIT.BMP", lit_copy(nearest, SHEET_NEAREST, rects))) return 1;
 
   atlas(linear, mono, 25.5f, 148, 6, 11, 21, digits_c(), 2);  // 117
   atlas(linear, bold, 25.5f, 130, 6, 11, 21, digits_c(), 2);  // 118
   if (!write_bmp(dir + "panel_test_linear.BMP", linear)) return 1;
+  if (!write_bmp(dir + "panel_test_linear_LIT.BMP", lit_copy(linear, SHEET_LINEAR, rects))) return 1;
+
+  // The attitude ball's sky and ground and the two compass roses.
+  if (!write_bmp(dir + "panel_blend_linear.BMP", blend_sheet())) return 1;
+  if (!write_bmp(dir + "panel_compass_rose.BMP", compass_rose(bold))) return 1;
+  if (!write_bmp(dir + "panel_HSI_rose.BMP", hsi_rose(bold))) return 1;
   return 0;
 }

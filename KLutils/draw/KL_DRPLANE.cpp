@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "KL_BIG_FUN.h"
 #include "KL_BITMAP.h"
@@ -365,10 +366,21 @@ void weapon_paint(int p, int w)
 }
 
 // Loads the first of the names that reads; the last is loaded in any case
-// (the loader puts its placeholder in when that file is missing too).
-int load_first(int slot, int type, const char* const* names, int n)
+// (the loader puts its placeholder in when that file is missing too).  The
+// aircraft's own sheets come first: one that is there but cannot be read
+// is named in an alert (once a load, however many slots try it) and the
+// next name stands in.
+int load_first(int slot, int type, const char* const* names, int n, int own, std::vector<std::string>* said)
 {
   for (int k = 0; k < n; k++) {
+    if (k < own && OGL_bitmap_present(names[k]) && !OGL_bitmap_sound(names[k])) {
+      if (std::find(said->begin(), said->end(), names[k]) == said->end()) {
+        MACIBM_alert(mnw.top_win, "This bitmap is damaged and cannot be read:", names[k],
+                     "I will use the stock panel sheet instead.", "", 15);
+        said->push_back(names[k]);
+      }
+      continue;
+    }
     int w, h;
     if (OGL_texbmp(BMP_TEXTURE, slot, type, names[k], &w, &h) || k == n - 1) return k;
   }
@@ -386,25 +398,30 @@ void load_textures(int p, const char* base)
   if (p == 0) {
     struct sheet {
       int slot, type;
-      const char *own, *lit_of, *shared;   // lit sheets fall back to the unlit one first
+      const char *own, *lit_of, *shared_lit, *shared;   // lit sheets fall back to the unlit one
     };
     static const sheet sheets[] = {
-        {302, TEX_KEY, "_test_nearest", nullptr, "panel_test_nearest"},
-        {303, TEX_KEY, "_test_nearest_LIT", "_test_nearest", "panel_test_nearest"},
-        {304, TEX_KEY, "_test_linear", nullptr, "panel_test_linear"},
-        {305, TEX_KEY, "_test_linear_LIT", "_test_linear", "panel_test_linear"},
-        {306, TEX_BRIGHT, "_blend_linear", nullptr, "panel_blend_linear"},
-        {307, TEX_KEY, "_compass_rose", nullptr, "panel_compass_rose"},
-        {308, TEX_KEY, "_HSI_rose", nullptr, "panel_HSI_rose"},
+        {302, TEX_KEY, "_test_nearest", nullptr, nullptr, "panel_test_nearest"},
+        {303, TEX_KEY, "_test_nearest_LIT", "_test_nearest", "panel_test_nearest_LIT", "panel_test_nearest"},
+        {304, TEX_KEY, "_test_linear", nullptr, nullptr, "panel_test_linear"},
+        {305, TEX_KEY, "_test_linear_LIT", "_test_linear", "panel_test_linear_LIT", "panel_test_linear"},
+        {306, TEX_BRIGHT, "_blend_linear", nullptr, nullptr, "panel_blend_linear"},
+        {307, TEX_KEY, "_compass_rose", nullptr, nullptr, "panel_compass_rose"},
+        {308, TEX_KEY, "_HSI_rose", nullptr, nullptr, "panel_HSI_rose"},
     };
+    std::vector<std::string> said;
     for (const sheet& sh : sheets) {
       std::string own = named(sh.own), unlit = sh.lit_of ? named(sh.lit_of) : std::string();
-      const char* names[3];
+      const char* names[4];
       int n = 0;
       names[n++] = own.c_str();
       if (sh.lit_of) names[n++] = unlit.c_str();
+      const int owned = n;
+      // The stock lit sheet stands in for a lit sheet only where the
+      // aircraft has no sheet of its own: an own unlit sheet is its art.
+      if (sh.shared_lit) names[n++] = sh.shared_lit;
       names[n++] = sh.shared;
-      load_first(sh.slot, sh.type, names, n);
+      load_first(sh.slot, sh.type, names, n, owned, &said);
     }
   }
 
