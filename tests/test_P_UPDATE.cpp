@@ -551,8 +551,10 @@ TEST_F(Panel, HandleSpritesOfTheShippedSheetsShow)
   // A switch of the strip, a lever of the linear sheet, the slip ball, a
   // marker light, the stall light, the map's track box, an autopilot
   // button off and on, an annunciator plate.
-  const struct { int code, frame; } cases[] = {{5, 0}, {5, 2}, {47, 0}, {91, 0}, {213, 1}, {339, 0},
-                                               {185, 1}, {245, 0}, {245, 1}, {355, 0}};
+  // The track box is an outline: about its perimeter.
+  const struct { int code, frame, at_least; } cases[] = {{5, 0, 0}, {5, 2, 0},   {47, 0, 0},    {91, 0, 0},
+                                                         {213, 1, 0}, {339, 0, 0}, {185, 1, 120}, {245, 0, 0},
+                                                         {245, 1, 0}, {355, 0, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
     const handle_sprite h = handle_sprite_of(c.code, c.frame);
@@ -562,7 +564,7 @@ TEST_F(Panel, HandleSpritesOfTheShippedSheetsShow)
     glFinish();
     const int y = 300 + (int)h.dy;
     const int inside = lit_in(400 - (int)h.hw, y - (int)h.hh, 400 + (int)h.hw, y + (int)h.hh);
-    EXPECT_GE(inside, (int)(h.hw * h.hh)) << "at least a quarter of the sprite is painted";
+    EXPECT_GE(inside, c.at_least ? c.at_least : (int)(h.hw * h.hh)) << "at least a quarter of the sprite is painted";
   }
   // A switch's positions differ from each other.
   std::vector<int> cols;
@@ -583,9 +585,9 @@ TEST_F(Panel, TheDateClockCountsThirtyDayMonthsSoDay360IsMonthThirteen)
   int w, h;
   for (int t : {302, 303}) ASSERT_TRUE(OGL_texbmp(BMP_TEXTURE, t, TEX_KEY, "panel_test_nearest", &w, &h));
   for (int t : {304, 305}) ASSERT_TRUE(OGL_texbmp(BMP_TEXTURE, t, TEX_KEY, "panel_test_linear", &w, &h));
-  // The hands point down (06:30:30): only their tails cross the date row,
-  // at the pivot's column, which is left out.
-  msc.locl_time = 6 * 3600 + 30 * 60 + 30;
+  // The hands point right (03:15:15), their tails left: clear of the date
+  // row above the pivot (whose column is left out all the same).
+  msc.locl_time = 3 * 3600 + 15 * 60 + 15;
   set.cockpit_lite_on = 0;
   slot(5, 342);
   pln[0].ins_x[5] = 500;

@@ -164,6 +164,8 @@ TEST(DefaultData, BitmapsHaveTheSizesTheirLoadersNeed)
   std::vector<Want> wants = {
     {"general_interface", 512, 512}, {"panel_test_nearest", 512, 512}, {"panel_test_linear", 512, 512},
     {"world/overlays/lights", 256, 256}, {"world/no_litemap", 64, 64},
+    {"panel_test_nearest_LIT", 512, 512}, {"panel_test_linear_LIT", 512, 512}, {"panel_blend_linear", 128, 128},
+    {"panel_compass_rose", 256, 256}, {"panel_HSI_rose", 256, 256},
   };
   for (const char* l : LANGS) wants.push_back({std::string("intro/") + l, 1024, 768});
   for (int k = 1; k <= 16; k++) {

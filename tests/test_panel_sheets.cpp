@@ -47,8 +47,8 @@ TEST(PanelSheets, AnOverlapTheTablesDoNotShareIsNamed)
       {{SHEET_NEAREST, h339.s0 + 3, h339.t0, h339.s1, h339.t1, "handle 338/0", 0}, true, "handle 339/0"},
       // A second frame of the same light: one picture.
       {{SHEET_NEAREST, h339.s0 + 3, h339.t0, h339.s1, h339.t1, "handle 339/1", 0}, false, ""},
-      // The same texels on the other sheet.
-      {{SHEET_LINEAR, h339.s0, h339.t0, h339.s1, h339.t1, "handle 338/0", 0}, false, ""},
+      // Font 107's texels, but on the sheet without that font.
+      {{SHEET_LINEAR, 1, 450, 127, 505, "handle 338/0", 0}, false, ""},
       // A map symbol reaching into a glyph block.
       {{SHEET_NEAREST, 10, 446, 24, 460, "map symbol 4", 0}, true, "font 107"},
   };

@@ -205,7 +205,7 @@ void plain_needle(const pen& p, const needle_sprite& n)
       const float u = len > 0 ? (yy - piv) / std::max(1.f, p.y1 - piv) : 0;
       hw = std::max(0.8f, half * 0.55f * (1 - 0.75f * u));
     } else {
-      hw = half * 0.75f;
+      hw = std::min(half * 0.75f, 2.f);   // a slim counterweight tail
     }
     p.fill(p.cx() - hw, (float)y, p.cx() + hw, (float)y + 1, WHITE);
   }
@@ -322,7 +322,7 @@ void paint_handle(Image& im, const handle_sprite& h, int code, int frame, Font& 
     return;
   }
   if (code >= 91 && code <= 105) {   // slip ball
-    p.disc(p.cx(), p.cy(), h.hw - 0.5f, INK, DARK);
+    p.disc(p.cx(), p.cy(), h.hw - 0.5f, DARK, INK);
     p.disc(p.cx() - 2, p.cy() + 2, 1.5f, GREY, GREY);
     return;
   }
@@ -358,7 +358,10 @@ void paint_handle(Image& im, const handle_sprite& h, int code, int frame, Font& 
       p.fill((float)p.x1 - 1, (float)p.y0, (float)p.x1, (float)p.y1, WHITE);
       return;
     }
-    p.plate(WHITE, LIGHT);
+    // Lit in place of the face's own picture: a texel of clear margin
+    // keeps the face's outline showing round it.
+    const pen inner{im, p.x0 + 1, p.y0 + 1, p.x1 - 1, p.y1 - 1};
+    inner.plate(WHITE, LIGHT);
     return;
   }
   if (h.hw == h.hh && h.hw >= 12) {
@@ -490,8 +493,8 @@ std::vector<sheet_rect> panel_sheet_rects()
   for (const map_symbol_cell& c : kMapSymbols)
     add(rect_of(SHEET_NEAREST, (float)c.s0, (float)c.t0, (float)(c.s0 + MAP_SYMBOL_TEXELS),
                 (float)(c.t0 + MAP_SYMBOL_TEXELS), "map symbol " + num(c.type), 0));
-  add(rect_of(SHEET_LINEAR, kShipS1 * SPRITE_SHEET, kShipT1 * SPRITE_SHEET, kShipS2 * SPRITE_SHEET,
-              kShipT2 * SPRITE_SHEET, "ship", 0));
+  add(rect_of(SHEET_LINEAR, kShipS1 * (float)SPRITE_SHEET, kShipT1 * (float)SPRITE_SHEET, kShipS2 * (float)SPRITE_SHEET,
+              kShipT2 * (float)SPRITE_SHEET, "ship", 0));
   for (const auto& b : kFontBlocks) add(rect_of(b.sheet, (float)b.s0, (float)b.t0, (float)b.s1, (float)b.t1, b.what, 0));
   return out;
 }
