@@ -203,7 +203,7 @@ void plain_needle(const pen& p, const needle_sprite& n)
     float hw;
     if (yy >= piv) {
       const float u = len > 0 ? (yy - piv) / std::max(1.f, p.y1 - piv) : 0;
-      hw = std::max(0.8f, half * 0.55f * (1 - 0.75f * u));
+      hw = std::max(0.8f, std::min(2.5f, half * 0.55f) * (1 - 0.6f * u));
     } else {
       hw = std::min(half * 0.75f, 2.f);   // a slim counterweight tail
     }
@@ -217,6 +217,17 @@ void bug_needle(const pen& p)
 {
   p.tri((float)p.x0, (float)p.y0, (float)p.x1, (float)p.y0, p.cx(), (float)p.y1, WHITE);
   p.fill(p.cx() - 1, (float)p.y0, p.cx() + 1, p.y0 + p.h() * 0.4f, LIGHT);
+}
+
+// The course arrow of the HSI: a head at t2, a tail at t1 and a gap in the
+// middle where the deviation bar swings.
+void course_arrow(const pen& p)
+{
+  const float cx = p.cx(), h = p.h();
+  p.fill(cx - 1.5f, (float)p.y0 + 1, cx + 1.5f, p.y0 + 0.3f * h, WHITE);
+  p.fill(cx - 1.5f, p.y0 + 0.7f * h, cx + 1.5f, p.y1 - 12.f, WHITE);
+  p.tri(cx - 8, p.y1 - 13.f, cx + 8, p.y1 - 13.f, cx, (float)p.y1 - 0.5f, WHITE);
+  p.fill(cx - 5, (float)p.y0 + 1, cx + 5, (float)p.y0 + 3, WHITE);
 }
 
 // The map's own aircraft: fuselage, wings and tail, nose to t2.
@@ -277,6 +288,7 @@ void paint_needle(Image& linear, int kind)
   if (kind == 59 || kind == 60) aircraft_symbol(p);
   else if (kind == 61) wind_arrow(p);
   else if (kind == 62) runway_symbol(p);
+  else if (kind == 44 || kind == 45) course_arrow(p);
   else if (kind >= 82 && kind <= 89) bearing_pointer(p, n.pivot == 1, kind == 84 || kind == 85 || kind == 88 || kind == 89);
   else if (p.h() <= 20 && p.w() >= 10) bug_needle(p);
   else plain_needle(p, n);
@@ -358,10 +370,26 @@ void paint_handle(Image& im, const handle_sprite& h, int code, int frame, Font& 
       p.fill((float)p.x1 - 1, (float)p.y0, (float)p.x1, (float)p.y1, WHITE);
       return;
     }
-    // Lit in place of the face's own picture: a texel of clear margin
-    // keeps the face's outline showing round it.
+    if (code == 173 || code == 174) {   // the deviation scales: five dots
+      const bool across = p.w() > p.h();
+      for (int k = -2; k <= 2; k++) {
+        const float d = k * (across ? p.w() : p.h()) / 5.5f;
+        p.disc(across ? p.cx() + d : p.cx(), across ? p.cy() : p.cy() + d, 2.2f, WHITE, LIGHT);
+      }
+      return;
+    }
+    // Lit over the face's own picture, a texel of clear margin keeping the
+    // face's outline showing round it: a small lamp glows whole, a larger
+    // button or window glows round its edge so its legend stays readable.
     const pen inner{im, p.x0 + 1, p.y0 + 1, p.x1 - 1, p.y1 - 1};
-    inner.plate(WHITE, LIGHT);
+    if (h.hw <= 12 && h.hh <= 7) {
+      inner.plate(WHITE, LIGHT);
+      return;
+    }
+    inner.fill((float)inner.x0, (float)inner.y0, (float)inner.x1, (float)inner.y0 + 2, WHITE);
+    inner.fill((float)inner.x0, (float)inner.y1 - 2, (float)inner.x1, (float)inner.y1, WHITE);
+    inner.fill((float)inner.x0, (float)inner.y0, (float)inner.x0 + 2, (float)inner.y1, WHITE);
+    inner.fill((float)inner.x1 - 2, (float)inner.y0, (float)inner.x1, (float)inner.y1, WHITE);
     return;
   }
   if (h.hw == h.hh && h.hw >= 12) {
