@@ -1,10 +1,12 @@
 // The radio stack as the pilot sees it: the shipped faces of five radio
 // heads are composed onto the stock panel and drawn; each knob is found in
 // the pixels read back from the window, and a click on it steps the
-// frequency that head's knob steps, and no other.
+// frequency that head's knob steps, and no other.  The transponder's digit
+// knobs likewise step their own digit of the code.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -101,8 +103,13 @@ std::vector<blob> knobs_on_screen()
   return out;
 }
 
+// The four-knob transponder alone, off the panel's centre.
+const head kTransponder[] = {{239, 610, 250, 180, 64}};
+
 class RadioFaces : public ::testing::Test {
  protected:
+  const head* stack = kStack;
+  size_t stack_size = sizeof kStack / sizeof kStack[0];
   void SetUp() override
   {
     KL_init_constants();
@@ -112,8 +119,8 @@ class RadioFaces : public ::testing::Test {
     for (int i = 0; i < ACF_PANEL_SLOTS; i++) pln[0].ins_type[i] = -1;
     pln[0].cockpit_type = 4;
     pln[0].num_engines = 1;
-    for (size_t k = 0; k < sizeof kStack / sizeof kStack[0]; k++) {
-      const head& h = kStack[k];
+    for (size_t k = 0; k < stack_size; k++) {
+      const head& h = stack[k];
       pln[0].ins_type[k] = h.code;
       pln[0].ins_x[k] = h.x;
       pln[0].ins_y[k] = h.y;
@@ -126,6 +133,7 @@ class RadioFaces : public ::testing::Test {
     flt[0].ENGN_bat_volt[0] = 24;
     for (int i = 0; i < 6; i++) nav.Nfreq[i] = nav.NfreqSTDBY[i] = i < 2 ? 11170 : 350;
     for (int i = 0; i < 2; i++) nav.Cfreq[i] = nav.CfreqSTDBY[i] = 12345;
+    nav.transponder = 1200;
     mnw.top_win = 0;
     mnw.menu_up = -1;
     con.view_type = 600;
@@ -200,4 +208,25 @@ TEST_F(RadioFaces, EveryDrawnKnobStepsItsOwnFrequency)
   EXPECT_EQ(nav.Nfreq[0], 11270);
   click(250 - 31 - 9, 430 - 15 - 9);
   EXPECT_EQ(nav.Cfreq[0], 12245);
+}
+
+TEST_F(RadioFaces, EachDrawnTransponderKnobStepsItsOwnDigit)
+{
+  stack = kTransponder;
+  stack_size = 1;
+  SetUp();
+  draw();
+  std::vector<blob> found = knobs_on_screen();
+  ASSERT_EQ(found.size(), 4u);
+  std::sort(found.begin(), found.end(), [](const blob& a, const blob& b) { return a.x < b.x; });
+  // Below the code window, left to right: thousands to units.
+  const int after[4] = {2200, 1300, 1210, 1201};
+  for (int k = 0; k < 4; k++) {
+    SCOPED_TRACE(k);
+    EXPECT_LT(found[k].y, 250);
+    EXPECT_NEAR(found[k].y, 250 - 11, 1.5f);
+    SetUp();
+    click(found[k].x + 2, found[k].y + 2);
+    EXPECT_EQ(nav.transponder, after[k]);
+  }
 }
