@@ -37,6 +37,9 @@ const Named kLegends[] = {
     {347, "FUEL"}, {348, "FUEL"}, {349, "FUEL"}, {352, "OAT C"}, {353, "OAT F"},
     {74, "KNOTS"}, {75, "KNOTS"}, {86, "MACH"}, {90, "ATTITUDE"}, {94, "ALT"}, {95, "ALT"},
     {96, "ALT"}, {101, "TURN"}, {102, "TURN"}, {109, "HDG"}, {122, "VERT SPD"}, {123, "VERT SPD"},
+    {76, "KNOTS"}, {77, "KNOTS"}, {78, "KNOTS"}, {79, "KNOTS"}, {97, "ALT"}, {98, "ALT"}, {99, "ALT"},
+    {124, "VERT SPD"}, {125, "VERT SPD"}, {126, "VERT SPD"}, {127, "VERT SPD"}, {128, "VERT SPD"},
+    {129, "VERT SPD"}, {329, "G LOAD"}, {378, "AOA"},
     {338, "SUCTION"}, {340, "CLOCK"}, {341, "CLOCK"}, {342, "CLOCK"}, {449, "WATER"},
 };
 
@@ -165,17 +168,22 @@ bool dial_scale(Image& im, Font& f, int code, float cx, float cy, float r, bool 
     }
     return true;
   }
-  auto linear = [&](const dial::linear_dial& d, float step, float major, bool labels) {
+  // A linear dial: a mark every step, a long one every major, a label
+  // every `label` (0 none).  A range that turns a whole circle marks its
+  // shared end once.
+  auto linear = [&](const dial::linear_dial& d, float step, float major, float label) {
     const int n = (int)lroundf((d.hi - d.lo) / step);
-    for (int k = 0; k <= n; k++) {
+    const bool circle = fabsf(fabsf(d.per * (d.hi - d.lo)) - 360) < 0.5f;
+    for (int k = 0; k <= n - (circle ? 1 : 0); k++) {
       const float v = d.lo + step * k;
       const bool m = fabsf(remainderf(v, major)) < step * 0.01f;
-      scale_mark(im, f, cx, cy, r, dial::linear_angle(d, v), m, labels ? number(v) : "");
+      const bool l = label > 0 && fabsf(remainderf(v, label)) < step * 0.01f;
+      scale_mark(im, f, cx, cy, r, dial::linear_angle(d, v), m, l ? number(v) : "");
     }
   };
-  if (code == 329) return linear(dial::kGMeter, 0.5f, 1, true), true;
-  if (code == 338) return linear(dial::kSuction, 0.1f, 0.5f, false), true;
-  if (code == 378) return linear(dial::kRoundAoa, 5, 10, true), true;
+  if (code == 329) return linear(dial::kGMeter, 0.5f, 1, 2), true;
+  if (code == 338) return linear(dial::kSuction, 0.1f, 0.5f, 0), true;
+  if (code == 378) return linear(dial::kRoundAoa, 5, 10, 10), true;
   if ((code >= 109 && code <= 121) || (code >= 133 && code <= 156)) {
     // The card turns inside; the face holds the index marks round it and
     // the heading and course knobs of the mechanical ones.
