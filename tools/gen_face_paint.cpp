@@ -196,6 +196,14 @@ bool dial_scale(Image& im, Font& f, int code, float cx, float cy, float r, bool 
     }
     return true;
   }
+  if (code == 101 || code == 102) {   // level and the rate-one turn each way
+    const float one = dial::turn_needle_yaw(dial::kRateOneTurn);
+    for (float rest : code == 101 ? std::initializer_list<float>{90, 270} : std::initializer_list<float>{0}) {
+      mark(im, cx, cy, r - 12, r - 2, rest, kMark);
+      for (float side : {-1.0f, 1.0f}) mark(im, cx, cy, r - 12, r - 2, rest + side * one, kMark);
+    }
+    return true;
+  }
   if (code >= 340 && code <= 342) {   // the hands turn 6 degrees a minute
     for (int k = 0; k < 60; k++) scale_mark(im, f, cx, cy, r, 6.0f * k, k % 15 == 0, number(k ? k / 5.0f : 12));
     return true;

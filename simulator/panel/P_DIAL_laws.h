@@ -132,6 +132,25 @@ inline void hdg_knob(int code, float* x, float* y)
 }
 
 // ---------------------------------------------------------------------------
+// Turn needles: degrees of needle per degree a second of yaw (and, on the
+// turn coordinator, of roll) rate, up to the stop.  The turn coordinator
+// 101 draws its wings from 90 degrees, the turn needle 102 from straight
+// up; both mark the rate-one turn of 3 degrees a second.
+// ---------------------------------------------------------------------------
+
+constexpr float kTurnGain = 8.696f, kTurnYawShare = 0.6333f, kTurnRollShare = 0.1f, kTurnStop = 55;
+constexpr float kRateOneTurn = 3;
+inline float turn_needle(float roll_rate, float yaw_rate)
+{
+  return clampf(kTurnGain * (kTurnRollShare * roll_rate + kTurnYawShare * yaw_rate), -kTurnStop, kTurnStop);
+}
+// The turn needle, on yaw alone.
+inline float turn_needle_yaw(float yaw_rate)
+{
+  return clampf(kTurnGain * kTurnYawShare * yaw_rate, -kTurnStop, kTurnStop);
+}
+
+// ---------------------------------------------------------------------------
 // Linear dials: angle = rest + per * value.
 // ---------------------------------------------------------------------------
 
