@@ -354,6 +354,19 @@ TEST(FleetPanels, DialFacesPrintTheirMarksWhereTheirNeedlesPoint)
   ASSERT_TRUE(alt.load(97));
   for (float ft : {0.0f, 200.0f, 500.0f, 860.0f}) EXPECT_TRUE(alt.marked(ft * 0.36f)) << ft << " ft";
   for (float ft : {510.0f, 870.0f}) EXPECT_FALSE(alt.marked(ft * 0.36f)) << ft << " ft";
+  // The turn needle deflects 8.696 x 0.6333 degrees per degree a second
+  // of yaw: the rate-one turn of 3 degrees a second at 16.5 degrees each
+  // side of level; the turn coordinator's wings rest at 3 and 9 o'clock.
+  FacePixels turn, coord;
+  ASSERT_TRUE(turn.load(102));
+  ASSERT_TRUE(coord.load(101));
+  for (float a : {-16.52f, 0.0f, 16.52f}) {
+    EXPECT_TRUE(turn.marked(a)) << a;
+    EXPECT_TRUE(coord.marked(90 + a)) << a;
+    EXPECT_TRUE(coord.marked(270 + a)) << a;
+  }
+  EXPECT_FALSE(turn.marked(8));
+  EXPECT_FALSE(turn.marked(30));
   // Dials whose scale the panel draws live print no marks of their own.
   for (int code : {80, 294, 298, 440}) {
     FacePixels f;
