@@ -11,8 +11,8 @@
 #include "KL_MATH_FUN.h"
 #include "KL_TYPES.h"
 #include "KL_TYPES_world.h"
-#include "P_SPRITE.h"
 #include "P_HEAD_seats.h"
+#include "P_SPRITE.h"
 #include "P_UPDATE.h"
 #include "P_UTILS.h"
 

@@ -9,9 +9,9 @@
 #include "KL_GRAPH.h"
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
+#include "P_HEAD_seats.h"
 #include "P_SPRITE.h"
 #include "P_TAPE.h"
-#include "P_HEAD_seats.h"
 #include "P_UPDATE.h"
 #include "P_UTILS.h"
 
