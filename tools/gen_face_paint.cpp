@@ -198,7 +198,9 @@ bool dial_scale(Image& im, Font& f, int code, float cx, float cy, float r, bool 
   }
   if (code == 101 || code == 102) {   // level and the rate-one turn each way
     const float one = dial::turn_needle_yaw(dial::kRateOneTurn);
-    for (float rest : code == 101 ? std::initializer_list<float>{90, 270} : std::initializer_list<float>{0}) {
+    const float rests[2] = {code == 101 ? 90.0f : 0.0f, 270};
+    for (int k = 0; k < (code == 101 ? 2 : 1); k++) {
+      const float rest = rests[k];
       mark(im, cx, cy, r - 12, r - 2, rest, kMark);
       for (float side : {-1.0f, 1.0f}) mark(im, cx, cy, r - 12, r - 2, rest + side * one, kMark);
     }
