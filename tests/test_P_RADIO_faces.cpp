@@ -2,7 +2,8 @@
 // heads are composed onto the stock panel and drawn; each knob is found in
 // the pixels read back from the window, and a click on it steps the
 // frequency that head's knob steps, and no other.  The transponder's digit
-// knobs likewise step their own digit of the code.
+// knobs likewise step their own digit of the code, and the set knobs on the
+// HSI and the altimeter their own setting.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -66,7 +67,7 @@ struct blob {
 };
 
 // Connected runs of the knob colour in the window, with their centres.
-std::vector<blob> knobs_on_screen()
+std::vector<blob> knobs_on_screen(int kKnobR = kKnobR, int kKnobG = kKnobG, int kKnobB = kKnobB)
 {
   std::vector<unsigned char> px(1024 * 768 * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -103,8 +104,13 @@ std::vector<blob> knobs_on_screen()
   return out;
 }
 
+// The set knobs of the round instruments.
+constexpr int kSetR = 30, kSetG = 31, kSetB = 34;
+
 // The four-knob transponder alone, off the panel's centre.
 const head kTransponder[] = {{239, 610, 250, 180, 64}};
+// An HSI and an altimeter with one pressure knob.
+const head kDials[] = {{110, 300, 250, 170, 170}, {97, 700, 260, 132, 132}};
 
 class RadioFaces : public ::testing::Test {
  protected:
@@ -228,5 +234,54 @@ TEST_F(RadioFaces, EachDrawnTransponderKnobStepsItsOwnDigit)
     SetUp();
     click(found[k].x + 2, found[k].y + 2);
     EXPECT_EQ(nav.transponder, after[k]);
+  }
+}
+
+TEST_F(RadioFaces, TheKnobsDrawnOnTheHsiAndTheAltimeterTurnTheirOwnSetting)
+{
+  stack = kDials;
+  stack_size = 2;
+  SetUp();
+  draw();
+  std::vector<blob> found = knobs_on_screen(kSetR, kSetG, kSetB);
+  ASSERT_EQ(found.size(), 3u);
+  std::sort(found.begin(), found.end(), [](const blob& a, const blob& b) { return a.x < b.x; });
+  // The HSI's course knob at its lower left and heading knob at its lower
+  // right, the altimeter's pressure knob at its lower left.
+  const float at[3][2] = {{300 - 55, 250 - 59}, {300 + 55, 250 - 59}, {700 - 47, 260 - 55}};
+  for (int k = 0; k < 3; k++) {
+    EXPECT_NEAR(found[k].x, at[k][0], 1.5f) << k;
+    EXPECT_NEAR(found[k].y, at[k][1], 1.5f) << k;
+  }
+  struct settings {
+    float obs[NAV_RECEIVERS], hd_sel, baro;
+  };
+  auto now = [] {
+    settings s{};
+    for (int i = 0; i < NAV_RECEIVERS; i++) s.obs[i] = nav.OBS[i];
+    s.hd_sel = nav.hd_sel;
+    s.baro = nav.sea_press_HG;
+    return s;
+  };
+  for (int k = 0; k < 3; k++) {
+    SCOPED_TRACE(k);
+    SetUp();
+    nav.hd_sel = 100;
+    for (float& o : nav.OBS) o = 200;
+    nav.sea_press_HG = 29.92f;
+    const settings before = now();
+    click(found[k].x + 2, found[k].y + 2);
+    const settings after = now();
+    int obs_moved = 0;
+    for (int i = 0; i < NAV_RECEIVERS; i++) obs_moved += after.obs[i] != before.obs[i];
+    EXPECT_EQ(obs_moved, k == 0 ? 1 : 0);
+    EXPECT_EQ(after.hd_sel != before.hd_sel, k == 1);
+    EXPECT_EQ(after.baro != before.baro, k == 2);
+    if (k == 1) {
+      EXPECT_FLOAT_EQ(after.hd_sel, 101);
+    }
+    if (k == 2) {
+      EXPECT_NEAR(after.baro, 29.93f, 1e-4);
+    }
   }
 }
