@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "KL_BITMAP.h"
+#include "Kl_MNW_panel_picture.h"
 #include "KL_BTN.h"
 #include "KL_DRPLANE.h"
 #include "KL_EDIT.h"
@@ -125,7 +126,12 @@ int pln_winmain()
   pset.plane_path[0][KL_STR - 1] = 0;
   pset.plane_name[0][KL_STR - 1] = 0;
   pset.weapn_name[KL_STR - 1] = 0;
+  // Without an aircraft to open, the new aircraft's defaults clear the
+  // designed weapon too; the weapon remembered is opened all the same.
+  char weapon[KL_STR];
+  copy_str(weapon, pset.weapn_name);
   read_acf(0);
+  copy_str(pset.weapn_name, weapon);
   if (pset.weapn_name[0]) read_write_wpn(0, 24, pset.weapn_name, 998);
   // Opening the aircraft (or setting up the new one) puts the camera at its
   // own start; the view remembered at Quit is the one to show.
@@ -229,6 +235,11 @@ void pln_handlemenu(int code)
   }
   if ((code >= 200 && code <= 237) || (code >= 300 && code <= 306) || (code >= 600 && code <= 603) ||
       (code >= 700 && code <= 723)) {
+    char own[KL_STR];
+    if (code == PLN_WIN_PANEL && MACIBM_edited_panel(own) < 0)
+      MACIBM_alert(mnw.top_win, "This airplane's own panel picture is not a 1024 x 750 pixel, 24 bit RGB bitmap:", own,
+                   "I show the stock panel of its cockpit type instead.",
+                   "Make the picture 1024 x 750 pixels to edit the panel on it.", 15);
     MACIBM_startwind(code, "from APPLICATION_handlemenu");
   } else if (code >= 500 && code <= 510 && code != 505) {
     const int full = code >= 506 ? 1 : 0;

@@ -91,35 +91,46 @@ void pln_window_controls()
   BTN_frame2(2, 316, 36, 340, 73, pln_text(422));
   BTN_frame2(5, 328, 450, 203, 137, "");
 
-  const std::string h_ail = cat(kAilerons, kChordTail, kTwoSets), h_elev = cat(kElevators, kChordTail),
-                    h_rudd = cat(kRudders, kChordTail), h_splr = cat(kSpoilers, kChordTail),
-                    h_drud = cat(kDragRudders, kChordTail), h_sbrk = cat(kSpeedbrakes, kChordTail);
-  BTN_float_range(C, 120, 615, &a.ail1_crat, 3, 2, 0, 0.5f, pln_text(126), h_ail.c_str());
-  BTN_float_range(C, 120, 565, &a.ail2_crat, 3, 2, 0, 0.5f, pln_text(127), h_ail.c_str());
-  BTN_float_range(C, 120, 515, &a.elev_crat, 3, 2, 0, 0.5f, pln_text(128), h_elev.c_str());
-  BTN_float_range(C, 120, 465, &a.rudd_crat, 3, 2, 0, 0.5f, pln_text(129), h_rudd.c_str());
-  BTN_float_range(C, 120, 415, &a.splr_crat, 3, 2, 0, 0.5f, pln_text(130), h_splr.c_str());
-  BTN_float_range(C, 120, 365, &a.drud_crat, 3, 2, 0, 0.5f, pln_text(131), h_drud.c_str());
-  BTN_float_range(C, 120, 315, &a.sbrk_crat, 3, 2, 0, 0.5f, pln_text(132), h_sbrk.c_str());
-
-  const std::string up_ail = cat(kAilerons, " They might move up 30 degrees typically.");
-  const std::string up_elev = cat(kElevators, " They might move up 30 degrees typically.");
-  BTN_float(C, 170, 615, &a.ail1_up, 3, 1, 0, "", up_ail.c_str());
-  BTN_float(C, 170, 565, &a.ail2_up, 3, 1, 0, "", up_ail.c_str());
-  BTN_float(C, 170, 515, &a.elev_up, 3, 1, 0, "", up_elev.c_str());
-  BTN_float(C, 170, 465, &a.rudd_lr, 3, 1, 0, pln_text(133),
-            cat(kRudders, " They might move 30 degrees typically.").c_str());
-  BTN_float(C, 170, 415, &a.splr_up, 3, 1, 0, pln_text(134),
-            cat(kSpoilers, " They might move 30 degrees typically.").c_str());
-  BTN_float(C, 170, 365, &a.drud_ud, 3, 1, 0, pln_text(135),
-            cat(kDragRudders, " They might open 45 degrees typically.").c_str());
-  BTN_float(C, 170, 315, &a.sbrk_up, 3, 1, 0, pln_text(136),
-            cat(kSpeedbrakes, " They might open 30 degrees in flight typically.").c_str());
-  const std::string dn_ail = cat(kAilerons, " They might move down 20 degrees typically.");
-  BTN_float(C, 215, 615, &a.ail1_dn, 3, 1, 0, pln_text(137), dn_ail.c_str());
-  BTN_float(C, 215, 565, &a.ail2_dn, 3, 1, 0, pln_text(138), dn_ail.c_str());
-  BTN_float(C, 215, 515, &a.elev_dn, 3, 1, 0, pln_text(139),
-            cat(kElevators, " They might move down 20 degrees typically.").c_str());
+  // The seven surfaces, one row each: the control ratio, then the up (or
+  // either-way) travel, then the down travel, drawn column by column.
+  struct surface_row {
+    float y;
+    const char* what;          // the surface, first words of every help
+    const char* ratio_more;    // added to the ratio help after the chord text
+    float acft_struct::*ratio;
+    int ratio_label;
+    float acft_struct::*up;
+    int up_label;              // 0: no label
+    const char* up_help;
+    float acft_struct::*dn;    // null: no down travel
+    int dn_label;
+    const char* dn_help;
+  };
+  const char* const up30 = " They might move up 30 degrees typically.";
+  const char* const dn20 = " They might move down 20 degrees typically.";
+  const surface_row rows[] = {
+      {615, kAilerons, kTwoSets, &acft_struct::ail1_crat, 126, &acft_struct::ail1_up, 0, up30, &acft_struct::ail1_dn,
+       137, dn20},
+      {565, kAilerons, kTwoSets, &acft_struct::ail2_crat, 127, &acft_struct::ail2_up, 0, up30, &acft_struct::ail2_dn,
+       138, dn20},
+      {515, kElevators, "", &acft_struct::elev_crat, 128, &acft_struct::elev_up, 0, up30, &acft_struct::elev_dn, 139,
+       dn20},
+      {465, kRudders, "", &acft_struct::rudd_crat, 129, &acft_struct::rudd_lr, 133,
+       " They might move 30 degrees typically.", nullptr, 0, ""},
+      {415, kSpoilers, "", &acft_struct::splr_crat, 130, &acft_struct::splr_up, 134,
+       " They might move 30 degrees typically.", nullptr, 0, ""},
+      {365, kDragRudders, "", &acft_struct::drud_crat, 131, &acft_struct::drud_ud, 135,
+       " They might open 45 degrees typically.", nullptr, 0, ""},
+      {315, kSpeedbrakes, "", &acft_struct::sbrk_crat, 132, &acft_struct::sbrk_up, 136,
+       " They might open 30 degrees in flight typically.", nullptr, 0, ""},
+  };
+  for (const surface_row& r : rows)
+    BTN_float_range(C, 120, r.y, &(a.*r.ratio), 3, 2, 0, 0.5f, pln_text(r.ratio_label),
+                    cat(r.what, kChordTail, r.ratio_more).c_str());
+  for (const surface_row& r : rows)
+    BTN_float(C, 170, r.y, &(a.*r.up), 3, 1, 0, r.up_label ? pln_text(r.up_label) : "", cat(r.what, r.up_help).c_str());
+  for (const surface_row& r : rows)
+    if (r.dn) BTN_float(C, 215, r.y, &(a.*r.dn), 3, 1, 0, pln_text(r.dn_label), cat(r.what, r.dn_help).c_str());
 
   const char* const trim =
       "This is how many degrees the entire stabilizer can move up or down for trim control. Most airplanes can NOT "

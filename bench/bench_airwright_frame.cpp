@@ -4,13 +4,8 @@
 // drawing, ended with glFinish so the driver's work is inside the timing.
 // Run under Xvfb.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <GL/gl.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <string>
 
 #include "KL_EDIT.h"
 #include "KL_GRAPH.h"
@@ -18,43 +13,16 @@
 #include "KL_TYPES_editors.h"
 #include "Kl_MNW.h"
 #include "PLN_PROCS.h"
+#include "airwright_window.h"
 #include "platform.h"
-
-namespace fs = std::filesystem;
 
 void APPLICATION_update() { pln_update(); }
 void APPLICATION_handlekey(int kind, int code) { pln_handlekey(kind, code); }
 void APPLICATION_handlemenu(int code) { pln_handlemenu(code); }
 
-namespace {
-
-const char* kAirliner = "Aircraft/Heavy Metal/Airliner 400/Airliner-400.acf";
-
-bool open_window()
-{
-  static bool ready = false;
-  if (ready) return true;
-  const std::string dir =
-      (fs::temp_directory_path() / ("bench_airwright_" + std::to_string(getpid()))).string() + "/";
-  fs::create_directories(dir + "prefs");
-  for (const auto& e : fs::directory_iterator(AV_DATA_DIR))
-    if (e.is_directory()) fs::create_directory_symlink(e.path(), dir + e.path().filename().string());
-  plat_opt.data_dir = dir;
-  plat_opt.prefs_dir = dir + "prefs";
-  plat_opt.frames = 1L << 40;   // unattended: an alert never waits
-  MACIBM_program = PROG_AIRWRIGHT;
-  MACIBM_init();
-  snprintf(pset.plane_path[0], KL_STR, "%s%s", dir.c_str(), kAirliner);
-  snprintf(pset.plane_name[0], KL_STR, "Airliner-400.acf");
-  ready = ogl_ready != 0 && read_acf(0);
-  return ready;
-}
-
-}  // namespace
-
 static void BM_airwright_engines_window_frame(benchmark::State& state)
 {
-  if (!open_window()) {
+  if (!open_airwright_window()) {
     state.SkipWithError("no GL window or no airliner");
     return;
   }

@@ -651,6 +651,64 @@ TEST_F(AirwrightPanel, AnAircraftWithItsOwnPanelPictureIsEditedOnIt)
   }
 }
 
+// An aircraft's own picture that is not a whole 1024 x 750 bitmap is named
+// when the window opens and the stock panel stands in; the editor goes on.
+TEST_F(AirwrightPanel, AnOwnPanelPictureThatDoesNotFitIsNamedAndTheStockOneShown)
+{
+  Picture stock;
+  ASSERT_TRUE(stock.load("panels/Panel_General"));
+  pln[0].cockpit_type = 0;
+  pset.interface_x = 857, pset.interface_y = 654;
+  // A 24-bit picture header of w x h; rows of one grey, cut at `bytes`.
+  auto picture = [](int w, int h, size_t bytes) {
+    const size_t row = (size_t)(3 * w + 3) / 4 * 4, size = 54 + row * h;
+    std::string b(size, (char)0x80);
+    auto put = [&](int off, uint32_t v, int n) {
+      for (int k = 0; k < n; k++) b[off + k] = (char)((v >> (8 * k)) & 0xff);
+    };
+    std::fill(b.begin(), b.begin() + 54, '\0');
+    b[0] = 'B', b[1] = 'M';
+    put(2, (uint32_t)size, 4), put(10, 54, 4), put(14, 40, 4), put(18, (uint32_t)w, 4), put(22, (uint32_t)h, 4);
+    put(26, 1, 2), put(28, 24, 2);
+    return b.substr(0, std::min(bytes, size));
+  };
+  const std::string error_out = std::string(app_path) + "Error.out";
+  struct row { const char* what; std::string bmp; };
+  const row rows[] = {
+      {"an older panel's size", picture(640, 480, 1u << 30)},
+      {"cut short", picture(1024, 750, 54 + 3 * 1024 * 100)},
+  };
+  for (const row& r : rows) {
+    // Beside an aircraft in the program folder, where bitmaps are looked for.
+    const std::string stem = std::string(app_path) + "odd";
+    spit(stem + "_panel.bmp", r.bmp);
+    snprintf(pset.plane_path[0], KL_STR, "%s.acf", stem.c_str());
+    const size_t before = slurp(error_out).size();
+    pln_handlemenu(201);
+    EXPECT_EQ(mnw.top_win, 201) << r.what;
+    const std::string said = slurp(error_out).substr(before);
+    EXPECT_NE(said.find("panel picture is not a 1024 x 750 pixel"), std::string::npos) << r.what << ": " << said;
+    EXPECT_NE(said.find(stem + "_panel"), std::string::npos) << said;
+    empty_panel();
+    idle();
+    glFinish();
+    int compared = 0;
+    for (int y = 10; y < 400; y += 37)
+      for (int x = 10; x < 500; x += 41) {
+        if (stock.key(x, y)) continue;
+        const std::vector<unsigned char> px = pixels(x, y, 1, 1);
+        for (int k = 0; k < 3; k++) EXPECT_NEAR(px[k], stock.at(x, y, k), 6) << r.what << " at " << x << "," << y;
+        compared++;
+      }
+    EXPECT_GT(compared, 20);
+    // Reopened by a repaint or an alert's close, it shows the stock panel
+    // again without a second alert.
+    const size_t once = slurp(error_out).size();
+    MACIBM_startwind(201, "from update event");
+    EXPECT_EQ(slurp(error_out).size(), once);
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Panel import
 // ---------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 // answers by its buttons, and a save that cannot complete keeps the old file.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -100,6 +101,7 @@ struct layout_t {
   place standard;                      // the menu of the general windows
   std::map<int, place> standard_items; // by command code
   std::map<int, window_place> windows;
+  std::map<int, std::pair<place, place>> items;   // by command code: its menu's title, the item
 };
 
 layout_t layout(const fs::path& data, const fs::path& prefs)
@@ -131,7 +133,14 @@ layout_t layout(const fs::path& data, const fs::path& prefs)
         l.standard_items[mnw.item_code[k][j]] = {mnw.itemx1[k][j] + 20,
                                                  (mnw.itemy1[k][j] + mnw.itemy2[k][j]) / 2};
   }
-  for (int w : {200, 206, 207, 208, 237}) {
+  for (int k = 0; k < MENU_MAX; k++) {
+    if (mnw.menu_prnt[k] != -1 || !mnw.menu_name[k][0]) continue;
+    const place title = {(mnw.menux1[k] + mnw.menux2[k]) / 2, (mnw.menuy1[k] + mnw.menuy2[k]) / 2};
+    for (int j = 0; j < ITEM_MAX; j++)
+      if (mnw.item_name[k][j][0] && !l.items.count(mnw.item_code[k][j]))
+        l.items[mnw.item_code[k][j]] = {title, {mnw.itemx1[k][j] + 20, (mnw.itemy1[k][j] + mnw.itemy2[k][j]) / 2}};
+  }
+  for (int w : {200, 201, 206, 207, 208, 220, 237}) {
     MACIBM_startwind(w, "layout");
     l.windows[w] = {mnw.win_x, mnw.win_y, mnw.win_dy};
   }
@@ -396,4 +405,169 @@ TEST_F(Airwright, ThePanelEditorMovesAndDeletesInstrumentsAndTheSaveKeepsThem)
   int used = 0;
   for (int i = 0; i < ACF_PANEL_SLOTS; i++) used += type(i) != -1;
   EXPECT_EQ(used, 38);
+}
+
+namespace {
+
+// A command from the menu bar: its title, then the item.
+std::string command(int frame, const layout_t& l, int code)
+{
+  const auto& m = l.items.at(code);
+  return click(frame, m.first) + click(frame + 5, m.second);
+}
+
+// A member of an aircraft file's record, past its five-byte header.
+template <class T> void put(std::string& file, size_t member, T v) { memcpy(&file[5 + member], &v, sizeof v); }
+void put_text(std::string& file, size_t member, const char* text)
+{
+  memcpy(&file[5 + member], text, strlen(text) + 1);
+}
+
+// The file of an older editor: version 600, its shorter record.
+std::string version_600(const std::string& v626)
+{
+  std::string s = v626.substr(0, 5 + 433688);
+  s[1] = (char)(600 & 0xff), s[2] = (char)(600 >> 8);
+  return s;
+}
+
+}  // namespace
+
+TEST_F(Airwright, TheBatchResavesEveryOldAircraftAndNamesTheDamagedOne)
+{
+  const layout_t l = layout(data, prefs);
+  ASSERT_TRUE(l.items.count(520));
+  ASSERT_EQ(run(60, save_as(5, l, {'B'})), 0) << slurp(data / "Error.out");
+  const std::string base = slurp(data / "Aircraft" / "b.acf");
+  ASSERT_EQ(base.size(), 454985u);
+  // Two good aircraft, one in a sub-folder, each of its own description; a
+  // file cut short; a link to an aircraft outside the tree.
+  const fs::path old = data / "Old Aircraft";
+  fs::create_directories(old / "Sub");
+  std::string one = version_600(base), two = version_600(base);
+  put_text(one, offsetof(acft_struct, descrip), "the first old aircraft");
+  put_text(two, offsetof(acft_struct, descrip), "the second old aircraft");
+  spit(old / "One.acf", one);
+  spit(old / "Sub" / "two.ACF", two);
+  const std::string cut = one.substr(0, 5 + 1000);
+  spit(old / "cut.acf", cut);
+  spit(d / "outside.acf", one);
+  fs::create_symlink(d / "outside.acf", old / "linked.acf");
+  fs::remove(prefs / "Avsuite 6 Airwright.prf");
+  fs::remove(data / "Error.out");
+
+  // Two files of 150 frames each, inside the run.
+  ASSERT_EQ(run(420, command(5, l, 520)), 0) << slurp(d / "out.txt");
+  for (const auto& [file, text] : {std::pair{old / "One.acf", "the first old aircraft"},
+                                   std::pair{old / "Sub" / "two.ACF", "the second old aircraft"}}) {
+    const std::string f = slurp(file);
+    ASSERT_EQ(f.size(), 454985u) << file;
+    EXPECT_EQ(f.substr(0, 5), std::string("i\x72\x02\x00\x00", 5)) << file;
+    EXPECT_STREQ(f.data() + 5 + offsetof(acft_struct, descrip), text);
+  }
+  EXPECT_EQ(slurp(old / "cut.acf"), cut) << "the damaged file is left as it was";
+  EXPECT_EQ(slurp(d / "outside.acf"), one) << "a link is not followed";
+  EXPECT_TRUE(fs::is_symlink(old / "linked.acf"));
+  const std::string e = slurp(data / "Error.out");
+  EXPECT_NE(e.find("too short"), std::string::npos) << e;
+  EXPECT_NE(e.find("Old Aircraft/cut.acf"), std::string::npos) << e;
+  for (const auto& entry : fs::recursive_directory_iterator(old))
+    EXPECT_EQ(entry.path().filename().string().find(".acf."), std::string::npos) << "a temporary left";
+}
+
+// A panel of 200 instruments through the real editor: a new instrument
+// taken from the palette replaces the selected one, a click as near two
+// instruments picks the lower slot, and the arrow keys move the picked one
+// a pixel each; the saved file holds all of it.
+TEST_F(Airwright, AFullPanelReplacesTheSelectedInstrumentAndATieTakesTheLowerSlot)
+{
+  const layout_t l = layout(data, prefs);
+  ASSERT_TRUE(l.items.count(201) && l.items.count(102));
+  ASSERT_EQ(run(60, save_as(5, l, {'F'})), 0) << slurp(data / "Error.out");
+  std::string f = slurp(data / "Aircraft" / "f.acf");
+  ASSERT_EQ(f.size(), 454985u);
+  // Slots in rows below the palette's reach, every type of its own, half
+  // size; slots 3 and 7 twenty apart on the right, slot 9 alone there.
+  auto place_slot = [&](int i, float x, float y) {
+    put<int32_t>(f, offsetof(acft_struct, ins_type) + 4 * i, 10 + i);
+    put<float>(f, offsetof(acft_struct, ins_size) + 4 * i, 0.5f);
+    put<float>(f, offsetof(acft_struct, ins_x) + 4 * i, x);
+    put<float>(f, offsetof(acft_struct, ins_y) + 4 * i, y);
+  };
+  for (int i = 0; i < ACF_PANEL_SLOTS; i++) place_slot(i, 20 + 40 * (i % 20), 30 + 15 * (i / 20));
+  place_slot(3, 900, 600);
+  place_slot(7, 920, 600);
+  place_slot(9, 960, 300);
+  spit(data / "Aircraft" / "f.acf", f);
+
+  // The palette where it starts, its preview at (512 - 279, 384 - 41).
+  const place preview = {233, 343};
+  std::string s = command(5, l, 201);
+  s += click(20, {960, 300});   // slot 9
+  s += click(30, preview);      // a full panel: the new one goes into slot 9
+  s += click(40, {910, 600});   // ten from slot 3 and from slot 7
+  s += key(50, 0x27) + key(53, 0x27) + key(56, 0x26);   // right, right, up
+  s += click(65, {512, 437});   // close
+  s += command(75, l, 102);     // save under its name
+  ASSERT_EQ(run(110, s), 0) << slurp(data / "Error.out");
+  const std::string g = slurp(data / "Aircraft" / "f.acf");
+  ASSERT_EQ(g.size(), 454985u) << slurp(data / "Error.out");
+  auto type = [&](int i) { return at_offset<int32_t>(g, 5 + offsetof(acft_struct, ins_type) + 4 * i); };
+  auto size = [&](int i) { return at_offset<float>(g, 5 + offsetof(acft_struct, ins_size) + 4 * i); };
+  auto x = [&](int i) { return at_offset<float>(g, 5 + offsetof(acft_struct, ins_x) + 4 * i); };
+  auto y = [&](int i) { return at_offset<float>(g, 5 + offsetof(acft_struct, ins_y) + 4 * i); };
+  EXPECT_EQ(type(9), 19) << "the palette offered the picked instrument's type";
+  EXPECT_EQ(size(9), 1) << "a new instrument";
+  EXPECT_EQ(x(9), preview.x);
+  EXPECT_EQ(y(9), preview.y);
+  EXPECT_EQ(x(3), 902) << "the lower slot of the tie, moved by the arrows";
+  EXPECT_EQ(y(3), 601);
+  EXPECT_EQ(x(7), 920);
+  EXPECT_EQ(y(7), 600);
+  for (int i = 0; i < ACF_PANEL_SLOTS; i++) {
+    EXPECT_EQ(type(i), 10 + i) << i;
+    if (i != 9) {
+      EXPECT_EQ(size(i), 0.5f) << i;
+    }
+  }
+}
+
+// A body window through the real editor: the arrows pan it by 10 and "="
+// zooms it by 1.05 a press; the view left at Quit is in the preferences.
+// F3 on the aircraft view fairs the external body (and its mirror) alone.
+TEST_F(Airwright, TheArrowsPanABodyWindowEqualsZoomsItAndF3FairsTheExternalBody)
+{
+  const layout_t l = layout(data, prefs);
+  ASSERT_TRUE(l.items.count(220) && l.items.count(102));
+  ASSERT_EQ(run(60, save_as(5, l, {'E'})), 0) << slurp(data / "Error.out");
+  std::string f = slurp(data / "Aircraft" / "e.acf");
+  ASSERT_EQ(f.size(), 454985u);
+  // Every body lopsided: one point of each station pushed out.
+  for (int p : {36, 45, 47})
+    for (int k = 0; k < ACF_STATIONS; k++) {
+      const size_t at = offsetof(acft_struct, body_X) + 4 * ((p * ACF_STATIONS + k) * ACF_STATION_PTS + 4);
+      put<float>(f, at, at_offset<float>(f, 5 + at) + 0.7f);
+    }
+  spit(data / "Aircraft" / "e.acf", f);
+
+  std::string s = key(5, 0x72) + command(10, l, 102);   // F3, then save
+  s += command(25, l, 220);
+  s += key(40, 0x27) + key(43, 0x27) + key(46, 0x26) + key(49, 0x28) + key(52, 0x28) + key(55, 0x25);
+  for (int k = 0; k < 10; k++) s += key(60 + 2 * k, 0xbb);
+  ASSERT_EQ(run(90, s), 0) << slurp(data / "Error.out");
+  const std::string p = slurp(prefs / "Avsuite 6 Airwright.prf");
+  ASSERT_EQ(p.size(), 40837u);
+  EXPECT_EQ(at_offset<float>(p, 5 + offsetof(pln_set_struct, fuse_osx)), 10);    // +10 +10 -10
+  EXPECT_EQ(at_offset<float>(p, 5 + offsetof(pln_set_struct, fuse_osy)), -10);   // +10 -10 -10
+  EXPECT_NEAR(at_offset<float>(p, 5 + offsetof(pln_set_struct, fuse_zoom)), powf(1.05f, 10), 1e-4);
+  const std::string g = slurp(data / "Aircraft" / "e.acf");
+  ASSERT_EQ(g.size(), 454985u);
+  auto body = [](const std::string& file, int part) {
+    const size_t n = sizeof(float) * ACF_STATIONS * ACF_STATION_PTS;
+    return file.substr(5 + offsetof(acft_struct, body_X) + part * n, n) +
+           file.substr(5 + offsetof(acft_struct, body_Y) + part * n, n);
+  };
+  EXPECT_TRUE(body(g, 45) != body(f, 45)) << "the external body was faired";
+  // Its mirror, part 46, follows it; the fuselage and the fairing stay.
+  for (int part : {36, 47}) EXPECT_TRUE(body(g, part) == body(f, part)) << part;
 }

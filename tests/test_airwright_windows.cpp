@@ -4,13 +4,16 @@
 // speeds show in the aircraft's airspeed unit and go back in knots, the
 // engine table shows chords in inches and keeps the type defaults and the
 // tip-speed floor, the weight window keeps the limits round the centre of
-// gravity, and the aircraft view's turntable and header show on the screen.
+// gravity, and the aircraft view's turntable and header show on the screen;
+// the save question draws its buttons at their places and answers by them,
+// and two instrument types naming one bitmap end the start-up.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,8 @@
 #include "KL_TYPES_editors.h"
 #include "Kl_MNW.h"
 #include "PLN_PROCS.h"
+#include "P_UPDATE.h"
+#include "coded_interface.h"
 #include "platform.h"
 #include "test_support.h"
 
@@ -583,4 +588,222 @@ TEST_F(AirwrightWindows, ThePanelWindowHasNoWholeWindowFrame)
   frame();
   glFinish();
   EXPECT_GT(differing(bare, pixels(400, 0, 624, 740)), 1000);
+}
+
+namespace {
+
+struct fatal_alert : std::runtime_error {
+  fatal_alert() : std::runtime_error("fatal alert") {}
+};
+void throw_fatal() { throw fatal_alert(); }
+
+}  // namespace
+
+TEST_F(AirwrightWindows, TwoInstrumentTypesNamingOneBitmapEndTheStartUp)
+{
+  const std::string error_out = g_root + "/data/Error.out";
+  const size_t before = slurp(error_out).size();
+  char keep[KL_STR];
+  memcpy(keep, ins_path[345], KL_STR);
+  snprintf(ins_path[345], KL_STR, "%s", ins_path[12]);
+  MACIBM_fatal_trap = throw_fatal;
+  EXPECT_THROW(pln_load_instruments(), fatal_alert);
+  memcpy(ins_path[345], keep, KL_STR);
+  const std::string e = slurp(error_out).substr(before);
+  EXPECT_NE(e.find("Instrument used multipe times!\n" + std::string(ins_path[12]) + "\n\nIntolerable!"),
+            std::string::npos)
+      << e;
+  EXPECT_EQ(e.find("I could not find an instrument!"), std::string::npos) << "every bitmap was there";
+  // The table as it ships passes, and puts type 345's own bitmap back.
+  EXPECT_NO_THROW(pln_load_instruments());
+  MACIBM_fatal_trap = nullptr;
+  EXPECT_EQ(slurp(error_out).size(), before + e.size());
+}
+
+namespace {
+
+// The save question's frames, seen at the moment each is presented: the
+// interface texels under the three button places on the second frame, and
+// a click put where the row asks on later frames.
+struct question_row {
+  int cancel;
+  std::vector<std::pair<float, float>> clicks;   // window units, one a frame from frame 2
+  int answer;
+};
+struct question_probe {
+  const question_row* row;
+  int frames;
+  std::vector<texel> seen;   // at the places, when frame 1 was shown
+};
+question_probe g_probe;
+
+// The places of the buttons: save, discard, cancel; then right of save,
+// where none stands.
+std::vector<std::pair<float, float>> question_places()
+{
+  return {{80, 60}, {80, 25}, {mnw.win_dx - 80, 25}, {mnw.win_dx - 80, 60}};
+}
+
+void probe_question(const char* stage)
+{
+  if (strcmp(stage, "present") || mnw.top_win != 997) return;
+  const int f = g_probe.frames++;
+  if (f == 1) {
+    glFinish();
+    // Above the caption, inside the bar: the bar's own texels.
+    for (auto [x, y] : question_places())
+      g_probe.seen.push_back(coded_texel_at((int)(mnw.win_x + x), (int)(mnw.win_y + y + 8)));
+  }
+  const size_t k = f >= 2 ? (size_t)(f - 2) : g_probe.row->clicks.size();
+  if (k < g_probe.row->clicks.size()) {
+    // The mouse is kept in the window's own units.
+    mnw.mx = g_probe.row->clicks[k].first;
+    mnw.my = g_probe.row->clicks[k].second;
+    mnw.mouse_clicked = 1;
+  }
+  if (f > 30) gdone = 1;   // never answered: the loop must not run on
+}
+
+// A push button's bar: texels 420..464 across, 291..312 up.
+bool push_button_texel(texel t) { return t.s >= 420 && t.s < 465 && t.t >= 291 && t.t < 313; }
+
+}  // namespace
+
+TEST_F(AirwrightWindows, TheSaveQuestionDrawsItsButtonsAtTheirPlacesAndAnswersByThem)
+{
+  load_interface_stand_in(true);
+  // A script stands behind the run, so the question waits for its clicks.
+  const std::string keep_events = plat_opt.events_file;
+  plat_opt.events_file = "scripted";
+  KL_frame_trace = probe_question;
+  open(0);
+  MACIBM_startwind(997, "measure");
+  const float dx = mnw.win_dx;
+  MACIBM_startwind(0, "measured");
+  const question_row rows[] = {
+      {1, {{80, 60}}, 1},
+      {1, {{80, 25}}, 2},
+      {1, {{dx - 80, 25}}, 3},
+      // Without the cancel button its place answers nothing.
+      {0, {{dx - 80, 25}, {-50, -50}, {80, 25}}, 2},
+  };
+  for (const question_row& r : rows) {
+    g_probe = {&r, 0, {}};
+    const int answer = MACIBM_nuke_alert("plane.acf", r.cancel);
+    EXPECT_EQ(answer, r.answer) << "cancel " << r.cancel;
+    EXPECT_EQ(mnw.top_win, 0);
+    EXPECT_EQ(g_probe.frames, (int)r.clicks.size() + 2) << "answered by the last click";
+    ASSERT_EQ(g_probe.seen.size(), 4u);
+    EXPECT_TRUE(push_button_texel(g_probe.seen[0])) << g_probe.seen[0];
+    EXPECT_TRUE(push_button_texel(g_probe.seen[1])) << g_probe.seen[1];
+    EXPECT_EQ(push_button_texel(g_probe.seen[2]), r.cancel != 0) << g_probe.seen[2];
+    EXPECT_FALSE(push_button_texel(g_probe.seen[3])) << g_probe.seen[3];
+    gdone = 0;
+  }
+  KL_frame_trace = nullptr;
+  plat_opt.events_file = keep_events;
+  int w = 0, h = 0;
+  OGL_texbmp(BMP_TEXTURE, 300, TEX_KEY, "general_interface", &w, &h);
+}
+
+// The keys through the framework's own translation: the arrows move the
+// panel editor's selected instrument a pixel (never with Shift, never off
+// 0..1024 x 0..768) and pan a body window by 10 (1 with Shift); "=" zooms
+// a body window up to 100 and the aircraft view without limit.
+TEST_F(AirwrightWindows, TheKeysMoveTheInstrumentPanTheBodyAndZoom)
+{
+  enum { LEFT = 0x25, UP = 0x26, RIGHT = 0x27, DOWN = 0x28, EQUALS = 0xbb };
+  struct row {
+    int win, vk, shift;
+    float x0, y0;   // start: the instrument's place on 201, the pan on 220
+    float x1, y1;   // after the key
+  };
+  const row rows[] = {
+      {201, RIGHT, 0, 100, 200, 101, 200}, {201, LEFT, 0, 100, 200, 99, 200},
+      {201, UP, 0, 100, 200, 100, 201},    {201, DOWN, 0, 100, 200, 100, 199},
+      {201, RIGHT, 1, 100, 200, 100, 200}, {201, UP, 1, 100, 200, 100, 200},
+      {201, RIGHT, 0, 1024, 768, 1024, 768}, {201, UP, 0, 1024, 768, 1024, 768},
+      {201, LEFT, 0, 0, 0, 0, 0},          {201, DOWN, 0, 0, 0, 0, 0},
+      {220, RIGHT, 0, 3, 7, 13, 7},        {220, LEFT, 0, 3, 7, -7, 7},
+      {220, UP, 0, 3, 7, 3, 17},           {220, DOWN, 0, 3, 7, 3, -3},
+      {220, RIGHT, 1, 3, 7, 4, 7},         {220, LEFT, 1, 3, 7, 2, 7},
+      {220, UP, 1, 3, 7, 3, 8},            {220, DOWN, 1, 3, 7, 3, 6},
+  };
+  for (const row& r : rows) {
+    open(r.win);
+    pset.ins_sel = 5;
+    pln[0].ins_x[5] = pln[0].ins_y[5] = 50;
+    pset.fuse_osx = pset.fuse_osy = 0;
+    if (r.win == 201) pln[0].ins_x[5] = r.x0, pln[0].ins_y[5] = r.y0;
+    else pset.fuse_osx = r.x0, pset.fuse_osy = r.y0;
+    plat_inject_modifiers(r.shift, 0);
+    MACIBM_handlekey((unsigned)r.vk);
+    plat_inject_modifiers(-1, -1);
+    const float x = r.win == 201 ? pln[0].ins_x[5] : pset.fuse_osx;
+    const float y = r.win == 201 ? pln[0].ins_y[5] : pset.fuse_osy;
+    EXPECT_EQ(x, r.x1) << "window " << r.win << " key " << r.vk << " shift " << r.shift;
+    EXPECT_EQ(y, r.y1) << "window " << r.win << " key " << r.vk << " shift " << r.shift;
+    if (r.win == 220) {
+      EXPECT_EQ(pln[0].ins_x[5], 50) << "the panel stays on a body window";
+    }
+  }
+
+  // "=" on a body window: times 1.05, never past 100.
+  open(220);
+  pset.fuse_zoom = 2;
+  MACIBM_handlekey(EQUALS);
+  EXPECT_FLOAT_EQ(pset.fuse_zoom, 2.1f);
+  pset.fuse_zoom = 97;
+  MACIBM_handlekey(EQUALS);
+  EXPECT_EQ(pset.fuse_zoom, 100);
+  MACIBM_handlekey(EQUALS);
+  EXPECT_EQ(pset.fuse_zoom, 100);
+  // On the aircraft view the view zoom, with no limit; the body zoom stays.
+  open(0);
+  con.zoom_act = 200;
+  MACIBM_handlekey(EQUALS);
+  EXPECT_FLOAT_EQ(con.zoom_act, 210);
+  EXPECT_EQ(pset.fuse_zoom, 100);
+}
+
+// F1 to F5 on the aircraft view fair the bodies of commands 500 to 504:
+// the fuselage, the eight nacelles, the external body (its mirror with it),
+// the last wheel fairing and the designed weapon's body; each marks the
+// aircraft changed.
+TEST_F(AirwrightWindows, FunctionKeysFairTheirBodies)
+{
+  KL_host.function_key = pln_function_key;   // as the start-up hands it over
+  struct row {
+    int vk;
+    std::vector<int> parts;
+  };
+  const row rows[] = {
+      // The external body's mirror, part 46, follows it.
+      {0x70, {36}}, {0x71, {37, 38, 39, 40, 41, 42, 43, 44}}, {0x72, {45, 46}}, {0x73, {47}}, {0x74, {32}},
+  };
+  const std::vector<int> bodies = {32, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47};
+  for (const row& r : rows) {
+    open(0);
+    // Every body lopsided: one point of each station pushed out.
+    for (int p : bodies)
+      for (int k = 0; k < ACF_STATIONS; k++) pln[0].body_X[p][k][4] += 0.7f;
+    static acft_struct before;
+    memcpy(&before, &pln[0], sizeof before);
+    pset.acf_mod = 0;
+    MACIBM_handlekey((unsigned)r.vk);
+    EXPECT_EQ(pset.acf_mod, 1) << r.vk;
+    std::vector<int> changed;
+    for (int p : bodies)
+      if (memcmp(before.body_X[p], pln[0].body_X[p], sizeof before.body_X[p]) ||
+          memcmp(before.body_Y[p], pln[0].body_Y[p], sizeof before.body_Y[p]))
+        changed.push_back(p);
+    EXPECT_EQ(changed, r.parts) << "F" << r.vk - 0x6f;
+  }
+  // Away from the aircraft view a function key does nothing.
+  open(200);
+  static acft_struct before;
+  memcpy(&before, &pln[0], sizeof before);
+  MACIBM_handlekey(0x70);
+  EXPECT_EQ(memcmp(before.body_X, pln[0].body_X, sizeof before.body_X), 0);
+  KL_host.function_key = nullptr;
 }

@@ -4,6 +4,7 @@
 // All image work happens in place in scratch_array: a bitmap is read into
 // it, converted, reduced, keyed and mipmapped there and uploaded from it.
 #include "KL_BITMAP.h"
+#include "Kl_MNW_panel_picture.h"
 
 #include <GL/gl.h>
 
@@ -270,6 +271,13 @@ int OGL_bitmap_present(const char* name)
 
 int OGL_bitmap_sound(const char* name)
 {
+  int w = 0, h = 0;
+  return OGL_bitmap_dims(name, &w, &h);
+}
+
+int OGL_bitmap_dims(const char* name, int* w_out, int* h_out)
+{
+  *w_out = *h_out = 0;
   char path[KL_STR];
   bitmap_path(name ? name : "", path);
   FILE* f = plat_fopen_read(plat_native_path(path));
@@ -289,7 +297,9 @@ int OGL_bitmap_sound(const char* name)
   if (h[0] != 'B' || h[1] != 'M' || le(28, 2) != 24 || le(30, 4) != 0) return 0;
   if (w < 1 || w > 1024 || ht < 1 || ht > 1024 || offset < 54) return 0;
   const uint64_t rows = (uint64_t)((3 * w + 3) / 4 * 4) * ht;
-  return (uint64_t)offset + rows <= (uint64_t)size ? 1 : 0;
+  if ((uint64_t)offset + rows > (uint64_t)size) return 0;
+  *w_out = (int)w, *h_out = (int)ht;
+  return 1;
 }
 
 int OGL_texbmp(int mode, int index, int type, const char* name, int* w_out, int* h_out)

@@ -9,6 +9,7 @@
 
 #include "INLINE.h"
 #include "KL_BITMAP.h"
+#include "Kl_MNW_panel_picture.h"
 #include "KL_BTN.h"
 #include "KL_DATAOUT.h"
 #include "KL_FILE.h"
@@ -201,20 +202,30 @@ static void closing_actions(int left, int win, const char* reason)
 // Screen switching
 // ===========================================================================
 
+int MACIBM_edited_panel(char* name)
+{
+  const size_t n = strnlen(pset.plane_path[0], KL_STR - 1);
+  const std::string own = std::string(pset.plane_path[0], n >= 4 ? n - 4 : 0) + "_panel";
+  snprintf(name, KL_STR, "%s", own.c_str());
+  if (n == 0 || !OGL_bitmap_present(name)) return 0;
+  int w = 0, h = 0;
+  return OGL_bitmap_dims(name, &w, &h) && w == 1024 && h == 750 ? 1 : -1;
+}
+
 // The aircraft editor's panel window shows the panel picture of the aircraft
 // being edited: its own, named after its file, else the stock panel of its
-// cockpit type.
+// cockpit type.  An own picture that would not load (damaged, or not the
+// panel's size) is passed over here; the editor names it when the window
+// opens from its menu.
 static void load_edited_panel()
 {
   static const char* const stock[8] = {
       "panels:Panel_General", "panels:Panel_Airliner", "panels:Panel_Fighter",     "panels:Panel_Glider",
       "panels:Panel_Helo",    "panels:Panel_Autogyro", "panels:Panel_General_IFR", "panels:Panel_Autogyro_Twin",
   };
-  const size_t n = strnlen(pset.plane_path[0], KL_STR - 1);
-  const std::string own = std::string(pset.plane_path[0], n >= 4 ? n - 4 : 0) + "_panel";
+  char own[KL_STR];
   int w = 0, h = 0;
-  if (!(n > 0 && OGL_bitmap_present(own.c_str()) &&
-        OGL_texbmp(BMP_PANEL_CUSTOM, 0, TEX_KEY, own.c_str(), &w, &h)))
+  if (!(MACIBM_edited_panel(own) == 1 && OGL_texbmp(BMP_PANEL_CUSTOM, 0, TEX_KEY, own, &w, &h)))
     OGL_texbmp(BMP_PANEL_DEFAULT, 0, TEX_KEY, stock[intlim(pln[0].cockpit_type, 0, 7)], &w, &h);
   // The see-through windscreen shows as the reader's grey: the background
   // is drawn opaque, with nothing behind it to see.
