@@ -20,7 +20,8 @@
 // The moon's phase pictures made clear, so the moon hides nothing.
 inline void clear_moon_pictures()
 {
-  clear_moon_pictures();
+  static unsigned char clear_px[4 * 4 * 4];
+  for (int m = 146; m <= 168; m++) OGL_load_tex("clear moon", m, 0, GL_RGBA, 4, 4, clear_px);
 }
 
 inline void sky_without_weather_art(const char* stage)

@@ -365,6 +365,7 @@ TEST(Thermals, CapsStandAtTheThermalTopOverThermalCellsInsideTheVisibility)
     const float eye[3] = {4500, ground + lift, -1000.0f * row - 500 + 6000};
     con.zoom_act = 1;
     scn.FOV = 70;
+    glDepthMask(GL_TRUE);
     clear_frame();
     set_scene_camera(eye, 0, 0, 0);
     plot_thermals();

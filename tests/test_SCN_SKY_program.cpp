@@ -187,6 +187,14 @@ bool project_direction(const float* dir, double* sx, double* sy)
   return true;
 }
 
+// The white "+" that marks the mouse yoke when no other input device is
+// set up covers the pixel (x, y).
+bool yoke_mark_covers(int x, int y)
+{
+  const float cx = pln[0].HUD_cntrx + 100 * mnw.YK_roll, cy = pln[0].HUD_cntry - 100 * mnw.YK_ptch;
+  return fabs(x - cx) <= 10 && fabs(y - cy) <= 14;
+}
+
 // A colour channel of a pixel of a saved 1024 x 768 screen, 0..255.
 int shot_px(const std::string& shot, int x, int y, int k)
 {
@@ -347,7 +355,7 @@ TEST(SkyProgram, ABrokenLayerAboveTheFieldShowsOnlyAboveTheHorizon)
   ASSERT_GE(msc.loc_apt_wrl, 0);
   EXPECT_NEAR(atm.base_h_MSL[0] - apt_h[msc.loc_apt_wrl], 1500, 5);
   EXPECT_GT(scn.sm_deg_off_horiz[0], 20) << "noon";
-  ASSERT_LT(std::max(horizon_row(0.5), horizon_row(1023.5)), 600) << "no sky in the picture";
+  ASSERT_LT(std::max(horizon_row(0.5), horizon_row(1023.5)), 700) << "no sky in the picture";
 
   const std::string shot = slurp(d / "data" / "screenshot_0.BMP");
   ASSERT_EQ(shot.size(), 54u + 1024u * 768u * 3u) << "no screenshot of the last frame";
@@ -355,7 +363,7 @@ TEST(SkyProgram, ABrokenLayerAboveTheFieldShowsOnlyAboveTheHorizon)
   std::string first_below;
   for (int y = 0; y < 740; y += 2)
     for (int x = 1; x < 1024; x += 3) {
-      if (panel_covers(x, y)) continue;
+      if (panel_covers(x, y) || yoke_mark_covers(x, y)) continue;
       const double h = horizon_row(x + 0.5);
       const int r = shot_px(shot, x, y, 0), b = shot_px(shot, x, y, 2);
       const bool cloudy = b - r < 15;

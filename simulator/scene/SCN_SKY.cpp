@@ -246,9 +246,6 @@ void plot_thermals()
   if (vis2 <= 0 || !tex_ready(133)) return;
   OGL_setstate(FOG_OFF, 1, LIGHT_OFF, ATEST_OFF, BLEND_ON, DTEST_ON, DWRITE_OFF);
   OGL_bindtex(133, 1);
-  // The caps turn toward the eye with their back face, as the cloud
-  // billboards do: neither face is culled.
-  glDisable(GL_CULL_FACE);
   const float w = 0.75f * fabsf(planexyz[0][jmax - 1][2] - planexyz[0][0][2]) / jmax;
   const float lift = atm.therm_alt_ft * con.fttomtrs;
   const int i1 = std::max(mnw.i1_plot, 0), j1 = std::max(mnw.j1_plot, 0);
@@ -267,7 +264,6 @@ void plot_thermals()
       atlas_image((i + j) % 6, &s0, &t0, &s1, &t1);
       billboard_quad(x, y, z, facing_psi(dx, dz, d2, w, 4 * w), w, w, s0, t0, s1, t1);
     }
-  glEnable(GL_CULL_FACE);
 }
 
 // ---------------------------------------------------------------------------
