@@ -261,12 +261,14 @@ TEST(SceneDriver, TheDomeBelowTheHorizonShowsAnOvercastUnderTheEye)
     set.drawgload = 0;
     pln[0].draw_geo_frnt_views = 0;
     flt[0].y = c.eye_y;
-    flt[0].the = -60, flt[0].phi = 0;
+    flt[0].the = -70, flt[0].phi = 0;
     atm.cld_type[0] = c.type, atm.base_h_MSL[0] = 500, atm.tops_h_MSL[0] = 900;
     update_scene_3d();
     unsigned char px[3];
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(512, 384, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, px);   // 60 degrees below the horizon
+    // The bottom row looks 70 degrees or more below the horizon, wherever
+    // the head-up box puts the view's centre.
+    glReadPixels(512, 5, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, px);
     for (int k = 0; k < 3; k++)
       EXPECT_NEAR(px[k], 255 * c.expected[k], 1.5) << "layer type " << c.type << ", eye " << c.eye_y
                                                    << " m, channel " << k;
