@@ -1,5 +1,6 @@
 // The scene frame driver in a real GL window at 1024 x 768: every step of
-// update_scene_3d with the passes not drawn yet still empty, the default
+// update_scene_3d with the world textures loaded but no region, so the
+// terrain, scenery and traffic passes find nothing to draw, the default
 // airliner in the chase view, against the floor of a frame that only clears
 // and swaps, measured in the same run.  Each frame ends with glFinish so
 // the driver's work is inside the timing.  Run under Xvfb.
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "INITGEN.h"
 #include "INITPLN.h"
 #include "KL_BIG_FUN.h"
 #include "KL_FILE.h"
@@ -61,6 +63,8 @@ bool set_scene()
   snprintf(set.plane_name[0], KL_STR, "%s", "Airliner-400.acf");
   load_plane(0);
   if (!load_plane_ok(0)) return false;
+  // The world textures the passes bind, as the program's start loads them.
+  texture_update();
   set.cycout = 0;
   mnw.planet = 0;
   mnw.prd = 0.02f;

@@ -17,6 +17,13 @@
 #include "KL_BITMAP.h"
 #include "KL_TYPES_atm.h"
 
+// The moon's phase pictures made clear, so the moon hides nothing.
+inline void clear_moon_pictures()
+{
+  static unsigned char clear_px[4 * 4 * 4];
+  for (int m = 146; m <= 168; m++) OGL_load_tex("clear moon", m, 0, GL_RGBA, 4, 4, clear_px);
+}
+
 inline void sky_without_weather_art(const char* stage)
 {
   if (strcmp(stage, "update_scene_3d") == 0) mnw.puff01 = 0;
@@ -26,6 +33,5 @@ inline void sky_without_weather_art(const char* stage)
   if (once || strcmp(stage, "present") != 0) return;
   once = true;
   for (auto& star : star_xyz) star[0] = 0, star[1] = -1555, star[2] = 0;
-  static unsigned char clear_px[4 * 4 * 4];
-  for (int m = 146; m <= 168; m++) OGL_load_tex("clear moon", m, 0, GL_RGBA, 4, 4, clear_px);
+  clear_moon_pictures();
 }

@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "general_prefs_rows.h"
 #include "test_support.h"
 
 void APPLICATION_update() {}
@@ -24,24 +25,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* kDefault = "Aircraft/Heavy Metal/Airliner 400/Airliner-400.acf";
-
-// Bytes of each row of the general field list, in file order (rows 1..54),
-// after the 5-byte header.
-const int row_bytes[54] = {
-    500, 500, 5, 4, 4, 4, 4, 4, 4, 4,            // 1-10
-    28, 8, 16, 72, 12, 12, 4, 4, 4, 36,          // 11-20
-    52, 8, 3200, 12, 20, 4, 4, 4, 96, 24,        // 21-30
-    4, 28, 4, 8, 24, 64, 60, 256, 60, 120,       // 31-40
-    8, 20, 320, 120, 80, 4, 4, 1404, 1971716, 8, // 41-50
-    4, 388, 400, 100,                            // 51-54
-};
-long row_at(int row)
-{
-  long at = 5;
-  for (int r = 1; r < row; r++) at += row_bytes[r - 1];
-  return at;
-}
-template <class T> void put_at(std::string& s, long off, T v) { memcpy(s.data() + off, &v, sizeof v); }
 
 struct ProgramRun {
   int status = -1;

@@ -16,6 +16,7 @@
 #include "KL_FILE.h"
 #include "KL_NET.h"
 #include "Kl_MNW.h"
+#include "general_prefs_rows.h"
 #include "test_support.h"
 
 void APPLICATION_update() {}
@@ -23,27 +24,6 @@ void APPLICATION_handlekey(int, int) {}
 void APPLICATION_handlemenu(int) {}
 
 namespace fs = std::filesystem;
-
-// Bytes of each row of the general field list, in file order (rows 1..54).
-static const int row_bytes[54] = {
-    500, 500, 5, 4, 4, 4, 4, 4, 4, 4,            // 1-10
-    28, 8, 16, 72, 12, 12, 4, 4, 4, 36,          // 11-20
-    52, 8, 3200, 12, 20, 4, 4, 4, 96, 24,        // 21-30
-    4, 28, 4, 8, 24, 64, 60, 256, 60, 120,       // 31-40
-    8, 20, 320, 120, 80, 4, 4, 1404, 1971716, 8, // 41-50
-    4, 388, 400, 100,                            // 51-54
-};
-static const long header_bytes = 5;   // "i" and the version
-
-// File offset of the first byte of row `row` (1-based).
-static long row_at(int row)
-{
-  long at = header_bytes;
-  for (int r = 1; r < row; r++) at += row_bytes[r - 1];
-  return at;
-}
-
-template <class T> static void put_at(std::string& s, long off, T v) { memcpy(s.data() + off, &v, sizeof v); }
 
 // Every record the files touch, filled with noise; then the fields whose
 // reading is limited or cut are put in range so that a round trip must
@@ -147,8 +127,8 @@ class General : public ::testing::Test {
 TEST(GeneralLayout, RowsAddUpToTheStateBlockAndGrid)
 {
   // The state block is 75 words and two 138-word failure rows.
-  EXPECT_EQ(row_bytes[47], (75 + 2 * 138) * 4);
-  EXPECT_EQ(row_bytes[48], 769 * 641 * 4);
+  EXPECT_EQ(general_row_bytes[47], (75 + 2 * 138) * 4);
+  EXPECT_EQ(general_row_bytes[48], 769 * 641 * 4);
   EXPECT_EQ(sizeof(snap_struct), 188u);
 }
 

@@ -158,3 +158,14 @@ TEST(RadarTexture, TheQuadIsClippedToItsRectangle)
     EXPECT_TRUE(px_is(out, 0, 0, 0)) << xy.first << ", " << xy.second;
   }
 }
+
+// Before any region built the picture, a box that shows it stays as it was
+// rather than binding the empty slot.
+TEST(RadarTexture, NothingIsDrawnBeforeThePictureIsBuilt)
+{
+  ram.vram[309] = 0;
+  clear_frame();
+  plot_radar_tex(100, 100, 300, 200, 50, 50, 50, 400, 400, 400, 400, 50, 1);
+  const float sc = mnw.xy_scale;
+  EXPECT_TRUE(px_is(read_px((int)((200 + mnw.xoff) * sc), (int)(150 * sc)), 0, 0, 0));
+}

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 
+#include "FLTUTIL.h"
 #include "FUNCT_local.h"
 #include "GENWRLD.h"
 #include "INITGEN.h"
@@ -18,6 +19,7 @@
 #include "KL_TYPES_acft.h"
 #include "KL_TYPES_atm.h"
 #include "KL_TYPES_flit.h"
+#include "KL_TYPES_region.h"
 #include "KL_TYPES_scn.h"
 #include "SCN_SKY.h"
 #include "SCN_START.h"
@@ -308,6 +310,133 @@ TEST(Clouds, LightningLightsTheBillboardsNearTheStrike)
 // ---------------------------------------------------------------------------
 // Stars, sun and moon
 // ---------------------------------------------------------------------------
+
+namespace {
+// The window pixel where world point p falls under the current matrices.
+bool project_point(const float* p, int* px, int* py)
+{
+  GLdouble mv[16], pj[16];
+  GLint vp[4];
+  glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+  glGetDoublev(GL_PROJECTION_MATRIX, pj);
+  glGetIntegerv(GL_VIEWPORT, vp);
+  const double q[4] = {p[0], p[1], p[2], 1};
+  double e[4] = {}, c[4] = {};
+  for (int i = 0; i < 4; i++)
+    for (int k = 0; k < 4; k++) e[i] += mv[k * 4 + i] * q[k];
+  for (int i = 0; i < 4; i++)
+    for (int k = 0; k < 4; k++) c[i] += pj[k * 4 + i] * e[k];
+  if (c[3] <= 0) return false;
+  *px = (int)(vp[0] + (c[0] / c[3] + 1) * 0.5 * vp[2]);
+  *py = (int)(vp[1] + (c[1] / c[3] + 1) * 0.5 * vp[3]);
+  return true;
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Thermal caps and lightning
+// ---------------------------------------------------------------------------
+
+// A row of seven terrain cells 1000 m wide seen from 6 km to their south at
+// the thermal top: a cap stands over the middle of each cell that carries a
+// thermal, raised from the cell's mid height by the thermal top, in the
+// cloud colour faded by the squared distance over the visibility squared;
+// cells without a thermal, and caps at or beyond the visibility, show none.
+TEST(Thermals, CapsStandAtTheThermalTopOverThermalCellsInsideTheVisibility)
+{
+  const int jmax = 400;   // the Earth region's rows
+  const float ground = 100, lift = 3000 * 0.3048f;
+  for (int i = 0; i <= 8; i++)
+    for (int j = 0; j < jmax; j++) {
+      // The ground rises across each cell: its middle is 100 m up.
+      planexyz[i][j][0] = 1000.0f * i, planexyz[i][j][1] = ground - 20 + 40 * (j % 2), planexyz[i][j][2] = -1000.0f * j;
+    }
+  const int row = 5;
+  for (int i = 0; i <= 8; i++) planexyz[i][row][1] = ground - 20, planexyz[i][row + 1][1] = ground + 20;
+  struct Case {
+    float vis;
+    float therm_prt;
+  } cases[] = {{20000, 0.5f}, {6500, 0.5f}, {20000, 0}};
+  for (const Case& c : cases) {
+    cloudy(0, 5000, 6000, c.vis);
+    atm.therm_prt = c.therm_prt;
+    atm.therm_alt_ft = 3000;
+    mnw.i1_plot = 1, mnw.i2_plot = 8, mnw.j1_plot = row, mnw.j2_plot = row + 1;
+    const float eye[3] = {4500, ground + lift, -1000.0f * row - 500 + 6000};
+    con.zoom_act = 1;
+    scn.FOV = 70;
+    glDepthMask(GL_TRUE);
+    clear_frame();
+    set_scene_camera(eye, 0, 0, 0);
+    plot_thermals();
+    int with = 0, without = 0;
+    for (int i = 1; i < 8; i++) {
+      const float centre[3] = {1000.0f * i + 500, ground + lift, -1000.0f * row - 500};
+      int px, py;
+      ASSERT_TRUE(project_point(centre, &px, &py));
+      const float dx = centre[0] - eye[0], dz = centre[2] - eye[2], q = (dx * dx + dz * dz) / (c.vis * c.vis);
+      const bool cap = poly_has_thermal(i, row) && q < 1;
+      (cap ? with : without)++;
+      const int g = read_px(px, py).g;
+      if (cap) EXPECT_NEAR(g, 255 * 0.8f * (1 - q), 3) << "cell " << i << ", visibility " << c.vis;
+      else EXPECT_LT(g, 3) << "cell " << i << ", visibility " << c.vis << ", thermals " << c.therm_prt;
+    }
+    if (c.therm_prt > 0) {
+      EXPECT_GT(with, 0);
+      EXPECT_GT(without, 0);
+    } else {
+      EXPECT_EQ(with, 0);
+    }
+  }
+  atm.therm_prt = 0;
+}
+
+// The bolt: four branches of 19 segments each in colour 94 at full
+// strength 9 km away; the last point of a branch is not joined back to
+// the first.
+TEST(Lightning, EachBranchIsDrawnAsItsNineteenSegmentsInColour94)
+{
+  cloudy(CLD_OVERCAST, 1500, 2500);
+  OGL_assigncolor(94, 0.6f, 0.8f, 1.0f);
+  con.zoom_act = 1;
+  scn.FOV = 70;
+  const float eye[3] = {0, 0, 0};
+  clear_frame();
+  set_scene_camera(eye, 0, 0, 0);
+  // Each branch an upright arc bowed 400 m east, 9 km north, branch b
+  // 1200 m east of the last; point 19 at the top, well above point 0.
+  for (int b = 0; b < ATM_BOLT_BRANCHES; b++)
+    for (int k = 0; k < ATM_BOLT_POINTS; k++) {
+      atm.strikeXYZ[b][k][0] = -2200 + 1200.0f * b + 400 * sinf(3.14159265f * k / 19);
+      atm.strikeXYZ[b][k][1] = -1500 + 150.0f * k;
+      atm.strikeXYZ[b][k][2] = -9000;
+    }
+  plot_lightning();
+  for (int b = 0; b < ATM_BOLT_BRANCHES; b++) {
+    for (int k = 0; k + 1 < ATM_BOLT_POINTS; k++) {
+      float mid[3];
+      for (int n = 0; n < 3; n++) mid[n] = 0.5f * (atm.strikeXYZ[b][k][n] + atm.strikeXYZ[b][k + 1][n]);
+      int px, py;
+      ASSERT_TRUE(project_point(mid, &px, &py));
+      int best = 0;
+      rgb_px at{};
+      for (int dy = -1; dy <= 1; dy++)
+        for (int dx = -1; dx <= 1; dx++) {
+          const rgb_px p = read_px(px + dx, py + dy);
+          if (p.b > best) best = p.b, at = p;
+        }
+      EXPECT_NEAR(at.r, 0.6f * 255, 2) << "branch " << b << " segment " << k;
+      EXPECT_NEAR(at.g, 0.8f * 255, 2) << "branch " << b << " segment " << k;
+      EXPECT_GE(at.b, 253) << "branch " << b << " segment " << k;
+    }
+    // No closing segment from the top back to the foot: halfway between
+    // them, 400 m off the arc, nothing is drawn.
+    float mid[3] = {atm.strikeXYZ[b][0][0], 0.5f * (atm.strikeXYZ[b][0][1] + atm.strikeXYZ[b][19][1]), -9000};
+    int px, py;
+    ASSERT_TRUE(project_point(mid, &px, &py));
+    EXPECT_LT(read_px(px, py).b, 3) << "branch " << b;
+  }
+}
 
 TEST(Stars, FiveTiersOfTheBrightnessReadBackFromTheWindow)
 {

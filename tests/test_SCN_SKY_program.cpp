@@ -2,8 +2,10 @@
 // place and time, the user presses the key of the forward view without the
 // panel, and in the saved last frame the sky above the horizon shows the
 // colours of the shipped sky colour bitmap for the sun elevation worked out
-// here from the date, the time and the position.  And a start-up without a
-// usable sky colour bitmap ends at once with its alert.
+// here from the date, the time and the position.  Under weather and a time
+// written into the preference folder, a broken layer shows only above the
+// horizon and the bright stars where their directions fall.  And a
+// start-up without a usable sky colour bitmap ends at once with its alert.
 #include <gtest/gtest.h>
 #include <GL/gl.h>
 
@@ -21,10 +23,12 @@
 #include "KL_TYPES.h"
 #include "KL_TYPES_atm.h"
 #include "KL_TYPES_scn.h"
+#include "KL_TYPES_world.h"
 #include "Kl_MNW.h"
 #include "MENUS.h"
 #include "SIM_MAIN.h"
 #include "platform.h"
+#include "general_prefs_rows.h"
 #include "sky_without_weather.h"
 #include "test_support.h"
 
@@ -69,8 +73,9 @@ int run_aerovant(const fs::path& d, const std::string& args)
 }
 
 // The user presses W once the flight is on the screen; the traffic, the
-// head-up display, the cockpit model and the weather's clouds, thermals,
-// stars and moon are kept out of the picture.
+// head-up display and the cockpit model are kept out of the picture, and
+// the frame's projection and camera are kept at drawing hook 2.  The view
+// keeps its panel: only the pixels its window leaves clear are read.
 bool pressed = false;
 float projection[16], modelview[16];
 int viewport[4];
@@ -83,13 +88,21 @@ int capture_at_terrain(int code)
     glGetIntegerv(GL_VIEWPORT, viewport);
   }
   const int answer = host_hook ? host_hook(code) : 1;
-  // As a plugin may, the terrain, the objects, the cockpit background and
-  // the panel are left out: the dome is all the picture shows.
-  return code == 2 || code == 8 || code == 12 || code == 14 ? 0 : answer;
+  // As a plugin may, the terrain and the objects are left out: through the
+  // panel's window the dome is all the picture shows behind the sky's own
+  // passes.
+  return code == 2 || code == 8 ? 0 : answer;
 }
-void forward_view_without_panel(const char* stage)
+
+// The forward view's panel image covers the window pixel (x, y): its
+// texel there is not clear.
+bool panel_covers(int x, int y)
 {
-  sky_without_weather_art(stage);
+  const int image = set.cockpit_lite_on && set.view_bmp_avail[8] ? 8 : 0;
+  return cockpit_array[image][((size_t)y * 1024 + x) * 4 + 3] != 0;
+}
+void press_forward_view(const char* stage)
+{
   if (strcmp(stage, "present") != 0 || mnw.top_win != 0) return;
   set.drawacf = 0;
   set.HUD_on = 0;
@@ -99,6 +112,93 @@ void forward_view_without_panel(const char* stage)
   host_hook = KL_host.AVPDoDrawingHook;
   KL_host.AVPDoDrawingHook = capture_at_terrain;
   sim_handlekey(0, 'W');   // the forward view without the panel
+}
+void forward_view_without_panel(const char* stage)
+{
+  sky_without_weather_art(stage);
+  press_forward_view(stage);
+}
+
+// The real simulator in this process for a number of frames, its last
+// frame saved; the frame trace runs in every frame.
+void run_in_process(const fs::path& d, int frames, void (*frame_trace)(const char*))
+{
+  setenv("AV_LAST_FRAME_SHOT", "1", 1);
+  std::string sd = (d / "data").string(), sp = (d / "prefs").string(), n = std::to_string(frames);
+  std::vector<std::string> args = {"aerovant", "--data", sd, "--prefs", sp, "--frames", n, "--fixed-dt", "0.02"};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  ASSERT_LT(plat_parse_options((int)argv.size(), argv.data(), "aerovant"), 0);
+  KL_frame_trace = frame_trace;
+  ASSERT_EQ(sim_winmain(), 0) << slurp(d / "data" / "Error.out");
+  KL_frame_trace = nullptr;
+  KL_host.AVPDoDrawingHook = host_hook;
+  unsetenv("AV_LAST_FRAME_SHOT");
+  ASSERT_TRUE(pressed);
+  EXPECT_EQ(con.view_type, 601) << "W: the forward view, pitched down";
+}
+
+// A screen pixel's ray, from the frame's own projection and camera, in
+// world axes.
+void pixel_ray(double x, double y, double* dw)
+{
+  const double nx = 2 * (x - viewport[0]) / viewport[2] - 1, ny = 2 * (y - viewport[1]) / viewport[3] - 1;
+  const double ex = (nx + projection[8]) / projection[0], ey = (ny + projection[9]) / projection[5], ez = -1;
+  for (int j = 0; j < 3; j++) dw[j] = modelview[j * 4] * ex + modelview[j * 4 + 1] * ey + modelview[j * 4 + 2] * ez;
+}
+
+// A pixel's angle above the horizontal in the upright plane of the view's
+// heading: the dome's bands are level rows on a wall facing that heading,
+// so a band's row lies at one such angle across the whole screen.
+double pixel_elevation(double x, double y)
+{
+  const double hx = sin(con.view_psi * kDeg), hz = -cos(con.view_psi * kDeg);
+  double dw[3];
+  pixel_ray(x, y, dw);
+  return atan2(dw[1], dw[0] * hx + dw[2] * hz) / kDeg;
+}
+
+// The dome's horizon row dips with the eye's height over 150 nm.
+double horizon_dip() { return std::clamp(-atan(con.view_ele / (150 * 1852.0)) / kDeg, -30.0, 30.0); }
+
+// The screen row of the dome's horizon at column x.
+double horizon_row(double x)
+{
+  const double dip = horizon_dip();
+  double lo = -2000, hi = 3000;
+  for (int it = 0; it < 60; it++) {
+    const double m = 0.5 * (lo + hi);
+    (pixel_elevation(x, m) < dip ? lo : hi) = m;
+  }
+  return lo;
+}
+
+// The screen position of a world direction (from the eye), false when it
+// lies behind the eye.
+bool project_direction(const float* dir, double* sx, double* sy)
+{
+  double e[3];
+  for (int j = 0; j < 3; j++) e[j] = modelview[j] * dir[0] + modelview[4 + j] * dir[1] + modelview[8 + j] * dir[2];
+  if (e[2] >= 0) return false;
+  const double cx = projection[0] * e[0] + projection[8] * e[2], cy = projection[5] * e[1] + projection[9] * e[2];
+  const double w = -e[2];
+  *sx = viewport[0] + (cx / w + 1) * 0.5 * viewport[2];
+  *sy = viewport[1] + (cy / w + 1) * 0.5 * viewport[3];
+  return true;
+}
+
+// The white "+" that marks the mouse yoke when no other input device is
+// set up covers the pixel (x, y).
+bool yoke_mark_covers(int x, int y)
+{
+  const float cx = pln[0].HUD_cntrx + 100 * mnw.YK_roll, cy = pln[0].HUD_cntry - 100 * mnw.YK_ptch;
+  return fabs(x - cx) <= 10 && fabs(y - cy) <= 14;
+}
+
+// A colour channel of a pixel of a saved 1024 x 768 screen, 0..255.
+int shot_px(const std::string& shot, int x, int y, int k)
+{
+  return (unsigned char)shot[54 + ((size_t)y * 1024 + x) * 3 + (2 - k)];
 }
 
 // The sun elevation of the date, time and place, degrees: the solar hour
@@ -116,25 +216,61 @@ double sun_elevation(double zulu_s, int day, double lat, double lon)
   return std::clamp(e * cos(lat * kDeg) + decl * sin(lat * kDeg), -90.0, 90.0);
 }
 
+// The default field's elevation, m (1159 ft), and its longitude.
+const float kField = 1159 * 0.3048f;
+const double kFieldLon = -117.235;
+// Zulu times of the local solar noon and midnight at the field, s.
+const float kNoon = (float)((12 - kFieldLon / 15) * 3600);
+const float kMidnight = (float)(fmod(24 - kFieldLon / 15, 24) * 3600);
+
+// A first short run writes the general preference file; the test then
+// writes into it the simulated clock at `zulu`, the weather of the
+// settings (no reports) with 40 km of visibility, no rain or storm, and
+// cloud layer 0 of `type` between `base` and `tops` (m above sea level),
+// layer 1 empty.
+void write_time_and_weather(const fs::path& d, float zulu, int type, float base, float tops)
+{
+  ASSERT_EQ(run_aerovant(d, "--frames 3 --fixed-dt 0.02"), 0) << slurp(d / "data" / "Error.out");
+  const fs::path gen = d / "prefs" / "Avsuite 6 Aerovant.prf";
+  std::string f = slurp(gen);
+  ASSERT_EQ((long)f.size(), row_at(55));
+  put_at<int>(f, row_at(4), 0);   // the simulated clock, not the computer's
+  put_at<float>(f, row_at(7), zulu);
+  put_at<int>(f, row_at(10), 0);
+  put_at<float>(f, row_at(11) + 8, 0.0f);    // rain
+  put_at<float>(f, row_at(11) + 12, 0.0f);   // thunderstorms
+  put_at<float>(f, row_at(11) + 24, 40000.0f);
+  put_at<int>(f, row_at(12), type);
+  put_at<int>(f, row_at(12) + 4, CLD_NONE);
+  put_at<float>(f, row_at(13), tops);
+  put_at<float>(f, row_at(13) + 4, tops + 3000);
+  put_at<float>(f, row_at(13) + 8, base);
+  put_at<float>(f, row_at(13) + 12, base + 3000);
+  spit(gen, f);
+  fs::remove(d / "data" / "screenshot_0.BMP");
+}
+
+// The weather of the settings stays, but no thermal caps and no shooting
+// star join it, and the moon's pictures are clear.
+void weather_of_the_settings(const char* stage)
+{
+  if (strcmp(stage, "update_scene_3d") == 0) mnw.puff01 = 0;
+  atm.therm_prt = 0;
+  static bool once = false;
+  if (!once && strcmp(stage, "present") == 0) {
+    once = true;
+    clear_moon_pictures();
+  }
+  press_forward_view(stage);
+}
+
 }  // namespace
 
 TEST(SkyProgram, TheSkyAboveTheHorizonShowsTheBandsOfTheSunsRow)
 {
   const fs::path d = program_folder("run");
-  setenv("AV_LAST_FRAME_SHOT", "1", 1);
-  std::string sd = (d / "data").string(), sp = (d / "prefs").string();
-  std::vector<std::string> args = {"aerovant", "--data", sd, "--prefs", sp, "--frames", "200", "--fixed-dt", "0.02"};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  ASSERT_LT(plat_parse_options((int)argv.size(), argv.data(), "aerovant"), 0);
-  KL_frame_trace = forward_view_without_panel;
-  ASSERT_EQ(sim_winmain(), 0) << slurp(d / "data" / "Error.out");
-  KL_frame_trace = nullptr;
-  KL_host.AVPDoDrawingHook = host_hook;
-  unsetenv("AV_LAST_FRAME_SHOT");
-  ASSERT_TRUE(pressed);
-  const int view = con.view_type;
-  EXPECT_EQ(view, 601) << "W: the forward view, pitched down";
+  run_in_process(d, 200, forward_view_without_panel);
+  if (HasFatalFailure()) return;
   // The sun of the start.
   const double e = sun_elevation(msc.zulu_time, msc.locl_date_jan1, flt[0].lat, flt[0].lon);
   EXPECT_NEAR(scn.sm_deg_off_horiz[0], e, 0.01);
@@ -166,29 +302,7 @@ TEST(SkyProgram, TheSkyAboveTheHorizonShowsTheBandsOfTheSunsRow)
       band[n][k] = (w * px(14 * a + 7, band_y[n], k) + (1 - w) * px(14 * b + 7, band_y[n], k)) * f * rgb_gload;
   }
 
-  // Every screen pixel's ray, from the frame's own projection and camera,
-  // and its angle above the horizontal in the upright plane of the view's
-  // heading: the dome's bands are level rows on a wall facing that heading,
-  // so a band's row lies at one such angle across the whole screen.
-  const double hx = sin(con.view_psi * kDeg), hz = -cos(con.view_psi * kDeg);
-  auto elevation = [&](double x, double y) {
-    const double nx = 2 * (x - viewport[0]) / viewport[2] - 1, ny = 2 * (y - viewport[1]) / viewport[3] - 1;
-    const double ex = (nx + projection[8]) / projection[0], ey = (ny + projection[9]) / projection[5], ez = -1;
-    double dw[3];
-    for (int j = 0; j < 3; j++) dw[j] = modelview[j * 4] * ex + modelview[j * 4 + 1] * ey + modelview[j * 4 + 2] * ez;
-    return atan2(dw[1], dw[0] * hx + dw[2] * hz) / kDeg;
-  };
-  // The dome's horizon row dips with the eye's height over 150 nm.
-  const double dip = std::clamp(-atan(con.view_ele / (150 * 1852.0)) / kDeg, -30.0, 30.0);
-  // The line of that elevation across the screen, and its level.
-  auto horizon_row = [&](double x) {
-    double lo = -2000, hi = 3000;
-    for (int it = 0; it < 60; it++) {
-      const double m = 0.5 * (lo + hi);
-      (elevation(x, m) < dip ? lo : hi) = m;
-    }
-    return lo;
-  };
+  const double dip = horizon_dip();
   // The horizon tilts only by the camera's roll (the airliner rests on its
   // gear a little banked).
   const double left = horizon_row(0.5), right = horizon_row(1023.5);
@@ -202,8 +316,8 @@ TEST(SkyProgram, TheSkyAboveTheHorizonShowsTheBandsOfTheSunsRow)
   // The menu bar may show along the top edge.
   for (int y = 0; y < 740; y += 7)
     for (int x = 3; x < 1024; x += 19) {
-      if (y <= horizon_row(x + 0.5) + 4) continue;
-      const double el = elevation(x + 0.5, y + 0.5);
+      if (y <= horizon_row(x + 0.5) + 4 || panel_covers(x, y)) continue;
+      const double el = pixel_elevation(x + 0.5, y + 0.5);
       const int ring = (int)floor((el - dip) / 5);
       const int b0 = std::min(ring, 9), b1 = std::min(ring + 1, 9);
       sampled++;
@@ -223,6 +337,90 @@ TEST(SkyProgram, TheSkyAboveTheHorizonShowsTheBandsOfTheSunsRow)
     }
   EXPECT_GT(sampled, 500);
   EXPECT_EQ(outside, 0) << first_fault;
+  fs::remove_all(d);
+}
+
+// A broken layer 1500 m above the field, seen from the runway at noon:
+// cloud-coloured pixels (grey, where the day's sky is blue) lie above the
+// horizon line worked out from the frame's camera, and none below it,
+// where the dome shows its horizon band.
+TEST(SkyProgram, ABrokenLayerAboveTheFieldShowsOnlyAboveTheHorizon)
+{
+  const fs::path d = program_folder("broken");
+  write_time_and_weather(d, kNoon, CLD_BROKEN, kField + 1500, kField + 2500);
+  if (HasFatalFailure()) return;
+  run_in_process(d, 200, weather_of_the_settings);
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(atm.cld_type[0], CLD_BROKEN) << "the weather of the settings";
+  ASSERT_GE(msc.loc_apt_wrl, 0);
+  EXPECT_NEAR(atm.base_h_MSL[0] - apt_h[msc.loc_apt_wrl], 1500, 5);
+  EXPECT_GT(scn.sm_deg_off_horiz[0], 20) << "noon";
+  ASSERT_LT(std::max(horizon_row(0.5), horizon_row(1023.5)), 700) << "no sky in the picture";
+
+  const std::string shot = slurp(d / "data" / "screenshot_0.BMP");
+  ASSERT_EQ(shot.size(), 54u + 1024u * 768u * 3u) << "no screenshot of the last frame";
+  long above = 0, below = 0, sampled_below = 0;
+  std::string first_below;
+  for (int y = 0; y < 740; y += 2)
+    for (int x = 1; x < 1024; x += 3) {
+      if (panel_covers(x, y) || yoke_mark_covers(x, y)) continue;
+      const double h = horizon_row(x + 0.5);
+      const int r = shot_px(shot, x, y, 0), b = shot_px(shot, x, y, 2);
+      const bool cloudy = b - r < 15;
+      if (y > h + 3) above += cloudy;
+      if (y < h - 3) {
+        sampled_below++;
+        if (cloudy && !below++)
+          first_below = "(" + std::to_string(x) + ", " + std::to_string(y) + "): red " + std::to_string(r) +
+                        ", blue " + std::to_string(b);
+      }
+    }
+  EXPECT_GT(above, 500) << "no clouds above the horizon";
+  EXPECT_GT(sampled_below, 10000);
+  EXPECT_EQ(below, 0) << "cloud-coloured below the horizon at " << first_below;
+  fs::remove_all(d);
+}
+
+// At midnight under a clear sky every star of the brightest tier that
+// projects into the picture above the horizon shows as a bright pixel
+// within 2 pixels of where its direction falls.
+TEST(SkyProgram, AtMidnightTheBrightStarsShowWhereTheirDirectionsProject)
+{
+  const fs::path d = program_folder("midnight");
+  write_time_and_weather(d, kMidnight, CLD_NONE, 6000, 7000);
+  if (HasFatalFailure()) return;
+  run_in_process(d, 200, weather_of_the_settings);
+  if (HasFatalFailure()) return;
+  EXPECT_LT(scn.sm_deg_off_horiz[0], -20) << "midnight";
+
+  const std::string shot = slurp(d / "data" / "screenshot_0.BMP");
+  ASSERT_EQ(shot.size(), 54u + 1024u * 768u * 3u) << "no screenshot of the last frame";
+  auto bright = [&](int x, int y) {
+    return std::min({shot_px(shot, x, y, 0), shot_px(shot, x, y, 1), shot_px(shot, x, y, 2)}) > 120;
+  };
+  long lit = 0;
+  for (int y = 0; y < 740; y++)
+    for (int x = 0; x < 1024; x++) lit += !panel_covers(x, y) && bright(x, y);
+  EXPECT_LT(lit, 1024 * 740 / 50) << "the night sky is not dark";
+
+  int projected = 0, seen = 0;
+  std::string missed;
+  for (int k = 0; k < 1000; k++) {   // the brightest tier
+    double sx, sy;
+    if (!project_direction(star_xyz[k], &sx, &sy)) continue;
+    if (sx < 3 || sx > 1020 || sy < 3 || sy > 736 || sy < horizon_row(sx) + 4) continue;
+    if (panel_covers((int)sx, (int)sy)) continue;
+    projected++;
+    bool found = false;
+    for (int y = (int)floor(sy - 2); y <= (int)ceil(sy + 2) && !found; y++)
+      for (int x = (int)floor(sx - 2); x <= (int)ceil(sx + 2) && !found; x++)
+        found = fabs(x + 0.5 - sx) <= 2.5 && fabs(y + 0.5 - sy) <= 2.5 && bright(x, y);
+    if (found) seen++;
+    else if (missed.empty())
+      missed = "star " + std::to_string(k) + " at (" + std::to_string(sx) + ", " + std::to_string(sy) + ")";
+  }
+  EXPECT_GE(projected, 5) << "no bright star in the picture";
+  EXPECT_EQ(seen, projected) << "first missed: " << missed;
   fs::remove_all(d);
 }
 

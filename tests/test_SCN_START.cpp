@@ -231,3 +231,46 @@ TEST(SceneDriver, TheForwardViewDrawsTheOwnCockpitModelWhenTheAircraftAsks)
   // The fuselage lies below the seat: most of it in the lower half.
   EXPECT_GT(lit[1] - upper[1], 2 * upper[1]) << "the model is not below the eye";
 }
+
+// Above an overcast the dome's lower rings show the layer's top in the
+// horizon colour of the sky seen from under an overcast; without an
+// overcast below, or from under its middle, they keep the frame's horizon.
+TEST(SceneDriver, TheDomeBelowTheHorizonShowsAnOvercastUnderTheEye)
+{
+  const float clear_horizon[3] = {0.3f, 0.6f, 0.8f}, overcast_horizon[3] = {0.9f, 0.2f, 0.55f};
+  for (int r = 0; r < 10; r++)
+    for (int b = 0; b < 10; b++)
+      for (int k = 0; k < 3; k++) {
+        const bool under = r >= 4 && r <= 7;
+        con.raw_sky_color[r][b][k] = b == 0 ? (under ? overcast_horizon : clear_horizon)[k] : 0.1f + 0.05f * k;
+        con.raw_lit_color[r][0][k] = con.raw_lit_color[r][1][k] = 0.5f;
+        con.raw_wat_color[r][k] = 0.2f;
+      }
+  struct Case {
+    int type;
+    float eye_y;
+    const float* expected;
+  } cases[] = {
+      {CLD_OVERCAST, 2000, overcast_horizon},   // far above the layer's top
+      {CLD_OVERCAST, 760, overcast_horizon},    // above its middle, inside its top edge
+      {CLD_BROKEN, 2000, clear_horizon},        // broken clouds are no floor
+  };
+  for (const Case& c : cases) {
+    flying_frame();
+    rgb_gload = 1;
+    set.drawgload = 0;
+    pln[0].draw_geo_frnt_views = 0;
+    flt[0].y = c.eye_y;
+    flt[0].the = -70, flt[0].phi = 0;
+    atm.cld_type[0] = c.type, atm.base_h_MSL[0] = 500, atm.tops_h_MSL[0] = 900;
+    update_scene_3d();
+    unsigned char px[3];
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    // The bottom row looks 70 degrees or more below the horizon, wherever
+    // the head-up box puts the view's centre.
+    glReadPixels(512, 5, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, px);
+    for (int k = 0; k < 3; k++)
+      EXPECT_NEAR(px[k], 255 * c.expected[k], 1.5) << "layer type " << c.type << ", eye " << c.eye_y
+                                                   << " m, channel " << k;
+  }
+}

@@ -183,6 +183,41 @@ TEST_F(Screens, OnlyAnOvercastLayerCarriesRainAndStorms)
   EXPECT_FLOAT_EQ(atm.tstm, 0.5f);
 }
 
+// While it rains the radar box shows the region's precipitation picture
+// with north up and west on the left, as the map does; without rain the
+// box keeps its plain well.
+TEST_F(Screens, TheRadarBoxShowsTheRegionsPictureWhileItRains)
+{
+  // A picture of four quarters: south-west red, south-east green,
+  // north-west blue, north-east yellow (rows from the south edge up).
+  unsigned char quarters[2 * 2 * 4] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 0, 255};
+  OGL_load_tex("radar texture", 309, 0, GL_RGBA, 2, 2, quarters);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  OGL_assigncolor(61, 1, 1, 1);
+  r_manual_lighting = g_manual_lighting = b_manual_lighting = 1;
+  rgb_gload = 1;
+  atm.cld_type[0] = CLD_OVERCAST;
+  struct Probe {
+    int x, y;
+    unsigned char r, g, b;
+  } probes[] = {{720, 120, 255, 0, 0}, {920, 120, 0, 255, 0}, {720, 260, 0, 0, 255}, {920, 260, 255, 255, 0}};
+  for (float rain : {0.6f, 0.0f}) {
+    atm.rain = rain;
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    manage_atm();
+    for (const Probe& p : probes) {
+      unsigned char px[3];
+      glPixelStorei(GL_PACK_ALIGNMENT, 1);
+      glReadPixels(p.x, p.y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, px);
+      const bool picture = px[0] == p.r && px[1] == p.g && px[2] == p.b;
+      EXPECT_EQ(picture, rain > 0) << "rain " << rain << " at (" << p.x << ", " << p.y << "): " << (int)px[0]
+                                   << ", " << (int)px[1] << ", " << (int)px[2];
+    }
+  }
+}
+
 TEST_F(Screens, StormsNeverExceedPrecipitation)
 {
   atm.cld_type[0] = 4;

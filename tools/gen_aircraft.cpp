@@ -102,7 +102,8 @@ template <size_t N, size_t M> Field field(const char* n, char (&v)[N][M])
 std::vector<Field> fields(acft_struct& a)
 {
   return {
-    F(tailnum), F(author), F(descrip), F(cockpit_type), F(has_stallwarn), F(HUD_type),
+    F(tailnum), F(author), F(descrip), F(cockpit_type), F(draw_geo_frnt_views), F(draw_geo_side_views),
+    F(has_stallwarn), F(HUD_type),
     F(has_navlites), F(has_lanlite1), F(lanlite1X), F(lanlite1Y), F(lanlite1Z), F(lanlite_the),
     F(has_fuserb1), F(fuserb1X), F(fuserb1Y), F(fuserb1Z), F(has_taillite), F(tailliteX),
     F(tailliteY), F(tailliteZ), F(size_x), F(size_z), F(peX), F(peY), F(peZ),

@@ -57,6 +57,9 @@ void update_radar_tex()
 void plot_radar_tex(float left, float bottom, float right, float top, float x1, float y1, float x2,
                     float y2, float x3, float y3, float x4, float y4, float alpha)
 {
+  // Before the first region's picture is built there is nothing to show
+  // (binding the empty slot would end the program).
+  if (ram.vram[RADAR_TEX] == 0) return;
   OGL_scissors(left, bottom, right - left, top - bottom);
   OGL_2dquad(RADAR_TEX, 61, alpha, x1, y1, 0, 0, x2, y2, 0, 1, x3, y3, 1, 1, x4, y4, 1, 0, 1,
              ATEST_OFF, BLEND_ON);

@@ -279,7 +279,13 @@ static void dome_and_fog(const frame_struct& fr)
   view_the_pre_cockpit_rot = con.view_the;
   view_psi_pre_cockpit_rot = con.view_psi;
   view_phi_pre_cockpit_rot = con.view_phi;
-  OGL_dome(fr.dome_r, 0, 0, 0, 0, amb, dif, hour, decl, start, E);
+  // Above the middle of an overcast the dome's lower rings show its top
+  // in the horizon colour of the sky seen from under an overcast.
+  int overcast_below = 0;
+  for (int l = 0; l < ATM_CLOUD_LAYERS; l++)
+    if (atm.cld_type[l] == CLD_OVERCAST && fr.mid_off[l] > 0) overcast_below = 1;
+  const float* oh = fr.overcast_horizon;
+  OGL_dome(fr.dome_r, overcast_below, oh[0], oh[1], oh[2], amb, dif, hour, decl, start, E);
 }
 
 // Stars above an overcast, and the landing lights as two spot lights at
