@@ -224,6 +224,35 @@ TEST(DefaultData, FacesOfTheLightsSystemsDisplayAndSmallGauges)
   }
 }
 
+// The carrier's deck picture is spread over the deck's plan, x -35..36 and
+// z 160..-154 (column 0 port, row 0 the stern): its markings lie where the
+// carrier's landing area, wires and catapult are, and nothing else is
+// painted on the bow.
+TEST(DefaultData, TheDeckPictureFollowsTheDeckPlan)
+{
+  Bmp deck;
+  ASSERT_TRUE(load_bmp(BMP + "world/buildings/deck.BMP", deck));
+  auto at = [&](float x, float z) {
+    const int c = (int)std::floor((x + 35) / 71 * deck.w), r = (int)std::floor((z - 160) / -314 * deck.h);
+    return deck.at(std::clamp(c, 0, deck.w - 1), std::clamp(r, 0, deck.h - 1));
+  };
+  auto white = [](Px p) { return p.r > 200 && p.g > 200 && p.b > 200; };
+  auto yellow = [](Px p) { return p.r > 180 && p.g > 140 && p.b < 90; };
+  auto plain = [](Px p) { return p.r < 120 && p.g < 120 && p.b < 120 && std::abs(p.r - p.b) < 30; };
+  // The centre line's first dash, 3 m along it from the stern.
+  const float ux = -27.945f / 217.141f, uz = -215.335f / 217.141f;
+  EXPECT_TRUE(white(at(1.25f + 3 * ux, 156.835f + 3 * uz))) << "centre line";
+  EXPECT_TRUE(white(at(-10.5f + (-24.5f) * 0.5f, 158.73f - 204.73f * 0.5f))) << "port edge";
+  EXPECT_TRUE(white(at(13 - 31.39f * 0.5f, 154.94f - 225.94f * 0.5f))) << "starboard edge";
+  EXPECT_TRUE(yellow(at(-12.5f + 3.4f * 40 / 92, -100))) << "catapult track";
+  EXPECT_TRUE(yellow(at(-16.5f, -55))) << "catapult square";
+  const Px wire = at(-5, 100);
+  EXPECT_LT(wire.r + wire.g + wire.b, 150) << "a wire";
+  for (float z : {-70.0f, -110.0f, -140.0f})
+    for (float x : {-4.0f, 0.5f, 5.0f}) EXPECT_TRUE(plain(at(x, z))) << "bow at " << x << ", " << z;
+  EXPECT_TRUE(plain(at(-25, 60))) << "beside the landing area";
+}
+
 // The art of the scene's effects fits the way it is drawn: twelve flame
 // frames stacked from the bottom with a clear top row each; the wake's
 // centre strand foam in the left half and the side crest in the middle of
