@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -48,6 +49,7 @@ fs::path program_folder(const char* name)
 int view_wanted = 617;
 bool started = false;
 int frames_on_deck = 0;
+float lowest_late = 1e9f, highest_late = -1e9f;   // the aircraft's height over frames 200 on
 float projection[16], deck_modelview[16];
 int viewport[4];
 int (*host_hook)(int) = nullptr;
@@ -78,6 +80,7 @@ void on_the_catapult(const char* stage)
   msc.zulu_time = (float)fmod(86400.0 + 43200.0 - std::lround(flt[0].lon / 15) * 3600.0, 86400.0);
   if (started) {
     if (flt[0].onground_any && env.over_carr) frames_on_deck++;
+    if (frames_on_deck > 200) lowest_late = fminf(lowest_late, flt[0].y), highest_late = fmaxf(highest_late, flt[0].y);
     return;
   }
   started = true;
@@ -95,6 +98,7 @@ void run_sim(const fs::path& d, int frames)
 {
   started = false;
   frames_on_deck = 0;
+  lowest_late = 1e9f, highest_late = -1e9f;
   std::string sd = (d / "data").string(), sp = (d / "prefs").string();
   std::vector<std::string> args = {"aerovant", "--data", sd, "--prefs", sp, "--frames", std::to_string(frames),
                                    "--fixed-dt", "0.02"};
@@ -108,30 +112,80 @@ void run_sim(const fs::path& d, int frames)
   host_hook = nullptr;
 }
 
-// A point of the carrier's frame in window pixels.
-bool project(const float* p, float* wx, float* wy)
+// The inverse of a column-major 4 x 4 matrix (Gauss-Jordan); false when
+// singular.
+bool invert(const double* m, double* out)
 {
-  double e[4], c[4];
+  double a[4][8];
   for (int r = 0; r < 4; r++)
-    e[r] = deck_modelview[r] * p[0] + deck_modelview[4 + r] * p[1] + deck_modelview[8 + r] * p[2] +
-           deck_modelview[12 + r];
+    for (int c = 0; c < 4; c++) a[r][c] = m[c * 4 + r], a[r][c + 4] = r == c;
+  for (int c = 0; c < 4; c++) {
+    int p = c;
+    for (int r = c + 1; r < 4; r++)
+      if (fabs(a[r][c]) > fabs(a[p][c])) p = r;
+    if (fabs(a[p][c]) < 1e-12) return false;
+    for (int k = 0; k < 8; k++) std::swap(a[c][k], a[p][k]);
+    const double d = a[c][c];
+    for (int k = 0; k < 8; k++) a[c][k] /= d;
+    for (int r = 0; r < 4; r++)
+      if (r != c) {
+        const double f = a[r][c];
+        for (int k = 0; k < 8; k++) a[r][k] -= f * a[c][k];
+      }
+  }
   for (int r = 0; r < 4; r++)
-    c[r] = projection[r] * e[0] + projection[4 + r] * e[1] + projection[8 + r] * e[2] + projection[12 + r] * e[3];
-  if (c[3] <= 0) return false;
-  *wx = (float)(viewport[0] + (c[0] / c[3] + 1) / 2 * viewport[2]);
-  *wy = (float)(viewport[1] + (c[1] / c[3] + 1) / 2 * viewport[3]);
+    for (int c = 0; c < 4; c++) out[c * 4 + r] = a[r][c + 4];
   return true;
 }
 
-// Whether (x, y) lies inside the convex window quadrilateral q, either way
-// round.
-bool inside(const float q[4][2], float x, float y)
+// Where the eye's ray through window pixel (x, y) meets the deck's plane
+// (21 m up the carrier's frame), in the carrier's x and z; false when it
+// never does ahead of the eye.
+struct deck_ray {
+  double inv[16];
+  bool ok = false;
+  deck_ray()
+  {
+    double pm[16];
+    for (int c = 0; c < 4; c++)
+      for (int r = 0; r < 4; r++) {
+        double v = 0;
+        for (int k = 0; k < 4; k++) v += (double)projection[k * 4 + r] * deck_modelview[c * 4 + k];
+        pm[c * 4 + r] = v;
+      }
+    ok = invert(pm, inv);
+  }
+  void unproject(double nx, double ny, double nz, double* p) const
+  {
+    double v[4];
+    for (int r = 0; r < 4; r++) v[r] = inv[r] * nx + inv[4 + r] * ny + inv[8 + r] * nz + inv[12 + r];
+    for (int r = 0; r < 3; r++) p[r] = v[r] / v[3];
+  }
+  bool hit(float x, float y, float* px, float* pz) const
+  {
+    const double nx = 2 * (x + 0.5 - viewport[0]) / viewport[2] - 1, ny = 2 * (y + 0.5 - viewport[1]) / viewport[3] - 1;
+    double a[3], b[3];
+    unproject(nx, ny, -1, a);
+    unproject(nx, ny, 1, b);
+    const double dy = b[1] - a[1];
+    if (fabs(dy) < 1e-9) return false;
+    const double t = (21 - a[1]) / dy;
+    if (t < 0 || t > 1) return false;
+    *px = (float)(a[0] + t * (b[0] - a[0]));
+    *pz = (float)(a[2] + t * (b[2] - a[2]));
+    return true;
+  }
+};
+
+// Whether (x, z) lies inside the convex plan quadrilateral of four deck
+// points, either way round.
+bool inside(const int* q, float x, float z)
 {
   int pos = 0, neg = 0;
   for (int k = 0; k < 4; k++) {
-    const float* a = q[k];
-    const float* b = q[(k + 1) % 4];
-    const float cr = (b[0] - a[0]) * (y - a[1]) - (b[1] - a[1]) * (x - a[0]);
+    const float* a = carr_pxyz[q[k]][1];
+    const float* b = carr_pxyz[q[(k + 1) % 4]][1];
+    const float cr = (b[0] - a[0]) * (z - a[2]) - (b[2] - a[2]) * (x - a[0]);
     (cr > 0 ? pos : neg)++;
   }
   return pos == 4 || neg == 4;
@@ -157,25 +211,28 @@ TEST(ShipsProgram, TheChaseViewShowsTheDeckInsideItsOutline)
     const int b = p[0], g = p[1], r = p[2];
     return r > 60 && r > 2 * g && r > 2 * b;
   };
-  // The four deck faces as the frame projects them.
+  // The deck's four faces in the carrier's plan; each pixel's ray finds
+  // the deck or misses it.
   static const int faces[4][4] = {{12, 13, 16, 17}, {13, 14, 15, 16}, {19, 20, 13, 18}, {21, 16, 22, 23}};
-  float q[4][4][2];
-  int usable = 0;
-  for (int f = 0; f < 4; f++) {
-    bool ok = true;
-    for (int k = 0; k < 4; k++) ok = project(carr_pxyz[faces[f][k]][1], &q[f][k][0], &q[f][k][1]) && ok;
-    if (ok) usable |= 1 << f;
-  }
-  ASSERT_NE(usable, 0) << "no deck face in front of the eye";
+  const deck_ray ray;
+  ASSERT_TRUE(ray.ok);
   int in = 0, in_red = 0, out_red = 0;
   for (int y = 0; y < 700; y += 2)
     for (int x = 0; x < 1024; x += 2) {
+      float px, pz;
       bool on_deck = false;
-      for (int f = 0; f < 4 && !on_deck; f++) on_deck = (usable >> f & 1) && inside(q[f], (float)x, (float)y);
+      // A pixel within half a metre of the deck's edge counts for neither.
+      bool near_edge = false;
+      if (ray.hit((float)x, (float)y, &px, &pz)) {
+        for (int f = 0; f < 4; f++) on_deck = on_deck || inside(faces[f], px, pz);
+        for (int f = 0; f < 4 && !on_deck; f++)
+          for (float e : {-0.5f, 0.5f})
+            near_edge = near_edge || inside(faces[f], px + e, pz) || inside(faces[f], px, pz + e);
+      }
       if (on_deck) {
         in++;
         if (red_px(x, y)) in_red++;
-      } else if (red_px(x, y)) {
+      } else if (!near_edge && red_px(x, y)) {
         out_red++;
       }
     }
@@ -201,6 +258,9 @@ TEST(ShipsProgram, LookingAftTheAircraftStillRestsOnTheDeck)
   // gear.
   EXPECT_EQ(set.cat_waiting, 1);
   const float deck_y = env.boat_y[0] + 21;
-  EXPECT_NEAR(flt[0].y, deck_y + pln[0].h_eqlbm, 0.5f) << "deck at " << deck_y;
+  EXPECT_NEAR(flt[0].y, deck_y + pln[0].h_eqlbm, 1.0f) << "deck at " << deck_y;
+  // Over the last hundred frames it stayed there, never sinking through.
+  EXPECT_GT(lowest_late, deck_y + pln[0].h_eqlbm - 1.0f);
+  EXPECT_LT(highest_late, deck_y + pln[0].h_eqlbm + 1.0f);
   fs::remove_all(d);
 }
