@@ -177,7 +177,7 @@ const char* pass_of_hook(int code)
     case 8: return "objects, ships, cars and fires";
     case 9: return "clouds and thermals";
     case 10: return "aircraft";
-    case 11: return "puffs, weapons, lines and HUD";
+    case 11: return "puffs to the end of the 3-D scene";
     default: return nullptr;
   }
 }

@@ -251,6 +251,22 @@ TEST(DefaultData, TheDeckPictureFollowsTheDeckPlan)
   for (float z : {-70.0f, -110.0f, -140.0f})
     for (float x : {-4.0f, 0.5f, 5.0f}) EXPECT_TRUE(plain(at(x, z))) << "bow at " << x << ", " << z;
   EXPECT_TRUE(plain(at(-25, 60))) << "beside the landing area";
+
+  // The ships' atlas: the hull sides (s 0.5..0.75, t 1 at the deck edge
+  // down to t 0.5 under water) are grey above the waterline at t 0.75 and
+  // red below it; the island's sides (s 0.75..1) carry the bridge's
+  // windows near the top of their tall storey (t 0.5 + 0.5 x 0.398..0.914).
+  Bmp surf;
+  ASSERT_TRUE(load_bmp(BMP + "world/buildings/surfaces.BMP", surf));
+  auto st = [&](float s, float t) { return surf.at((int)(s * surf.w), std::min((int)(t * surf.h), surf.h - 1)); };
+  for (float s : {0.52f, 0.62f, 0.73f}) {
+    const Px above = st(s, 0.9f), below = st(s, 0.6f);
+    EXPECT_LT(std::abs(above.r - above.b), 30) << "hull above the waterline at s " << s;
+    EXPECT_GT(below.r, 2 * below.g) << "hull below the waterline at s " << s;
+  }
+  const Px bridge = st(0.87f, 0.5f + 0.5f * 0.83f), wall = st(0.87f, 0.5f + 0.5f * 0.6f);
+  EXPECT_LT(bridge.r + bridge.g + bridge.b, 200) << "bridge windows";
+  EXPECT_GT(wall.r + wall.g + wall.b, 250) << "island wall";
 }
 
 // The art of the scene's effects fits the way it is drawn: twelve flame

@@ -278,6 +278,26 @@ void buildings()
     rect(surf, k, 0, k + 1, 128, rgb(90, 88, 84));
     rect(surf, 0, k, 128, k + 1, rgb(90, 88, 84));
   }
+  // The ships' hull sides, s 0.5..0.75 of the upper half: the face's top
+  // edge takes the atlas's top row and its bottom, 10 m under the
+  // waterline, the half's middle row, so the waterline falls at row 96:
+  // haze grey above it, red anti-fouling paint below.
+  const Image hull_grey = surface(32, 64, {112, 116, 122}, 0.12f, 7210);
+  for (int y = 64; y < 128; y++)
+    for (int x = 64; x < 96; x++)
+      surf.put(x, y, y < 96 ? gen::scale(rgb(128, 44, 38), 0.9f + 0.2f * noise(x, y, 32, 7211)) : hull_grey.get(x - 64, y - 64));
+  // The carrier's island sides, s 0.75..1 of the upper half, in four bands
+  // for its four storeys (rows 64..79, 79..89, 89..122, 122..128): grey
+  // walls, a row of dark windows in each of the two lower storeys and the
+  // bridge's wide windows at the top of the tall one.
+  for (int y = 64; y < 128; y++)
+    for (int x = 96; x < 128; x++) surf.put(x, y, hull_grey.get(x - 96, y - 64));
+  const RGB WINDOW = {34, 44, 58};
+  for (int x = 98; x < 126; x += 4) {
+    rect(surf, x, 72, x + 2, 75, WINDOW);
+    rect(surf, x, 83, x + 2, 86, WINDOW);
+  }
+  rect(surf, 97, 112, 127, 119, WINDOW);
   // The sign and windsock block, the atlas's right half of its lower half:
   // sixteen glyph cells of 8 x 16 texels from x 64, rows counting upward
   // (designation digits 0..9, "L", "R" white on red, the distance digits
