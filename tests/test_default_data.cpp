@@ -226,6 +226,51 @@ TEST(DefaultData, FacesOfTheLightsSystemsDisplayAndSmallGauges)
   }
 }
 
+// The carrier's deck picture is spread over the deck's plan, x -35..36 and
+// z 160..-154 (column 0 port, row 0 the stern): its markings lie where the
+// carrier's landing area, wires and catapult are, and nothing else is
+// painted on the bow.
+TEST(DefaultData, TheDeckPictureFollowsTheDeckPlan)
+{
+  Bmp deck;
+  ASSERT_TRUE(load_bmp(BMP + "world/buildings/deck.BMP", deck));
+  auto at = [&](float x, float z) {
+    const int c = (int)std::floor((x + 35) / 71 * deck.w), r = (int)std::floor((z - 160) / -314 * deck.h);
+    return deck.at(std::clamp(c, 0, deck.w - 1), std::clamp(r, 0, deck.h - 1));
+  };
+  auto white = [](Px p) { return p.r > 200 && p.g > 200 && p.b > 200; };
+  auto yellow = [](Px p) { return p.r > 180 && p.g > 140 && p.b < 90; };
+  auto plain = [](Px p) { return p.r < 120 && p.g < 120 && p.b < 120 && std::abs(p.r - p.b) < 30; };
+  // The centre line's first dash, 3 m along it from the stern.
+  const float ux = -27.945f / 217.141f, uz = -215.335f / 217.141f;
+  EXPECT_TRUE(white(at(1.25f + 3 * ux, 156.835f + 3 * uz))) << "centre line";
+  EXPECT_TRUE(white(at(-10.5f + (-24.5f) * 0.5f, 158.73f - 204.73f * 0.5f))) << "port edge";
+  EXPECT_TRUE(white(at(13 - 31.39f * 0.5f, 154.94f - 225.94f * 0.5f))) << "starboard edge";
+  EXPECT_TRUE(yellow(at(-12.5f + 3.4f * 40 / 92, -100))) << "catapult track";
+  EXPECT_TRUE(yellow(at(-16.5f, -55))) << "catapult square";
+  const Px wire = at(-5, 100);
+  EXPECT_LT(wire.r + wire.g + wire.b, 150) << "a wire";
+  for (float z : {-70.0f, -110.0f, -140.0f})
+    for (float x : {-4.0f, 0.5f, 5.0f}) EXPECT_TRUE(plain(at(x, z))) << "bow at " << x << ", " << z;
+  EXPECT_TRUE(plain(at(-25, 60))) << "beside the landing area";
+
+  // The ships' atlas: the hull sides (s 0.5..0.75, t 1 at the deck edge
+  // down to t 0.5 under water) are grey above the waterline at t 0.75 and
+  // red below it; the island's sides (s 0.75..1) carry the bridge's
+  // windows near the top of their tall storey (t 0.5 + 0.5 x 0.398..0.914).
+  Bmp surf;
+  ASSERT_TRUE(load_bmp(BMP + "world/buildings/surfaces.BMP", surf));
+  auto st = [&](float s, float t) { return surf.at((int)(s * surf.w), std::min((int)(t * surf.h), surf.h - 1)); };
+  for (float s : {0.52f, 0.62f, 0.73f}) {
+    const Px above = st(s, 0.9f), below = st(s, 0.6f);
+    EXPECT_LT(std::abs(above.r - above.b), 30) << "hull above the waterline at s " << s;
+    EXPECT_GT(below.r, 2 * below.g) << "hull below the waterline at s " << s;
+  }
+  const Px bridge = st(0.87f, 0.5f + 0.5f * 0.83f), wall = st(0.87f, 0.5f + 0.5f * 0.6f);
+  EXPECT_LT(bridge.r + bridge.g + bridge.b, 200) << "bridge windows";
+  EXPECT_GT(wall.r + wall.g + wall.b, 250) << "island wall";
+}
+
 // The art of the scene's effects fits the way it is drawn: twelve flame
 // frames stacked from the bottom with a clear top row each; the wake's
 // centre strand foam in the left half and the side crest in the middle of

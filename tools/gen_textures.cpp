@@ -214,6 +214,52 @@ void runways()
 // Buildings, deck, cars, the two HITS sheets
 // ---------------------------------------------------------------------------
 
+// The carrier's flight deck.  The one picture covers the deck's plan, x -35
+// (port) to 36 and z 160 (the stern) to -154 (the bow) in the ship's metres,
+// column 0 at the port side and row 0 at the stern: the angled landing
+// area's edge lines and dashed centre line, four wires across it, the bow
+// catapult's track and the square where an aircraft waits on it.
+Image carrier_deck()
+{
+  const int N = 256;
+  Image deck = surface(N, N, {78, 80, 84}, 0.15f, 7100);
+  // The plan point (x, z) of texel (c, r)'s centre.
+  auto plan = [&](int c, int r, float* x, float* z) {
+    *x = -35 + 71 * (c + 0.5f) / N;
+    *z = 160 - 314 * (r + 0.5f) / N;
+  };
+  // A line of half-width w m from (x0, z0) to (x1, z1), dashed on and off
+  // every dash m when dash > 0.
+  auto line = [&](float x0, float z0, float x1, float z1, float w, float dash, RGB c) {
+    const float dx = x1 - x0, dz = z1 - z0, L = std::sqrt(dx * dx + dz * dz);
+    for (int r = 0; r < N; r++)
+      for (int col = 0; col < N; col++) {
+        float x, z;
+        plan(col, r, &x, &z);
+        const float along = ((x - x0) * dx + (z - z0) * dz) / L;
+        const float off = std::fabs((x - x0) * dz - (z - z0) * dx) / L;
+        if (along < 0 || along > L || off > w) continue;
+        if (dash > 0 && std::fmod(along, 2 * dash) > dash) continue;
+        deck.put(col, r, c);
+      }
+  };
+  line(-10.5f, 158.73f, -35, -46, 0.4f, 0, PAINT);        // landing area, port edge
+  line(13, 154.94f, -18.39f, -71, 0.4f, 0, PAINT);        // starboard edge
+  line(1.25f, 156.835f, -26.695f, -58.5f, 0.3f, 6, PAINT);   // centre line
+  for (float z : {90.0f, 100.0f, 110.0f, 120.0f}) {
+    // A wire across the landing area, from edge to edge.
+    const float xp = -10.5f + (-35 + 10.5f) * (158.73f - z) / (158.73f + 46);
+    const float xs = 13 + (-18.39f - 13) * (154.94f - z) / (154.94f + 71);
+    line(xp, z, xs, z, 0.7f, 0, rgb(30, 30, 30));
+  }
+  line(-12.5f, -60, -9.1f, -152, 0.3f, 0, YELLOW);        // the bow catapult's track
+  line(-16.5f, -51, -16.5f, -59, 0.25f, 0, YELLOW);       // the waiting square
+  line(-8.5f, -51, -8.5f, -59, 0.25f, 0, YELLOW);
+  line(-16.5f, -51, -8.5f, -51, 0.7f, 0, YELLOW);
+  line(-16.5f, -59, -8.5f, -59, 0.7f, 0, YELLOW);
+  return deck;
+}
+
 void buildings()
 {
   const int W = 256, H = 256;
@@ -226,15 +272,32 @@ void buildings()
     }
   save("world/buildings/buildings", day);
   save("world/buildings/buildings_LIT", lit);
-  Image deck = surface(256, 256, {78, 80, 84}, 0.15f, 7100);
-  rect(deck, 124, 0, 132, 256, PAINT);
-  for (int y = 0; y < 256; y += 32) rect(deck, 40, y, 44, y + 16, YELLOW);
-  save("world/buildings/deck", deck);
+  save("world/buildings/deck", carrier_deck());
   Image surf = surface(128, 128, {120, 118, 112}, 0.3f, 7200);
   for (int k = 0; k < 128; k += 32) {
     rect(surf, k, 0, k + 1, 128, rgb(90, 88, 84));
     rect(surf, 0, k, 128, k + 1, rgb(90, 88, 84));
   }
+  // The ships' hull sides, s 0.5..0.75 of the upper half: the face's top
+  // edge takes the atlas's top row and its bottom, 10 m under the
+  // waterline, the half's middle row, so the waterline falls at row 96:
+  // haze grey above it, red anti-fouling paint below.
+  const Image hull_grey = surface(32, 64, {112, 116, 122}, 0.12f, 7210);
+  for (int y = 64; y < 128; y++)
+    for (int x = 64; x < 96; x++)
+      surf.put(x, y, y < 96 ? gen::scale(rgb(128, 44, 38), 0.9f + 0.2f * noise(x, y, 32, 7211)) : hull_grey.get(x - 64, y - 64));
+  // The carrier's island sides, s 0.75..1 of the upper half, in four bands
+  // for its four storeys (rows 64..79, 79..89, 89..122, 122..128): grey
+  // walls, a row of dark windows in each of the two lower storeys and the
+  // bridge's wide windows at the top of the tall one.
+  for (int y = 64; y < 128; y++)
+    for (int x = 96; x < 128; x++) surf.put(x, y, hull_grey.get(x - 96, y - 64));
+  const RGB WINDOW = {34, 44, 58};
+  for (int x = 98; x < 126; x += 4) {
+    rect(surf, x, 72, x + 2, 75, WINDOW);
+    rect(surf, x, 83, x + 2, 86, WINDOW);
+  }
+  rect(surf, 97, 112, 127, 119, WINDOW);
   // The sign and windsock block, the atlas's right half of its lower half:
   // sixteen glyph cells of 8 x 16 texels from x 64, rows counting upward
   // (designation digits 0..9, "L", "R" white on red, the distance digits

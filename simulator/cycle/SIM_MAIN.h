@@ -13,6 +13,10 @@
 // The whole run: start-up in its fixed order, the main loop until the
 // finish flag, then the finishing routine.  Returns the exit status, 0.
 int sim_winmain();
+// The start-up alone, up to the first screen: the frames then follow one
+// MACIBM_event_proc each (a driver of its own, such as a benchmark, runs
+// them and calls MACIBM_finishup).
+void sim_start();
 // Points the framework's host table at the simulator's stages; before
 // MACIBM_init.
 void sim_hook_host();

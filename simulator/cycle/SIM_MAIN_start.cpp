@@ -175,7 +175,7 @@ static void clear_records()
   plat_clear_static(&fpl, sizeof fpl);
 }
 
-int sim_winmain()
+void sim_start()
 {
   clear_records();
   sim_hook_host();
@@ -228,7 +228,11 @@ int sim_winmain()
 
   mnw.top_win = sim_first_screen();
   MACIBM_startwind(mnw.top_win, "ready to go");
+}
 
+int sim_winmain()
+{
+  sim_start();
   while (!gdone) MACIBM_event_proc();
   MACIBM_finishup();
   return 0;

@@ -1,9 +1,10 @@
 // FLTCALC_other.cpp -- the sub-step stages of the arresting wire, the
 // catapult and carried flight.
 //
-// The scene's carrier and runway drawing engages and releases the wire and
-// arms and starts the catapult, the keys and the start of a flight put the
-// craft in carriage; these stages only apply what the settings say.
+// The scene's surface rule (the carrier's deck, the runways) engages and
+// releases the wire and arms the catapult, the release of the brake starts
+// it, the keys and the start of a flight put the craft in carriage; these
+// stages only apply what the settings say.
 #include <cmath>
 
 #include "FLTCALC.h"

@@ -1,6 +1,7 @@
 // SCN_START_surface.cpp -- the surface under the user's aircraft, found
-// afresh every frame: roads, runways, the carrier's deck, the frigate's and the
-// offshore structures' helidecks, and the solid surfaces of objects.
+// afresh every frame: roads, runways, the carrier's deck with its wire and
+// catapult, the frigate's and the offshore structures' helidecks, and the
+// solid surfaces of objects.
 //
 // These tests run whatever the frame draws: a structure behind the eye,
 // outside the view cone, under an overcast or taken over by a plugin's
@@ -18,27 +19,11 @@
 #include "KL_TYPES_world.h"
 #include "SCN_AIRPORTS.h"
 #include "SCN_CUS-SPEC.h"
+#include "SCN_SHIPS.h"
 #include "SCN_START.h"
 #include "SCN_VECTORS.h"
 
 namespace {
-
-// Whether (px, pz) lies strictly to the right of the edge (x1, z1) ->
-// (x2, z2), seen from above with north (-z) up, once the edge is turned by
-// a heading of sine s and cosine c into scene axes.
-bool right_of_edge(float x1, float z1, float x2, float z2, float s, float c, float px, float pz)
-{
-  const float X1 = x1 * c - z1 * s, Z1 = z1 * c + x1 * s;
-  const float X2 = x2 * c - z2 * s, Z2 = z2 * c + x2 * s;
-  const float dX = X2 - X1, dZ = Z2 - Z1;
-  if (dX == 0 && dZ == 0) return false;
-  if (fabsf(dZ) <= fabsf(dX)) {
-    const float Ze = Z1 + (px - X1) * dZ / dX;
-    return dX > 0 ? pz > Ze : pz < Ze;
-  }
-  const float Xe = X1 + (pz - Z1) * dX / dZ;
-  return dZ > 0 ? px < Xe : px > Xe;
-}
 
 // Whether the aircraft's offset P from a ship lies inside the clockwise
 // region of the ship's level-1 points listed in idx.
@@ -48,7 +33,7 @@ bool inside_ship_region(const float (*pts)[2][3], const int* idx, int n, float s
   for (int k = 0; k < n; k++) {
     const float* a = pts[idx[k]][1];
     const float* b = pts[idx[(k + 1) % n]][1];
-    if (!right_of_edge(a[0], a[2], b[0], b[2], s, c, px, pz)) return false;
+    if (!inside_cw_reg_rotated(a[0], a[2], b[0], b[2], px, pz, s, c)) return false;
   }
   return true;
 }
@@ -94,6 +79,7 @@ void ships_under_aircraft(float x, float z)
       env.over_carr = 1;
       env.surf_tex = 110;
     }
+    carrier_wire_and_catapult(px, pz, s, c);
   }
   const float s = sinf(env.boat_psi[1] * con.degtorad), c = cosf(env.boat_psi[1] * con.degtorad);
   if (inside_ship_region(frig_pxyz, helideck, 4, s, c, x - env.boat_x[1], z - env.boat_z[1])) {
@@ -109,16 +95,14 @@ void rigs_under_aircraft(float x, float z)
   static const int slab[] = {0, 1, 2, 3};
   if (inside_ship_region(offp_pxyz, slab, 4, 0, 1, x - env.boat_x[4], z - env.boat_z[4])) {
     env.over_obs = 1;
-    env.obj_y_top = env.boat_y[4] + 60;
+    env.obj_y_top = env.boat_y[4] + OPLA_DECK_Y;
     env.surf_tex = 110;
   }
-  // The oil rig (slot 3): its helideck box's top, x -14..14, z 76..104,
-  // 97 m up (corners clockwise seen from above).
-  static const float rig[4][2][3] = {{{}, {-14, 97, 76}}, {{}, {14, 97, 76}},
-                                     {{}, {14, 97, 104}}, {{}, {-14, 97, 104}}};
-  if (inside_ship_region(rig, slab, 4, 0, 1, x - env.boat_x[3], z - env.boat_z[3])) {
+  // The oil rig (slot 3): the top of its helideck box, points 20..23,
+  // 97 m up.
+  if (inside_ship_region(oilr_pxyz + 20, slab, 4, 0, 1, x - env.boat_x[3], z - env.boat_z[3])) {
     env.over_obs = 1;
-    env.obj_y_top = env.boat_y[3] + 97;
+    env.obj_y_top = env.boat_y[3] + ORIG_DECK_Y;
     env.surf_tex = 110;
   }
 }
