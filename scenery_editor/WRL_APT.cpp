@@ -280,6 +280,54 @@ void place_missing_positions(int apt)
 // Navaids
 // ---------------------------------------------------------------------------
 
+void wrl_build_rwy(int r, float lat[4], float lon[4])
+{
+  const double b = rwy_blast[r];
+  // The pads are whole feet: the packed second end is rounded, not cut, as
+  // 1000.0500 is held as 1000.04999...
+  const double bs = std::floor(b + 1e-6), be = std::round((b - bs) * 10000);
+  const double w = rwy_width[r] * con.fttomtrs * 0.5;
+  const double ls = rwy_len[r] * con.fttomtrs * 0.5 + bs * con.fttomtrs;
+  const double le = rwy_len[r] * con.fttomtrs * 0.5 + be * con.fttomtrs;
+  const double across[4] = {-w, w, -w, w}, along[4] = {ls, ls, -le, -le};
+  const double psi = rwy_hdng[r] * (double)con.degtorad;
+  // Metres per degree along a meridian of the planet's sphere.
+  const double per_deg = (double)con.nmtomtrs * 60.0;
+  const double c = std::cos(rwy_lat[r] * (double)con.degtorad);
+  for (int k = 0; k < 4; k++) {
+    // A positive along offset points back from the heading, a positive
+    // across offset to its right.
+    const double east = across[k] * std::cos(psi) - along[k] * std::sin(psi);
+    const double north = -across[k] * std::sin(psi) - along[k] * std::cos(psi);
+    lat[k] = (float)(rwy_lat[r] + north / per_deg);
+    lon[k] = (float)(rwy_lon[r] + (c > 1e-6 ? east / (per_deg * c) : 0.0));
+  }
+}
+
+bool wrl_in_runway(int r, float lat, float lon)
+{
+  float la[4], lo[4];
+  wrl_build_rwy(r, la, lo);
+  // Around the outline 0, 1, 3, 2, in metres east and north of the point.
+  const double c = std::cos(lat * (double)con.degtorad);
+  const int ring[4] = {0, 1, 3, 2};
+  int pos = 0, neg = 0;
+  for (int e = 0; e < 4; e++) {
+    const int a = ring[e], b = ring[(e + 1) % 4];
+    const double ax = (lo[a] - lon) * c, ay = la[a] - lat, bx = (lo[b] - lon) * c, by = la[b] - lat;
+    const double cross = ax * by - ay * bx;
+    if (cross > 0) pos++;
+    else if (cross < 0) neg++;
+  }
+  return pos == 0 || neg == 0;
+}
+
+float wrl_runway_grey(int n)
+{
+  // 0.1 steps counted whole, so 0.9 wraps to 0.1 and never to a sliver.
+  return 0.1f * (float)((n < 0 ? 0 : n) % 9 + 1);
+}
+
 float glide_slope_heading(float stored) { return std::fmod(stored, 1000.0f); }
 float glide_slope_angle(float stored) { return std::floor(stored / 1000.0f) * 0.01f; }
 float glide_slope_pack(float heading, float slope)
@@ -381,18 +429,34 @@ void airport_symbols(int a)
   const float ox = mnw.win_x, oy = mnw.win_y;
   const int r = wset.rwy_index;
   const bool has_rwy = r >= apt_lo_ind[a] && r <= apt_hi_ind[a] && r >= 0 && r <= rwy_wrl_max;
+  // A press picks the tower icon, else the start-position icon, else the
+  // runway of the airport whose outline holds the point; that runway
+  // becomes the selected one and keeps the offset it was grabbed at.
+  static float grab_dlat, grab_dlon;
   if (mnw.mouse_clicked && in_map(mouse_x(), mouse_y())) {
     grabbed = 0;
-    if (near_symbol(apt_twr_lat[a], apt_twr_lon[a])) grabbed = 1;
-    else if (near_symbol(apt_sta_lat[a], apt_sta_lon[a])) grabbed = 2;
-    else if (has_rwy && near_symbol(rwy_lat[r], rwy_lon[r])) grabbed = 3;
+    const float lat = ret_lat(mouse_y()), lon = ret_lon(mouse_x(), mouse_y());
+    if (near_symbol(apt_twr_lat[a], apt_twr_lon[a])) {
+      grabbed = 1;
+    } else if (near_symbol(apt_sta_lat[a], apt_sta_lon[a])) {
+      grabbed = 2;
+    } else {
+      for (int k = apt_lo_ind[a]; k <= apt_hi_ind[a] && k >= 0 && k <= rwy_wrl_max && !grabbed; k++)
+        if (wrl_in_runway(k, lat, lon)) {
+          grabbed = 3;
+          wset.rwy_index = k;
+          grab_dlat = rwy_lat[k] - lat, grab_dlon = rwy_lon[k] - lon;
+        }
+    }
   }
   if (!mnw.now_dragging) grabbed = 0;
+  const int rs = wset.rwy_index;
   if (grabbed && in_map(mouse_x(), mouse_y())) {
     const float lat = ret_lat(mouse_y()), lon = ret_lon(mouse_x(), mouse_y());
     if (grabbed == 1) apt_twr_lat[a] = lat, apt_twr_lon[a] = lon;
     if (grabbed == 2) apt_sta_lat[a] = lat, apt_sta_lon[a] = lon;
-    if (grabbed == 3 && has_rwy) rwy_lat[r] = lat, rwy_lon[r] = lon;
+    if (grabbed == 3 && rs >= apt_lo_ind[a] && rs <= apt_hi_ind[a] && rs >= 0)
+      rwy_lat[rs] = lat + grab_dlat, rwy_lon[rs] = lon + grab_dlon;
   }
   OGL_scissors(mnw.map_bound_x1, mnw.map_bound_y1, mnw.map_bound_x2 - mnw.map_bound_x1,
                mnw.map_bound_y2 - mnw.map_bound_y1);

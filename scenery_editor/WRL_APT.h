@@ -74,3 +74,15 @@ int nearest_navaid(float lat, float lon);
 
 // The navaid types the mode offers, in their radio-button order.
 extern const int NAV_MODE_TYPES[9];
+
+// Runway r's paved outline, blast pads included, in degrees: corner 0 the
+// start end's left, 1 its right, 2 the far end's left, 3 its right (left
+// and right seen along the true heading; the start end is the one the
+// heading points away from).  The editor keeps length, width and pads in
+// feet; the corners lie on the planet sphere about the runway's centre.
+void wrl_build_rwy(int r, float lat[4], float lon[4]);
+// Whether (lat, lon) lies inside runway r's outline.
+bool wrl_in_runway(int r, float lat, float lon);
+// The grey the map shades an airport's n-th runway in (0 the first): 0.1,
+// growing by 0.1 a runway, wrapped within 0 .. 0.9.
+float wrl_runway_grey(int n);

@@ -19,6 +19,7 @@
 #include "KL_TYPES_tile.h"
 #include "KL_TYPES_world.h"
 #include "Kl_MNW.h"
+#include "WRL_APT.h"
 #include "WRL_EDIT.h"
 #include "WRL_MODES.h"
 #include "WRL_PROCS.h"
@@ -103,15 +104,31 @@ void cells_on_map(int imax, int jmax, int* i1, int* j1, int* i2, int* j2)
 void plot_airports_and_navaids()
 {
   const float ox = mnw.win_x, oy = mnw.win_y;
+  const int mode = wset.edit_mode;
   for (int a = 0; a <= apt_wrl_max && a < APT_WRL_CAP; a++)
     for (int r = apt_lo_ind[a]; r <= apt_hi_ind[a] && r >= 0 && r <= rwy_wrl_max; r++) {
       if (!on_tile(rwy_lat[r], rwy_lon[r])) continue;
-      // Half the length (feet) along the heading, in degrees.
-      const float half = rwy_len[r] * 0.3048f / 2 / 111120.0f, h = rwy_hdng[r] * con.degtorad;
-      const float dlat = half * std::cos(h), dlon = half * std::sin(h) / std::cos(rwy_lat[r] * con.degtorad);
-      const float la1 = rwy_lat[r] - dlat, lo1 = rwy_lon[r] - dlon, la2 = rwy_lat[r] + dlat,
-                  lo2 = rwy_lon[r] + dlon;
-      OGL_line(COL_AIRPORT, 1, ox + ret_x(lo1, la1), oy + ret_y(la1), ox + ret_x(lo2, la2), oy + ret_y(la2));
+      float la[4], lo[4];
+      wrl_build_rwy(r, la, lo);
+      // Each runway of an airport in its own grey under the manual light;
+      // in airport mode the selected runway in white.
+      OGL_setstate(FOG_OFF, 0, LIGHT_OFF, ATEST_OFF, BLEND_OFF, DTEST_OFF, DWRITE_OFF);
+      if (mode == WRL_MODE_AIRPORTS && a == wset.apt_index && r == wset.rwy_index) {
+        OGL_setcolorINDEX(COL_TEXT, 1);
+      } else {
+        const float g = wrl_runway_grey(r - apt_lo_ind[a]);
+        OGL_setcolorRGBA(g, g, g, 1, 0);
+      }
+      glBegin(GL_QUADS);
+      for (int k : {2, 3, 1, 0}) glVertex2f(ox + ret_x(lo[k], la[k]), oy + ret_y(la[k]));
+      glEnd();
+      // In polyline mode the centre line, from the middle of one end to the
+      // middle of the other.
+      if (mode == WRL_MODE_LINES) {
+        const float la1 = 0.5f * (la[0] + la[1]), lo1 = 0.5f * (lo[0] + lo[1]);
+        const float la2 = 0.5f * (la[2] + la[3]), lo2 = 0.5f * (lo[2] + lo[3]);
+        OGL_line(COL_AIRPORT, 1, ox + ret_x(lo1, la1), oy + ret_y(la1), ox + ret_x(lo2, la2), oy + ret_y(la2));
+      }
     }
   for (int n = 0; n <= nav_wrl_max && n < NAV_WRL_CAP; n++) {
     if (nav_type[n] == 0 || !on_tile(nav_lat[n], nav_lon[n])) continue;

@@ -220,3 +220,43 @@ TEST_F(Terrain, CullingMarksTheCellsInTheConeAndNoCullingLeavesThem)
 }
 
 }  // namespace
+
+// The water drift and heading of one call: the simulator's from the
+// weather record's waves, the scenery editor's 10 m/s on both axes under a
+// fixed 135 degrees whatever the weather says.
+TEST_F(Terrain, TheEditorsWaterDriftsAtAFixedHeadingAndTheSimulatorsWithTheWaves)
+{
+  for (int i = 0; i < REGN_NODES_I; i++)
+    for (int j = 0; j < REGN_NODES_J; j++) landuse[i][j] = SEA;
+  prep_border_texes();
+  const int keep_program = MACIBM_program;
+  atm.wave_dir = 90;
+  atm.wave_speed = 4;
+  mnw.prd = 0.25f;
+  // The scale of the map call: 200 intervals over the 1000-unit map.
+  const double ppm = 200.0 / 1000.0;
+  struct turn {
+    int program;
+    double dx, dz, heading;
+  };
+  // Waves from 90 degrees at 4 m/s for 0.25 s: x drifts by -4 sin 90 / 4.
+  for (const turn& c : {turn{PROG_AEROVANT, -1.0, 0.0, 90}, turn{PROG_TERRASMITH, 2.5, 2.5, 135}}) {
+    MACIBM_program = c.program;
+    wave_dx = wave_dz = 999.5f;
+    terrain_grid_2d_3d(planexyz, 0, 0, 5, 4, -999, -999, 2, -999, 0);
+    // Past 1000 the drift wraps by 2000.
+    const double dx = 999.5 + c.dx > 1000 ? 999.5 + c.dx - 2000 : 999.5 + c.dx;
+    const double dz = 999.5 + c.dz > 1000 ? 999.5 + c.dz - 2000 : 999.5 + c.dz;
+    EXPECT_NEAR(wave_dx, dx, 1e-3) << c.program;
+    EXPECT_NEAR(wave_dz, dz, 1e-3) << c.program;
+    // The texture coordinate of map point (300, 200) turned by the heading.
+    const double h = c.heading * 3.14159265358979 / 180;
+    const double a = 5.0 * 300 - dx, b = -5.0 * 200 - dz;
+    float st[2];
+    ret_water_st(300, 200, st);
+    EXPECT_NEAR(st[0], a * ppm * cos(h) - b * ppm * sin(h), 0.05) << c.program;
+    EXPECT_NEAR(st[1], b * ppm * cos(h) + a * ppm * sin(h), 0.05) << c.program;
+  }
+  MACIBM_program = keep_program;
+  mnw.prd = 0;
+}

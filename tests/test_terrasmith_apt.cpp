@@ -434,3 +434,94 @@ TEST_F(AirportEditing, TheAirportScreensButtonsEditTheTables)
   EXPECT_EQ(wset.nav_dirty, 1);
   wrl_handlemenu(200);
 }
+
+// The editor's runway outline, worked here on the sphere's metres per
+// degree: 09L (heading 90, 5000 ft x 100 ft) at 33.5 N 118.5 W has its
+// start end west, corner 0 (left of an eastward heading) north; pads
+// 1000.0500 reach 1000 ft past the start end and 500 ft past the far end.
+TEST_F(AirportEditing, TheRunwayOutlineHasItsCornersAndPadsWhereTheFeetPutThem)
+{
+  const int r = apt_lo_ind[0];
+  ASSERT_STREQ(rwy_numstr[r], "09L");
+  const double per_deg = 1852.0 * 60, c = cos(33.5 * 3.14159265358979 / 180);
+  struct pads {
+    double blast, start_ft, far_ft;
+  };
+  for (const pads& p : {pads{0, 0, 0}, pads{1000.0500, 1000, 500}}) {
+    rwy_blast[r] = p.blast;
+    float la[4], lo[4];
+    wrl_build_rwy(r, la, lo);
+    const double half_w = 50 * 0.3048 / per_deg;
+    const double west = (2500 + p.start_ft) * 0.3048 / (per_deg * c), east = (2500 + p.far_ft) * 0.3048 / (per_deg * c);
+    EXPECT_NEAR(la[0], 33.5 + half_w, 2e-6) << p.blast;
+    EXPECT_NEAR(la[1], 33.5 - half_w, 2e-6) << p.blast;
+    EXPECT_NEAR(la[2], 33.5 + half_w, 2e-6) << p.blast;
+    EXPECT_NEAR(la[3], 33.5 - half_w, 2e-6) << p.blast;
+    EXPECT_NEAR(lo[0], -118.5 - west, 4e-6) << p.blast;
+    EXPECT_NEAR(lo[1], -118.5 - west, 4e-6) << p.blast;
+    EXPECT_NEAR(lo[2], -118.5 + east, 4e-6) << p.blast;
+    EXPECT_NEAR(lo[3], -118.5 + east, 4e-6) << p.blast;
+    // Inside the outline, and just past its north edge or its far end.
+    EXPECT_TRUE(wrl_in_runway(r, 33.5f, -118.495f));
+    EXPECT_FALSE(wrl_in_runway(r, (float)(33.5 + 2 * half_w), -118.5f));
+    EXPECT_FALSE(wrl_in_runway(r, 33.5f, (float)(-118.5 + east * 1.05)));
+  }
+  rwy_blast[r] = 0;
+  // Each runway of an airport in its own grey, wrapping past 0.9.
+  const float grey[11] = {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 0.1f, 0.2f};
+  for (int n = 0; n < 11; n++) EXPECT_NEAR(wrl_runway_grey(n), grey[n], 1e-5) << n;
+}
+
+// In airport mode a press inside a runway's outline, away from the tower
+// and start icons, selects that runway and drags it: its centre follows
+// the mouse at the offset it was grabbed at.  A press on the tower icon
+// takes the tower even where a runway lies under it.
+TEST_F(AirportEditing, APressInsideARunwaySelectsAndDragsItKeepingItsGrabOffset)
+{
+  wrl_handlemenu(204);
+  wset.apt_index = 0;
+  mnw.menu_up = -1;
+  OGL_plot_background();
+  wrl_update();   // places the tower and start 0.001 degree north of 09L
+  const int r0 = apt_lo_ind[0], r1 = r0 + 1;
+  ASSERT_EQ(apt_hi_ind[0], r1);
+  wset.rwy_index = r0;
+  // Zoomed in on 09L's centre: 0.001 degree is some 40 pixels.
+  mnw.map_zoom = 64;
+  const float span = mnw.map_bound_y2 - mnw.map_bound_y1;
+  mnw.map_os_z = 33.5f - 0.5f / 64;
+  mnw.map_os_x = (float)(-118.5 - 0.5 * (mnw.map_bound_x2 - mnw.map_bound_x1) / (span * 64 * cos(33.5 * 3.14159265 / 180)));
+  mnw.mouse_clicked = mnw.now_dragging = 0;
+  OGL_plot_background();
+  wrl_update();   // the map's scale and pan as the screen keeps them
+  auto frame = [](float lat, float lon, int clicked, int dragging) {
+    mnw.mx = ret_x(lon, lat), mnw.my = ret_y(lat);
+    mnw.mouse_clicked = clicked, mnw.now_dragging = dragging;
+    OGL_plot_background();
+    wrl_update();
+  };
+  // Grab the second runway (the taxiway 0.001 degree north and west) 300 m
+  // east of its centre, and move the mouse 0.002 degree south and east.
+  const float lat1 = rwy_lat[r1], lon1 = rwy_lon[r1];
+  const float grab_lon = lon1 + 0.003f;
+  frame(lat1, grab_lon, 1, 1);
+  ASSERT_EQ(wset.rwy_index, r1) << "the runway under the press becomes the selected one";
+  frame(lat1 - 0.002f, grab_lon + 0.002f, 0, 1);
+  EXPECT_NEAR(rwy_lat[r1], lat1 - 0.002f, 2e-5);
+  EXPECT_NEAR(rwy_lon[r1], lon1 + 0.002f, 2e-5);
+  frame(lat1 - 0.002f, grab_lon + 0.002f, 0, 0);   // released
+  frame(lat1, grab_lon, 0, 0);
+  EXPECT_NEAR(rwy_lat[r1], lat1 - 0.002f, 2e-5) << "a release ends the drag";
+
+  // The tower icon over a runway: the tower moves, the runway stays.
+  apt_twr_lat[0] = rwy_lat[r0], apt_twr_lon[0] = rwy_lon[r0] + 0.002f;
+  const float tower_lat = apt_twr_lat[0], r0_lat = rwy_lat[r0];
+  frame(tower_lat, apt_twr_lon[0], 1, 1);
+  frame(tower_lat + 0.001f, apt_twr_lon[0], 0, 1);
+  frame(tower_lat + 0.001f, apt_twr_lon[0], 0, 0);
+  EXPECT_NEAR(apt_twr_lat[0], tower_lat + 0.001f, 2e-5);
+  EXPECT_FLOAT_EQ(rwy_lat[r0], r0_lat);
+  EXPECT_EQ(wset.rwy_index, r1);
+  mnw.map_zoom = 1;
+  mnw.mouse_clicked = mnw.now_dragging = 0;
+}

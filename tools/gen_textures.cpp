@@ -10,6 +10,8 @@
 // colour-keyed ones leave their transparent texels magenta.
 //
 // Usage: gen_textures BITMAPS_DIR FONT.ttf
+#include <algorithm>
+
 #include "gen_common.h"
 
 using gen::Image;
@@ -194,12 +196,14 @@ void runways()
   Image lake = surface(256, 256, {214, 200, 172}, 0.2f, 6000);
   rect(lake, 124, 0, 132, 256, rgb(40, 40, 40));   // the strip's painted centre line
   save("runways/lakebed/rway_lakebed", lake);
-  Image skids(128, 128, {0, 0, 0});   // tyre marks: bright where they show
+  // Tyre marks, modulating the pavement under them: white leaves it as it
+  // is, the marks darken it by up to a half.
+  Image skids(128, 128, {255, 255, 255});
   for (int y = 0; y < 128; y++)
     for (int x = 0; x < 128; x++) {
       const float n = gen::fractal((float)x * 6, (float)y * 0.5f, 128, 4, 3, 6100);
       const bool track = (x > 36 && x < 52) || (x > 76 && x < 92);
-      if (track && n > 0.45f) skids.put(x, y, gen::scale(rgb(255, 255, 255), (n - 0.45f) * 1.8f));
+      if (track && n > 0.45f) skids.put(x, y, gen::scale(rgb(255, 255, 255), 1 - std::min(0.5f, (n - 0.45f) * 1.8f)));
     }
   save("runways/skids", skids);
   // A taxiline strip is the painted line itself, s across it: yellow over

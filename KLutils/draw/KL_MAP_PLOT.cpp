@@ -12,6 +12,7 @@
 #include "KL_GRAPH.h"
 #include "KL_MAP_TEX.h"
 #include "KL_TYPES.h"
+#include "Kl_MNW.h"
 
 char ter_inrange[REGN_NODES_I][REGN_NODES_J];
 float ter_water_phase, wave_dx, wave_dz;
@@ -230,12 +231,20 @@ int terrain_grid_2d_3d(const float (*nodes)[REGN_NODES_J][3], int i1, int j1, in
     const float span = mnw.map_bound_y2 - mnw.map_bound_y1;
     ppm = (span != 0 ? (float)file_jmax[pl] / span : 1.0f) / (mnw.map_zoom != 0 ? mnw.map_zoom : 1.0f);
   }
-  const float h = (float)atm.wave_dir * con.degtorad, v = atm.wave_speed;
-  wave_dx += -v * sinf(h) * mnw.prd;
-  wave_dz += v * cosf(h) * mnw.prd;
-  for (float* w : {&wave_dx, &wave_dz}) {
-    if (*w < -1000) *w += 2000;
-    if (*w > 1000) *w -= 2000;
+  // The scenery editor reads no weather: its map's water drifts at 10 m/s
+  // on both axes under a fixed heading of 135 degrees.
+  const bool editor = MACIBM_program == PROG_TERRASMITH;
+  const float h = (editor ? 135.0f : (float)atm.wave_dir) * con.degtorad, v = atm.wave_speed;
+  if (editor) {
+    wave_dx = fltwrap(wave_dx + 10 * mnw.prd, -1000, 1000);
+    wave_dz = fltwrap(wave_dz + 10 * mnw.prd, -1000, 1000);
+  } else {
+    wave_dx += -v * sinf(h) * mnw.prd;
+    wave_dz += v * cosf(h) * mnw.prd;
+    for (float* w : {&wave_dx, &wave_dz}) {
+      if (*w < -1000) *w += 2000;
+      if (*w > 1000) *w -= 2000;
+    }
   }
   sinwindpsi_ppm = ppm * sinf(h);
   coswindpsi_ppm = ppm * cosf(h);
@@ -277,7 +286,9 @@ int terrain_grid_2d_3d(const float (*nodes)[REGN_NODES_J][3], int i1, int j1, in
         water_st(nodes[i + 1][j], st[3]);
       } else {
         const float tiles = con.tex_tiles[k] > 0 ? con.tex_tiles[k] : 1.0f;
-        const float o = truncf((truncf(tiles) + 1) * rand_rat[j % 401]);
+        // Rows start the texture at different places; the editor's tile
+        // has rows of 201 nodes.
+        const float o = truncf((truncf(tiles) + 1) * rand_rat[j % (editor ? 201 : 401)]);
         float u = ((float)i + o) / tiles, u2 = ((float)(i + 1) + o) / tiles;
         if (near) {
           while (u > 1) u -= 1;
@@ -296,8 +307,12 @@ int terrain_grid_2d_3d(const float (*nodes)[REGN_NODES_J][3], int i1, int j1, in
       if (three) OGL_setcolorRGBA(con.rgb_water[0], con.rgb_water[1], con.rgb_water[2], 1, 1);
       else OGL_setcolorRGBA(45 / 255.0f, 65 / 255.0f, 75 / 255.0f, 1, 1);
       ter_water_phase += mnw.prd * 0.5f;
-      if (ter_water_phase < 0) ter_water_phase += 1;
-      if (ter_water_phase > 1) ter_water_phase -= 1;
+      if (editor) {
+        ter_water_phase = fltwrap(ter_water_phase, 0, 1);
+      } else {
+        if (ter_water_phase < 0) ter_water_phase += 1;
+        if (ter_water_phase > 1) ter_water_phase -= 1;
+      }
       OGL_bindtex(169 + intround(15 * ter_water_phase), 1);
     } else {
       OGL_setstate(fog, 1, LIGHT_ON, ATEST_OFF, BLEND_OFF, dtest, dwrite);

@@ -428,7 +428,10 @@ void plot_runway(int apt, int rwy, float snow_x0, float snow_z0, float snow_sin,
   const int blend = soft ? BLEND_ON : BLEND_OFF;
   glNormal3f(0, 1, 0);
   OGL_setstate(FOG_ON, 1, lighting, ATEST_OFF, blend, DTEST_ON, DWRITE_OFF);
-  OGL_setcolorRGBA(1, 1, 1, 1, 0);
+  // The strips lie on the ground under the sun as the terrain does: white
+  // with no manual-light tint, set again after every state switch (which
+  // resets the colour), so a strip keeps one shade past its tyre marks.
+  OGL_setcolorRGBA(1, 1, 1, 1, 1);
   bool skids = false;
   int current = -999;
   glBegin(GL_QUAD_STRIP);
@@ -491,10 +494,18 @@ void plot_runway(int apt, int rwy, float snow_x0, float snow_z0, float snow_sin,
             skids = true;
             OGL_setstate(FOG_ON, 2, LIGHT_ON, ATEST_OFF, BLEND_OFF, DTEST_ON, DWRITE_OFF);
             bind_tex(TEX_SKIDS, 2);
+            // The tyre marks darken the pavement: the second unit modulates,
+            // whatever mode an earlier pass of the frame left it in.
+            if (p_glActiveTextureARB) {
+              p_glActiveTextureARB(GL_TEXTURE1_ARB);
+              glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+              p_glActiveTextureARB(GL_TEXTURE0_ARB);
+            }
           } else if (skids && !skid_code(code)) {
             skids = false;
             OGL_setstate(FOG_ON, 1, LIGHT_ON, ATEST_OFF, BLEND_OFF, DTEST_ON, DWRITE_OFF);
           }
+          OGL_setcolorRGBA(1, 1, 1, 1, 1);
         }
       }
       glBegin(GL_QUAD_STRIP);
@@ -504,6 +515,7 @@ void plot_runway(int apt, int rwy, float snow_x0, float snow_z0, float snow_sin,
   }
   glEnd();
   if (skids) OGL_setstate(FOG_ON, 1, lighting, ATEST_OFF, blend, DTEST_ON, DWRITE_OFF);
+  OGL_setcolorRGBA(1, 1, 1, 1, 1);
 
   if (full && atm.temp_sea_C < 0 && atm.rain > 0) {
     OGL_setstate(FOG_ON, 1, LIGHT_ON, ATEST_OFF, BLEND_ON, DTEST_OFF, DWRITE_OFF);
