@@ -278,6 +278,44 @@ void plot_thing(float x, float y, int colour, int navaid, int code, int index)
 // Path and airports
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// The path's lines wait here and go to GL in one draw: a whole path is
+// thousands of short lines, and one draw call each costs more than the
+// lines themselves.  Vertices are placed as OGL_line places them.
+constexpr int PATH_BATCH_VERTS = 4096;
+float path_xy[PATH_BATCH_VERTS][2];
+float path_rgb[PATH_BATCH_VERTS][3];
+int path_verts = 0;
+
+// A colour-table entry as OGL_setcolorINDEX gives it, opaque.
+void path_colour_of(int index, float out[3])
+{
+  const float* c = col_rgb[intlim(index, 0, COLOURS - 1)];
+  const bool lit = index < 49;
+  const float m[3] = {lit ? r_manual_lighting : 1, lit ? g_manual_lighting : 1, lit ? b_manual_lighting : 1};
+  for (int k = 0; k < 3; k++) out[k] = c[k] * m[k] * rgb_gload;
+}
+
+void path_line(int colour, float x1, float y1, float x2, float y2)
+{
+  if (to_array) {   // drawing into the software picture: no GL batch
+    OGL_line(colour, 1, x1, y1, x2, y2);
+    return;
+  }
+  if (path_verts + 2 > PATH_BATCH_VERTS) plot_path_flush();
+  float rgb[3];
+  path_colour_of(colour, rgb);
+  const float xs[2] = {x1, x2}, ys[2] = {y1, y2};
+  for (int k = 0; k < 2; k++, path_verts++) {
+    path_xy[path_verts][0] = xs[k] + mnw.win_x + 0.5f;
+    path_xy[path_verts][1] = ys[k] + mnw.win_y + 0.5f;
+    memcpy(path_rgb[path_verts], rgb, sizeof rgb);
+  }
+}
+
+}  // namespace
+
 void plot_path(int first, float x, float y, int k, int dashed)
 {
   col = 1 - col;
@@ -287,14 +325,28 @@ void plot_path(int first, float x, float y, int k, int dashed)
   if (!first && recorded && on_display(x, y) && on_display(prev_x, prev_y)) {
     const int c = dashed == 0 ? 24 : (col ? 7 : 8);
     const bool along_x = std::fabs((int)x - (int)prev_x) > std::fabs((int)y - (int)prev_y);
-    OGL_line(c, 1, prev_x, prev_y, x, y);
+    path_line(c, prev_x, prev_y, x, y);
     if (along_x)
-      OGL_line(c, 1, prev_x, prev_y + 1, x, y + 1);
+      path_line(c, prev_x, prev_y + 1, x, y + 1);
     else
-      OGL_line(c, 1, prev_x + 1, prev_y, x + 1, y);
+      path_line(c, prev_x + 1, prev_y, x + 1, y);
   }
   prev_x = x;
   prev_y = y;
+}
+
+void plot_path_flush()
+{
+  if (path_verts == 0) return;
+  OGL_setstate(FOG_OFF, 0, LIGHT_OFF, ATEST_OFF, BLEND_OFF, DTEST_OFF, DWRITE_OFF);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_COLOR_ARRAY);
+  glVertexPointer(2, GL_FLOAT, 0, path_xy);
+  glColorPointer(3, GL_FLOAT, 0, path_rgb);
+  glDrawArrays(GL_LINES, 0, path_verts);
+  glDisableClientState(GL_COLOR_ARRAY);
+  glDisableClientState(GL_VERTEX_ARRAY);
+  path_verts = 0;
 }
 
 void plot_build_apt(float x, float y, int colour, int apt, int draw_rwys, int draw_label)
@@ -370,11 +422,17 @@ cell_window project_grid()
   return w;
 }
 
-// Client arrays of the terrain quads: 4 vertices a cell.
-constexpr int MAX_QUAD_VERTS = (REGN_NODES_I - 1) * (REGN_NODES_J - 1) * 4;
-float quad_xy[MAX_QUAD_VERTS][2];
-float quad_nrml[MAX_QUAD_VERTS][3];
-unsigned char quad_rgb[MAX_QUAD_VERTS][4];
+// Client arrays of the terrain: one vertex a node of the window, and two
+// triangles a cell.  The cells are drawn flat, each in the colour and
+// normal of its upper corner (i + 1, j + 1), the last vertex of both its
+// triangles; so every node is shared by the cells round it and goes
+// through GL once, not four times.
+constexpr int MAX_NODE_VERTS = REGN_NODES_I * REGN_NODES_J;
+constexpr int MAX_CELL_INDEXES = (REGN_NODES_I - 1) * (REGN_NODES_J - 1) * 6;
+float node_xy[MAX_NODE_VERTS][2];
+float node_nrml[MAX_NODE_VERTS][3];
+unsigned char node_rgb[MAX_NODE_VERTS][4];
+unsigned int cell_index[MAX_CELL_INDEXES];
 
 // A colour-table entry as the drawing calls show it.
 void index_rgb(int index, unsigned char out[4])
@@ -448,31 +506,48 @@ void plot_flat_terrain(const cell_window& w)
   const int type = mnw.map_type;
   for (int i = w.i1; i < w.i2; i++)
     for (int j = w.j1; j < w.j2; j++) cell_wet[i][j] = poly_is_wet(i, j) ? 1 : 0;
+  const int cols = w.j2 - w.j1 + 1;   // nodes along j
+  auto node = [&](int i, int j) { return (i - w.i1) * cols + (j - w.j1); };
+  for (int i = w.i1; i <= w.i2; i++)
+    for (int j = w.j1; j <= w.j2; j++) {
+      const int v = node(i, j);
+      node_xy[v][0] = plotxyz[i][j][0];
+      node_xy[v][1] = plotxyz[i][j][1];
+      // The first row and column of nodes lead no cell.
+      if (i == w.i1 || j == w.j1) {
+        memset(node_nrml[v], 0, sizeof node_nrml[v]);
+        memset(node_rgb[v], 0, sizeof node_rgb[v]);
+        continue;
+      }
+      cell_colour(type, w, i - 1, j - 1, node_rgb[v]);
+      memcpy(node_nrml[v], planenrml[i - 1][j - 1], sizeof node_nrml[v]);
+    }
   int n = 0;
   for (int i = w.i1; i < w.i2; i++)
     for (int j = w.j1; j < w.j2; j++) {
-      unsigned char rgb[4];
-      cell_colour(type, w, i, j, rgb);
-      const int ii[4] = {i, i, i + 1, i + 1}, jj[4] = {j, j + 1, j + 1, j};
-      for (int k = 0; k < 4 && n < MAX_QUAD_VERTS; k++, n++) {
-        quad_xy[n][0] = plotxyz[ii[k]][jj[k]][0];
-        quad_xy[n][1] = plotxyz[ii[k]][jj[k]][1];
-        memcpy(quad_nrml[n], planenrml[i][j], sizeof quad_nrml[n]);
-        memcpy(quad_rgb[n], rgb, 4);
-      }
+      // Corners as the cell's quad runs: a (i, j), b (i, j + 1), c (i + 1,
+      // j + 1), d (i + 1, j); triangles a-b-c and d-a-c keep its turning
+      // sense and both end on c.
+      const unsigned a = (unsigned)node(i, j), b = (unsigned)node(i, j + 1), c = (unsigned)node(i + 1, j + 1),
+                     d = (unsigned)node(i + 1, j);
+      const unsigned tri[6] = {a, b, c, d, a, c};
+      memcpy(cell_index + n, tri, sizeof tri);
+      n += 6;
     }
   if (n == 0) return;
   OGL_setstate(FOG_OFF, 0, LIGHT_ON, ATEST_OFF, BLEND_OFF, DTEST_OFF, DWRITE_OFF);
+  glShadeModel(GL_FLAT);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_NORMAL_ARRAY);
   glEnableClientState(GL_COLOR_ARRAY);
-  glVertexPointer(2, GL_FLOAT, 0, quad_xy);
-  glNormalPointer(GL_FLOAT, 0, quad_nrml);
-  glColorPointer(4, GL_UNSIGNED_BYTE, 0, quad_rgb);
-  glDrawArrays(GL_QUADS, 0, n);
+  glVertexPointer(2, GL_FLOAT, 0, node_xy);
+  glNormalPointer(GL_FLOAT, 0, node_nrml);
+  glColorPointer(4, GL_UNSIGNED_BYTE, 0, node_rgb);
+  glDrawElements(GL_TRIANGLES, n, GL_UNSIGNED_INT, cell_index);
   glDisableClientState(GL_COLOR_ARRAY);
   glDisableClientState(GL_NORMAL_ARRAY);
   glDisableClientState(GL_VERTEX_ARRAY);
+  glShadeModel(GL_SMOOTH);
 }
 
 void map_light()
@@ -647,6 +722,7 @@ void plot_2d_map(int borders)
 
   for (int k = 0; k < REPLAY_RECORDS; k++)
     plot_path(k == 0, ret_x(pat.snap[k].pln_loc[0]), ret_y(pat.snap[k].pln_loc[2]), k, 1);
+  plot_path_flush();
 
   plot_thing(ret_x((float)flt[0].x), ret_y((float)flt[0].z), 54, 0, 99, 0);
 
