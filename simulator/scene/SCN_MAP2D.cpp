@@ -515,7 +515,6 @@ struct terrain_picture {
   bool usable = false;   // the state allows keeping and restoring pixels
   uint64_t key = 0;
   int box[4] = {0, 0, 0, 0};   // window pixels: x, y, width, height
-  std::vector<unsigned char> under;
 };
 struct {
   bool valid = false;
@@ -523,6 +522,9 @@ struct {
   int box[4];
   std::vector<unsigned char> under, after;
 } kept;
+// This frame's pixels under the terrain.  Kept for the program's life, as
+// the kept pictures are, so a frame allocates nothing.
+std::vector<unsigned char> under_now;
 
 uint64_t hash_bytes(uint64_t h, const void* p, size_t n)
 {
@@ -588,7 +590,7 @@ void read_box(const int box[4], std::vector<unsigned char>& out)
   glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-  glReadPixels(box[0], box[1], box[2], box[3], GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+  glReadPixels(box[0], box[1], box[2], box[3], GL_BGRA, GL_UNSIGNED_BYTE, out.data());
   glPopClientAttrib();
 }
 
@@ -608,7 +610,7 @@ void draw_box(const int box[4], const std::vector<unsigned char>& px)
   glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  glDrawPixels(box[2], box[3], GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  glDrawPixels(box[2], box[3], GL_BGRA, GL_UNSIGNED_BYTE, px.data());
   glPopClientAttrib();
   glPopMatrix();
   glMatrixMode(GL_PROJECTION);
@@ -642,20 +644,20 @@ bool same_picture_as_before(const cell_window& w, int verts, int indexes, terrai
   pic->usable = true;
   pic->key = h;
   memcpy(pic->box, box, sizeof box);
-  read_box(box, pic->under);
-  if (kept.valid && kept.key == h && !memcmp(kept.box, box, sizeof box) && kept.under == pic->under) {
+  read_box(box, under_now);
+  if (kept.valid && kept.key == h && !memcmp(kept.box, box, sizeof box) && kept.under == under_now) {
     draw_box(box, kept.after);
     return true;
   }
   return false;
 }
 
-void keep_picture(terrain_picture& pic)
+void keep_picture(const terrain_picture& pic)
 {
   kept.valid = false;
   if (!pic.usable) return;
   read_box(pic.box, kept.after);
-  kept.under.swap(pic.under);
+  kept.under.swap(under_now);
   kept.key = pic.key;
   memcpy(kept.box, pic.box, sizeof kept.box);
   kept.valid = true;
