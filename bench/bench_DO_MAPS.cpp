@@ -2,7 +2,9 @@
 // Earth region's grid (451 x 401 nodes laid on the sphere, a third of it
 // water) at zoom 1, the whole chart with its frames, fields and scales,
 // and 9000 recorded path points.  Each frame ends with glFinish so the
-// drawing is inside the timing.  Run under Xvfb.
+// drawing is inside the timing.  Run under Xvfb.  The first benchmark is
+// the map standing still, whose terrain picture is the last frame's; the
+// second changes the terrain every frame, so it is drawn every time.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -88,5 +90,31 @@ void BM_MapScreenFrame(benchmark::State& state)
     state.SkipWithError("the map screen left its state");
 }
 BENCHMARK(BM_MapScreenFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The same frame while the picture changes every time (a cell's land use
+// flips), so the terrain is drawn each frame and none is taken from the
+// last one.
+void BM_MapScreenFrameRedrawn(benchmark::State& state)
+{
+  if (!set_up()) {
+    state.SkipWithError("no GL window");
+    return;
+  }
+  const int keep = landuse[regn_imax[0] / 2][regn_jmax[0] / 2];
+  int flips = 0;
+  for (auto _ : state) {
+    int& u = landuse[regn_imax[0] / 2][regn_jmax[0] / 2];
+    u = u == LANDUSE_WATER ? 2 : LANDUSE_WATER;
+    flips++;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
+    manage_map(-999);
+    glFinish();
+  }
+  landuse[regn_imax[0] / 2][regn_jmax[0] / 2] = keep;
+  if (flips == 0 || mnw.top_win != 1 || mnw.map_zoom != 1 || mnw.map_os_x != mnw.lox || mnw.map_os_z != mnw.hiz)
+    state.SkipWithError("the map screen left its state");
+}
+BENCHMARK(BM_MapScreenFrameRedrawn)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

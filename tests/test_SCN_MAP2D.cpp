@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "FUNCT_local.h"
 #include "GENWRLD.h"
@@ -283,10 +284,10 @@ void load_default_region()
 
 // The chart in style 402 over the map screen's rectangle with KSBD's first
 // runway's centre in the middle.
-void chart_round_ksbd(float zoom)
+void chart_round_ksbd(float zoom, float bg_r = 0, float bg_g = 0, float bg_b = 0)
 {
   load_plane_picture();
-  clear_frame(0, 0, 0);
+  clear_frame(bg_r, bg_g, bg_b);
   mnw.top_win = 1;
   mnw.map_type = MAP_CHART;
   mnw.map_bound_x1 = 20, mnw.map_bound_y1 = 20, mnw.map_bound_x2 = 1004, mnw.map_bound_y2 = 748;
@@ -367,4 +368,79 @@ TEST(MapDefaultRegion, SanBernardinoIsItsSymbolFarOutAndItsRunwayCloseIn)
     runway_point(r, 0.25f * rwy_len[r], across, &x, &y);
     EXPECT_FALSE(airport_blue_near(x, y)) << across;
   }
+}
+
+namespace {
+
+// The map rectangle's pixels as drawn.
+std::vector<rgb_px> map_pixels()
+{
+  std::vector<rgb_px> all;
+  for (int y = px_y(mnw.map_bound_y1) + 1; y < px_y(mnw.map_bound_y2); y += 3)
+    for (int x = px_x(mnw.map_bound_x1) + 1; x < px_x(mnw.map_bound_x2); x += 3) all.push_back(read_px(x, y));
+  return all;
+}
+bool same_pixels(const std::vector<rgb_px>& a, const std::vector<rgb_px>& b)
+{
+  if (a.size() != b.size()) return false;
+  for (size_t k = 0; k < a.size(); k++)
+    if (a[k].r != b[k].r || a[k].g != b[k].g || a[k].b != b[k].b) return false;
+  return true;
+}
+
+}  // namespace
+
+// A frame like the one before shows the same picture, byte for byte, and a
+// change of the terrain, the zoom or what lies under the map shows at once.
+TEST(MapDefaultRegion, AStillMapRepeatsItsPictureAndShowsEveryChangeAtOnce)
+{
+  load_default_region();
+  ASSERT_GE(ksbd, 0);
+  chart_round_ksbd(1);
+  const std::vector<rgb_px> first = map_pixels();
+  chart_round_ksbd(1);
+  EXPECT_TRUE(same_pixels(map_pixels(), first));
+
+  // A block of land round the middle made water.
+  const int p = mnw.planet == 1 ? 1 : 0;
+  const int ic = regn_imax[p] / 2, jc = regn_jmax[p] / 2;
+  std::vector<int> keep;
+  for (int i = ic - 20; i <= ic + 20; i++)
+    for (int j = jc - 20; j <= jc + 20; j++) keep.push_back(landuse[i][j]), landuse[i][j] = LANDUSE_WATER;
+  chart_round_ksbd(1);
+  const std::vector<rgb_px> wet = map_pixels();
+  // The middle of the block, from the node's own place on the map.
+  const float ux = ret_x(planexyz[ic][jc][0]), uy = ret_y(planexyz[ic][jc][2]);
+  const rgb_px mid = read_px(px_x(ux), px_y(uy));
+  size_t k = 0;
+  for (int i = ic - 20; i <= ic + 20; i++)
+    for (int j = jc - 20; j <= jc + 20; j++) landuse[i][j] = keep[k++];
+  EXPECT_FALSE(same_pixels(wet, first));
+  EXPECT_TRUE(px_near(mid, (int)lroundf(col_rgb[66][0] * rgb_gload * 255), (int)lroundf(col_rgb[66][1] * rgb_gload * 255),
+                      (int)lroundf(col_rgb[66][2] * rgb_gload * 255), 40) ||
+              px_near(mid, (int)lroundf(col_rgb[68][0] * rgb_gload * 255), (int)lroundf(col_rgb[68][1] * rgb_gload * 255),
+                      (int)lroundf(col_rgb[68][2] * rgb_gload * 255), 40))
+      << (int)mid.r << "," << (int)mid.g << "," << (int)mid.b;
+  chart_round_ksbd(1);
+  EXPECT_TRUE(same_pixels(map_pixels(), first)) << "the land back";
+
+  // Another zoom, then back; a different background under the map.
+  chart_round_ksbd(4);
+  EXPECT_FALSE(same_pixels(map_pixels(), first));
+  chart_round_ksbd(1);
+  EXPECT_TRUE(same_pixels(map_pixels(), first));
+  // Over another ground: the new ground wherever none was drawn.
+  chart_round_ksbd(1, 1, 0, 1);
+  const std::vector<rgb_px> light = map_pixels();
+  chart_round_ksbd(1, 0, 1, 1);
+  const std::vector<rgb_px> grey = map_pixels();
+  ASSERT_EQ(grey.size(), light.size());
+  int bare = 0;
+  for (size_t q = 0; q < light.size(); q++) {
+    const rgb_px a = light[q], b = grey[q];
+    if (!px_near(a, 255, 0, 255, 1)) continue;
+    bare++;
+    EXPECT_TRUE(px_near(b, 0, 255, 255, 1)) << q << ": " << (int)b.r << "," << (int)b.g << "," << (int)b.b;
+  }
+  EXPECT_GT(bare, 0) << "some ground shows beside the region";
 }

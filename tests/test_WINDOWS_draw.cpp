@@ -3,7 +3,7 @@
 // universal time, the date captions, the cloud-layer and precipitation
 // rules, the wind-layer steps, waves, the runway condition, new weather
 // seeds and random weather, hours of fuel, the fuel split and the overload
-// style, and the weapon stations' reload and re-arm.
+// style, the weapon stations' reload and re-arm, and the weather radar box.
 #include "test_KL_GRAPH_util.h"
 
 #include <cmath>
@@ -15,7 +15,9 @@
 #include "KL_BTN.h"
 #include "KL_FILE.h"
 #include "KL_TYPES.h"
+#include "KL_TYPES_scn.h"
 #include "P_GAUGES.h"
+#include "P_UPDATE.h"
 #include "WINDOWS.h"
 #include "screen_test_support.h"
 
@@ -62,6 +64,10 @@ struct Screens : ::testing::Test, ScreenMouse {
     msc.loc_apt_wrl = 0;
     apt_h[0] = 0;
     con.metric_temp = con.metric_press = 0;
+    // The weather picture the radar box shows while it rains; the program
+    // makes it with every region.
+    memset(wxr, 0, sizeof wxr);
+    update_radar_tex();
     atm.sea_press_HG = 29.92f;
     atm.temp_sea_C = 15;
     // Five cloud kinds, whatever the language table holds.
@@ -215,6 +221,36 @@ TEST_F(Screens, TheRadarBoxShowsTheRegionsPictureWhileItRains)
       EXPECT_EQ(picture, rain > 0) << "rain " << rain << " at (" << p.x << ", " << p.y << "): " << (int)px[0]
                                    << ", " << (int)px[1] << ", " << (int)px[2];
     }
+    }
+  }
+}
+
+// The radar box shows the region's weather picture, west on the left, only
+// while it rains.
+TEST_F(Screens, TheRadarBoxShowsTheRegionsWeatherWhileItRains)
+{
+  mnw.lox = -100000, mnw.hix = 150000, mnw.loz = -110000, mnw.hiz = 110000;
+  flt[0].x = mnw.hix + 1e6;   // the aircraft symbol off to the side, clamped to the box's edge
+  memset(wxr, 0, sizeof wxr);
+  // The field's rows run west to east over the region's degrees of
+  // longitude, 128 a degree: the west half stormy.
+  for (int i = 0; i < lon_secs[0] * 128 / 2 && i < WXR_ROWS; i++)
+    for (int j = 0; j < WXR_COLS; j++) wxr[i][j] = 1;
+  atm.cld_type[0] = 4;
+  const float* heavy = col_rgb[53];
+  auto at_box = [](float x, float y) { return read_px((int)((x + mnw.xoff) * mnw.xy_scale), (int)(y * mnw.xy_scale)); };
+  auto is_heavy = [&](rgb_px p) {
+    return px_near(p, (int)lroundf(heavy[0] * 255), (int)lroundf(heavy[1] * 255), (int)lroundf(heavy[2] * 255), 3);
+  };
+  for (float rain : {1.0f, 0.0f}) {
+    atm.rain = atm.tstm = rain;
+    update_radar_tex();
+    clear_frame();
+    manage_atm();
+    SCOPED_TRACE(rain);
+    EXPECT_EQ(is_heavy(at_box(685 + 40, 189)), rain > 0) << "west part of the box";
+    EXPECT_FALSE(is_heavy(at_box(958 - 60, 189))) << "east part of the box";
+    EXPECT_FALSE(is_heavy(at_box(670, 189))) << "left of the box";
   }
 }
 

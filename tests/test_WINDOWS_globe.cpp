@@ -1,7 +1,7 @@
 // The world screen's globe in a whole run of the simulator, read back from
 // the frame's pixels: both halves of the planet's picture inside its disc,
-// nothing outside it.  The only run of this process: textures loaded by
-// hand do not come through to a later run in the same process.
+// nothing outside it, first with plain pictures of the test's own, then
+// with the Earth pictures the default data ships.
 #include <gtest/gtest.h>
 #include <GL/gl.h>
 
@@ -94,10 +94,8 @@ struct World : ScriptedSimRun {
     at_frame[20] = [] { APPLICATION_handlemenu(409); };
     at_frame[21] = [&] {
       target(&lat, &lon);
-      // The default data has no planet pictures yet; the flight high above
-      // the region draws the planet with them.  (Pictures loaded by an
-      // earlier run of the process do not come through to a later one, so
-      // only the high flight and the globe test load them.)
+      // Plain planet pictures of the test's own in place of the shipped
+      // ones.
       if (pictures) load_planet_pictures();
     };
     at_stage = [&](const char* stage) {
@@ -148,6 +146,42 @@ TEST_F(World, TheGlobeShowsBothHalvesOfThePlanetsPicture)
   EXPECT_TRUE((red(left) && blue(right)) || (blue(left) && red(right)))
       << left[0] << "," << left[1] << "," << left[2] << " / " << right[0] << "," << right[1] << "," << right[2];
   EXPECT_FALSE(red(outside) || blue(outside)) << "nothing of the globe outside its disc";
+}
+
+TEST_F(World, TheGlobeWearsTheShippedEarthPictures)
+{
+  // The default data's own pictures, loaded by the program; lon 0 facing
+  // the eye.  Across the equator a quarter of the way to each limb lie the
+  // Atlantic (about 24 W, picture 205) and the Congo's forest (about 24 E,
+  // picture 206).
+  at_frame[20] = [] { APPLICATION_handlemenu(409); };
+  int loaded = 0, left[3] = {0, 0, 0}, right[3] = {0, 0, 0};
+  at_stage = [&](const char* stage) {
+    if (frame_no + 1 > 20 && mnw.top_win == 2 && !strcmp(stage, "messages")) {
+      world_set_angles(-90, 0);
+      con.circ_psi_rad = -90 * con.degtorad;
+      con.circ_the_rad = 0;
+    }
+    if (frame_no + 1 == 40 && !strcmp(stage, "present")) {
+      loaded = ram.vram[205] > 0 && ram.vram[206] > 0;
+      const float x0 = (mnw.win_x + mnw.xoff) * mnw.xy_scale, x1 = (mnw.win_x + mnw.win_dx + mnw.xoff) * mnw.xy_scale;
+      const float y0 = mnw.win_y * mnw.xy_scale, y1 = (mnw.win_y + mnw.win_dy - 20) * mnw.xy_scale;
+      const float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+      const float R = (x1 - x0) / 2 * 0.1005f / 0.15f;
+      read_at((int)(cx - 0.4f * R), (int)cy);
+      for (int i = 0; i < 3; i++) left[i] = px[i];
+      read_at((int)(cx + 0.4f * R), (int)cy);
+      for (int i = 0; i < 3; i++) right[i] = px[i];
+    }
+  };
+  run(42, "");
+  EXPECT_TRUE(loaded) << "the program loads the planet's pictures itself";
+  // The start's daylight tints the globe (it dims green and blue more than
+  // red), so the sea and the forest are told apart by blue against green.
+  auto sea = [](const int* c) { return c[2] > c[1] + 5; };
+  auto forest = [](const int* c) { return c[1] > c[2] + 8; };
+  EXPECT_TRUE((sea(left) && forest(right)) || (forest(left) && sea(right)))
+      << left[0] << "," << left[1] << "," << left[2] << " / " << right[0] << "," << right[1] << "," << right[2];
 }
 
 }  // namespace

@@ -88,10 +88,8 @@ struct World : ScriptedSimRun {
     at_frame[20] = [] { APPLICATION_handlemenu(409); };
     at_frame[21] = [&] {
       target(&lat, &lon);
-      // The default data has no planet pictures yet; the flight high above
-      // the region draws the planet with them.  (Pictures loaded by an
-      // earlier run of the process do not come through to a later one, so
-      // only the high flight and the globe test load them.)
+      // Plain planet pictures of the test's own in place of the shipped
+      // ones: the flight high above the region draws the planet with them.
       if (pictures) load_planet_pictures();
     };
     at_stage = [&](const char* stage) {

@@ -1,4 +1,5 @@
-// gen_textures.cpp -- the world's fixed textures: the planet halves, the
+// gen_textures.cpp -- the world's fixed textures: the planet halves (Earth
+// painted from hand-drawn outlines of its land, seas and ice), the
 // runway, helipad and lakebed markings of every surface (their digits and
 // letters rasterised from the suite's font), buildings by day and lit at
 // night, the ship deck, cars, clouds, fire and flames, overlays, the moon's
@@ -9,7 +10,7 @@
 // Textures whose alpha comes from brightness are drawn light on black;
 // colour-keyed ones leave their transparent texels magenta.
 //
-// Usage: gen_textures BITMAPS_DIR FONT.ttf
+// Usage: gen_textures BITMAPS_DIR FONT.ttf EARTH_OUTLINES
 #include <algorithm>
 
 #include "gen_common.h"
@@ -593,31 +594,156 @@ void trees()
   }
 }
 
-void planets()
+// Earth's outlines: land, ice-covered land and inland water, each a ring
+// of (lon, lat) points with its bounding box.
+struct outline {
+  char kind;   // 'l' land, 'i' ice, 'w' water
+  std::vector<float> lon, lat;
+  float lon0 = 999, lon1 = -999, lat0 = 999, lat1 = -999;
+};
+
+bool read_outlines(const std::string& path, std::vector<outline>& out)
 {
+  std::string text;
+  if (!gen::read_file(path, text)) return false;
+  size_t at = 0;
+  int line_no = 0;
+  while (at < text.size()) {
+    size_t e = text.find('\n', at);
+    if (e == std::string::npos) e = text.size();
+    std::string line = text.substr(at, e - at);
+    at = e + 1;
+    line_no++;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    const char* kinds[3] = {"land ", "ice ", "water "};
+    bool head = false;
+    for (const char* k : kinds)
+      if (!line.compare(0, strlen(k), k)) {
+        out.push_back(outline{});
+        out.back().kind = k[0] == 'l' ? 'l' : (k[0] == 'i' ? 'i' : 'w');
+        head = true;
+      }
+    if (head) continue;
+    float lo, la;
+    char extra;
+    if (out.empty() || sscanf(line.c_str(), "%f %f %c", &lo, &la, &extra) != 2 || lo < -180 || lo > 180 ||
+        la < -90 || la > 90) {
+      fprintf(stderr, "%s:%d: expected an outline's head or \"lon lat\"\n", path.c_str(), line_no);
+      return false;
+    }
+    outline& o = out.back();
+    o.lon.push_back(lo), o.lat.push_back(la);
+    o.lon0 = std::min(o.lon0, lo), o.lon1 = std::max(o.lon1, lo);
+    o.lat0 = std::min(o.lat0, la), o.lat1 = std::max(o.lat1, la);
+  }
+  for (const outline& o : out)
+    if (o.lon.size() < 3) {
+      fprintf(stderr, "%s: an outline of fewer than three points\n", path.c_str());
+      return false;
+    }
+  return true;
+}
+
+bool inside(const outline& o, float lon, float lat)
+{
+  if (lon < o.lon0 || lon > o.lon1 || lat < o.lat0 || lat > o.lat1) return false;
+  bool in = false;
+  for (size_t a = 0, b = o.lon.size() - 1; a < o.lon.size(); b = a++)
+    if ((o.lat[a] > lat) != (o.lat[b] > lat) &&
+        lon < o.lon[b] + (o.lon[a] - o.lon[b]) * (lat - o.lat[b]) / (o.lat[a] - o.lat[b]))
+      in = !in;
+  return in;
+}
+
+// What lies at (lon, lat): 0 sea, 1 land, 2 ice.
+int surface_at(const std::vector<outline>& all, float lon, float lat)
+{
+  int s = 0;
+  for (const outline& o : all)
+    if (o.kind != 'w' && inside(o, lon, lat)) s = o.kind == 'i' ? 2 : 1;
+  if (s)
+    for (const outline& o : all)
+      if (o.kind == 'w' && inside(o, lon, lat)) s = 0;
+  return s;
+}
+
+// The colour of land at a latitude, painted in the broad belts of the
+// land uses: tropical forest, the dry belt of sand and savanna, temperate
+// grass and crops, conifer forest, tundra.  n (0..1) roughens the belts'
+// edges and mixes the uses within a belt.
+RGB land_colour(float lat, float n)
+{
+  const float a = fabsf(lat) + 10 * (n - 0.5f);
+  const RGB tropical = rgb(38, 98, 42), savanna = rgb(150, 150, 78), sand = rgb(206, 182, 132),
+            grass = rgb(96, 128, 62), crop = rgb(142, 140, 84), conifer = rgb(48, 82, 50),
+            tundra = rgb(140, 132, 112);
+  auto ramp = [](float v, float lo, float hi) { return std::clamp((v - lo) / (hi - lo), 0.0f, 1.0f); };
+  RGB c = tropical;
+  c = gen::mix(c, gen::mix(savanna, sand, n), ramp(a, 12, 18));
+  c = gen::mix(c, gen::mix(grass, crop, n), ramp(a, 32, 38));
+  c = gen::mix(c, conifer, ramp(a, 52, 58));
+  c = gen::mix(c, tundra, ramp(a, 64, 70));
+  return c;
+}
+
+// The planets' pictures, each of two halves: 205 west of the prime
+// meridian (longitude -180 to 0), 206 east of it; rows run from the south
+// pole up.  Earth is painted from its outlines, Mars from noise.
+bool planets(const std::string& outlines_path)
+{
+  std::vector<outline> earth;
+  if (!read_outlines(outlines_path, earth)) return false;
+  const int W = 512, H = 256;
   for (int half = 1; half <= 2; half++) {
-    Image e(512, 256, {0, 0, 0}), m(512, 256, {0, 0, 0});
-    for (int y = 0; y < 256; y++)
-      for (int x = 0; x < 512; x++) {
-        const float n = gen::fractal((float)x, (float)y, 512, 8, 5, 9500 + half);
-        const float lat = fabsf(y - 127.5f) / 128;
-        RGB c = n < 0.5f ? rgb(20, 50, 120) : n < 0.62f ? rgb(70, 120, 50) : rgb(130, 110, 80);
-        if (lat > 0.85f) c = rgb(235, 240, 245);
+    Image e(W, H, {0, 0, 0}), m(W, H, {0, 0, 0});
+    std::vector<int> what((size_t)(W + 4) * (H + 4));
+    // Two texels more on each side, for the shore test at the edges.
+    auto at = [&](int x, int y) -> int& { return what[(size_t)(y + 2) * (W + 4) + (x + 2)]; };
+    for (int y = -2; y < H + 2; y++)
+      for (int x = -2; x < W + 2; x++) {
+        float lon = -180 + 180 * (half - 1) + (x + 0.5f) * 180 / W;
+        if (lon > 180) lon -= 360;
+        if (lon < -180) lon += 360;
+        const float lat = std::clamp(-90 + (y + 0.5f) * 180 / H, -90.0f, 90.0f);
+        at(x, y) = surface_at(earth, lon, lat);
+      }
+    for (int y = 0; y < H; y++)
+      for (int x = 0; x < W; x++) {
+        // Noise over the whole globe, so the halves meet without a seam.
+        const float gx = (float)(x + (half - 1) * W);
+        const float n = gen::fractal(gx, (float)y, 2 * W, 16, 4, 9500);
+        const float lat = -90 + (y + 0.5f) * 180 / H;
+        RGB c;
+        const int s = at(x, y);
+        if (s == 2) {
+          c = gen::scale(rgb(236, 240, 246), 0.94f + 0.1f * n);
+        } else if (s == 1) {
+          c = land_colour(lat, n);
+        } else {
+          bool shore = false;
+          for (int dy = -2; dy <= 2 && !shore; dy++)
+            for (int dx = -2; dx <= 2 && !shore; dx++) shore = at(x + dx, y + dy) != 0;
+          c = shore ? rgb(40, 92, 150) : gen::scale(rgb(20, 48, 112), 0.9f + 0.2f * n);
+          if (fabsf(lat) > 80) c = gen::mix(c, rgb(222, 230, 238), 0.8f);   // sea ice
+        }
         e.put(x, y, c);
-        const float r = gen::fractal((float)x, (float)y, 512, 8, 5, 9600 + half);
-        m.put(x, y, lat > 0.9f ? rgb(230, 220, 210) : gen::scale(rgb(190, 100, 60), 0.6f + 0.8f * r));
+        const float r = gen::fractal(gx, (float)y, 2 * W, 8, 5, 9600);
+        const float pole = fabsf(y - 127.5f) / 128;
+        m.put(x, y, pole > 0.9f ? rgb(230, 220, 210) : gen::scale(rgb(190, 100, 60), 0.6f + 0.8f * r));
       }
     save("earth" + std::to_string(half), e);
     save("mars" + std::to_string(half), m);
   }
+  return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-  if (argc != 3) {
-    fprintf(stderr, "usage: gen_textures BITMAPS_DIR FONT.ttf\n");
+  if (argc != 4) {
+    fprintf(stderr, "usage: gen_textures BITMAPS_DIR FONT.ttf EARTH_OUTLINES\n");
     return 2;
   }
   root = std::string(argv[1]) + "/";
@@ -627,7 +753,7 @@ int main(int argc, char** argv)
   sky_and_fire();
   roads();
   trees();
-  planets();
+  if (!planets(argv[3])) return 1;
   if (!ok) return 1;
   return gen::write_file(root + ".world_textures", "world textures made\n") ? 0 : 1;
 }

@@ -8,8 +8,11 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "FUNCT_local.h"
 #include "GENWRLD.h"
@@ -278,6 +281,44 @@ void plot_thing(float x, float y, int colour, int navaid, int code, int index)
 // Path and airports
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// The path's lines wait here and go to GL in one draw: a whole path is
+// thousands of short lines, and one draw call each costs more than the
+// lines themselves.  Vertices are placed as OGL_line places them.
+constexpr int PATH_BATCH_VERTS = 4096;
+float path_xy[PATH_BATCH_VERTS][2];
+float path_rgb[PATH_BATCH_VERTS][3];
+int path_verts = 0;
+
+// A colour-table entry as OGL_setcolorINDEX gives it, opaque.
+void path_colour_of(int index, float out[3])
+{
+  const float* c = col_rgb[intlim(index, 0, COLOURS - 1)];
+  const bool lit = index < 49;
+  const float m[3] = {lit ? r_manual_lighting : 1, lit ? g_manual_lighting : 1, lit ? b_manual_lighting : 1};
+  for (int k = 0; k < 3; k++) out[k] = c[k] * m[k] * rgb_gload;
+}
+
+void path_line(int colour, float x1, float y1, float x2, float y2)
+{
+  if (to_array) {   // drawing into the software picture: no GL batch
+    OGL_line(colour, 1, x1, y1, x2, y2);
+    return;
+  }
+  if (path_verts + 2 > PATH_BATCH_VERTS) plot_path_flush();
+  float rgb[3];
+  path_colour_of(colour, rgb);
+  const float xs[2] = {x1, x2}, ys[2] = {y1, y2};
+  for (int k = 0; k < 2; k++, path_verts++) {
+    path_xy[path_verts][0] = xs[k] + mnw.win_x + 0.5f;
+    path_xy[path_verts][1] = ys[k] + mnw.win_y + 0.5f;
+    memcpy(path_rgb[path_verts], rgb, sizeof rgb);
+  }
+}
+
+}  // namespace
+
 void plot_path(int first, float x, float y, int k, int dashed)
 {
   col = 1 - col;
@@ -287,14 +328,28 @@ void plot_path(int first, float x, float y, int k, int dashed)
   if (!first && recorded && on_display(x, y) && on_display(prev_x, prev_y)) {
     const int c = dashed == 0 ? 24 : (col ? 7 : 8);
     const bool along_x = std::fabs((int)x - (int)prev_x) > std::fabs((int)y - (int)prev_y);
-    OGL_line(c, 1, prev_x, prev_y, x, y);
+    path_line(c, prev_x, prev_y, x, y);
     if (along_x)
-      OGL_line(c, 1, prev_x, prev_y + 1, x, y + 1);
+      path_line(c, prev_x, prev_y + 1, x, y + 1);
     else
-      OGL_line(c, 1, prev_x + 1, prev_y, x + 1, y);
+      path_line(c, prev_x + 1, prev_y, x + 1, y);
   }
   prev_x = x;
   prev_y = y;
+}
+
+void plot_path_flush()
+{
+  if (path_verts == 0) return;
+  OGL_setstate(FOG_OFF, 0, LIGHT_OFF, ATEST_OFF, BLEND_OFF, DTEST_OFF, DWRITE_OFF);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_COLOR_ARRAY);
+  glVertexPointer(2, GL_FLOAT, 0, path_xy);
+  glColorPointer(3, GL_FLOAT, 0, path_rgb);
+  glDrawArrays(GL_LINES, 0, path_verts);
+  glDisableClientState(GL_COLOR_ARRAY);
+  glDisableClientState(GL_VERTEX_ARRAY);
+  path_verts = 0;
 }
 
 void plot_build_apt(float x, float y, int colour, int apt, int draw_rwys, int draw_label)
@@ -370,11 +425,17 @@ cell_window project_grid()
   return w;
 }
 
-// Client arrays of the terrain quads: 4 vertices a cell.
-constexpr int MAX_QUAD_VERTS = (REGN_NODES_I - 1) * (REGN_NODES_J - 1) * 4;
-float quad_xy[MAX_QUAD_VERTS][2];
-float quad_nrml[MAX_QUAD_VERTS][3];
-unsigned char quad_rgb[MAX_QUAD_VERTS][4];
+// Client arrays of the terrain: one vertex a node of the window, and two
+// triangles a cell.  The cells are drawn flat, each in the colour and
+// normal of its upper corner (i + 1, j + 1), the last vertex of both its
+// triangles; so every node is shared by the cells round it and goes
+// through GL once, not four times.
+constexpr int MAX_NODE_VERTS = REGN_NODES_I * REGN_NODES_J;
+constexpr int MAX_CELL_INDEXES = (REGN_NODES_I - 1) * (REGN_NODES_J - 1) * 6;
+float node_xy[MAX_NODE_VERTS][2];
+float node_nrml[MAX_NODE_VERTS][3];
+unsigned char node_rgb[MAX_NODE_VERTS][4];
+unsigned int cell_index[MAX_CELL_INDEXES];
 
 // A colour-table entry as the drawing calls show it.
 void index_rgb(int index, unsigned char out[4])
@@ -443,36 +504,217 @@ void cell_colour(int type, const cell_window& w, int i, int j, unsigned char out
   }
 }
 
+// The terrain's picture is the same from frame to frame while the map
+// stands still, and drawing it is most of a frame's work on a software
+// renderer.  So the pixels of the map rectangle are kept from the last draw
+// with what went into it: the pixels under it, the vertex arrays and every
+// piece of GL state the draw depends on.  When all of that is the same
+// again, the kept pixels are put back instead of drawing; the picture is
+// byte for byte the one drawing would give.
+struct terrain_picture {
+  bool usable = false;   // the state allows keeping and restoring pixels
+  uint64_t key = 0;
+  int box[4] = {0, 0, 0, 0};   // window pixels: x, y, width, height
+};
+struct {
+  bool valid = false;
+  uint64_t key = 0;
+  int box[4];
+  std::vector<unsigned char> under, after;
+} kept;
+// This frame's pixels under the terrain.  Kept for the program's life, as
+// the kept pictures are, so a frame allocates nothing.
+std::vector<unsigned char> under_now;
+
+uint64_t hash_bytes(uint64_t h, const void* p, size_t n)
+{
+  const unsigned char* b = (const unsigned char*)p;
+  size_t k = 0;
+  for (; k + 8 <= n; k += 8) {
+    uint64_t v;
+    memcpy(&v, b + k, 8);
+    h = (h ^ v) * 0x100000001b3ULL;
+    h ^= h >> 29;
+  }
+  for (; k < n; k++) h = (h ^ b[k]) * 0x100000001b3ULL;
+  return h;
+}
+
+// Everything of the GL state the lit, flat terrain draw depends on; false
+// when pixels drawn back would not come out as they were read.
+bool state_key(uint64_t* h)
+{
+  GLfloat f[128];
+  GLint v[64];
+  int nf = 0, nv = 0;
+  glGetFloatv(GL_PROJECTION_MATRIX, f + nf), nf += 16;
+  glGetFloatv(GL_MODELVIEW_MATRIX, f + nf), nf += 16;
+  glGetFloatv(GL_LIGHT_MODEL_AMBIENT, f + nf), nf += 4;
+  for (GLenum q : {GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR, GL_POSITION}) glGetLightfv(GL_LIGHT0, q, f + nf), nf += 4;
+  for (GLenum q : {GL_SPOT_CUTOFF, GL_CONSTANT_ATTENUATION, GL_LINEAR_ATTENUATION, GL_QUADRATIC_ATTENUATION})
+    glGetLightfv(GL_LIGHT0, q, f + nf), nf += 1;
+  for (GLenum q : {GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR, GL_EMISSION}) glGetMaterialfv(GL_FRONT, q, f + nf), nf += 4;
+  glGetMaterialfv(GL_FRONT, GL_SHININESS, f + nf), nf += 1;
+  glGetIntegerv(GL_VIEWPORT, v + nv), nv += 4;
+  glGetIntegerv(GL_SCISSOR_BOX, v + nv), nv += 4;
+  glGetIntegerv(GL_POLYGON_MODE, v + nv), nv += 2;
+  glGetIntegerv(GL_COLOR_WRITEMASK, v + nv), nv += 4;
+  for (GLenum q : {GL_CULL_FACE_MODE, GL_FRONT_FACE, GL_COLOR_MATERIAL_FACE, GL_COLOR_MATERIAL_PARAMETER,
+                   GL_LIGHT_MODEL_TWO_SIDE, GL_SHADE_MODEL})
+    glGetIntegerv(q, v + nv), nv += 1;
+  for (GLenum cap : {GL_LIGHTING, GL_LIGHT0, GL_LIGHT1, GL_LIGHT2, GL_LIGHT3, GL_LIGHT4, GL_LIGHT5, GL_LIGHT6,
+                     GL_LIGHT7, GL_COLOR_MATERIAL, GL_NORMALIZE, GL_RESCALE_NORMAL, GL_CULL_FACE,
+                     GL_POLYGON_STIPPLE, GL_POLYGON_SMOOTH, GL_POLYGON_OFFSET_FILL, GL_COLOR_LOGIC_OP,
+                     GL_STENCIL_TEST, GL_DITHER, GL_FOG, GL_TEXTURE_1D, GL_TEXTURE_2D, GL_ALPHA_TEST, GL_BLEND,
+                     GL_DEPTH_TEST, GL_SCISSOR_TEST, GL_CLIP_PLANE0, GL_CLIP_PLANE1, GL_CLIP_PLANE2,
+                     GL_CLIP_PLANE3, GL_CLIP_PLANE4, GL_CLIP_PLANE5})
+    v[nv++] = glIsEnabled(cap);
+  // Pixels put back go through the pixel transfer: it must leave them be.
+  GLfloat t[10];
+  int nt = 0;
+  for (GLenum q : {GL_ZOOM_X, GL_ZOOM_Y, GL_RED_SCALE, GL_GREEN_SCALE, GL_BLUE_SCALE, GL_ALPHA_SCALE})
+    glGetFloatv(q, t + nt++);
+  for (GLenum q : {GL_RED_BIAS, GL_GREEN_BIAS, GL_BLUE_BIAS, GL_ALPHA_BIAS}) glGetFloatv(q, t + nt++);
+  for (int k = 0; k < 6; k++)
+    if (t[k] != 1) return false;
+  for (int k = 6; k < 10; k++)
+    if (t[k] != 0) return false;
+  if (glIsEnabled(GL_MAP_COLOR) || glIsEnabled(GL_TEXTURE_GEN_S)) return false;
+  *h = hash_bytes(hash_bytes(*h, f, sizeof(GLfloat) * (size_t)nf), v, sizeof(GLint) * (size_t)nv);
+  return true;
+}
+
+void read_box(const int box[4], std::vector<unsigned char>& out)
+{
+  out.resize((size_t)box[2] * box[3] * 4);
+  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+  glReadPixels(box[0], box[1], box[2], box[3], GL_BGRA, GL_UNSIGNED_BYTE, out.data());
+  glPopClientAttrib();
+}
+
+void draw_box(const int box[4], const std::vector<unsigned char>& px)
+{
+  GLint vp[4];
+  glGetIntegerv(GL_VIEWPORT, vp);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glOrtho(vp[0], vp[0] + vp[2], vp[1], vp[1] + vp[3], -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  // A quarter pixel in: each kept pixel lands on its own window pixel.
+  glRasterPos2f(box[0] + 0.25f, box[1] + 0.25f);
+  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glDrawPixels(box[2], box[3], GL_BGRA, GL_UNSIGNED_BYTE, px.data());
+  glPopClientAttrib();
+  glPopMatrix();
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+}
+
+// Reads what lies under the terrain and, when it and everything else are
+// as at the kept draw, puts the kept picture back: true.  Else fills `pic`
+// for keep_picture after the draw.
+bool same_picture_as_before(const cell_window& w, int verts, int indexes, terrain_picture* pic)
+{
+  GLint vp[4], sc[4];
+  glGetIntegerv(GL_VIEWPORT, vp);
+  glGetIntegerv(GL_SCISSOR_BOX, sc);
+  if (!glIsEnabled(GL_SCISSOR_TEST)) memcpy(sc, vp, sizeof sc);
+  const int x0 = std::max(vp[0], sc[0]), y0 = std::max(vp[1], sc[1]);
+  const int x1 = std::min(vp[0] + vp[2], sc[0] + sc[2]), y1 = std::min(vp[1] + vp[3], sc[1] + sc[3]);
+  if (x1 <= x0 || y1 <= y0) return false;
+  const int box[4] = {x0, y0, x1 - x0, y1 - y0};
+  uint64_t h = 0xcbf29ce484222325ULL;
+  const int dims[5] = {w.i1, w.j1, w.i2, w.j2, indexes};
+  h = hash_bytes(h, dims, sizeof dims);
+  h = hash_bytes(h, node_xy, sizeof node_xy[0] * (size_t)verts);
+  h = hash_bytes(h, node_nrml, sizeof node_nrml[0] * (size_t)verts);
+  h = hash_bytes(h, node_rgb, sizeof node_rgb[0] * (size_t)verts);
+  if (!state_key(&h)) {
+    kept.valid = false;
+    return false;
+  }
+  pic->usable = true;
+  pic->key = h;
+  memcpy(pic->box, box, sizeof box);
+  read_box(box, under_now);
+  if (kept.valid && kept.key == h && !memcmp(kept.box, box, sizeof box) && kept.under == under_now) {
+    draw_box(box, kept.after);
+    return true;
+  }
+  return false;
+}
+
+void keep_picture(const terrain_picture& pic)
+{
+  kept.valid = false;
+  if (!pic.usable) return;
+  read_box(pic.box, kept.after);
+  kept.under.swap(under_now);
+  kept.key = pic.key;
+  memcpy(kept.box, pic.box, sizeof kept.box);
+  kept.valid = true;
+}
+
 void plot_flat_terrain(const cell_window& w)
 {
   const int type = mnw.map_type;
   for (int i = w.i1; i < w.i2; i++)
     for (int j = w.j1; j < w.j2; j++) cell_wet[i][j] = poly_is_wet(i, j) ? 1 : 0;
+  const int cols = w.j2 - w.j1 + 1;   // nodes along j
+  auto node = [&](int i, int j) { return (i - w.i1) * cols + (j - w.j1); };
+  for (int i = w.i1; i <= w.i2; i++)
+    for (int j = w.j1; j <= w.j2; j++) {
+      const int v = node(i, j);
+      node_xy[v][0] = plotxyz[i][j][0];
+      node_xy[v][1] = plotxyz[i][j][1];
+      // The first row and column of nodes lead no cell.
+      if (i == w.i1 || j == w.j1) {
+        memset(node_nrml[v], 0, sizeof node_nrml[v]);
+        memset(node_rgb[v], 0, sizeof node_rgb[v]);
+        continue;
+      }
+      cell_colour(type, w, i - 1, j - 1, node_rgb[v]);
+      memcpy(node_nrml[v], planenrml[i - 1][j - 1], sizeof node_nrml[v]);
+    }
   int n = 0;
   for (int i = w.i1; i < w.i2; i++)
     for (int j = w.j1; j < w.j2; j++) {
-      unsigned char rgb[4];
-      cell_colour(type, w, i, j, rgb);
-      const int ii[4] = {i, i, i + 1, i + 1}, jj[4] = {j, j + 1, j + 1, j};
-      for (int k = 0; k < 4 && n < MAX_QUAD_VERTS; k++, n++) {
-        quad_xy[n][0] = plotxyz[ii[k]][jj[k]][0];
-        quad_xy[n][1] = plotxyz[ii[k]][jj[k]][1];
-        memcpy(quad_nrml[n], planenrml[i][j], sizeof quad_nrml[n]);
-        memcpy(quad_rgb[n], rgb, 4);
-      }
+      // Corners as the cell's quad runs: a (i, j), b (i, j + 1), c (i + 1,
+      // j + 1), d (i + 1, j); triangles a-b-c and d-a-c keep its turning
+      // sense and both end on c.
+      const unsigned a = (unsigned)node(i, j), b = (unsigned)node(i, j + 1), c = (unsigned)node(i + 1, j + 1),
+                     d = (unsigned)node(i + 1, j);
+      const unsigned tri[6] = {a, b, c, d, a, c};
+      memcpy(cell_index + n, tri, sizeof tri);
+      n += 6;
     }
   if (n == 0) return;
   OGL_setstate(FOG_OFF, 0, LIGHT_ON, ATEST_OFF, BLEND_OFF, DTEST_OFF, DWRITE_OFF);
-  glEnableClientState(GL_VERTEX_ARRAY);
-  glEnableClientState(GL_NORMAL_ARRAY);
-  glEnableClientState(GL_COLOR_ARRAY);
-  glVertexPointer(2, GL_FLOAT, 0, quad_xy);
-  glNormalPointer(GL_FLOAT, 0, quad_nrml);
-  glColorPointer(4, GL_UNSIGNED_BYTE, 0, quad_rgb);
-  glDrawArrays(GL_QUADS, 0, n);
-  glDisableClientState(GL_COLOR_ARRAY);
-  glDisableClientState(GL_NORMAL_ARRAY);
-  glDisableClientState(GL_VERTEX_ARRAY);
+  glShadeModel(GL_FLAT);
+  const int verts = (w.i2 - w.i1 + 1) * cols;
+  terrain_picture pic;
+  if (!same_picture_as_before(w, verts, n, &pic)) {
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, node_xy);
+    glNormalPointer(GL_FLOAT, 0, node_nrml);
+    glColorPointer(4, GL_UNSIGNED_BYTE, 0, node_rgb);
+    glDrawElements(GL_TRIANGLES, n, GL_UNSIGNED_INT, cell_index);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    keep_picture(pic);
+  }
+  glShadeModel(GL_SMOOTH);
 }
 
 void map_light()
@@ -647,6 +889,7 @@ void plot_2d_map(int borders)
 
   for (int k = 0; k < REPLAY_RECORDS; k++)
     plot_path(k == 0, ret_x(pat.snap[k].pln_loc[0]), ret_y(pat.snap[k].pln_loc[2]), k, 1);
+  plot_path_flush();
 
   plot_thing(ret_x((float)flt[0].x), ret_y((float)flt[0].z), 54, 0, 99, 0);
 

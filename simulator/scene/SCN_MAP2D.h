@@ -8,6 +8,9 @@ float ret_y(float z);
 // One step of a flight path from the previous point to (x, y); record k
 // and the one before it must both hold a recorded frame.
 void plot_path(int first, float x, float y, int k, int dashed);
+// Draws the path steps plot_path has gathered since the last call; every
+// caller ends its run of steps with it.
+void plot_path_flush();
 // One map symbol centred on (x, y): with navaid 1 the symbol of navaid type
 // `code` (navaid `index`), with its course feather and label; else an
 // object type, a fix (97), an airport (98), the user's aircraft (99, with

@@ -121,6 +121,7 @@ void profile_strip()
     const float along = ((Ax - P[0]) * sL - (Az - P[2]) * cL) * mnw.map_scale;
     plot_path(i == 0, x0 + sign * along, y0 + (P[1] - Ay) * ex * mnw.map_scale, i, 1);
   }
+  plot_path_flush();
   OGL_scissors_end();
 }
 

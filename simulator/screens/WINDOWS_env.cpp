@@ -515,11 +515,12 @@ void manage_atm()
   BTN_textlist(835, 520, &atm.rway_fric_code, mnw.text[atm.temp_sea_C <= 0 ? 185 : 184], mnw.text[186],
                "This will influence your braking and steering abilities on the ground.");
 
-  // Radar box: the region's precipitation picture while it rains, its
-  // corners as on the map (west-south to east-north of the box), and the
-  // aircraft symbol over it.
+  // Radar box: the region's weather picture while it rains, and the
+  // aircraft symbol.  The picture's corners are the region's, so the box
+  // shows the whole region, south at the bottom.
   BTN_frame2(5, 678, 64, 287, 250, mnw.text[406]);
-  if (atm.rain > 0) plot_radar_tex(685, 80, 958, 298, 685, 80, 685, 298, 958, 298, 958, 80, 1);
+  if (atm.rain > 0)
+    plot_radar_tex(685, 80, 958, 298, 685, 80, 685, 298, 958, 298, 958, 80, 1);
   {
     const float x = mnw.lox != mnw.hix ? 685 + ((float)flt[0].x - mnw.lox) * (958 - 685) / (mnw.hix - mnw.lox)
                                        : (685 + 958) / 2.0f;
