@@ -221,7 +221,6 @@ TEST_F(Screens, TheRadarBoxShowsTheRegionsPictureWhileItRains)
       EXPECT_EQ(picture, rain > 0) << "rain " << rain << " at (" << p.x << ", " << p.y << "): " << (int)px[0]
                                    << ", " << (int)px[1] << ", " << (int)px[2];
     }
-    }
   }
 }
 
