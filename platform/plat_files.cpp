@@ -80,8 +80,21 @@ int plat_make_folders(const std::string& path)
 std::string plat_native_path(const std::string& path)
 {
   std::string out = path;
-  for (char& c : out)
+  for (char& c : out) {
     if (c == ':' || c == '\\') c = '/';
+    else if (c == PLAT_COLON_STANDIN) c = ':';
+    else if (c == PLAT_BACKSLASH_STANDIN) c = '\\';
+  }
+  return out;
+}
+
+std::string plat_keep_native(const std::string& native)
+{
+  std::string out = native;
+  for (char& c : out) {
+    if (c == ':') c = PLAT_COLON_STANDIN;
+    else if (c == '\\') c = PLAT_BACKSLASH_STANDIN;
+  }
   return out;
 }
 

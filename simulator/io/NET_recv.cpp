@@ -455,13 +455,28 @@ void sit_selection(const frame_view& f)
   host_init_flt_0(103, 0);
 }
 
+// A change of what the other copies answer is one line in "Error.out":
+// the way to see from outside that two copies found each other.
+void connection_changed(const frame_view& f)
+{
+  if (!xer) return;
+  char a[16];
+  snprintf(a, sizeof a, "%u.%u.%u.%u", (f.from >> 24) & 255u, (f.from >> 16) & 255u, (f.from >> 8) & 255u,
+           f.from & 255u);
+  static const char* const state[3] = {"not connected", "half connected", "connected"};
+  fprintf(xer, "Network: %s says \"%.15s\"; this copy is now %s.\n", a, f.p, state[intlim(net.con_result, 0, 2)]);
+  fflush(xer);
+}
+
 void on_command(const frame_view& f)
 {
   if (f.n < kCommandLength) return;
   auto cmd = [&](const char* t) { return !memcmp(f.p, t, kCommandLength); };
+  const int was = net.con_result;
   if (cmd("No response!   ")) net.con_result = NET_CON_BLIND;
   if (cmd("I am receiving!")) net.con_result = NET_CON_CONNECTED;
   if (cmd("Server denies! ")) net.con_result = NET_CON_BLIND;
+  if (net.con_result != was) connection_changed(f);
   if (cmd("Apt Placement  ")) apt_placement(f);
   if (cmd("Map Placement  ")) map_placement(f);
   if (cmd("Menu selection ")) menu_selection(f);
