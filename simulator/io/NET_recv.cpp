@@ -370,9 +370,14 @@ void apt_placement(const frame_view& f)
   }
   char id[5] = {};
   memcpy(id, f.p + kCommandLength, 4);
-  get_index_from_id(id, 1, &msc.loc_apt_wrl);
-  const int a = msc.loc_apt_wrl;
-  if (a < 0 || a >= APT_WRL_CAP || a > apt_wrl_max) return;
+  // An identifier this copy does not know leaves the start airport as it
+  // was: it must not place the aircraft at the last one chosen.
+  int a = -1;
+  if (!get_index_from_id(id, 1, &a) || a < 0 || a >= APT_WRL_CAP || a > apt_wrl_max) {
+    drop(f, "it names no airport this copy knows");
+    return;
+  }
+  msc.loc_apt_wrl = a;
   // Another copy's placement is not sent on, so two copies never pass it
   // back and forth.
   if (!from_copy_slot(f.from)) {
