@@ -27,6 +27,8 @@
 #include "KL_FILE.h"
 #include "KL_NET.h"
 #include "KL_TYPES.h"
+#include "KL_TYPES_flit.h"
+#include "KL_TYPES_world.h"
 #include "Kl_MNW.h"
 #include "platform.h"
 #include "test_support.h"
@@ -120,6 +122,40 @@ struct Instructor {
   }
 };
 
+// A read of the general file puts the flight state it holds into the
+// custom start; a write takes the live state.  What was read goes back
+// unchanged when the live state is set from it first.
+void live_from_custom()
+{
+  flit_struct& f = flt[0];
+  set.mode_spd = set.cus_mode_spd, set.mode_hdg = set.cus_mode_hdg, set.mode_alt = set.cus_mode_alt;
+  set.mode_back = set.cus_mode_back, set.mode_nav12 = set.cus_mode_nav12;
+  set.al_hold = set.cus_al_hold, set.vv_hold = set.cus_vv_hold, set.km_hold = set.cus_km_hold;
+  f.lat = set.cus_lat, f.lon = set.cus_lon, f.y = set.cus_alt, f.psi = set.cus_psi, f.v = set.cus_v;
+  set.battery = set.cus_battery, set.avionics = set.cus_avionics, set.gear_handle = set.cus_gear_handle;
+  set.fuel_tank_sel = set.cus_fuel_tank_sel;
+  f.flaprat = set.cus_flap, f.flaprqst = set.cus_flaprqst;
+  f.elv_trim = set.cus_elv_trim, f.rud_trim = set.cus_rud_trim, f.ail_trim = set.cus_ail_trim;
+  memcpy(f.m_fuel, set.cus_m_fuel, sizeof f.m_fuel);
+  f.m_jettison = set.cus_m_jettison, f.m_fixed = set.cus_m_fixed;
+  memcpy(set.ignition, set.cus_ignition, sizeof set.ignition);
+  memcpy(f.ENGN_thro, set.cus_thro, sizeof f.ENGN_thro);
+  memcpy(f.ENGN_prop, set.cus_prop, sizeof f.ENGN_prop);
+  memcpy(f.POINT_pitch_deg, set.cus_proppitch, sizeof f.POINT_pitch_deg);
+  memcpy(f.ENGN_mixt, set.cus_mixt, sizeof f.ENGN_mixt);
+  memcpy(f.POINT_tacrad, set.cus_tac, sizeof f.POINT_tacrad);
+  memcpy(f.fail_stat, set.cus_fail_stat, sizeof f.fail_stat);
+  memcpy(f.fail_tm_v, set.cus_fail_tm_v, sizeof f.fail_tm_v);
+}
+
+// The program folder a copy's paths are read against.
+void use_program_folder(const fs::path& data)
+{
+  plat_opt.data_dir = data.string();
+  snprintf(app_path, sizeof app_path, "%s", plat_keep_native(plat_program_folder()).c_str());
+  apt_wrl_max = -1;
+}
+
 struct Copy {
   fs::path data, prefs;
   int port = 0;
@@ -138,9 +174,11 @@ struct Copy {
     const std::string cmd = "'" AV_AEROVANT_EXE "' --data '" + data.string() + "' --prefs '" + prefs.string() +
                             "' --frames 3 --fixed-dt 0.02 >/dev/null 2>&1 </dev/null";
     ASSERT_EQ(system(cmd.c_str()), 0);
+    use_program_folder(data);
     char path[KL_STR];
     snprintf(path, sizeof path, "%s", general().c_str());
     ASSERT_EQ(handle_prefs(0, 7, path), 1);
+    live_from_custom();
     memset(net.use_ip, 0, sizeof net.use_ip);
     net.own_port = port;
     net.use_ip[slot] = 1;
@@ -193,6 +231,7 @@ struct where {
 };
 where written_position(const Copy& c)
 {
+  use_program_folder(c.data);
   char path[KL_STR];
   snprintf(path, sizeof path, "%s", c.general().c_str());
   EXPECT_EQ(handle_prefs(0, 7, path), 1);
@@ -246,16 +285,19 @@ TEST(TwoCopies, TheFollowerFliesTheLeadersSnapshots)
   instructor.frame(leader.port, "MOUS", "00150745");
   std::this_thread::sleep_for(std::chrono::milliseconds(700));
   // In the air 0.02 degrees north of where the follower started, heading
-  // 090 at 600 m and 60 m/s.
+  // north at 600 m and 20 m/s.  (The latitude and longitude a copy writes
+  // at quit are those of the start of its last frame, so the leader's are
+  // one frame's flight, 0.4 m, behind the position it last sent; north, the
+  // float latitude's steps are 0.42 m.)
   char placement[64];
-  snprintf(placement, sizeof placement, "Map Placement  %07d%07d090000600%05d",
-           (int)std::lround((start.lon + 500) * 10000), (int)std::lround((start.lat + 0.02 + 500) * 10000), 60);
+  snprintf(placement, sizeof placement, "Map Placement  %07d%07d000000600%05d",
+           (int)std::lround((start.lon + 500) * 10000), (int)std::lround((start.lat + 0.02 + 500) * 10000), 20);
   instructor.command(leader.port, placement);
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   instructor.command(leader.port, "pause on       ");
   std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  // The leader passes the quit on to the copy in its slot.
   instructor.command(leader.port, "quit           ");
-  instructor.command(follower.port, "quit           ");
   ASSERT_TRUE(leader.ended(30)) << leader.errors();
   ASSERT_TRUE(follower.ended(30)) << follower.errors();
   EXPECT_EQ(leader.status, 0) << leader.errors();
@@ -265,7 +307,10 @@ TEST(TwoCopies, TheFollowerFliesTheLeadersSnapshots)
   EXPECT_EQ(count_of(lerr, "Dropped a UDP frame"), 0) << lerr;
   EXPECT_EQ(count_of(ferr, "Dropped a UDP frame"), 0) << ferr;
   const where led = written_position(leader), followed = written_position(follower);
-  // The leader flew away from the placement; the follower is where it is.
+  printf("start %.7f %.7f %.2f m; leader at the end %.7f %.7f %.2f m; follower %.7f %.7f %.2f m: %.2f m apart\n",
+         start.lat, start.lon, start.y, led.lat, led.lon, led.y, followed.lat, followed.lon, followed.y,
+         metres_apart(led, followed));
+  // The leader flew away from the start; the follower is where it is.
   EXPECT_GT(metres_apart(led, start), 1000.0);
   EXPECT_LT(metres_apart(followed, led), 1.0) << led.lat << " " << led.lon << " " << led.y << " / "
                                                << followed.lat << " " << followed.lon << " " << followed.y;

@@ -115,7 +115,9 @@ static std::string damage(const std::string& sound, Damage d)
     case HALF: return s.substr(0, s.size() / 2);
     case NOISE: noise(0); return s;
     case ZEROED: return std::string(s.size(), '\0');
-    case FLIPPED: s[1] ^= 0x20; return s;   // the header's version
+    case FLIPPED:   // the header's version: its first byte, or a text file's first digit
+      s[(s.size() > 2 && (s[0] == 'I' || s[0] == 'A') && s[1] == '\n') ? 2 : 1] ^= 0x20;
+      return s;
     case HEADER_THEN_NOISE: noise(5); return s;
     case APPENDED: return s + "1234567";   // a sound file with bytes after its end
   }

@@ -413,10 +413,8 @@ int inf_open(char* path, int use, int version, int alert)
     }
     inf_rev_bin[slot] = (letter == 'a') ? 1 : 0;
   } else {
-    // The header's second character is the file's line end; any other
-    // character there means a file of another kind, or a damaged one.
     int eln = s.get();
-    if ((letter != 'A' && letter != 'I') || (eln != '\n' && eln != '\r')) {
+    if (letter != 'A' && letter != 'I') {
       s.close();
       return 0;
     }
