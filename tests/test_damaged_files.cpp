@@ -95,9 +95,9 @@ static void own_program_folder(const fs::path& data)
 // The table
 // ---------------------------------------------------------------------------
 
-enum Damage { EMPTY, HALF, NOISE, ZEROED, FLIPPED, HEADER_THEN_NOISE, APPENDED };
+enum Damage { EMPTY, HALF, NOISE, ZEROED, FLIPPED, HEADER_THEN_NOISE, APPENDED, LONG_LINE };
 static const char* const kDamageNames[] = {"empty",   "half",           "noise",   "zeroed",
-                                           "flipped", "header_then_noise", "appended"};
+                                           "flipped", "header_then_noise", "appended", "long_line"};
 
 // Damage done to a sound file's bytes; the noise is a fixed sequence.
 static std::string damage(const std::string& sound, Damage d)
@@ -120,6 +120,10 @@ static std::string damage(const std::string& sound, Damage d)
       return s;
     case HEADER_THEN_NOISE: noise(5); return s;
     case APPENDED: return s + "1234567";   // a sound file with bytes after its end
+    case LONG_LINE: {   // a text file whose second line runs on for a megabyte
+      const size_t second = s.find('\n', s.find('\n') + 1);
+      return s.insert(second == std::string::npos ? s.size() : second, std::string(1 << 20, 'X'));
+    }
   }
   return s;
 }
@@ -193,6 +197,7 @@ static std::vector<Case> all_cases()
   // menu file cut at a line end reads as a shorter one: it is not here.)
   for (Damage d : {EMPTY, HALF, NOISE, ZEROED, FLIPPED}) v.push_back({kKeys, d, 0});
   for (Damage d : {EMPTY, NOISE, ZEROED, FLIPPED}) v.push_back({kMenus, d, 1});
+  v.push_back({"Resources/Earth nav data/apt.dat", LONG_LINE, 1});
   return v;
 }
 
