@@ -120,7 +120,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
       put<int32_t>(s, 99);
     }
   }
-  if (in.at < in.n) s.append((const char*)in.p + in.at, in.n - in.at);
+  // Whole texture names only, at most one per custom land use: a tail that
+  // is not is a damaged tile, which the reader refuses with a fatal alert.
+  if (in.at < in.n) {
+    size_t rest = in.n - in.at;
+    rest -= rest % TILE_NAME_LEN;
+    if (rest > (size_t)TILE_TEX_NAMES * TILE_NAME_LEN) rest = (size_t)TILE_TEX_NAMES * TILE_NAME_LEN;
+    s.append((const char*)in.p + in.at, rest);
+  }
 
   FILE* f = fopen(file.c_str(), "wb");
   if (!f) abort();

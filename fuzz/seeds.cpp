@@ -90,6 +90,15 @@ static std::vector<std::string> items(const fs::path& data, const std::string& i
     out.push_back(b);
     return out;
   }
+  if (item.rfind("@body:", 0) == 0) {
+    // The records of a text data file: what follows its two header lines.
+    for (const std::string& s : items(data, item.substr(6), scratch)) {
+      size_t at = s.find('\n');
+      if (at != std::string::npos) at = s.find('\n', at + 1);
+      out.push_back(at == std::string::npos ? std::string() : s.substr(at + 1));
+    }
+    return out;
+  }
   if (item.rfind("@scan:", 0) == 0) {
     const size_t colon = item.find(':', 6);
     const char lead = (char)std::stoi(item.substr(6, colon - 6));

@@ -77,11 +77,40 @@ int plat_make_folders(const std::string& path)
   return plat_is_folder(path) ? 1 : 0;
 }
 
+// The program and settings folders as the system names them, when a name
+// of theirs holds ':' or '\\': a path that begins with one of them is
+// native already up to its end, and that part is never read again as
+// separators (a path converted twice stays as it was).
+static size_t native_root_length(const std::string& path)
+{
+  for (const std::string& root : {plat_program_folder(), plat_settings_folder()}) {
+    if (root.find_first_of(":\\") == std::string::npos) continue;
+    if (path.compare(0, root.size(), root) == 0) return root.size();
+  }
+  return 0;
+}
+
 std::string plat_native_path(const std::string& path)
 {
+  if (path.find_first_of(":\\\x1d\x1e") == std::string::npos) return path;
   std::string out = path;
-  for (char& c : out)
+  const size_t keep = native_root_length(path);
+  for (size_t i = keep; i < out.size(); i++) {
+    char& c = out[i];
     if (c == ':' || c == '\\') c = '/';
+    else if (c == PLAT_COLON_STANDIN) c = ':';
+    else if (c == PLAT_BACKSLASH_STANDIN) c = '\\';
+  }
+  return out;
+}
+
+std::string plat_keep_native(const std::string& native)
+{
+  std::string out = native;
+  for (char& c : out) {
+    if (c == ':') c = PLAT_COLON_STANDIN;
+    else if (c == '\\') c = PLAT_BACKSLASH_STANDIN;
+  }
   return out;
 }
 

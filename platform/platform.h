@@ -68,8 +68,16 @@ std::string plat_settings_folder();
 int plat_make_folders(const std::string& path);
 
 // Turns the framework's ':' and '\' separators into '/'.  A leading '/'
-// (an absolute path) is kept as it is.
+// (an absolute path) is kept as it is.  The stand-ins plat_keep_native put
+// in become the ':' and '\' they stood for.
 std::string plat_native_path(const std::string& path);
+
+// A folder or file name from the system (the command line, the settings
+// folder, a folder listing) made fit to be joined with ':'-notation names:
+// its own ':' and '\' characters are held by stand-ins, so they are never
+// read as separators.  Same length as the input.
+std::string plat_keep_native(const std::string& native);
+enum { PLAT_COLON_STANDIN = 0x1d, PLAT_BACKSLASH_STANDIN = 0x1e };
 
 // For reading: the path as it exists on disk, each component that is
 // missing under its exact name looked up case-blind in its folder.  Returns

@@ -31,6 +31,13 @@ struct fatal_alert : std::runtime_error {
 };
 void throw_fatal() { throw fatal_alert(); }
 
+int count_of_text(const std::string& s, const std::string& what)
+{
+  int n = 0;
+  for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) n++;
+  return n;
+}
+
 struct InitGen : ::testing::Test {
   fs::path dir;
   void SetUp() override
@@ -103,6 +110,7 @@ TEST_F(InitGen, AShortKeysFileLeavesTheRestAtTheEndOfFileValue)
   EXPECT_EQ(set.key[1], 'Q');
   EXPECT_EQ(set.key[2], ' ');
   for (int i = 3; i < COMMAND_KEYS; i++) EXPECT_EQ((unsigned char)set.key[i], 255) << i;
+  EXPECT_NE(log().find("ends after 3 of the 94 commands: the rest have no key."), std::string::npos) << log();
 }
 
 TEST_F(InitGen, AnEmptyLineGivesItsCommandNoKeyAndTheNextLineStillCounts)
@@ -115,17 +123,23 @@ TEST_F(InitGen, AnEmptyLineGivesItsCommandNoKeyAndTheNextLineStillCounts)
   EXPECT_EQ(set.key[2], 'c');
 }
 
-TEST_F(InitGen, AMissingKeysFileChangesNothingAnotherVersionIsFatal)
+TEST_F(InitGen, AMissingKeysFileChangesNothingADamagedOneIsSaidAndSetsNoKey)
 {
   keys_in(dir);
   set.key[5] = 'x';
   init_keys();
   EXPECT_EQ(set.key[5], 'x');
   EXPECT_EQ(set.key[6], 0);
+  EXPECT_NE(log().find("Aerovant.txt\" is missing"), std::string::npos) << log();
 
-  spit(dir / "Aerovant.txt", "I\n1\nk first\n");
-  EXPECT_THROW(init_keys(), fatal_alert);
-  EXPECT_NE(log().find("wrong version"), std::string::npos) << log();
+  // Another version, and a file whose keys are bytes that are not text.
+  for (const char* body : {"I\n1\nk first\n", "I\n2\nk first\n\x01\x02 noise\n"}) {
+    spit(dir / "Aerovant.txt", body);
+    set.key[0] = 'x';
+    init_keys();
+    for (int i = 0; i < COMMAND_KEYS; i++) EXPECT_EQ((unsigned char)set.key[i], 255) << body << i;
+  }
+  EXPECT_EQ(count_of_text(log(), "Aerovant.txt\" is damaged"), 2) << log();
 }
 
 // ---------------------------------------------------------------------------

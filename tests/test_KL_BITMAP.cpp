@@ -230,8 +230,8 @@ TEST(BitmapAlerts, BadHeaders)
     {"deep", {4, 4, 32, 0, "BM", 0}, {"Wrong bitmap color depth for texture!", "We need 24-bit color.", ""}},
     {"shallow", {4, 4, 8, 0, "BM", 0}, {"Wrong bitmap color depth for texture!", "We need 24-bit color.", ""}},
     {"packed", {4, 4, 24, 1, "BM", 0}, {"Bitmap is compressed!", "", ""}},
-    {"shortpix", {4, 4, 24, 0, "BM", 5}, {"File-scanning error!", "grf_inf.fail", "file:"}},
-    {"shorthead", {4, 4, 24, 0, "BM", 52}, {"File-scanning error!", "grf_inf.fail", "file:"}},
+    {"shortpix", {4, 4, 24, 0, "BM", 5}, {"File-scanning error!", "This picture file is damaged: it ends early.", "file:"}},
+    {"shorthead", {4, 4, 24, 0, "BM", 52}, {"File-scanning error!", "This picture file is damaged: it ends early.", "file:"}},
     {"empty", {0, 4, 24, 0, "BM", 0}, {zero_dim, "I cannot do this!", zero_why}},
     {"topdown", {4, -4, 24, 0, "BM", 0}, {zero_dim, "I cannot do this!", zero_why}},
   };

@@ -277,7 +277,10 @@ TEST_F(Files, LastNumberAtEndOfFileThenPastIt)
   EXPECT_EQ(intscan("f"), -23);           // end of file alone is no failure
   char* name = at("f.txt");
   EXPECT_EXIT(intscan(name), ::testing::ExitedWithCode(1), "File-scanning error!");
-  EXPECT_EQ(error_out(), std::string("File-scanning error!\n\nfile:\n") + name + "\n");
+  // The alert names the file by its own path, not by the reader's label.
+  EXPECT_EQ(error_out(), std::string("File-scanning error!\nThis file is damaged: it ends early, or holds a value "
+                                     "that cannot be read.\nfile:\n") + inf_path[0] + "\n");
+  EXPECT_EQ(std::string(inf_path[0]), (dir / "t.txt").string());
 }
 
 TEST_F(Files, NumbersThatDoNotParseAreScanErrors)

@@ -18,6 +18,7 @@
 #include "KL_TYPES.h"
 #include "KL_TYPES_world.h"
 #include "Kl_MNW.h"
+#include "test_support.h"
 
 void APPLICATION_update() {}
 void APPLICATION_handlekey(int, int) {}
@@ -326,17 +327,24 @@ TEST_F(Reports, RandomBytes)
   std::string noise;
   for (int k = 0; k < 20000; k++) noise += next();
   write(noise);
+  // The bytes are no text: the file is damaged, said once in "Error.out".
+  xer = fopen((dir / "Error.out").c_str(), "w");
   wx w = near_sea();
   EXPECT_EQ(w.got, -1);
   EXPECT_TRUE(w.untouched());
+  ask(47.53f, -122.30f);
+  fclose(xer);
+  xer = nullptr;
+  const std::string said = slurp(dir / "Error.out");
+  EXPECT_EQ(said, "The weather file \"" + (dir / "metar.skf").string() +
+                      "\" is damaged (it holds bytes that are not text): it is not read, and the weather set in "
+                      "the program stays.\n");
 
+  // Random text after a real station decodes into values within their ranges.
   std::string lines;
   for (int k = 0; k < 200; k++) {
     lines += "KSEA ";
-    for (int m = 0; m < 80; m++) {
-      const char c = next();
-      lines += (c == '\n' || c == '\r') ? ' ' : c;
-    }
+    for (int m = 0; m < 80; m++) lines += (char)(0x20 + (unsigned char)next() % 0x5f);
     lines += '\n';
   }
   write(lines);

@@ -259,7 +259,8 @@ TEST_F(Foils, BrokenTablesNameTheFile)
     EXPECT_EXIT(read_in_foil(p, 0, 0, 0, 0, &out), ::testing::ExitedWithCode(1),
                 "File-scanning error!")
         << c.what;
-    EXPECT_EQ(error_out(), "File-scanning error!\n\nfile:\n" + (dir / "broken.afl").string() + "\n")
+    EXPECT_EQ(error_out(), "File-scanning error!\nThis file is damaged: it ends early, or holds a value that cannot be "
+                           "read.\nfile:\n" + (dir / "broken.afl").string() + "\n")
         << c.what;
   }
   // The fixture: a real file whose table stops at row 400.

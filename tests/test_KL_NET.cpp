@@ -20,6 +20,7 @@
 #include "DO_MAPS.h"
 #include "KL_NET.h"
 #include "KL_TYPES.h"
+#include "KL_TYPES_world.h"
 #include "Kl_MNW.h"
 #include "NET_custom.h"
 #include "NET_recv.h"
@@ -29,10 +30,11 @@
 namespace {
 std::vector<int> menus_run;
 std::vector<std::pair<int, int>> restarts;
+std::vector<int> keys_typed;
 }  // namespace
 
 void APPLICATION_update() {}
-void APPLICATION_handlekey(int, int) {}
+void APPLICATION_handlekey(int, int key) { keys_typed.push_back(key); }
 void APPLICATION_handlemenu(int item) { menus_run.push_back(item); }
 
 namespace {
@@ -168,6 +170,7 @@ class Net : public ::testing::Test {
     mnw.track_net = 0;
     menus_run.clear();
     restarts.clear();
+    keys_typed.clear();
     KL_host.net_frames = net_walk_frames;
     KL_host.net_reset = net_reset_received;
     KL_host.load_plane = nullptr;
@@ -576,6 +579,170 @@ TEST_F(Net, QuitIsPassedToEverySlotButItsSenderThenRuns)
   EXPECT_EQ(trailer_address(relayed[0]), "127.0.0.5");
   EXPECT_TRUE(sender.drain().empty());
   EXPECT_EQ(menus_run, std::vector<int>{108});
+}
+
+// The airport "KTST" with one runway at (47.25, -122.75), the only one of
+// the world tables.
+int one_airport()
+{
+  clear_world_tables(0);
+  const int a = ++apt_wrl_max, r = ++rwy_wrl_max;
+  snprintf(apt_id[a], APT_ID_LEN, "%s", "KTST");
+  apt_lo_ind[a] = apt_hi_ind[a] = r;
+  rwy_lat[r] = 47.25f;
+  rwy_lon[r] = -122.75f;
+  return a;
+}
+
+TEST_F(Net, AnAirportPlacementIsPassedOnOnlyWhenItDidNotComeFromACopy)
+{
+  const int a = one_airport();
+  Peer copy, instructor = Peer::any(), other = Peer::any();
+  slot(2, "127.0.0.1", copy.port);       // a copy that shares this flight
+  slot(3, "127.0.0.7", other.port);      // another one
+  slot(9, "127.0.0.8", instructor.port);
+  net.con_result = NET_CON_CONNECTED;
+  open();
+  copy.drain();
+  other.drain();
+  instructor.drain();
+
+  // From the instructor (no copy slot): placed, and passed to both copies.
+  Peer from_instructor("127.0.0.8");
+  from_instructor.send_to(port, frame("AVSU", std::string("Apt Placement  KTST")));
+  listen();
+  EXPECT_EQ(msc.loc_apt_wrl, a);
+  EXPECT_FLOAT_EQ(flt[0].lat, 47.25f);
+  EXPECT_FLOAT_EQ(flt[0].lon, -122.75f);
+  ASSERT_EQ(restarts.size(), 1u);
+  EXPECT_EQ(restarts[0], std::make_pair(208, 201));
+  for (const Peer* p : {&copy, &other}) {
+    const auto got = p->drain();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].substr(6, 19), "Apt Placement  KTST");
+  }
+  EXPECT_TRUE(instructor.drain().empty()) << "not back to its sender";
+
+  // From a copy: placed again, passed on to nobody, so two copies that
+  // name each other never send it back and forth.
+  flt[0].lat = flt[0].lon = 0;
+  copy.send_to(port, frame("AVSU", std::string("Apt Placement  KTST")));
+  listen();
+  EXPECT_FLOAT_EQ(flt[0].lat, 47.25f);
+  EXPECT_EQ(restarts.size(), 2u);
+  EXPECT_TRUE(other.drain().empty());
+  EXPECT_TRUE(copy.drain().empty());
+
+  // No identifier, or one no airport has: nothing moves, not even to the
+  // airport chosen last.
+  flt[0].lat = flt[0].lon = 0;
+  copy.send_to(port, frame("AVSU", std::string("Apt Placement  ")));
+  copy.send_to(port, frame("AVSU", std::string("Apt Placement  ZZZZ")));
+  listen();
+  EXPECT_EQ(restarts.size(), 2u);
+  EXPECT_FLOAT_EQ(flt[0].lat, 0);
+  EXPECT_EQ(net.frames_dropped, 2);
+  EXPECT_EQ(count_of(error_out(), "it names no airport this copy knows"), 1) << error_out();
+}
+
+TEST_F(Net, ASituationIsOnlyAPlainFileNameInTheSituationsFolder)
+{
+  Peer peer;
+  open();
+  snprintf(sit_path, KL_STR, "%s:", dir.c_str());
+  for (const char* bad : {"..", ".", "../General.prf", "a:b", "a/b", "a\\b", ""}) {
+    peer.send_to(port, frame("AVSU", std::string("Sit selection  ") + bad));
+  }
+  listen();
+  EXPECT_EQ(net.frames_dropped, 7);
+  EXPECT_EQ(count_of(error_out(), "its situation is not a plain file name"), 7) << error_out();
+  // A plain name that names no file loads nothing and restarts nothing.
+  peer.send_to(port, frame("AVSU", std::string("Sit selection  none here.sit")));
+  listen();
+  EXPECT_EQ(net.frames_dropped, 7);
+  EXPECT_TRUE(restarts.empty());
+}
+
+TEST_F(Net, KeysMessagesAndClicksFromOutside)
+{
+  Peer peer;
+  open();
+  peer.send_to(port, frame("CHAR", std::string(1, 'p')));
+  peer.send_to(port, frame("CHAR", std::string(1, (char)0xE9)));   // a byte past 127 comes signed
+  listen();
+  EXPECT_EQ(keys_typed, (std::vector<int>{'p', -23}));
+
+  // A message is cut to 149 characters and kept terminated.
+  peer.send_to(port, frame("MESS", std::string("tower, ready") + '\0'));
+  listen();
+  EXPECT_STREQ(net.str_mess_rcv, "tower, ready");
+  peer.send_to(port, frame("MESS", std::string(300, 'm')));
+  listen();
+  EXPECT_EQ(strlen(net.str_mess_rcv), 149u);
+
+  // A click: two 4-digit positions; short or non-numeric ones are dropped.
+  mnw.mx = mnw.my = -1;
+  peer.send_to(port, frame("MOUS", "01230456"));
+  listen();
+  EXPECT_FLOAT_EQ(mnw.mx, 123);
+  EXPECT_FLOAT_EQ(mnw.my, 456);
+  peer.send_to(port, frame("MOUS", "0123"));
+  peer.send_to(port, frame("MOUS", "01x30456"));
+  listen();
+  EXPECT_FLOAT_EQ(mnw.mx, 123);
+  EXPECT_EQ(net.frames_dropped, 2);
+}
+
+TEST_F(Net, ALagProbeAddressedHereSetsHalfTheRoundTrip)
+{
+  open();
+  // From an address in no slot: the probe changes nothing a sender could abuse.
+  Peer stranger("127.0.0.9");
+  auto probe = [&](const char* to, float sent) {
+    std::string p(20, '\0');
+    memcpy(&p[0], to, strlen(to));
+    put_le(p, 16, bits(sent));
+    stranger.send_to(port, frame("NLAG", p));
+    listen();
+  };
+  mnw.elapsed_time = 50;
+  probe(net.str_ipad_us, 49.6f);
+  EXPECT_NEAR(net.lag, 0.2f, 1e-4);
+  probe("10.9.9.9", 49.0f);   // another copy's probe
+  EXPECT_NEAR(net.lag, 0.2f, 1e-4);
+  probe(net.str_ipad_us, 40.0f);   // held to at most 1 s
+  EXPECT_FLOAT_EQ(net.lag, 1.0f);
+  probe(net.str_ipad_us, 51.0f);   // a clock ahead gives no lag below 0
+  EXPECT_FLOAT_EQ(net.lag, 0.0f);
+  EXPECT_EQ(net.frames_dropped, 0);
+}
+
+TEST_F(Net, APlanLoadsTheAircraftBelowTheProgramFolderOnly)
+{
+  static std::vector<int> loaded;
+  loaded.clear();
+  KL_host.load_plane = [](int slot) { loaded.push_back(slot); };
+  const std::string kept = app_path;
+  snprintf(app_path, KL_STR, "%s", "/opt/av/");
+  Peer peer;
+  slot(1, "127.0.0.1", peer.port);
+  open();
+  auto plan = [&](const char* path) {
+    std::string p(166, '\0');
+    memcpy(&p[0], "127.0.0.1", 9);
+    memcpy(&p[16], path, strlen(path));
+    peer.send_to(port, frame("PLAN", p));
+    listen();
+  };
+  plan("Aircraft:General Aviation:Trainer:Trainer.acf");
+  ASSERT_EQ(loaded, std::vector<int>{1});
+  EXPECT_STREQ(set.plane_name[1], "Trainer.acf");
+  EXPECT_STREQ(set.plane_path[1], "/opt/av/Aircraft:General Aviation:Trainer:Trainer.acf");
+  for (const char* bad : {"", "..:..:etc:passwd", "Aircraft:..:..:x.acf"}) plan(bad);
+  EXPECT_EQ(loaded.size(), 1u);
+  EXPECT_EQ(net.frames_dropped, 3);
+  KL_host.load_plane = nullptr;
+  snprintf(app_path, KL_STR, "%s", kept.c_str());
 }
 
 // ---------------------------------------------------------------------------

@@ -362,6 +362,12 @@ TEST_F(Tiles, SearchTriesEveryFolderWithEveryVersionInOrder)
   fs::remove(tile_file(33, -119, dir / "Earth"));
   const int v631 = 631;
   memcpy(&bytes[1], &v631, 4);
+  // A version 631 file has five line groups: the sixth's end, the file's
+  // last 4 bytes here, goes, or the sections would not add up to the size.
+  int32_t last = 0;
+  memcpy(&last, bytes.data() + bytes.size() - 4, 4);
+  ASSERT_EQ(last, 99);
+  bytes.resize(bytes.size() - 4);
   spit(cd_file, bytes);
   snprintf(cd_path, KL_STR, "%s/cd/", dir.c_str());
 

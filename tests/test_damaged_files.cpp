@@ -6,8 +6,14 @@
 // that was cut short.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+
+#include <ctime>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -63,17 +69,19 @@ static fs::path scratch()
   return d;
 }
 
-// A program folder on the default data whose start tile and "Output"
-// folder are its own copies, so a case may damage them.
+// A program folder on the default data whose start tile, keys and menus
+// and "Output" folder are its own copies, so a case may damage them.
 static void own_program_folder(const fs::path& data)
 {
   make_data_folder(data);
   const fs::path built = AV_DATA_DIR;
   fs::remove(data / "Resources");
   fs::create_directories(data / "Resources");
-  for (const auto& e : fs::directory_iterator(built / "Resources"))
-    if (e.path().filename() != "Earth nav data")
-      fs::create_symlink(e.path(), data / "Resources" / e.path().filename());
+  for (const auto& e : fs::directory_iterator(built / "Resources")) {
+    const fs::path name = e.path().filename();
+    if (name == "keys" || name == "menus") fs::copy(e.path(), data / "Resources" / name, fs::copy_options::recursive);
+    else if (name != "Earth nav data") fs::create_symlink(e.path(), data / "Resources" / name);
+  }
   const fs::path nav = data / "Resources/Earth nav data";
   fs::create_directories(nav);
   for (const auto& e : fs::directory_iterator(built / "Resources/Earth nav data"))
@@ -87,8 +95,9 @@ static void own_program_folder(const fs::path& data)
 // The table
 // ---------------------------------------------------------------------------
 
-enum Damage { EMPTY, HALF, NOISE, ZEROED, FLIPPED, HEADER_THEN_NOISE };
-static const char* const kDamageNames[] = {"empty", "half", "noise", "zeroed", "flipped", "header_then_noise"};
+enum Damage { EMPTY, HALF, NOISE, ZEROED, FLIPPED, HEADER_THEN_NOISE, APPENDED, LONG_LINE };
+static const char* const kDamageNames[] = {"empty",   "half",           "noise",   "zeroed",
+                                           "flipped", "header_then_noise", "appended", "long_line"};
 
 // Damage done to a sound file's bytes; the noise is a fixed sequence.
 static std::string damage(const std::string& sound, Damage d)
@@ -106,8 +115,15 @@ static std::string damage(const std::string& sound, Damage d)
     case HALF: return s.substr(0, s.size() / 2);
     case NOISE: noise(0); return s;
     case ZEROED: return std::string(s.size(), '\0');
-    case FLIPPED: s[1] ^= 0x20; return s;   // the header's version
+    case FLIPPED:   // the header's version: its first byte, or a text file's first digit
+      s[(s.size() > 2 && (s[0] == 'I' || s[0] == 'A') && s[1] == '\n') ? 2 : 1] ^= 0x20;
+      return s;
     case HEADER_THEN_NOISE: noise(5); return s;
+    case APPENDED: return s + "1234567";   // a sound file with bytes after its end
+    case LONG_LINE: {   // a text file whose second line runs on for a megabyte
+      const size_t second = s.find('\n', s.find('\n') + 1);
+      return s.insert(second == std::string::npos ? s.size() : second, std::string(1 << 20, 'X'));
+    }
   }
   return s;
 }
@@ -117,6 +133,9 @@ struct Case {
   Damage damage;
   int status;         // 0: goes on with a line in "Error.out"; 1: refused
 };
+
+static const char* kKeys = "Resources/keys/Aerovant.txt";
+static const char* kMenus = "Resources/menus/english/Aerovant.txt";
 
 static std::string case_name(const ::testing::TestParamInfo<Case>& i)
 {
@@ -149,6 +168,10 @@ TEST_P(DamagedFile, IsNamedAndRefusedOrReplaced)
     // The alert names the file as damaged.
     EXPECT_NE(r.errors.find("damaged"), std::string::npos) << r.errors;
     EXPECT_NE(r.errors.find(target.string()), std::string::npos) << r.errors;
+  } else if (!pref) {
+    // One line names it and what stands in for it.
+    EXPECT_EQ(count_of(r.errors, "\"" + target.string() + "\""), 1) << r.errors;
+    EXPECT_NE(r.errors.find("no key"), std::string::npos) << r.errors;
   } else {
     // One line names it and what happens next; the damaged bytes are kept.
     EXPECT_EQ(count_of(r.errors, "\"" + target.string() + "\" is damaged"), 1) << r.errors;
@@ -167,9 +190,14 @@ static std::vector<Case> all_cases()
   std::vector<Case> v;
   for (const char* f : {"prefs/Avsuite 6 Aerovant.prf", "prefs/Avsuite 6 Language & Res.prf",
                         "prefs/Avsuite 6 Pilot.prf"})
-    for (Damage d : {EMPTY, HALF, NOISE, ZEROED, FLIPPED, HEADER_THEN_NOISE}) v.push_back({f, d, 0});
+    for (Damage d : {EMPTY, HALF, NOISE, ZEROED, FLIPPED, HEADER_THEN_NOISE, APPENDED}) v.push_back({f, d, 0});
   // The tile under the start has nothing to stand in for it.
-  for (Damage d : {EMPTY, NOISE, ZEROED, FLIPPED}) v.push_back({kStartTile, d, 1});
+  for (Damage d : {EMPTY, HALF, NOISE, ZEROED, FLIPPED, APPENDED}) v.push_back({kStartTile, d, 1});
+  // The keys stand aside for none; the menus have nothing to stand in.  (A
+  // menu file cut at a line end reads as a shorter one: it is not here.)
+  for (Damage d : {EMPTY, HALF, NOISE, ZEROED, FLIPPED}) v.push_back({kKeys, d, 0});
+  for (Damage d : {EMPTY, NOISE, ZEROED, FLIPPED}) v.push_back({kMenus, d, 1});
+  v.push_back({"Resources/Earth nav data/apt.dat", LONG_LINE, 1});
   return v;
 }
 
@@ -224,6 +252,24 @@ TEST(ProgramFolder, MissingOrEmptyIsNamedWithWhatIsMissing)
   fs::remove_all(d);
 }
 
+TEST(ProgramFolder, APathHoldingAColonRuns)
+{
+  // The data's own paths use ':' between names; the folder's ':' is a
+  // character of its name.  Its settings folder is under a "c:d" too.
+  const fs::path d = scratch(), data = d / "a:b" / "data", prefs = d / "c:d";
+  own_program_folder(data);
+  for (int run = 0; run < 2; run++) {   // the second reads what the first wrote
+    const SimRun r = run_sim(data, prefs, d / "out");
+    ASSERT_EQ(r.status, 0) << r.errors << r.said;
+    EXPECT_TRUE(fs::exists(data / "Error.out"));
+    EXPECT_EQ(fs::file_size(prefs / kGeneral), 1979862u);
+    EXPECT_EQ(count_of(r.errors, "is damaged"), 0) << r.errors;
+    EXPECT_FALSE(fs::exists(d / "a")) << "nothing went to a folder \"a\"";
+    EXPECT_FALSE(fs::exists(d / "c")) << "nothing went to a folder \"c\"";
+  }
+  fs::remove_all(d);
+}
+
 // ---------------------------------------------------------------------------
 // Temporaries of an interrupted save
 // ---------------------------------------------------------------------------
@@ -256,3 +302,110 @@ TEST(InterruptedSave, TemporariesFromBeforeTheRunAreRemoved)
   EXPECT_EQ(fs::file_size(prefs / kGeneral), general.size());
   fs::remove_all(d);
 }
+
+// ---------------------------------------------------------------------------
+// Killed while quitting
+// ---------------------------------------------------------------------------
+
+static bool is_temporary(const fs::path& p)
+{
+  const std::string n = p.filename().string();
+  if (n.size() < 8 || n[n.size() - 7] != '.') return false;
+  for (size_t i = n.size() - 6; i < n.size(); i++)
+    if (!isalnum((unsigned char)n[i])) return false;
+  return n.find(".prf.") != std::string::npos || n.find(".txt.") != std::string::npos;
+}
+
+static std::vector<fs::path> temporaries(const std::vector<fs::path>& folders)
+{
+  std::vector<fs::path> out;
+  for (const fs::path& f : folders)
+    if (fs::is_directory(f))
+      for (const auto& e : fs::directory_iterator(f))
+        if (is_temporary(e.path())) out.push_back(e.path());
+  return out;
+}
+
+static double now_s()
+{
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return (double)t.tv_sec + t.tv_nsec * 1e-9;
+}
+
+// One run of the simulator that is killed `delay` seconds after its quit
+// began (the moment its first temporary file shows); a negative delay lets
+// it finish.  Returns how long its quit took from that moment to its end,
+// or -1 when no temporary was seen.
+static double run_killed(const fs::path& data, const fs::path& prefs, double delay)
+{
+  const std::vector<fs::path> folders = {prefs, data / "Output/logbooks"};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int devnull = open("/dev/null", O_WRONLY);
+    dup2(devnull, 1);
+    dup2(devnull, 2);
+    execl(AV_AEROVANT_EXE, AV_AEROVANT_EXE, "--data", data.c_str(), "--prefs", prefs.c_str(), "--frames", "3",
+          "--fixed-dt", "0.02", (char*)nullptr);
+    _exit(127);
+  }
+  double began = -1;
+  for (;;) {
+    int st = 0;
+    if (waitpid(pid, &st, WNOHANG) == pid) return began < 0 ? -1 : now_s() - began;
+    if (began < 0 && !temporaries(folders).empty()) began = now_s();
+    if (began >= 0 && delay >= 0 && now_s() - began >= delay) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &st, 0);
+      return now_s() - began;
+    }
+    usleep(200);
+  }
+}
+
+// Five kills at random moments of the quit in a row, each run's start
+// clearing what the one before left; four such rows make twenty.
+class KilledWhileQuitting : public ::testing::TestWithParam<int> {};
+
+TEST_P(KilledWhileQuitting, LeavesEveryEarlierFileWholeAndNoTemporaryAfterTheNextRun)
+{
+  const fs::path d = scratch(), data = d / "data", prefs = d / "prefs";
+  own_program_folder(data);
+  const std::vector<fs::path> folders = {prefs, data / "Output/logbooks"};
+  // A whole run writes every file once and shows how long quitting takes.
+  const double quit = run_killed(data, prefs, -1);
+  ASSERT_GT(quit, 0) << "the quit wrote through temporaries";
+  std::map<fs::path, std::string> earlier;
+  for (const fs::path& f : folders)
+    for (const auto& e : fs::directory_iterator(f)) earlier[e.path()] = slurp(e.path());
+  ASSERT_TRUE(earlier.count(prefs / kGeneral));
+
+  uint32_t x = 12345u + 977u * (uint32_t)GetParam();
+  int left_behind = 0;
+  for (int k = 0; k < 5; k++) {
+    x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+    const double delay = quit * (double)(x % 1000) / 1000.0;
+    run_killed(data, prefs, delay);
+    left_behind += (int)temporaries(folders).size();
+    // Every file there before is there still, whole: as it was, or as a
+    // complete later save (the same size for the fixed-size general file).
+    for (const auto& [path, bytes] : earlier) {
+      ASSERT_TRUE(fs::exists(path)) << path << " after a kill " << delay << " s into the quit";
+      const std::string now = slurp(path);
+      if (path.filename() == kGeneral) EXPECT_EQ(now.size(), bytes.size()) << delay;
+      else EXPECT_GE(now.size(), 10u) << path;
+    }
+  }
+  // The next whole run reads every file as sound and leaves no temporary.
+  const SimRun r = run_sim(data, prefs, d / "out");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  EXPECT_EQ(count_of(r.errors, "is damaged"), 0) << r.errors;
+  EXPECT_TRUE(temporaries(folders).empty());
+  for (const fs::path& f : folders)
+    for (const auto& e : fs::directory_iterator(f))
+      EXPECT_EQ(e.path().string().find(".damaged"), std::string::npos) << e.path();
+  RecordProperty("temporaries_left_by_kills", left_behind);
+  fs::remove_all(d);
+}
+
+INSTANTIATE_TEST_SUITE_P(TwentyKills, KilledWhileQuitting, ::testing::Range(0, 4));

@@ -375,7 +375,7 @@ int OGL_texbmp(int mode, int index, int type, const char* name, int* w_out, int*
     if (h > 1024) fatal("Bitmap too tall! (max is 1024)", "", "", path);
     if (depth != 24) fatal("Wrong bitmap color depth for texture!", "We need 24-bit color.", "", path);
     if (compression != 0) fatal("Bitmap is compressed!", "", "", path);
-    if (rd.failed) fatal("File-scanning error!", "grf_inf.fail", "file:", path);
+    if (rd.failed) fatal("File-scanning error!", "This picture file is damaged: it ends early.", "file:", path);
     // A bitmap of no pixels (or a top-down one, stored with a negative
     // height) cannot become an image.
     if (w < 1 || h < 1)
@@ -540,7 +540,7 @@ int OGL_texbmp(int mode, int index, int type, const char* name, int* w_out, int*
       }
     }
     // Pixel rows cut short are as bad as a short header.
-    if (rd.failed) fatal("File-scanning error!", "grf_inf.fail", "file:", path);
+    if (rd.failed) fatal("File-scanning error!", "This picture file is damaged: it ends early.", "file:", path);
 
     // 13. Result size.
     W = w = (int)((float)w * s);

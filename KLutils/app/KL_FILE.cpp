@@ -106,6 +106,16 @@ long xifstream::read(void* buf, long n)
   return got;
 }
 
+long xifstream::left()
+{
+  if (!file_) return -1;
+  const long here = ftell(file_);
+  if (here < 0 || fseek(file_, 0, SEEK_END) != 0) return -1;
+  const long end = ftell(file_);
+  fseek(file_, here, SEEK_SET);
+  return end < here ? -1 : end - here;
+}
+
 void xifstream::close()
 {
   if (file_) fclose(file_);
@@ -605,7 +615,10 @@ int scancheck(const char* name)
     s.close();
     return 0;
   }
-  fatal("File-scanning error!", "", "file:", name);
+  // The alert names the file by its path, whatever label the reader gave.
+  const char* shown = inf_path[inf_slot()][0] ? inf_path[inf_slot()] : name;
+  fatal("File-scanning error!", "This file is damaged: it ends early, or holds a value that cannot be read.",
+        "file:", shown);
 }
 
 int intscan(const char* name)
@@ -714,10 +727,19 @@ void strscan(char* buf, int len)
   if (len < 1) return;
   const int eln = (unsigned char)x_eln;
   const int keep = (len >= 2) ? len - 2 : 0;   // at most len - 2 characters of a line
+  // No line of the program's text files comes near this; a longer one is
+  // damage (bytes run together), not data to cut short.
+  constexpr long kLongestLine = 65536;
   int n = 0, any = 0;
+  long seen = 0;
   for (;;) {
     int c = s.get();
     if (c < 0 || c == eln || c == '\n') break;
+    if (++seen > kLongestLine) {
+      const char* shown = inf_path[inf_slot()][0] ? inf_path[inf_slot()] : "";
+      fatal("File-scanning error!", "This file is damaged: one of its lines is longer than 65536 characters.",
+            "file:", shown);
+    }
     if (!any && (c == ' ' || c == '\t')) continue;
     any = 1;
     if (n < keep) buf[n++] = (char)c;

@@ -35,6 +35,7 @@ struct xifstream {
   int get();               // next character 0..255, or -1 (sets eof_ and fail_)
   int peek();              // the same without taking it; -1 sets eof_ only
   long read(void* buf, long n);   // raw bytes; fewer than n sets eof_ and fail_
+  long left();             // bytes from here to the end of the file, -1 when closed
   bool is_open() const { return file_ != nullptr; }
   bool good() const { return file_ && !eof_ && !fail_; }
   bool fail() const { return fail_ != 0; }

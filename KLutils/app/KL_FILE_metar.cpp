@@ -64,18 +64,32 @@ bool all_digits(const group& g, int from, int to)
 
 // Reads the next line into buf (at most kLineKeep characters, the rest of a
 // longer line dropped); false at the end of the file with nothing read.
-bool read_line(FILE* f, char* buf, int* len)
+// `text` is cleared when the line holds a byte no report has (a control
+// character or one past 7-bit text).
+bool read_line(FILE* f, char* buf, int* len, bool* text)
 {
   int n = 0, c;
   bool any = false;
   while ((c = getc(f)) != EOF) {
     any = true;
     if (c == '\r' || c == '\n') break;
+    if ((c < 0x20 && c != '\t') || c >= 0x7f) *text = false;
     if (n < kLineKeep) buf[n++] = (char)c;
   }
   buf[n] = 0;
   *len = n;
   return any;
+}
+
+// A damaged weather file is said once for each time it is found so.
+void say_damaged(const char* path)
+{
+  static char said[KL_STR + 16];
+  if (!xer || !strcmp(said, path)) return;
+  snprintf(said, sizeof said, "%s", path);
+  fprintf(xer, "The weather file \"%s\" is damaged (it holds bytes that are not text): it is not read, and the "
+               "weather set in the program stays.\n", path);
+  fflush(xer);
 }
 
 // The words a report may carry before its station.
@@ -314,7 +328,8 @@ int get_METAR(float lat, float lon, float* time, int* cloud_type, float* cloud_b
   static char line[kLineKeep + 1], best[kLineKeep + 1];
   int len = 0, best_apt = -1;
   double best_d = 0;
-  while (read_line(f, line, &len)) {
+  bool text = true;
+  while (read_line(f, line, &len, &text)) {
     if (len <= 10) continue;
     const char* id = station_of(line, len);
     for (int k = 0; k < ncand; k++) {
@@ -331,6 +346,10 @@ int get_METAR(float lat, float lon, float* time, int* cloud_type, float* cloud_b
     }
   }
   fclose(f);
+  if (!text) {
+    say_damaged(path);
+    return -1;
+  }
   if (best_apt < 0) return -1;
 
   const float elev = apt_h[best_apt];   // m

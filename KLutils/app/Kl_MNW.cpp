@@ -552,7 +552,7 @@ static int graphics_failed;     // the mode that failed must not be written back
 
 static FILE* open_report(const char* name)
 {
-  std::string p = std::string(app_path) + name;
+  std::string p = plat_native_path(std::string(app_path) + name);
   FILE* f = fopen(p.c_str(), "w");
   if (!f) fprintf(stderr, "Cannot write \"%s\"; its lines are lost for this run.\n", p.c_str());
   return f;
@@ -591,7 +591,7 @@ void MACIBM_set_folder_paths()
 
 static void set_pref_paths()
 {
-  std::string prefs = plat_settings_folder();
+  std::string prefs = plat_keep_native(plat_settings_folder());
   put_str(gen_path, prefs + "Avsuite 6 Aerovant.prf");
   put_str(res_path, prefs + "Avsuite 6 Language & Res.prf");
   put_str(pil_path, prefs + "Avsuite 6 Pilot.prf");
@@ -872,7 +872,7 @@ static void load_sea_textures()
 // is said at once, by its path, before anything reads from it.
 static void check_program_folder()
 {
-  const std::string dir = app_path;
+  const std::string dir = plat_native_path(app_path);
   if (!plat_is_folder(dir)) {
     MACIBM_alert(0, "The program folder does not exist:", dir.c_str(),
                  "Give --data the folder that holds \"Aircraft\", \"Airfoils\" and \"Resources\".",
@@ -914,7 +914,9 @@ void MACIBM_init()
   // Program folder, reports, folder and preference paths.
   trace("init:paths");
   inf_use = 0;
-  put_str(app_path, plat_program_folder());
+  // The folder's own name may hold ':', which the data's paths use as their
+  // separator: it is kept apart from them.
+  put_str(app_path, plat_keep_native(plat_program_folder()));
   put_str(wrk_path, app_path);
   // Before the reports are opened in it and the preference paths are known,
   // so that this early end writes nothing.
@@ -929,7 +931,7 @@ void MACIBM_init()
   // Saves that were cut short (the program killed while writing) leave a
   // temporary beside the file they were to replace.
   {
-    const std::string prefs = plat_settings_folder();
+    const std::string prefs = plat_keep_native(plat_settings_folder());
     remove_interrupted_saves(prefs.c_str());
     for (const char* f : {sit_path, mov_path, log_path, fms_path}) remove_interrupted_saves(f);
   }

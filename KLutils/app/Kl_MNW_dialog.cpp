@@ -59,7 +59,7 @@ int GetDirItems(int kind)
     if (count >= DIALOG_ENTRIES) break;
     bool is_folder = plat_is_folder(plat_resolve_case(folder) + name);
     if (!takeit(name.c_str(), kind, is_folder)) continue;
-    std::string full = std::string(wrk_path) + name + (is_folder ? ":" : "");
+    std::string full = std::string(wrk_path) + plat_keep_native(name) + (is_folder ? ":" : "");
     if (full.size() >= KL_STR) continue;   // a path too long to hold cannot be opened
     snprintf(g_file[count], LIST_NAME_LEN, "%s", name.c_str());
     snprintf(g_path[count], KL_STR, "%s", full.c_str());

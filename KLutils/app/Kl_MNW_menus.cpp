@@ -198,14 +198,28 @@ void MACIBM_read_menus(const char* file)
   char path[KL_STR];
   std::string p = std::string(men_path) + MACIBM_lang_folder() + file;
   snprintf(path, sizeof path, "%s", p.c_str());
-  if (!inf_open(path, 0, 1, 1)) {
-    MACIBM_alert(0, "Cannot open file!", path, "Trash this copy and re-install Aerovant.", "", 16);
+  // A file that is there but no menu file is damaged, not missing; the
+  // program has no menus to stand in for it.
+  const std::string native = plat_native_path(p);
+  auto refuse = [&](const char* why) {
+    MACIBM_alert(0, "The menu file is damaged:", native.c_str(), why, "Trash this copy and re-install Aerovant.", 16);
+  };
+  if (!inf_open(path, 0, 1, 0)) {
+    inf_close();
+    if (plat_is_file(plat_resolve_case(native))) refuse("It is no menu file of this version of the program.");
+    else MACIBM_alert(0, "Cannot open file!", path, "Trash this copy and re-install Aerovant.", "", 16);
     return;
   }
   char line[KL_STR], word[KL_STR];
-  strscan(line, KL_STR);   // the line after the header is skipped
-  for (int m = 0;; m++) {
+  // Every line is text: a control character means bytes that are not.
+  auto next_line = [&] {
     strscan(line, KL_STR);
+    for (const char* c = line; *c; c++)
+      if (((unsigned char)*c < 0x20 && *c != '\t') || *c == 0x7f) refuse("It holds bytes that are not text.");
+  };
+  next_line();   // the line after the header is skipped
+  for (int m = 0;; m++) {
+    next_line();
     if (!line[0]) break;   // a last title without a line end still makes its menu
     if (m >= MENU_MAX) {
       MACIBM_alert(0, "Too many menus!", "", "", path, 16);
@@ -218,7 +232,7 @@ void MACIBM_read_menus(const char* file)
     if (korean()) char_string_to_int_string(text);
     MACIBM_create_menu(m, code_of(word), text);
     for (int i = 0;; i++) {
-      strscan(line, KL_STR);
+      next_line();
       if (!line[0]) break;
       if (i >= ITEM_MAX) {
         MACIBM_alert(0, "Item index out of range in append_menu!", "", "", line, 16);

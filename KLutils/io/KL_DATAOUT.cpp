@@ -40,7 +40,7 @@ bool near_empty(float v) { return std::fabs(v - kEmpty) < 0.001f; }
 FILE* data_out()
 {
   if (!data_file) {
-    const std::string p = std::string(app_path) + "Data.out";
+    const std::string p = plat_native_path(std::string(app_path) + "Data.out");
     data_file = fopen(p.c_str(), "w");
     if (!data_file && xer) fprintf(xer, "Cannot write \"%s\"; the data output to disk is lost.\n", p.c_str());
   }

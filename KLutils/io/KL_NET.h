@@ -60,7 +60,7 @@ struct inet_struct {
   int getting_annuns;             // ... the annunciators
   int getting_camera;             // ... the camera
   int typing_message;             // a message is being typed
-  char str_mess_snd[500];         // the message being typed
+  char str_mess_snd[150];         // the message being typed (149 characters and the terminator, as received)
   char str_mess_rcv[150];         // the last message received
   float sound_duration[NET_SOUND_SLOTS];   // s, length of each sound slot
   char data_send[NET_BUFFER_BYTES];        // the frame being sent

@@ -256,7 +256,8 @@ int afl_check_values(int p, int part, int tip, int re, char* why, size_t why_len
 
 [[noreturn]] static void scan_error(const char* path)
 {
-  MACIBM_alert(0, "File-scanning error!", "", "file:", path, 16);
+  MACIBM_alert(0, "File-scanning error!", "This file is damaged: it ends early, or holds a value that cannot be read.",
+               "file:", path, 16);
   exit(1);   // the fatal alert does not return
 }
 

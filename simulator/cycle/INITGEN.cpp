@@ -31,19 +31,50 @@ void init_keys()
   snprintf(path, sizeof path, "%sAerovant.txt", key_path);
   const int was = inf_use;
   inf_use = 0;
-  if (inf_open(path, 0, 2, 1)) {
+  const std::string native = plat_native_path(path);
+  auto say = [&](const char* what) {
+    if (!xer) return;
+    fprintf(xer, "The keys file \"%s\" %s: no command has a key in this run.\n", native.c_str(), what);
+    fflush(xer);
+  };
+  if (inf_open(path, 0, 2, 0)) {
     xifstream& s = inf[inf_slot()];
     const int eln = (unsigned char)x_eln;
     // The first character of each line is the key; the rest describes the
     // command.  Past the end the reader's -1 is stored, which no key gives.
+    // A key or a description holding bytes that are not text is damage.
+    bool damaged = false;
+    int lines = 0;
     for (int i = 0; i < COMMAND_KEYS; i++) {
       const int k = s.get();
       set.key[i] = (char)k;
+      if (k >= 0) lines++;
       // An empty line has ended already: skipping on would swallow the next.
       if (k < 0 || k == eln) continue;
-      for (int c = s.get(); c >= 0 && c != eln;) c = s.get();
+      if (k < 0x20 || k == 0x7f) damaged = true;
+      for (int c = s.get(); c >= 0 && c != eln;) {
+        if ((c < 0x20 && c != '\t') || c == 0x7f) damaged = true;
+        c = s.get();
+      }
     }
     inf_close();
+    if (damaged) {
+      for (char& k : set.key) k = (char)-1;
+      say("is damaged (it holds bytes that are not text)");
+    } else if (lines < COMMAND_KEYS) {
+      char what[96];
+      snprintf(what, sizeof what, "ends after %d of the %d commands", lines, (int)COMMAND_KEYS);
+      if (xer) {
+        fprintf(xer, "The keys file \"%s\" %s: the rest have no key.\n", native.c_str(), what);
+        fflush(xer);
+      }
+    }
+  } else if (plat_is_file(plat_resolve_case(native))) {
+    inf_close();
+    for (char& k : set.key) k = (char)-1;
+    say("is damaged (it is no keys file of this version of the program)");
+  } else {
+    say("is missing");
   }
   inf_use = was;
 }

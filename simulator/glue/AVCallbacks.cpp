@@ -335,7 +335,7 @@ static void AVCommandButtonPress(int32_t* list, int32_t release, int32_t held)
 // Paths, version, language, log
 // ===========================================================================
 
-static void AVGetSystemPath(char* out) { copy_text(out, app_path, AVLM_PATH_CHARS); }
+static void AVGetSystemPath(char* out) { copy_text(out, plat_native_path(app_path).c_str(), AVLM_PATH_CHARS); }
 static void AVGetPrefsPath(char* out) { copy_text(out, gen_path, AVLM_PATH_CHARS); }
 
 static void AVGetVersions(int32_t* version, int32_t* host)

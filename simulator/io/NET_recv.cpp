@@ -370,9 +370,14 @@ void apt_placement(const frame_view& f)
   }
   char id[5] = {};
   memcpy(id, f.p + kCommandLength, 4);
-  get_index_from_id(id, 1, &msc.loc_apt_wrl);
-  const int a = msc.loc_apt_wrl;
-  if (a < 0 || a >= APT_WRL_CAP || a > apt_wrl_max) return;
+  // An identifier this copy does not know leaves the start airport as it
+  // was: it must not place the aircraft at the last one chosen.
+  int a = -1;
+  if (!get_index_from_id(id, 1, &a) || a < 0 || a >= APT_WRL_CAP || a > apt_wrl_max) {
+    drop(f, "it names no airport this copy knows");
+    return;
+  }
+  msc.loc_apt_wrl = a;
   // Another copy's placement is not sent on, so two copies never pass it
   // back and forth.
   if (!from_copy_slot(f.from)) {
@@ -455,13 +460,28 @@ void sit_selection(const frame_view& f)
   host_init_flt_0(103, 0);
 }
 
+// A change of what the other copies answer is one line in "Error.out":
+// the way to see from outside that two copies found each other.
+void connection_changed(const frame_view& f)
+{
+  if (!xer) return;
+  char a[16];
+  snprintf(a, sizeof a, "%u.%u.%u.%u", (f.from >> 24) & 255u, (f.from >> 16) & 255u, (f.from >> 8) & 255u,
+           f.from & 255u);
+  static const char* const state[3] = {"not connected", "half connected", "connected"};
+  fprintf(xer, "Network: %s says \"%.15s\"; this copy is now %s.\n", a, f.p, state[intlim(net.con_result, 0, 2)]);
+  fflush(xer);
+}
+
 void on_command(const frame_view& f)
 {
   if (f.n < kCommandLength) return;
   auto cmd = [&](const char* t) { return !memcmp(f.p, t, kCommandLength); };
+  const int was = net.con_result;
   if (cmd("No response!   ")) net.con_result = NET_CON_BLIND;
   if (cmd("I am receiving!")) net.con_result = NET_CON_CONNECTED;
   if (cmd("Server denies! ")) net.con_result = NET_CON_BLIND;
+  if (net.con_result != was) connection_changed(f);
   if (cmd("Apt Placement  ")) apt_placement(f);
   if (cmd("Map Placement  ")) map_placement(f);
   if (cmd("Menu selection ")) menu_selection(f);

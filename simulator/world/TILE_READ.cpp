@@ -332,6 +332,15 @@ void read_quadrant(int lat, int lon, int ioff, int joff, int full)
   int first_line[TILE_LINE_GROUPS];
   for (int g = 0; g < TILE_LINE_GROUPS; g++) first_line[g] = tile_line_max[g] + 1;
   tile_read_lines(version, lat0, lon0, path);
+  // What follows the line features is whole texture names, at most one per
+  // custom land use; anything else means the sections do not add up to the
+  // file, which is damaged (cut inside a name, or with bytes appended).
+  const long rest = inf[inf_slot()].left();
+  if (rest < 0 || rest % TILE_NAME_LEN != 0 || rest > (long)TILE_TEX_NAMES * TILE_NAME_LEN) {
+    char why[KL_STR];
+    snprintf(why, sizeof why, "Its sections do not add up to its size: %ld bytes after the line features are no whole list of texture names.", rest);
+    fatal("The scenery file is damaged:", inf_path[inf_slot()], why, "Put back a sound copy of it.");
+  }
   build_lines(first_line);
   custom_textures(ioff, joff, imax, jmax, rimax, rjmax);
   inf_close();

@@ -1,0 +1,318 @@
+// Two real copies of the simulator on 127.0.0.1, each on a port of its own:
+// the leader's slot 1 names the follower, the follower's slot 6 names the
+// leader.  Both open on the network screen and find each other there; the
+// leader's close of the screen places the follower at the same airport, and
+// from then on the follower flies the leader's snapshots.  This test steers
+// the leader from a third loopback address, as an instructor program would:
+// a click on the screen's close box, a placement in the air, a pause, quit.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "KL_FILE.h"
+#include "KL_NET.h"
+#include "KL_TYPES.h"
+#include "KL_TYPES_flit.h"
+#include "KL_TYPES_world.h"
+#include "Kl_MNW.h"
+#include "platform.h"
+#include "test_support.h"
+
+void APPLICATION_update() {}
+void APPLICATION_handlekey(int, int) {}
+void APPLICATION_handlemenu(int) {}
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kGeneral = "Avsuite 6 Aerovant.prf";
+
+// A UDP port nothing holds now.
+int free_port()
+{
+  const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, (sockaddr*)&a, sizeof a);
+  socklen_t len = sizeof a;
+  getsockname(fd, (sockaddr*)&a, &len);
+  close(fd);
+  return ntohs(a.sin_port);
+}
+
+// True once some program holds `port` on every address.
+bool port_taken(int port)
+{
+  const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_ANY);
+  a.sin_port = htons((uint16_t)port);
+  const bool taken = bind(fd, (sockaddr*)&a, sizeof a) != 0;
+  close(fd);
+  return taken;
+}
+
+bool wait_until(const std::function<bool()>& what, double seconds)
+{
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < end) {
+    if (what()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return what();
+}
+
+std::string colon(const fs::path& p)
+{
+  std::string s = p.string();
+  for (char& c : s)
+    if (c == '/') c = ':';
+  return s;
+}
+
+// The instructor: a socket on 127.0.0.2, which is loopback (so trusted) but
+// not the copies' own address, so what it sends the leader is passed on.
+struct Instructor {
+  int fd = -1;
+  Instructor()
+  {
+    fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    inet_pton(AF_INET, "127.0.0.2", &a.sin_addr);
+    bind(fd, (sockaddr*)&a, sizeof a);
+  }
+  ~Instructor() { close(fd); }
+  // A command frame by the wire layout: "AVSU", index 0, platform '0', the
+  // text, '0', the 16-byte address text.
+  void command(int port, const std::string& text) const { frame(port, "AVSU", text); }
+  void frame(int port, const char* label, const std::string& payload) const
+  {
+    std::string f(label, 4);
+    f += '\0';
+    f += '0';
+    f += payload;
+    f += '0';
+    std::string addr = "127.0.0.1";
+    addr.resize(16, '\0');
+    f += addr;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons((uint16_t)port);
+    sendto(fd, f.data(), f.size(), 0, (sockaddr*)&a, sizeof a);
+  }
+};
+
+// A read of the general file puts the flight state it holds into the
+// custom start; a write takes the live state.  What was read goes back
+// unchanged when the live state is set from it first.
+void live_from_custom()
+{
+  flit_struct& f = flt[0];
+  set.mode_spd = set.cus_mode_spd, set.mode_hdg = set.cus_mode_hdg, set.mode_alt = set.cus_mode_alt;
+  set.mode_back = set.cus_mode_back, set.mode_nav12 = set.cus_mode_nav12;
+  set.al_hold = set.cus_al_hold, set.vv_hold = set.cus_vv_hold, set.km_hold = set.cus_km_hold;
+  f.lat = set.cus_lat, f.lon = set.cus_lon, f.y = set.cus_alt, f.psi = set.cus_psi, f.v = set.cus_v;
+  set.battery = set.cus_battery, set.avionics = set.cus_avionics, set.gear_handle = set.cus_gear_handle;
+  set.fuel_tank_sel = set.cus_fuel_tank_sel;
+  f.flaprat = set.cus_flap, f.flaprqst = set.cus_flaprqst;
+  f.elv_trim = set.cus_elv_trim, f.rud_trim = set.cus_rud_trim, f.ail_trim = set.cus_ail_trim;
+  memcpy(f.m_fuel, set.cus_m_fuel, sizeof f.m_fuel);
+  f.m_jettison = set.cus_m_jettison, f.m_fixed = set.cus_m_fixed;
+  memcpy(set.ignition, set.cus_ignition, sizeof set.ignition);
+  memcpy(f.ENGN_thro, set.cus_thro, sizeof f.ENGN_thro);
+  memcpy(f.ENGN_prop, set.cus_prop, sizeof f.ENGN_prop);
+  memcpy(f.POINT_pitch_deg, set.cus_proppitch, sizeof f.POINT_pitch_deg);
+  memcpy(f.ENGN_mixt, set.cus_mixt, sizeof f.ENGN_mixt);
+  memcpy(f.POINT_tacrad, set.cus_tac, sizeof f.POINT_tacrad);
+  memcpy(f.fail_stat, set.cus_fail_stat, sizeof f.fail_stat);
+  memcpy(f.fail_tm_v, set.cus_fail_tm_v, sizeof f.fail_tm_v);
+}
+
+// The program folder a copy's paths are read against.
+void use_program_folder(const fs::path& data)
+{
+  plat_opt.data_dir = data.string();
+  snprintf(app_path, sizeof app_path, "%s", plat_keep_native(plat_program_folder()).c_str());
+  apt_wrl_max = -1;
+}
+
+struct Copy {
+  fs::path data, prefs;
+  int port = 0;
+  pid_t pid = -1;
+  int status = -1;
+
+  std::string errors() const { return slurp(data / "Error.out"); }
+  std::string general() const { return colon(prefs / kGeneral); }
+
+  // A short run writes the preference files; then this process sets the
+  // copy's own port and one slot in the general file with the program's own
+  // reader and writer.
+  void prepare(int slot, int their_port)
+  {
+    make_data_folder(data);
+    const std::string cmd = "'" AV_AEROVANT_EXE "' --data '" + data.string() + "' --prefs '" + prefs.string() +
+                            "' --frames 3 --fixed-dt 0.02 >/dev/null 2>&1 </dev/null";
+    ASSERT_EQ(system(cmd.c_str()), 0);
+    use_program_folder(data);
+    char path[KL_STR];
+    snprintf(path, sizeof path, "%s", general().c_str());
+    ASSERT_EQ(handle_prefs(0, 7, path), 1);
+    live_from_custom();
+    memset(net.use_ip, 0, sizeof net.use_ip);
+    net.own_port = port;
+    net.use_ip[slot] = 1;
+    memset(net.str_ipad_them[slot], 0, 16);
+    memcpy(net.str_ipad_them[slot], "127.0.0.1", 9);
+    snprintf(net.str_port_them[slot], sizeof net.str_port_them[slot], "%d", their_port);
+    ASSERT_EQ(handle_prefs(0, 8, path), 1);
+    fs::remove(data / "Error.out");
+  }
+
+  void start()
+  {
+    pid = fork();
+    if (pid == 0) {
+      const int out = open((data / "said.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(out, 1);
+      dup2(out, 2);
+      // A cap on frames only in case the quit never comes.
+      execl(AV_AEROVANT_EXE, AV_AEROVANT_EXE, "--data", data.c_str(), "--prefs", prefs.c_str(), "--frames",
+            "200000", "--fixed-dt", "0.02", (char*)nullptr);
+      _exit(127);
+    }
+  }
+  bool ended(double seconds)
+  {
+    return wait_until(
+        [this] {
+          if (pid < 0) return true;
+          int st = 0;
+          if (waitpid(pid, &st, WNOHANG) != pid) return false;
+          status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+          pid = -1;
+          return true;
+        },
+        seconds);
+  }
+  ~Copy()
+  {
+    if (pid > 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+};
+
+// The user aircraft's latitude, longitude (deg) and height (m) a copy wrote
+// into its general file at quit, read back by the program's reader.
+struct where {
+  float lat, lon, y;
+};
+where written_position(const Copy& c)
+{
+  use_program_folder(c.data);
+  char path[KL_STR];
+  snprintf(path, sizeof path, "%s", c.general().c_str());
+  EXPECT_EQ(handle_prefs(0, 7, path), 1);
+  return {set.cus_lat, set.cus_lon, set.cus_alt};
+}
+
+double metres_apart(const where& a, const where& b)
+{
+  const double north = (a.lat - b.lat) * 111320.0;
+  const double east = (a.lon - b.lon) * 111320.0 * std::cos(a.lat * M_PI / 180);
+  return std::sqrt(north * north + east * east + (double)(a.y - b.y) * (a.y - b.y));
+}
+
+int count_of(const std::string& s, const std::string& what)
+{
+  int n = 0;
+  for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) n++;
+  return n;
+}
+
+}  // namespace
+
+TEST(TwoCopies, TheFollowerFliesTheLeadersSnapshots)
+{
+  const fs::path d = fs::temp_directory_path() / ("av_two_copies_" + std::to_string(getpid()));
+  fs::remove_all(d);
+  Copy leader, follower;
+  leader.data = d / "leader", leader.prefs = d / "leader_prefs";
+  follower.data = d / "follower", follower.prefs = d / "follower_prefs";
+  leader.port = free_port();
+  follower.port = free_port();
+  ASSERT_NE(leader.port, follower.port);
+  leader.prepare(1, follower.port);
+  follower.prepare(6, leader.port);
+  const where start = written_position(follower);
+
+  follower.start();
+  ASSERT_TRUE(wait_until([&] { return port_taken(follower.port); }, 30)) << follower.errors();
+  leader.start();
+  ASSERT_TRUE(wait_until([&] { return port_taken(leader.port); }, 30)) << leader.errors();
+
+  // Both reach "I am receiving!" on the network screen.
+  const std::string connected = "says \"I am receiving!\"; this copy is now connected.";
+  ASSERT_TRUE(wait_until([&] { return leader.errors().find(connected) != std::string::npos; }, 20))
+      << leader.errors();
+  ASSERT_TRUE(wait_until([&] { return follower.errors().find(connected) != std::string::npos; }, 20))
+      << follower.errors();
+
+  Instructor instructor;
+  // A click on the close box of the leader's network screen (880 x 755).
+  instructor.frame(leader.port, "MOUS", "00150745");
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  // In the air 0.02 degrees north of where the follower started, heading
+  // north at 600 m and 20 m/s.  (The latitude and longitude a copy writes
+  // at quit are those of the start of its last frame, so the leader's are
+  // one frame's flight, 0.4 m, behind the position it last sent; north, the
+  // float latitude's steps are 0.42 m.)
+  char placement[64];
+  snprintf(placement, sizeof placement, "Map Placement  %07d%07d000000600%05d",
+           (int)std::lround((start.lon + 500) * 10000), (int)std::lround((start.lat + 0.02 + 500) * 10000), 20);
+  instructor.command(leader.port, placement);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  instructor.command(leader.port, "pause on       ");
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  // The leader passes the quit on to the copy in its slot.
+  instructor.command(leader.port, "quit           ");
+  ASSERT_TRUE(leader.ended(30)) << leader.errors();
+  ASSERT_TRUE(follower.ended(30)) << follower.errors();
+  EXPECT_EQ(leader.status, 0) << leader.errors();
+  EXPECT_EQ(follower.status, 0) << follower.errors();
+
+  const std::string lerr = leader.errors(), ferr = follower.errors();
+  EXPECT_EQ(count_of(lerr, "Dropped a UDP frame"), 0) << lerr;
+  EXPECT_EQ(count_of(ferr, "Dropped a UDP frame"), 0) << ferr;
+  const where led = written_position(leader), followed = written_position(follower);
+  printf("start %.7f %.7f %.2f m; leader at the end %.7f %.7f %.2f m; follower %.7f %.7f %.2f m: %.2f m apart\n",
+         start.lat, start.lon, start.y, led.lat, led.lon, led.y, followed.lat, followed.lon, followed.y,
+         metres_apart(led, followed));
+  // The leader flew away from the start; the follower is where it is.
+  EXPECT_GT(metres_apart(led, start), 1000.0);
+  EXPECT_LT(metres_apart(followed, led), 1.0) << led.lat << " " << led.lon << " " << led.y << " / "
+                                               << followed.lat << " " << followed.lon << " " << followed.y;
+  if (!HasFailure()) fs::remove_all(d);
+}
