@@ -1,10 +1,13 @@
 // The radio stack as the pilot sees it: the shipped faces of five radio
 // heads are composed onto the stock panel and drawn; each knob is found in
 // the pixels read back from the window, and a click on it steps the
-// frequency that head's knob steps, and no other.
+// frequency that head's knob steps, and no other.  The transponder's digit
+// knobs likewise step their own digit of the code, and the set knobs on the
+// HSI and the altimeter their own setting.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -64,7 +67,7 @@ struct blob {
 };
 
 // Connected runs of the knob colour in the window, with their centres.
-std::vector<blob> knobs_on_screen()
+std::vector<blob> knobs_on_screen(int kKnobR = kKnobR, int kKnobG = kKnobG, int kKnobB = kKnobB)
 {
   std::vector<unsigned char> px(1024 * 768 * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -101,8 +104,18 @@ std::vector<blob> knobs_on_screen()
   return out;
 }
 
+// The set knobs of the round instruments.
+constexpr int kSetR = 30, kSetG = 31, kSetB = 34;
+
+// The four-knob transponder alone, off the panel's centre.
+const head kTransponder[] = {{239, 610, 250, 180, 64}};
+// An HSI and an altimeter with one pressure knob.
+const head kDials[] = {{110, 300, 250, 170, 170}, {97, 700, 260, 132, 132}};
+
 class RadioFaces : public ::testing::Test {
  protected:
+  const head* stack = kStack;
+  size_t stack_size = sizeof kStack / sizeof kStack[0];
   void SetUp() override
   {
     KL_init_constants();
@@ -112,8 +125,8 @@ class RadioFaces : public ::testing::Test {
     for (int i = 0; i < ACF_PANEL_SLOTS; i++) pln[0].ins_type[i] = -1;
     pln[0].cockpit_type = 4;
     pln[0].num_engines = 1;
-    for (size_t k = 0; k < sizeof kStack / sizeof kStack[0]; k++) {
-      const head& h = kStack[k];
+    for (size_t k = 0; k < stack_size; k++) {
+      const head& h = stack[k];
       pln[0].ins_type[k] = h.code;
       pln[0].ins_x[k] = h.x;
       pln[0].ins_y[k] = h.y;
@@ -126,6 +139,7 @@ class RadioFaces : public ::testing::Test {
     flt[0].ENGN_bat_volt[0] = 24;
     for (int i = 0; i < 6; i++) nav.Nfreq[i] = nav.NfreqSTDBY[i] = i < 2 ? 11170 : 350;
     for (int i = 0; i < 2; i++) nav.Cfreq[i] = nav.CfreqSTDBY[i] = 12345;
+    nav.transponder = 1200;
     mnw.top_win = 0;
     mnw.menu_up = -1;
     con.view_type = 600;
@@ -200,4 +214,74 @@ TEST_F(RadioFaces, EveryDrawnKnobStepsItsOwnFrequency)
   EXPECT_EQ(nav.Nfreq[0], 11270);
   click(250 - 31 - 9, 430 - 15 - 9);
   EXPECT_EQ(nav.Cfreq[0], 12245);
+}
+
+TEST_F(RadioFaces, EachDrawnTransponderKnobStepsItsOwnDigit)
+{
+  stack = kTransponder;
+  stack_size = 1;
+  SetUp();
+  draw();
+  std::vector<blob> found = knobs_on_screen();
+  ASSERT_EQ(found.size(), 4u);
+  std::sort(found.begin(), found.end(), [](const blob& a, const blob& b) { return a.x < b.x; });
+  // Below the code window, left to right: thousands to units.
+  const int after[4] = {2200, 1300, 1210, 1201};
+  for (int k = 0; k < 4; k++) {
+    SCOPED_TRACE(k);
+    EXPECT_LT(found[k].y, 250);
+    EXPECT_NEAR(found[k].y, 250 - 11, 1.5f);
+    SetUp();
+    click(found[k].x + 2, found[k].y + 2);
+    EXPECT_EQ(nav.transponder, after[k]);
+  }
+}
+
+TEST_F(RadioFaces, TheKnobsDrawnOnTheHsiAndTheAltimeterTurnTheirOwnSetting)
+{
+  stack = kDials;
+  stack_size = 2;
+  SetUp();
+  draw();
+  std::vector<blob> found = knobs_on_screen(kSetR, kSetG, kSetB);
+  ASSERT_EQ(found.size(), 3u);
+  std::sort(found.begin(), found.end(), [](const blob& a, const blob& b) { return a.x < b.x; });
+  // The HSI's course knob at its lower left and heading knob at its lower
+  // right, the altimeter's pressure knob at its lower left.
+  const float at[3][2] = {{300 - 55, 250 - 59}, {300 + 55, 250 - 59}, {700 - 47, 260 - 55}};
+  for (int k = 0; k < 3; k++) {
+    EXPECT_NEAR(found[k].x, at[k][0], 1.5f) << k;
+    EXPECT_NEAR(found[k].y, at[k][1], 1.5f) << k;
+  }
+  struct settings {
+    float obs[NAV_RECEIVERS], hd_sel, baro;
+  };
+  auto now = [] {
+    settings s{};
+    for (int i = 0; i < NAV_RECEIVERS; i++) s.obs[i] = nav.OBS[i];
+    s.hd_sel = nav.hd_sel;
+    s.baro = nav.sea_press_HG;
+    return s;
+  };
+  for (int k = 0; k < 3; k++) {
+    SCOPED_TRACE(k);
+    SetUp();
+    nav.hd_sel = 100;
+    for (float& o : nav.OBS) o = 200;
+    nav.sea_press_HG = 29.92f;
+    const settings before = now();
+    click(found[k].x + 2, found[k].y + 2);
+    const settings after = now();
+    int obs_moved = 0;
+    for (int i = 0; i < NAV_RECEIVERS; i++) obs_moved += after.obs[i] != before.obs[i];
+    EXPECT_EQ(obs_moved, k == 0 ? 1 : 0);
+    EXPECT_EQ(after.hd_sel != before.hd_sel, k == 1);
+    EXPECT_EQ(after.baro != before.baro, k == 2);
+    if (k == 1) {
+      EXPECT_FLOAT_EQ(after.hd_sel, 101);
+    }
+    if (k == 2) {
+      EXPECT_NEAR(after.baro, 29.93f, 1e-4);
+    }
+  }
 }

@@ -4,10 +4,12 @@
 // the stored size, sit below the coaming without covering each other, give
 // the aircraft the instruments of its class and list per-engine
 // instruments in engine order.  One aircraft ships its own forward panel
-// picture with a lit one, and the aircraft build-up takes them.
+// picture with a lit one, and the aircraft build-up takes them.  The dials
+// print their marks where their needles point for each value.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -17,6 +19,8 @@
 #include "INITPLN.h"
 #include "KL_BIG_FUN.h"
 #include "KL_TYPES.h"
+#include "P_GAUGES.h"
+#include "P_INSTR.h"
 #include "P_UPDATE.h"
 #include "test_support.h"
 
@@ -272,4 +276,101 @@ TEST(FleetPanels, TheTwinShipsItsOwnPanelPictureWithItsFacesAndALitOne)
       EXPECT_EQ(cockpit_array[0][((size_t)y * 1024 + x) * 4 + k], day.at(x, y, k)) << x << "," << y;
       EXPECT_EQ(cockpit_array[8][((size_t)y * 1024 + x) * 4 + k], night.at(x, y, k)) << x << "," << y;
     }
+}
+
+namespace {
+
+// The texel of a face at polar (deg clockwise from up, radius) about its
+// centre, rows bottom first as the face is stored and the panel is drawn.
+struct FacePixels {
+  int w = 0, h = 0;
+  std::string s;
+  bool load(int code)
+  {
+    s = slurp(face_file(code));
+    if (s.size() < 54) return false;
+    w = (int)le(s, 18, 4);
+    h = (int)le(s, 22, 4);
+    return s.size() >= 54 + (size_t)((3 * w + 3) / 4 * 4) * h;
+  }
+  bool mark_at(int x, int y) const
+  {
+    if (x < 0 || y < 0 || x >= w || y >= h) return false;
+    const size_t o = 54 + (size_t)y * ((3 * w + 3) / 4 * 4) + 3 * (size_t)x;
+    // The marks are the brightest ink on a face, brighter than the legends.
+    return (unsigned char)s[o] >= 220 && (unsigned char)s[o + 1] >= 220 && (unsigned char)s[o + 2] >= 220;
+  }
+  // A mark crosses the ring just inside the bezel at this angle.
+  bool marked(float deg) const
+  {
+    const float cx = w / 2.0f, cy = h / 2.0f, r = w / 2.0f - 3, a = deg * (float)M_PI / 180;
+    for (float rr = r - 4.5f; rr <= r - 2.5f; rr += 0.5f)
+      for (float d : {0.0f, 0.5f}) {
+        const float X = cx + sinf(a) * rr, Y = cy + cosf(a) * rr;
+        if (mark_at((int)(X + d), (int)Y) || mark_at((int)X, (int)(Y + d))) return true;
+      }
+    return false;
+  }
+  int marks() const
+  {
+    int n = 0;
+    for (int y = 0; y < h; y++)
+      for (int x = 0; x < w; x++) n += mark_at(x, y);
+    return n;
+  }
+};
+
+}  // namespace
+
+TEST(FleetPanels, DialFacesPrintTheirMarksWhereTheirNeedlesPoint)
+{
+  KL_init_constants();
+  struct Case {
+    int code;
+    float on, off;   // a value the face marks and one halfway between two marks
+  };
+  // Preset airspeed dials by the needle law the airspeed handler follows.
+  for (const Case& c : {Case{74, 100, 105}, Case{76, 100, 105}, Case{76, 250, 255}, Case{79, 200, 205}}) {
+    SCOPED_TRACE(c.code);
+    FacePixels f;
+    ASSERT_TRUE(f.load(c.code));
+    ins_type = c.code;
+    EXPECT_TRUE(f.marked(a_of_v(c.on))) << c.on << " kt at " << a_of_v(c.on);
+    EXPECT_FALSE(f.marked(a_of_v(c.off))) << c.off << " kt at " << a_of_v(c.off);
+  }
+  // Vertical-speed dials by the vertical-speed needle's law, from its rest
+  // at 9 o'clock: the linear one marks every 100 ft/min, the wide one with
+  // its compressed top every 500.
+  for (const Case& c : {Case{122, 500, 550}, Case{122, -1500, -1450}, Case{126, 2000, 1750}, Case{126, -4000, -4250}}) {
+    SCOPED_TRACE(c.code);
+    FacePixels f;
+    ASSERT_TRUE(f.load(c.code));
+    EXPECT_TRUE(f.marked(vvi_needle_angle(c.code, c.on) - 90)) << c.on << " ft/min";
+    EXPECT_FALSE(f.marked(vvi_needle_angle(c.code, c.off) - 90)) << c.off << " ft/min";
+  }
+  // The altimeter's long needle turns once in 1000 ft: 500 ft straight
+  // down, a mark every 20 ft.
+  FacePixels alt;
+  ASSERT_TRUE(alt.load(97));
+  for (float ft : {0.0f, 200.0f, 500.0f, 860.0f}) EXPECT_TRUE(alt.marked(ft * 0.36f)) << ft << " ft";
+  for (float ft : {510.0f, 870.0f}) EXPECT_FALSE(alt.marked(ft * 0.36f)) << ft << " ft";
+  // The turn needle deflects 8.696 x 0.6333 degrees per degree a second
+  // of yaw: the rate-one turn of 3 degrees a second at 16.5 degrees each
+  // side of level; the turn coordinator's wings rest at 3 and 9 o'clock.
+  FacePixels turn, coord;
+  ASSERT_TRUE(turn.load(102));
+  ASSERT_TRUE(coord.load(101));
+  for (float a : {-16.52f, 0.0f, 16.52f}) {
+    EXPECT_TRUE(turn.marked(a)) << a;
+    EXPECT_TRUE(coord.marked(90 + a)) << a;
+    EXPECT_TRUE(coord.marked(270 + a)) << a;
+  }
+  EXPECT_FALSE(turn.marked(8));
+  EXPECT_FALSE(turn.marked(30));
+  // Dials whose scale the panel draws live print no marks of their own.
+  for (int code : {80, 294, 298, 440}) {
+    FacePixels f;
+    ASSERT_TRUE(f.load(code));
+    EXPECT_EQ(f.marks(), 0) << code;
+  }
 }

@@ -521,7 +521,7 @@ gen::Image own_panel(const acft_struct& a, gen::Font& font, bool lit)
   for (int s = 0; s < ACF_PANEL_SLOTS; s++) {
     const int t = a.ins_type[s];
     if (t < 0 || t >= gen::FACE_CODES) continue;
-    const gen::Image face = gen::paint_face(t, font);
+    const gen::Image face = gen::paint_face(t, font, false);
     const float size = a.ins_size[s];
     const int w = (int)(face.w * size), h = (int)(face.h * size);
     const int x0 = (int)(a.ins_x[s] - w * 0.5f), y0 = (int)(a.ins_y[s] - h * 0.5f);

@@ -1,12 +1,16 @@
 // gen_face_paint.cpp -- the painter of the instrument faces: each face is
 // a plate, dial, window or head of the size the face table gives, with a
 // short legend of our own; everything that moves or lights is drawn by the
-// panel over it.  No face holds the colour key: faces are composed into
+// panel over it.  Dials print their marks where the handlers' laws put the
+// needle, and heads their knobs and keys where the handlers take clicks
+// (P_DIAL_laws.h, P_HEAD_seats.h); dials whose scale the panel draws live
+// print none, so the two never disagree.  No face holds the colour key: faces are composed into
 // the panel picture, which skips key texels.
 #include <cctype>
 #include <string>
 
-#include "P_RADIO_seats.h"
+#include "P_DIAL_laws.h"
+#include "P_HEAD_seats.h"
 #include "P_UPDATE.h"
 #include "gen_common.h"
 #include "gen_face_table.h"
@@ -33,6 +37,9 @@ const Named kLegends[] = {
     {347, "FUEL"}, {348, "FUEL"}, {349, "FUEL"}, {352, "OAT C"}, {353, "OAT F"},
     {74, "KNOTS"}, {75, "KNOTS"}, {86, "MACH"}, {90, "ATTITUDE"}, {94, "ALT"}, {95, "ALT"},
     {96, "ALT"}, {101, "TURN"}, {102, "TURN"}, {109, "HDG"}, {122, "VERT SPD"}, {123, "VERT SPD"},
+    {76, "KNOTS"}, {77, "KNOTS"}, {78, "KNOTS"}, {79, "KNOTS"}, {97, "ALT"}, {98, "ALT"}, {99, "ALT"},
+    {124, "VERT SPD"}, {125, "VERT SPD"}, {126, "VERT SPD"}, {127, "VERT SPD"}, {128, "VERT SPD"},
+    {129, "VERT SPD"}, {329, "G LOAD"}, {378, "AOA"},
     {338, "SUCTION"}, {340, "CLOCK"}, {341, "CLOCK"}, {342, "CLOCK"}, {449, "WATER"},
 };
 
@@ -92,9 +99,128 @@ void mark(Image& im, float cx, float cy, float r0, float r1, float deg, RGB c)
   }
 }
 
+
+// A text centred on (x, y).
+void label_at(Image& im, Font& f, const std::string& t, float x, float y, RGB ink)
+{
+  draw_text(im, f, t, (int)lroundf(x - text_width(f, t) / 2.0f), (int)lroundf(y - 3), ink);
+}
+
+std::string number(float v)
+{
+  char b[16];
+  snprintf(b, sizeof b, "%g", v);
+  return b;
+}
+
+// A mark at `deg`, long when major, with the major's label inside it.
+void scale_mark(Image& im, Font& f, float cx, float cy, float r, float deg, bool major, const std::string& lab)
+{
+  mark(im, cx, cy, r - (major ? 10 : 5), r - 2, deg, kMark);
+  if (!major || lab.empty()) return;
+  const float a = deg * PI / 180, rl = r - (r > 55 ? 19 : 16);
+  label_at(im, f, lab, cx + sinf(a) * rl, cy + cosf(a) * rl, kLegend);
+}
+
+// A set knob of radius r with its pointer up.
+void set_knob(Image& im, float cx, float cy, float r)
+{
+  disc(im, cx, cy, r + 1, kRim);
+  disc(im, cx, cy, r, kKnob);
+  mark(im, cx, cy, 1, r - 1, 0, kMark);
+}
+
+// The dials whose scale the panel draws live over the composed face.
+bool live_scale(int code)
+{
+  return (code >= 80 && code <= 86) || (code >= 294 && code <= 300) || code == 322 || code == 323 || code == 440;
+}
+
+// The printed scale of dial `code`; false when the code has no law here
+// (the dial then keeps a plain ring of marks every 10 degrees).
+bool dial_scale(Image& im, Font& f, int code, float cx, float cy, float r, bool drawn_live)
+{
+  if (live_scale(code)) return drawn_live;
+  if (const dial::asi_law* L = dial::asi_law_of(code)) {
+    const float major = L->u[3] <= 200 ? 20 : 50;
+    scale_mark(im, f, cx, cy, r, dial::asi_angle(*L, 0), true, "");
+    for (float v = L->u[1]; v <= 2 * L->u[3]; v += 10) {
+      const float a = dial::asi_angle(*L, v);
+      if (a > 350) break;
+      const bool big = fmodf(v, major) == 0;
+      scale_mark(im, f, cx, cy, r, a, big, number(v));
+    }
+    return true;
+  }
+  if (code >= 94 && code <= 99) {
+    for (int k = 0; k < 50; k++)
+      scale_mark(im, f, cx, cy, r, dial::kAltDegPerFoot[0] * 20 * k, k % 5 == 0, number((float)(k / 5)));
+    set_knob(im, cx + dial::kAltKnob[0][0], cy + dial::kAltKnob[0][1], dial::kAltKnobR);
+    if (code >= 98) set_knob(im, cx + dial::kAltKnob[1][0], cy + dial::kAltKnob[1][1], dial::kAltKnobR);
+    return true;
+  }
+  if (const dial::vvi_law* L = dial::vvi_law_of(code)) {
+    const bool big = L->r2 > 3000;
+    const float minor = big ? 500 : 100, major = big ? 1000 : 500, unit = big ? 1000 : 100;
+    for (float v = -L->r2; v <= L->r2; v += minor) {
+      const bool m = fmodf(v, major) == 0;
+      scale_mark(im, f, cx, cy, r, dial::kVviRest + dial::vvi_angle(*L, v), m, number(fabsf(v) / unit));
+    }
+    return true;
+  }
+  // A linear dial: a mark every step, a long one every major, a label
+  // every `label` (0 none).  A range that turns a whole circle marks its
+  // shared end once.
+  auto linear = [&](const dial::linear_dial& d, float step, float major, float label) {
+    const int n = (int)lroundf((d.hi - d.lo) / step);
+    const bool circle = fabsf(fabsf(d.per * (d.hi - d.lo)) - 360) < 0.5f;
+    for (int k = 0; k <= n - (circle ? 1 : 0); k++) {
+      const float v = d.lo + step * k;
+      const bool m = fabsf(remainderf(v, major)) < step * 0.01f;
+      const bool l = label > 0 && fabsf(remainderf(v, label)) < step * 0.01f;
+      scale_mark(im, f, cx, cy, r, dial::linear_angle(d, v), m, l ? number(v) : "");
+    }
+  };
+  if (code == 329) return linear(dial::kGMeter, 0.5f, 1, 2), true;
+  if (code == 338) return linear(dial::kSuction, 0.1f, 0.5f, 0), true;
+  if (code == 378) return linear(dial::kRoundAoa, 5, 10, 10), true;
+  if ((code >= 109 && code <= 121) || (code >= 133 && code <= 156)) {
+    // The card turns inside; the face holds the index marks round it and
+    // the heading and course knobs of the mechanical ones.
+    for (int k = 0; k < 8; k++) mark(im, cx, cy, r - (k % 2 ? 4 : 7), r - 1, 45.0f * k, kMark);
+    if (code <= 118) {
+      float x, y;
+      dial::hdg_knob(code, &x, &y);
+      set_knob(im, cx + x, cy + y, dial::kHdgKnobR);
+      if (code != 109) set_knob(im, cx - x, cy + y, dial::kHdgKnobR);
+    }
+    return true;
+  }
+  if (code == 101 || code == 102) {   // level and the rate-one turn each way
+    const float one = dial::turn_needle_yaw(dial::kRateOneTurn);
+    const float rests[2] = {code == 101 ? 90.0f : 0.0f, 270};
+    for (int k = 0; k < (code == 101 ? 2 : 1); k++) {
+      const float rest = rests[k];
+      mark(im, cx, cy, r - 12, r - 2, rest, kMark);
+      for (float side : {-1.0f, 1.0f}) mark(im, cx, cy, r - 12, r - 2, rest + side * one, kMark);
+    }
+    return true;
+  }
+  if (code >= 340 && code <= 342) {   // the hands turn 6 degrees a minute
+    for (int k = 0; k < 60; k++) scale_mark(im, f, cx, cy, r, 6.0f * k, k % 15 == 0, number(k ? k / 5.0f : 12));
+    return true;
+  }
+  if (code >= 90 && code <= 93) {   // the bank scale over the top
+    for (int b : {-90, -60, -45, -30, -20, -10, 0, 10, 20, 30, 45, 60, 90})
+      mark(im, cx, cy, r - (b % 30 ? 5 : 9), r - 1, (float)b, kMark);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
-Image paint_face(int code, Font& f)
+Image paint_face(int code, Font& f, bool scales_drawn_live)
 {
   const FaceSpec fc = face_of(code);
   Image im(fc.w, fc.h, kPanel);
@@ -146,15 +272,18 @@ Image paint_face(int code, Font& f)
           if (d < r - 2) im.put(x, y, kDark);
           else if (d < r) im.put(x, y, kRim);
         }
-      if (fc.w >= 80)
+      if (!dial_scale(im, f, code, cx, cy, r, scales_drawn_live) && fc.w >= 80)
         for (int deg = 0; deg < 360; deg += 10)
           mark(im, cx, cy, r - (deg % 30 ? 6 : 11), r - 3, (float)deg, kMark);
       legend(im, f, text, (int)(cy + r / 3), kLegend);
       break;
     }
     case FACE_KNOB: {   // a round knob with its pointer up, the legend below
-      const float cx = fc.w / 2.0f, cy = fc.h / 2.0f + (fc.h >= 40 ? 3 : 0);
-      const float r = (fc.w < fc.h ? fc.w : fc.h) * 0.32f;
+      float cx = fc.w / 2.0f, cy = fc.h / 2.0f + (fc.h >= 40 ? 3 : 0);
+      float r = (fc.w < fc.h ? fc.w : fc.h) * 0.32f;
+      radio_seat seat[1];
+      if (heads::head_seats(code, seat, 1) == 1)   // an autopilot target knob at its seat
+        cx = fc.w / 2.0f + seat[0].x, cy = fc.h / 2.0f + seat[0].y, r = seat[0].r;
       disc(im, cx, cy, r + 2, kRim);
       disc(im, cx, cy, r, kKnob);
       mark(im, cx, cy, 1, r - 1, 0, kMark);
@@ -168,25 +297,39 @@ Image paint_face(int code, Font& f)
       break;
     case FACE_HEAD: {   // the display band above, knob seats at the lower corners
       im.fill(6, fc.h / 2, fc.w - 6, fc.h - 6, kDark);
-      radio_seat seats[8];
-      const int n = radio_head_seats(code, seats);
-      if (n == 0) {
-        disc(im, 16, 16, 9, kKnob);
-        disc(im, fc.w - 16.f, 16, 9, kKnob);
-      }
+      radio_seat seats[heads::HEAD_SEATS_MAX];
+      const int n = heads::head_seats(code, seats, heads::HEAD_SEATS_MAX);
+      const bool radio = code >= 215 && code <= 231;
       // A radio's knobs and buttons where its handler takes their clicks:
       // a double knob's ring round its inner cap.
       for (int k = 0; k < n; k++) {
         const radio_seat& st = seats[k];
         const float cx = fc.w / 2.0f + st.x, cy = fc.h / 2.0f + st.y;
         if (st.kind == SEAT_BUTTON) {
-          disc(im, cx, cy, st.r, kRim);
+          // Keys of a pad sit a diameter apart: each a little smaller, so
+          // they stand apart.
+          disc(im, cx, cy, radio ? st.r : st.r - 0.75f, kRim);
+          if (!radio && st.r >= 5) disc(im, cx, cy, st.r - 2.5f, {40, 42, 46});
           continue;
         }
         disc(im, cx, cy, st.kind == SEAT_DOUBLE ? 13 : st.r, kRadioKnob);
         disc(im, cx, cy, st.kind == SEAT_DOUBLE ? 5 : 2, kRim);
       }
-      // The radios' numbers say what they are; their legend would cross a knob.
+      // The keypads' keys carry their characters.
+      auto key_label = [&](float x, float y, char c) {
+        label_at(im, f, c < 0 ? "C" : std::string(1, c), fc.w / 2.0f + x, fc.h / 2.0f + y, kLegend);
+      };
+      if (code == 374 || code == 390) {
+        const heads::fms_layout& L = code == 390 ? heads::kFmsSmall : heads::kFmsLarge;
+        for (int j = 0; j < 5; j++)
+          for (int i = 0; i < 8; i++) key_label(heads::fms_key_x(L, i), heads::fms_key_y(L, j), heads::kFmsPad[j][i]);
+      }
+      if (code == 241)
+        for (int k = 0; k < 9; k++) {
+          const int d = heads::kXpndrKeys[k];
+          key_label(heads::kXpndrKeyCol[k % 3], heads::kXpndrKeyRow[k / 3], d < 0 ? (char)-1 : (char)('0' + d));
+        }
+      // A head's numbers say what it is; a legend would cross its knobs.
       if (n == 0) legend(im, f, text, 6, kLegend);
       break;
     }

@@ -33,7 +33,10 @@ enum { FACE_CODES = 450 };
 FaceSpec face_of(int code);
 
 // The face bitmap of a type code, its legend in the given font (the
-// painter reads the code's name from the panel's table).
-Image paint_face(int code, Font& f);
+// painter reads the code's name from the panel's table).  The dials whose
+// scale the panel draws live print none; an aircraft's own panel picture,
+// over which the panel draws no scales, asks for them with
+// `scales_drawn_live` false and gets a plain ring of marks there.
+Image paint_face(int code, Font& f, bool scales_drawn_live = true);
 
 }  // namespace gen

@@ -20,6 +20,7 @@
 #include "KL_SOUND.h"
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
+#include "P_DIAL_laws.h"
 #include "P_UPDATE.h"
 #include "SCN_START.h"
 
@@ -191,8 +192,8 @@ static void half_step(int p)
 
     float k = 2 * mnw.prd;
     const int needle = esys_working() && f.fail_stat[FAIL_TURN_COORD] != FAIL_FAILED;
-    const float roll = needle ? fltlim(8.696f * (0.1f * f.P + 0.6333f * f.R), -55, 55) : 0.0f;
-    const float noroll = needle ? fltlim(8.696f * 0.6333f * f.R, -55, 55) : 0.0f;
+    const float roll = needle ? dial::turn_needle(f.P, f.R) : 0.0f;
+    const float noroll = needle ? dial::turn_needle_yaw(f.R) : 0.0f;
     f.turnrate_roll = roll * k + (1 - k) * f.turnrate_roll;
     f.turnrate_noroll = noroll * k + (1 - k) * f.turnrate_noroll;
 

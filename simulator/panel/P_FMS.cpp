@@ -13,6 +13,7 @@
 #include "KL_MATH_FUN.h"
 #include "KL_TYPES.h"
 #include "KL_TYPES_world.h"
+#include "P_HEAD_seats.h"
 #include "P_UPDATE.h"
 #include "P_UTILS.h"
 
@@ -176,8 +177,7 @@ static void put_char(char* text, size_t size, int k, char c)
   if (extends && c != 0) text[k + 1] = 0;
 }
 
-// The keypad: 8 columns by 5 rows; 0 marks the special keys.
-static constexpr char kPad[5][9] = {"123ABCDE", "456FGHIJ", "789KLMNO", "<0>PQRST", "LSUVWXYZ"};
+static constexpr const char (&kPad)[5][9] = heads::kFmsPad;
 
 static void keypad(int i, int j, int d)
 {
@@ -203,11 +203,9 @@ static void keypad(int i, int j, int d)
 // The head
 // ---------------------------------------------------------------------------
 
-struct fms_layout {
-  float yt, yk, y1, y2, fk, pk, xo, dy, yo;
-};
-static constexpr fms_layout kLarge = {0, -2, 12, -6, 9, 7, -5, 15, 0};
-static constexpr fms_layout kSmall = {-19, -15, 2, -10, 6, 5, -4, 10, 1};
+using heads::fms_layout;
+static constexpr const fms_layout& kLarge = heads::kFmsLarge;
+static constexpr const fms_layout& kSmall = heads::kFmsSmall;
 
 // bool_but takes instrument units and scales them; the head's layout is in
 // program units, so the size is taken out again.
@@ -260,11 +258,13 @@ void update_FMS()
   }
 
   int marked = -1;
-  for (float x : {-76.0f, 76.0f}) {
-    if (key_at(x, L.yk + 61, 5) || key_at(x, L.yk + 51, 5)) typing_reset();
-    if (key_at(x, L.yk + 41, 5)) g_entry_char = 0, g_entry_alt = 1;
+  using heads::kFmsSideDy;
+  const float sr = heads::kFmsSideR;
+  for (float x : {-heads::kFmsSideX, heads::kFmsSideX}) {
+    if (key_at(x, L.yk + kFmsSideDy[0], sr) || key_at(x, L.yk + kFmsSideDy[1], sr)) typing_reset();
+    if (key_at(x, L.yk + kFmsSideDy[2], sr)) g_entry_char = 0, g_entry_alt = 1;
   }
-  static constexpr float kX[5] = {-56, -33, -10, 13, 36};
+  const float* kX = heads::kFmsRowX;
   if (key_at(kX[0], L.y1, L.fk)) clear_plan();
   if (key_at(kX[1], L.y1, L.fk)) {
     marked = d;
@@ -290,7 +290,7 @@ void update_FMS()
       nav.fms_type[d] = kTypes[k];
       marked = d;
     }
-  if (key_at(17 * 7 - 55 + L.xo, L.dy - 22 + L.yo, L.pk)) {
+  if (key_at(heads::fms_sign_x(L), heads::fms_sign_y(L), L.pk)) {
     char* id = nav.fms_idstr[d];
     const char c = id[intlim(g_entry_char, 0, 148)];
     put_char(id, sizeof nav.fms_idstr[d], g_entry_char, c == '-' ? '+' : '-');
@@ -301,7 +301,7 @@ void update_FMS()
   }
   for (int j = 0; j < 5; j++)
     for (int i = 0; i < 8; i++)
-      if (key_at(17 * (float)i - 55 + L.xo, -26 - (float)j * L.dy + L.yo, L.pk)) {
+      if (key_at(heads::fms_key_x(L, i), heads::fms_key_y(L, j), L.pk)) {
         marked = d;
         keypad(i, j, d);
       }

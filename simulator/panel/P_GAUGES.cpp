@@ -9,6 +9,7 @@
 #include "KL_GRAPH.h"
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
+#include "P_DIAL_laws.h"
 #include "P_UPDATE.h"
 #include "PROPEL.h"
 
@@ -163,35 +164,12 @@ int gauge_draws_scale(int code, int ecam)
 
 float a_of_v(float v)
 {
-  struct law {
-    float u[4], p[3], g[3], c;
-  };
-  static constexpr law kLaw[4] = {
-      {{0, 40, 120, 200}, {1.2f, 1, 0.85f}, {0.75f, 2.2f, 1.425f}, 0},
-      {{0, 60, 140, 300}, {2, 0.95f, 0.95f}, {0.7f, 1.625f, 1.025f}, 0},
-      {{0, 60, 200, 400}, {1.2f, 1, 0.86f}, {0.4333f, 1.1f, 0.75f}, 0},
-      {{0, 60, 250, 450}, {1.2f, 1, 0.86f}, {0.1333f, 1.2842f, 0.45f}, -8},
-  };
-  int row;
-  switch (ins_type) {
-    case 74: row = 0; break;
-    case 75: row = 1; break;
-    case 76: case 77: row = 2; break;
-    case 78: case 79: row = 3; break;
-    default:
-      MACIBM_alert(0, "Bad a_of_v ins_type!", "", "", "", 16);
-      return 0;
+  const dial::asi_law* L = dial::asi_law_of(ins_type);
+  if (!L) {
+    MACIBM_alert(0, "Bad a_of_v ins_type!", "", "", "", 16);
+    return 0;
   }
-  const law& L = kLaw[row];
-  float a = L.c;
-  for (int s = 0; s < 3; s++) {
-    const float u0 = L.u[s], u1 = L.u[s + 1];
-    if (!(v >= u0)) continue;
-    float f = u1 == u0 ? 0.5f : (v - u0) / (u1 - u0);
-    if (s < 2) f = fltlim(f, 0, 1);
-    a += (u1 - u0) * powf(f, L.p[s]) * L.g[s];
-  }
-  return fltlim(a, 0, 360);
+  return dial::asi_angle(*L, v);
 }
 
 static bool is_rpm_code(int c) { return c == 294 || c == 301 || c == 308 || c == 315 || c == 404; }

@@ -11,6 +11,7 @@
 #include "KL_MATH_FUN.h"
 #include "KL_TYPES.h"
 #include "KL_TYPES_world.h"
+#include "P_HEAD_seats.h"
 #include "P_SPRITE.h"
 #include "P_UPDATE.h"
 #include "P_UTILS.h"
@@ -133,15 +134,8 @@ float gps_minutes(float dist_nm, float knots)
   return t == t ? fltlim(t, 0, 999) : 999;
 }
 
-struct gps_layout {
-  float kind[4][2], fwd[2], back[2], left[2], right[2], x0, y0;
-  int font, deviation;
-};
-static constexpr gps_layout kLayout[3] = {
-    {{{64, 11}, {64, -4}, {64, -19}, {64, -34}}, {63, 20}, {63, 40}, {53, 30}, {73, 30}, -7, -4, 109, 1},
-    {{{-64, 25}, {-64, 10}, {-64, -5}, {-64, -20}}, {-5, -45}, {-25, -45}, {15, -45}, {35, -45}, 17, -6, 109, 1},
-    {{{-50, -16}, {-25, -16}, {-50, -33}, {-25, -33}}, {25, -33}, {25, -16}, {0, -16}, {50, -16}, 10, -3, 115, 0},
-};
+using heads::gps_layout;
+static constexpr const gps_layout* kLayout = heads::kGps;
 
 void update_GPS(int step)
 {
@@ -158,17 +152,18 @@ void update_GPS(int step)
   const gps_layout& L = kLayout[intlim(ins_type - 232, 0, 2)];
   static constexpr int kKinds[4] = {KIND_APT, KIND_VOR, KIND_NDB, KIND_FIX};
   for (int k = 0; k < 4; k++)
-    if (bool_but(L.kind[k][0], L.kind[k][1], 8, 0)) choose_kind(kKinds[k]);
+    if (bool_but(L.kind[k][0], L.kind[k][1], heads::kGpsKindR, 0)) choose_kind(kKinds[k]);
   // A name shorter than fixes' keeps its terminator: the cursor of another
   // kind never stands past its last character.
   if (g_scroll_mode > last_char(nav.gps_type)) g_scroll_mode = last_char(nav.gps_type);
 
   const int held = mnw.delay_dragging ? 1 : 0;
-  if (bool_but(L.left[0], L.left[1], 6, held)) move_cursor(-1);
-  if (bool_but(L.right[0], L.right[1], 6, held)) move_cursor(1);
+  const float r = heads::kGpsStepR;
+  if (bool_but(L.left[0], L.left[1], r, held)) move_cursor(-1);
+  if (bool_but(L.right[0], L.right[1], r, held)) move_cursor(1);
   const int N = held ? intlim((int)(mnw.prd * 200), 1, 200) : 1;
-  if (bool_but(L.fwd[0], L.fwd[1], 6, held)) apply_step(N);
-  if (bool_but(L.back[0], L.back[1], 6, held)) apply_step(-N);
+  if (bool_but(L.fwd[0], L.fwd[1], r, held)) apply_step(N);
+  if (bool_but(L.back[0], L.back[1], r, held)) apply_step(-N);
 
   if (g_scroll_mode == 0) copy_id(nav.gps_type, nav.gps_use_index);
   else if (mnw.puff1) get_index_from_id(nav.nav_id[4], nav.gps_type, &nav.gps_use_index);

@@ -11,6 +11,7 @@
 #include "KL_GRAPH.h"
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
+#include "P_DIAL_laws.h"
 #include "P_GAUGES.h"
 #include "P_UPDATE.h"
 
@@ -56,28 +57,8 @@ float lag_toward(float shown, float target, float k)
 
 float vvi_needle_angle(int code, float fpm)
 {
-  struct row {
-    int code;
-    float r1, a1, r2, a2, e;
-  };
-  static constexpr row kRows[] = {
-      {122, 0, 0, 2000, 160, 1},       {123, 1000, 70, 3000, 150, 1}, {124, 0, 0, 2000, 160, 1},
-      {125, 0, 0, 5000, 160, 1},       {126, 1000, 60, 6000, 170, 0.65f},
-      {127, 0, 0, 2000, 160, 1},       {128, 0, 0, 5000, 160, 1},
-      {129, 1000, 60, 6000, 170, 0.65f}, {421, 0, 0, 2000, 160, 1},
-      {172, 1000, 30, 6000, 70, 0.65f},
-  };
-  for (const row& r : kRows) {
-    if (r.code != code) continue;
-    if (!std::isfinite(fpm)) return 0;
-    const float u = fabsf(fpm);
-    float a = u < r.r1 ? u / r.r1 * r.a1
-                       : r.a1 + (r.a2 - r.a1) * powf((u - r.r1) / (r.r2 - r.r1), r.e);
-    if (fpm < 0) a = -a;
-    a = truncf(a);
-    return fltlim(a, -r.a2, r.a2);
-  }
-  return 0;
+  const dial::vvi_law* r = dial::vvi_law_of(code);
+  return r ? dial::vvi_angle(*r, fpm) : 0;
 }
 
 // The pitch ball is 128 texels square on its 256-texel strip (t 0.5..1):
@@ -293,9 +274,7 @@ static void altimeter_angles(float alt, float out[3])
     for (int i = 0; i < 3; i++)
       out[i] = a.cus_rnd_lo_ang[3] + alt * f[i] * (a.cus_rnd_hi_ang[3] - a.cus_rnd_lo_ang[3]) / (hv - lv);
   } else {
-    out[0] = alt * 0.36f;
-    out[1] = alt * 0.036f;
-    out[2] = alt * 0.0036f;
+    for (int i = 0; i < 3; i++) out[i] = alt * dial::kAltDegPerFoot[i];
   }
 }
 
@@ -342,8 +321,10 @@ void update_altitude()
     if (code != 420) plot_INS_needle(0, 0, ang[0], 18);
   }
   if (code == 420) return;
-  if (code == 98 || code == 99) nav.sea_press_HG += scroll_but(50, -55, 10, 0.01f, 0.1f, 1);
-  nav.sea_press_HG += scroll_but(-47, -55, 10, 0.01f, 0.1f, 1);
+  using dial::kAltKnob;
+  if (code == 98 || code == 99)
+    nav.sea_press_HG += scroll_but(kAltKnob[1][0], kAltKnob[1][1], dial::kAltKnobR, 0.01f, 0.1f, 1);
+  nav.sea_press_HG += scroll_but(kAltKnob[0][0], kAltKnob[0][1], dial::kAltKnobR, 0.01f, 0.1f, 1);
   nav.sea_press_HG = fltlim(nav.sea_press_HG, 0, 35);
 }
 
@@ -395,7 +376,9 @@ void update_AOA()
     case 89:
       plot_clear_tape(0, 7, -13, 9, 0, 58 * S, -999, a * fltlim(f.v, 0, 1), 1, 5, 10, 8, 0, 108);
       break;
-    case 378: plot_INS_needle(0, 0, 90 - 6 * fltlim(a, -30, 30), 50); break;
+    case 378:
+      plot_INS_needle(0, 0, dial::linear_angle(dial::kRoundAoa, fltlim(a, dial::kRoundAoa.lo, dial::kRoundAoa.hi)), 50);
+      break;
     case 437: {
       const float vs = p.est_Vs * con.msctokts;
       if (!(f.v_ind >= 0.2f * vs && f.v_ind <= 2.0f * vs)) break;
@@ -479,10 +462,10 @@ void update_DG_HSI(int index)
     OGL_number(61, (dx - 8) * S, y * S, nav.OBS[src], 3, 0, 0, font);
   }
   if (!electronic) {
-    static constexpr float kY[10] = {-55, -59, -57, -72, -59, -57, -72, -54, -57, -65};
-    const float x0 = code == 109 ? 50 : 55, y0 = (code >= 109 && code <= 118) ? kY[code - 109] : -55;
-    nav.hd_sel = wrap_knob(nav.hd_sel + scroll_but(x0, y0, 10, 1, 30, 1));
-    if (code != 109) nav.OBS[src] = wrap_knob(nav.OBS[src] + scroll_but(-x0, y0, 10, 1, 30, 1));
+    float x0, y0;
+    dial::hdg_knob(code, &x0, &y0);
+    nav.hd_sel = wrap_knob(nav.hd_sel + scroll_but(x0, y0, dial::kHdgKnobR, 1, 30, 1));
+    if (code != 109) nav.OBS[src] = wrap_knob(nav.OBS[src] + scroll_but(-x0, y0, dial::kHdgKnobR, 1, 30, 1));
   }
   if (code == 168) {
     OGL_scissors_end();

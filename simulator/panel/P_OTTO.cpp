@@ -9,6 +9,7 @@
 #include "KL_GRAPH.h"
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
+#include "P_HEAD_seats.h"
 #include "P_SPRITE.h"
 #include "P_TAPE.h"
 #include "P_UPDATE.h"
@@ -92,7 +93,7 @@ static float heading_shown() { return fltwrap(nav.hd_sel + mnw.mag_var, 0, 360);
 // at x: its result is added and the target limited.
 static void target_knob(int t, float x)
 {
-  auto knob = [x](float step, float rate) { return scroll_but(x, -2, 10, step, rate, 1); };
+  auto knob = [x](float step, float rate) { return scroll_but(x, heads::kOttoKnobY, heads::kOttoKnobR, step, rate, 1); };
   switch (t) {
     case 0:
       if (set.km_is_mach) set.km_hold = fltlim(set.km_hold + knob(0.01f, 0.05f), 0, 9.99f);
@@ -127,8 +128,8 @@ void update_otto()
   } else if (light_lit(c)) {
     plot_INS_handle(0, 0, 0);
   }
-  if (c >= 282 && c <= 285) target_knob(c - 282, -2);
-  if (c >= 290 && c <= 293) target_knob(c - 290, 26);
+  if (c >= 282 && c <= 285) target_knob(c - 282, heads::kOttoSelectorX);
+  if (c >= 290 && c <= 293) target_knob(c - 290, heads::kOttoWindowX);
 
   if (!mnw.now_dragging) otto_round_targets();
 

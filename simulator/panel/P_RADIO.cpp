@@ -11,6 +11,7 @@
 #include "KL_GRAPH.h"
 #include "KL_MATH_FUN.h"
 #include "KL_TYPES.h"
+#include "P_HEAD_seats.h"
 #include "P_SPRITE.h"
 #include "P_UPDATE.h"
 #include "P_UTILS.h"
@@ -39,14 +40,10 @@ void update_rad_audiopanel()
 {
   if (!esys_working()) return;
   static constexpr int kChoice[7] = {10, 11, 0, 1, 2, 3, 5};
-  static constexpr float kAt[2][8][2] = {
-      {{-17, 6}, {-17, -6}, {10, 6}, {10, -6}, {37, 6}, {37, -6}, {64, 6}, {64, -6}},   // 211
-      {{-78, 2}, {-56, 2}, {-34, 2}, {-12, 2}, {10, 2}, {32, 2}, {54, 2}, {76, 2}},     // 212
-  };
-  const float(*at)[2] = kAt[ins_type == 212 ? 1 : 0];
+  const float(*at)[2] = heads::kAudio[ins_type == 212 ? 1 : 0];
   const float s = ins_size;
   for (int b = 0; b < 8; b++) {
-    if (bool_but(at[b][0], at[b][1], 8, 0)) {
+    if (bool_but(at[b][0], at[b][1], heads::kAudioR, 0)) {
       if (b < 7) nav.audio_out = kChoice[b];
       else nav.marker_out = nav.marker_out ? 0 : 1;
     }
@@ -214,24 +211,26 @@ void update_DME()
   const int c = ins_type;
   const float s = ins_size;
   const int font = (c == 235 || c == 237) ? 113 : 114;
-  if (c == 235) radio_knob_step(&nav.Nfreq[5], scroll_nested_but(63, -8), 0);
-  if (c == 236) radio_knob_step(&nav.Nfreq[5], scroll_nested_but(17, -22), 0);
+  using heads::kDmeButton;
+  using heads::kDmeKnob;
+  if (c == 235 || c == 236) radio_knob_step(&nav.Nfreq[5], scroll_nested_but(kDmeKnob[c - 235][0], kDmeKnob[c - 235][1]), 0);
+  if (c < 235 || c > 238) return;
+  const bool pressed = bool_but(kDmeButton[c - 235][0], kDmeButton[c - 235][1], heads::kDmeButtonR, 0);
   switch (c) {
     case 235:
-      if (bool_but(37, -1, 10, 0)) nav.DMEgst = nav.DMEgst ? 0 : 1;
+      if (pressed) nav.DMEgst = nav.DMEgst ? 0 : 1;
       if (nav.DMEgst == 1) plot_INS_handle(37 * s, -1 * s, 0);
       break;
     case 236:
-      if (bool_but(24, 20, 10, 0)) nav.DMEgst = nav.DMEgst ? 0 : 1;
+      if (pressed) nav.DMEgst = nav.DMEgst ? 0 : 1;
       break;
     case 237:
-      if (bool_but(60, 0, 10, 0)) nav.DMEsel = nav.DMEsel ? 0 : 1;
+      if (pressed) nav.DMEsel = nav.DMEsel ? 0 : 1;
       if (nav.DMEsel == 1) plot_INS_handle(60 * s, -1 * s, 0);
       break;
-    case 238:
-      if (bool_but(22, -20, 10, 0)) nav.DMEsel = nav.DMEsel ? 0 : 1;
+    default:
+      if (pressed) nav.DMEsel = nav.DMEsel ? 0 : 1;
       break;
-    default: return;
   }
   const int r = (c == 235 || c == 236) ? 5 : intlim(nav.DMEsel, 0, 1);
   char t[4][12];
@@ -322,32 +321,32 @@ void update_xpndr(int key)
     light_state(now);
     return;
   }
-  static constexpr float kIdent[3][2] = {{-68, 8}, {-3, -12}, {17, -15}};
+  using heads::kXpndrIdent;
   static constexpr float kLight[3][2] = {{-66, -6}, {-34, -31}, {-16, 21}};
   const int h = intlim(c - 239, 0, 2);
-  if (bool_but(kIdent[h][0], kIdent[h][1], 8, 0)) start_ident(now);
+  if (bool_but(kXpndrIdent[h][0], kXpndrIdent[h][1], heads::kXpndrIdentR, 0)) start_ident(now);
 
   const float s = ins_size;
   int d[4];
   int v = intlim(nav.transponder, 0, 9999);
   for (int k = 3; k >= 0; k--) d[k] = v % 10, v /= 10;
   if (c == 239) {
-    static constexpr float kKnob[4] = {-37, -14, 9, 32};
-    for (int k = 0; k < 4; k++) XPNinc(&nav.transponder, (int)roundf(scroll_but(kKnob[k], -11, 10, 1, 1, 0)), k + 1);
+    for (int k = 0; k < 4; k++)
+      XPNinc(&nav.transponder,
+             (int)roundf(scroll_but(heads::kXpndrKnobX[k], heads::kXpndrKnobY, heads::kXpndrKnobR, 1, 1, 0)), k + 1);
     static constexpr float kAt[4] = {-38, -15, 8, 31};
     for (int k = 0; k < 4; k++) OGL_number(WHITE, kAt[k] * s, 5 * s, (float)d[k], 1, 0, 0, 110);
   } else if (c == 240) {
-    const int knob = scroll_nested_but(16, -21);
+    const int knob = scroll_nested_but(heads::kXpndrDouble[0], heads::kXpndrDouble[1]);
     if (knob == 1 || knob == -1) g_xpndr_knob_digit = (g_xpndr_knob_digit + knob + 4) % 4;
     else if (knob != 0) XPNinc(&nav.transponder, knob > 0 ? 1 : -1, g_xpndr_knob_digit + 1);
     static constexpr float kAt[4] = {-25, -15, -5, 5};
     for (int k = 0; k < 4; k++) OGL_number(WHITE, kAt[k] * s, 17 * s, (float)d[k], 1, 0, 0, 111);
     OGL_string(WHITE, kAt[g_xpndr_knob_digit] * s, 15 * s, "_", 9999, 111);
   } else if (c == 241) {
-    static constexpr float kCol[3] = {-30, -16, -2}, kRow[3] = {11, -4, -19};
-    static constexpr int kKey[9] = {1, 2, 3, 4, 5, 6, 7, 0, -1};   // -1 the clear key
+    const int* kKey = heads::kXpndrKeys;
     for (int k = 0; k < 9; k++) {
-      if (!bool_but(kCol[k % 3], kRow[k / 3], 7, 0)) continue;
+      if (!bool_but(heads::kXpndrKeyCol[k % 3], heads::kXpndrKeyRow[k / 3], heads::kXpndrKeyR, 0)) continue;
       if (kKey[k] < 0) {
         g_xpndr_key_digit = 0;
       } else {

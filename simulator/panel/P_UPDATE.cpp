@@ -11,6 +11,7 @@
 #include "KL_SOUND.h"
 #include "KL_TYPES.h"
 #include "NET_custom.h"
+#include "P_DIAL_laws.h"
 #include "P_GAUGES.h"
 #include "P_SMALL.h"
 
@@ -285,12 +286,12 @@ static void run_slot(int s, panel_counters& c)
     case 235: case 236: case 237: case 238: h.DME(); return;
     case 239: case 240: case 241: h.xpndr(0); return;
     case 322: case 323: h.eng_asi(code, 0, 0, 0, 0); return;
-    case 329: plot_INS_needle(0, 0, f.g_nrml * 17 - 90, 74); return;
+    case 329: plot_INS_needle(0, 0, dial::linear_angle(dial::kGMeter, f.g_nrml), 74); return;
     case 330: plot_clear_tape(0, 7, -13, 9, 0, 57 * ins_size, -999, f.g_nrml, 0.5f, 1, 20, 8, 0, 108); return;
     case 332: h.strikemap(); return;
     case 334: case 335: case 336: h.radalt(); return;
     case 337: case 397: h.totenergy(); return;
-    case 338: plot_INS_needle(0, 0, f.vacuum * 225 - 180, 67); return;
+    case 338: plot_INS_needle(0, 0, dial::linear_angle(dial::kSuction, f.vacuum), 67); return;
     case 339:
       if (esys_working() && f.stallwarning) plot_INS_handle(0, 0, 0);
       return;
