@@ -2,8 +2,10 @@
 // default start, `--frames 300 --fixed-dt 0.02`, in the forward cockpit
 // view where every flight starts.  The saved last frame shows the scene
 // through the windscreen above the coaming and every composed face at its
-// slot, read back pixel by pixel from the window.  A damaged face and a
-// panel picture that is no bitmap are named once, and the run goes on.
+// slot, read back pixel by pixel from the window; standing still, the
+// airspeed needle rests at its dial's zero and the HSI card turns to the
+// runway's magnetic heading.  A damaged face and a panel picture that is no
+// bitmap are named once, and the run goes on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +18,8 @@
 
 #include "KL_BIG_FUN.h"
 #include "KL_TYPES.h"
+#include "INTEG.h"
+#include "P_DIAL_laws.h"
 #include "P_UPDATE.h"
 #include "test_support.h"
 
@@ -66,52 +70,221 @@ fs::path face_file(int code)
   return fs::path(AV_DATA_DIR) / "Resources/bitmaps" / (rel + ".BMP");
 }
 
+// One run of the default start, read once for the tests of its last frame:
+// the saved frame, the airliner's layout in pln[0] as the build wrote it,
+// and the colour the panel's light gives the picture's texels.
+struct DefaultRun {
+  std::string failed;   // what went wrong, or empty
+  Bmp shot;
+  double light[3] = {1, 1, 1};
+  Px shown(Px c) const
+  {
+    return Px{(int)lround(c.r * light[0]), (int)lround(c.g * light[1]), (int)lround(c.b * light[2])};
+  }
+};
+
+const DefaultRun& default_run()
+{
+  static const DefaultRun run = [] {
+    DefaultRun r;
+    const fs::path d = fs::temp_directory_path() / ("panel_program_" + std::to_string(getpid()));
+    fs::remove_all(d);
+    make_data_folder(d / "data");
+    keep_only_aircraft(d / "data", kDefault);
+    fs::create_directories(d / "prefs");
+    const std::string cmd = "AV_LAST_FRAME_SHOT=1 '" AV_AEROVANT_EXE "' --data '" + (d / "data").string() +
+                            "' --prefs '" + (d / "prefs").string() +
+                            "' --frames 300 --fixed-dt 0.02 >/dev/null 2>&1 </dev/null";
+    const int rc = system(cmd.c_str());
+    if (!WIFEXITED(rc) || WEXITSTATUS(rc) != 0) {
+      r.failed = "the run ended with status " + std::to_string(rc) + ": " + slurp(d / "data/Error.out");
+      return r;
+    }
+    if (!r.shot.load(d / "data/screenshot_0.BMP")) {
+      r.failed = "no screenshot of the last frame";
+      return r;
+    }
+    if (r.shot.w != 1024 || r.shot.h != 768) {
+      r.failed = "the screenshot is " + std::to_string(r.shot.w) + " x " + std::to_string(r.shot.h);
+      return r;
+    }
+    fs::remove_all(d);
+
+    KL_init_constants();
+    std::string p = std::string(AV_DATA_DIR) + kDefault;
+    std::replace(p.begin(), p.end(), '/', ':');
+    char path[KL_STR];
+    snprintf(path, sizeof path, "%s", p.c_str());
+    if (!read_acf_struct(0, path)) {
+      r.failed = "the default aircraft cannot be read";
+      return r;
+    }
+
+    // The panel is lit: the picture's texels reach the screen scaled by one
+    // light colour.  Taken from a patch of the stock panel that no face
+    // covers (between the lower left dials), averaged over its grain.
+    Bmp stock;
+    if (!stock.load(fs::path(AV_DATA_DIR) / "Resources/bitmaps/panels/Panel_Airliner.BMP")) {
+      r.failed = "no stock airliner panel";
+      return r;
+    }
+    double lit[3] = {0, 0, 0}, bare[3] = {0, 0, 0};
+    for (int y = 212; y < 228; y++)
+      for (int x = 20; x < 120; x++) {
+        const Px a = r.shot.at(x, y), b = stock.at(x, y);
+        lit[0] += a.r, lit[1] += a.g, lit[2] += a.b;
+        bare[0] += b.r, bare[1] += b.g, bare[2] += b.b;
+      }
+    for (int k = 0; k < 3; k++) r.light[k] = lit[k] / bare[k];
+    return r;
+  }();
+  return run;
+}
+
+// The slot of the default layout that holds `code` at scale 1, or -1.
+int slot_of(int code)
+{
+  for (int s = 0; s < ACF_PANEL_SLOTS; s++)
+    if (pln[0].ins_type[s] == code && pln[0].ins_size[s] == 1) return s;
+  return -1;
+}
+
+float angle_diff(float a, float b)
+{
+  float d = fmodf(a - b, 360);
+  if (d > 180) d -= 360;
+  if (d < -180) d += 360;
+  return d;
+}
+
+// The needles drawn over the face of slot `s`: the pixels between radii r0
+// and r1 of the slot's centre that differ from the face's own lit texels,
+// gathered by whole degrees (clockwise from up).  Each peak with its
+// neighbours within 6 degrees is one needle, at the mean direction of its
+// pixels; peaks of fewer than `least` pixels are left as noise.
+struct needle_seen {
+  float angle;
+  int pixels;
+};
+std::vector<needle_seen> needles_over_face(const DefaultRun& run, int s, float r0, float r1, int least)
+{
+  const acft_struct& a = pln[0];
+  Bmp f;
+  if (!f.load(face_file(a.ins_type[s]))) return {};
+  const float cx = a.ins_x[s], cy = a.ins_y[s];
+  const int x0 = (int)(cx - a.ins_delx[s] * 0.5f), y0 = (int)(cy - a.ins_dely[s] * 0.5f);
+  std::vector<int> count(360, 0);
+  std::vector<double> sx(360, 0), sy(360, 0);
+  for (int v = 0; v < f.h; v++)
+    for (int u = 0; u < f.w; u++) {
+      const float dx = x0 + u + 0.5f - cx, dy = y0 + v + 0.5f - cy, r = hypotf(dx, dy);
+      if (r < r0 || r > r1 || near(run.shot.at(x0 + u, y0 + v), run.shown(f.at(u, v)), 30)) continue;
+      float deg = atan2f(dx, dy) * 180 / (float)M_PI;
+      if (deg < 0) deg += 360;
+      const int b = (int)deg % 360;
+      count[b]++;
+      sx[b] += dx / r, sy[b] += dy / r;
+    }
+  std::vector<needle_seen> out;
+  for (;;) {
+    const int peak = (int)(std::max_element(count.begin(), count.end()) - count.begin());
+    int n = 0;
+    double ex = 0, ey = 0;
+    for (int k = -6; k <= 6; k++) {
+      const int b = (peak + k + 360) % 360;
+      n += count[b], ex += sx[b], ey += sy[b];
+      count[b] = 0;
+    }
+    if (n < least) break;
+    float deg = (float)(atan2(ex, ey) * 180 / M_PI);
+    out.push_back({deg < 0 ? deg + 360 : deg, n});
+  }
+  return out;
+}
+
+// The heading a round card of the linear sheet is drawn at, about the
+// centre of slot `s` with `radius` pixels: the turn of the sheet's card
+// (texels `cs`, `ct` +- 58.5, north at t up) whose bright texels best
+// cover the card's bright pixels between radii r0 and r1, tried every
+// tenth of a degree.  A card drawn at heading h shows its mark h at the top.
+// `ratio` is the best cover over the best one more than 3 degrees from it.
+struct card_seen {
+  float heading = NAN, cover = 0, ratio = 0;
+  int pixels = 0;
+};
+card_seen card_heading(const DefaultRun& run, const Bmp& sheet, int s, float cs, float ct, float radius, float r0,
+                       float r1)
+{
+  // The card's ticks and figures on the lit sheet are warm white: bright,
+  // green near red and blue well under it, unlike the face's red marks and
+  // the white pointers drawn over the card.
+  auto card_pixel = [](Px c) { return c.r > 110 && c.g > 0.8 * c.r && c.b < 0.85 * c.r; };
+  auto card_texel = [](Px c) { return c.r > 110 && c.g > 0.8 * c.r; };
+  const acft_struct& a = pln[0];
+  const float cx = a.ins_x[s], cy = a.ins_y[s], k = 58.5f / radius;
+  struct ring_px {
+    float rho, phi;
+    bool card;
+  };
+  std::vector<ring_px> ring;
+  int seen = 0;
+  for (int y = (int)(cy - r1) - 1; y <= (int)(cy + r1) + 1; y++)
+    for (int x = (int)(cx - r1) - 1; x <= (int)(cx + r1) + 1; x++) {
+      const float dx = x + 0.5f - cx, dy = y + 0.5f - cy, rho = hypotf(dx, dy);
+      if (rho < r0 || rho > r1) continue;
+      const bool c = card_pixel(run.shot.at(x, y));
+      ring.push_back({rho, atan2f(dx, dy), c});
+      seen += c;
+    }
+  std::vector<float> cover(3600, 0);
+  for (int i = 0; i < 3600; i++) {
+    const float h = i * 0.1f * (float)M_PI / 180;
+    int both = 0, either = 0;
+    for (const ring_px& p : ring) {
+      const float th = p.phi + h;
+      const int u = (int)floorf(cs + k * p.rho * sinf(th)), v = (int)floorf(ct + k * p.rho * cosf(th));
+      const bool t = card_texel(sheet.at(u, v));
+      both += t && p.card;
+      either += t || p.card;
+    }
+    cover[i] = either ? (float)both / either : 0;
+  }
+  card_seen out;
+  out.pixels = seen;
+  const int best = (int)(std::max_element(cover.begin(), cover.end()) - cover.begin());
+  float other = 0;
+  for (int i = 0; i < 3600; i++)
+    if (fabsf(angle_diff(i * 0.1f, best * 0.1f)) > 3) other = std::max(other, cover[i]);
+  out.heading = best * 0.1f;
+  out.cover = cover[best];
+  out.ratio = other > 0 ? cover[best] / other : 0;
+  return out;
+}
+
+// The true heading and position of the default start's runway, from the
+// first runway record of the home field in the world file the run reads.
+bool home_runway(float* heading, float* lat, float* lon)
+{
+  const std::string db = slurp(fs::path(AV_DATA_DIR) / "Resources/Earth nav data/apt.dat");
+  const size_t at = db.find(" KSBD ");
+  if (at == std::string::npos) return false;
+  const size_t line = db.find("\n10 ", at);
+  if (line == std::string::npos) return false;
+  char number[8];
+  return sscanf(db.c_str() + line + 1, "10 %f %f %7s %f", lat, lon, number, heading) == 4;
+}
+
 }  // namespace
 
 TEST(PanelProgram, TheForwardViewShowsTheSceneAboveTheCoamingAndEachFaceAtItsSlot)
 {
-  const fs::path d = fs::temp_directory_path() / ("panel_program_" + std::to_string(getpid()));
-  fs::remove_all(d);
-  make_data_folder(d / "data");
-  keep_only_aircraft(d / "data", kDefault);
-  fs::create_directories(d / "prefs");
-  const std::string cmd = "AV_LAST_FRAME_SHOT=1 '" AV_AEROVANT_EXE "' --data '" + (d / "data").string() +
-                          "' --prefs '" + (d / "prefs").string() +
-                          "' --frames 300 --fixed-dt 0.02 >/dev/null 2>&1 </dev/null";
-  const int rc = system(cmd.c_str());
-  ASSERT_TRUE(WIFEXITED(rc));
-  ASSERT_EQ(WEXITSTATUS(rc), 0) << slurp(d / "data/Error.out");
-  Bmp shot;
-  ASSERT_TRUE(shot.load(d / "data/screenshot_0.BMP")) << "no screenshot of the last frame";
-  ASSERT_EQ(shot.w, 1024);
-  ASSERT_EQ(shot.h, 768);
-
-  // The layout as the build wrote it.
-  KL_init_constants();
-  std::string p = std::string(AV_DATA_DIR) + kDefault;
-  std::replace(p.begin(), p.end(), '/', ':');
-  char path[KL_STR];
-  snprintf(path, sizeof path, "%s", p.c_str());
-  ASSERT_TRUE(read_acf_struct(0, path));
+  const DefaultRun& run = default_run();
+  ASSERT_EQ(run.failed, "");
+  const Bmp& shot = run.shot;
   const acft_struct& a = pln[0];
-
-  // The panel is lit: the picture's texels reach the screen scaled by one
-  // light colour.  Taken from a patch of the stock panel that no face
-  // covers (between the lower left dials), averaged over its grain.
+  auto shown = [&](Px c) { return run.shown(c); };
   Bmp stock;
   ASSERT_TRUE(stock.load(fs::path(AV_DATA_DIR) / "Resources/bitmaps/panels/Panel_Airliner.BMP"));
-  double lit[3] = {0, 0, 0}, bare[3] = {0, 0, 0};
-  for (int y = 212; y < 228; y++)
-    for (int x = 20; x < 120; x++) {
-      const Px a = shot.at(x, y), b = stock.at(x, y);
-      lit[0] += a.r, lit[1] += a.g, lit[2] += a.b;
-      bare[0] += b.r, bare[1] += b.g, bare[2] += b.b;
-    }
-  double light[3];
-  for (int k = 0; k < 3; k++) light[k] = lit[k] / bare[k];
-  auto shown = [&](Px c) {
-    return Px{(int)lround(c.r * light[0]), (int)lround(c.g * light[1]), (int)lround(c.b * light[2])};
-  };
 
   // Above the coaming the windscreen lets the scene through: no texel
   // there is the panel picture's, lit or not.
@@ -148,7 +321,56 @@ TEST(PanelProgram, TheForwardViewShowsTheSceneAboveTheCoamingAndEachFaceAtItsSlo
     faces++;
   }
   EXPECT_GE(faces, 20);
-  fs::remove_all(d);
+}
+
+TEST(PanelProgram, AtRestTheAirspeedNeedleIsAtItsZeroAngleAndTheHsiCardAtTheRunwaysMagneticHeading)
+{
+  const DefaultRun& run = default_run();
+  ASSERT_EQ(run.failed, "");
+
+  // The airspeed dial: its needle and the maximum-speed needle, found
+  // outside the speed drum's window.  Standing still, the needle is where
+  // the dial's law puts no speed at all; the maximum speed at this low
+  // field is the never-exceed speed, since the Mach limit is far faster.
+  const int asi = slot_of(79);
+  ASSERT_GE(asi, 0) << "the airliner has its airspeed dial";
+  const dial::asi_law* law = dial::asi_law_of(79);
+  ASSERT_NE(law, nullptr);
+  const float zero = dial::asi_angle(*law, 0), vne = dial::asi_angle(*law, pln[0].Vne);
+  const std::vector<needle_seen> seen = needles_over_face(run, asi, 34, 56, 40);
+  ASSERT_EQ(seen.size(), 2u) << "two needles on the airspeed dial";
+  const bool first = fabsf(angle_diff(seen[0].angle, zero)) < fabsf(angle_diff(seen[1].angle, zero));
+  const needle_seen& speed = seen[first ? 0 : 1];
+  const needle_seen& limit = seen[first ? 1 : 0];
+  EXPECT_NEAR(angle_diff(speed.angle, zero), 0, 1.0)
+      << "the airspeed needle at " << speed.angle << " (" << speed.pixels << " pixels), its zero at " << zero;
+  EXPECT_NEAR(angle_diff(limit.angle, vne), 0, 1.5)
+      << "the maximum-speed needle at " << limit.angle << " (" << limit.pixels << " pixels), "
+      << pln[0].Vne << " kt at " << vne;
+
+  // The glass HSI's card, drawn from the lit sheet at dusk, against the
+  // runway's magnetic heading: true plus the variation where it lies, as
+  // the variation table is signed.
+  const int hsi = slot_of(121);
+  ASSERT_GE(hsi, 0) << "the airliner has its HSI";
+  float runway = NAN, lat = NAN, lon = NAN;
+  ASSERT_TRUE(home_runway(&runway, &lat, &lon));
+  const float variation = mag_var_at(lat, lon);
+  float want = fmodf(runway + variation + 360, 360);
+  Bmp sheet;
+  ASSERT_TRUE(sheet.load(fs::path(AV_DATA_DIR) / "Resources/bitmaps/panel_test_linear_LIT.BMP"));
+  const card_seen card = card_heading(run, sheet, hsi, 180.5f, 316.5f, 52, 28, 51);
+  ASSERT_GT(card.pixels, 300) << "the card's warm marks are drawn";
+  EXPECT_GT(card.ratio, 1.1) << "one turn of the card stands out (cover " << card.cover << ")";
+  EXPECT_NEAR(angle_diff(card.heading, want), 0, 1.0)
+      << "the card at " << card.heading << " (cover " << card.cover << ", " << card.pixels << " pixels), runway "
+      << runway << " true, variation " << variation;
+  EXPECT_GT(fabsf(variation), 1) << "a start where true and magnetic differ tells them apart";
+  RecordProperty("airspeed_needle", std::to_string(speed.angle));
+  RecordProperty("limit_needle", std::to_string(limit.angle));
+  RecordProperty("card_heading", std::to_string(card.heading));
+  RecordProperty("card_wanted", std::to_string(want));
+  RecordProperty("card_cover", std::to_string(card.cover) + " over " + std::to_string(card.ratio));
 }
 
 namespace {
