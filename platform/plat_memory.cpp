@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 #include <vector>
 
@@ -134,4 +135,10 @@ void plat_copy_to_static(void* dst, const void* src, size_t bytes)
       memcpy(reinterpret_cast<void*>(at), s, to - at);
     at = to;
   }
+}
+
+void plat_keep_freed_heap()
+{
+  mallopt(M_MMAP_THRESHOLD, 16 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
 }

@@ -16,3 +16,12 @@ void plat_clear_static(void* p, size_t bytes);
 // zeros that lands on a page never touched is not written: it reads as zero
 // already.
 void plat_copy_to_static(void* dst, const void* src, size_t bytes);
+
+// Keeps the memory the process frees for its next allocations instead of
+// handing it back to the system at once.  The software GL driver allocates
+// and frees buffers of a few hundred kilobytes at every state switch; with
+// the default settings each one comes back from the kernel as fresh pages,
+// and the page faults and heap trims cost more than the drawing itself.
+// Large blocks (from 16 MB) still get their own mapping, and a free heap top
+// over 64 MB is still given back.  Called once, before the GL context opens.
+void plat_keep_freed_heap();

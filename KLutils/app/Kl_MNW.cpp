@@ -891,6 +891,9 @@ void MACIBM_init()
   const int wright = (MACIBM_program == PROG_AIRWRIGHT);
   const int smith = (MACIBM_program == PROG_TERRASMITH);
 
+  // Freed driver buffers stay in the heap for the next frame.
+  plat_keep_freed_heap();
+
   // Zeroed records.  A start after a finish (a program run again in one
   // process) finishes again in its turn.  The pages of a record that
   // nothing has written yet are zero already and stay untouched.
