@@ -8,6 +8,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,35 @@ inline void texel_colour(int s, int t, unsigned char* p)
   p[1] = (unsigned char)(t & 255);
   p[2] = (unsigned char)(32 + (s >> 8) * 128 + (t >> 8) * 64);
   p[3] = 255;
+}
+
+// The shipped interface sheet as RGBA, row 0 at t 0, the colour key
+// transparent as the simulator loads it; empty when it cannot be read.
+inline std::vector<unsigned char> shipped_sheet(const std::string& path)
+{
+  FILE* f = fopen(path.c_str(), "rb");
+  if (!f) return {};
+  std::vector<unsigned char> bytes;
+  unsigned char buf[65536];
+  for (size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;) bytes.insert(bytes.end(), buf, buf + n);
+  fclose(f);
+  auto u32 = [&](size_t at) {
+    return (uint32_t)bytes[at] | (uint32_t)bytes[at + 1] << 8 | (uint32_t)bytes[at + 2] << 16 |
+           (uint32_t)bytes[at + 3] << 24;
+  };
+  if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M' || u32(18) != 512 || u32(22) != 512 ||
+      bytes[28] != 24)
+    return {};
+  const size_t start = u32(10);
+  if (bytes.size() < start + 512 * 512 * 3) return {};
+  std::vector<unsigned char> out(512 * 512 * 4);
+  for (size_t k = 0; k < 512 * 512; k++) {
+    const unsigned char b = bytes[start + 3 * k], g = bytes[start + 3 * k + 1], r = bytes[start + 3 * k + 2];
+    const bool key = r == 255 && g == 0 && b == 255;
+    out[4 * k] = key ? 0 : r, out[4 * k + 1] = key ? 0 : g, out[4 * k + 2] = key ? 0 : b;
+    out[4 * k + 3] = key ? 0 : 255;
+  }
+  return out;
 }
 
 struct Texel {
@@ -139,8 +169,9 @@ protected:
   }
 
   // A GL window of the test's own, screen coordinates one to one, and the
-  // sheet uploaded; false without a display.
-  bool open_window()
+  // sheet uploaded; false without a display.  Given `sheet` (512 x 512
+  // RGBA, row 0 at t 0), that is the sheet; else every texel names itself.
+  bool open_window(const std::vector<unsigned char>* sheet = nullptr)
   {
     if (!plat_window_open(SCREEN, SCREEN, 32, 0, "widget art")) return false;
     drawing = true;
@@ -155,6 +186,7 @@ protected:
     std::vector<unsigned char> pixels(512 * 512 * 4);
     for (int t = 0; t < 512; t++)
       for (int s = 0; s < 512; s++) texel_colour(s, t, &pixels[(t * 512 + s) * 4]);
+    if (sheet && sheet->size() == pixels.size()) pixels = *sheet;
     glGenTextures(1, &Drawn::sheet);
     glBindTexture(GL_TEXTURE_2D, Drawn::sheet);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);

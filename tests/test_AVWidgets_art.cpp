@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
+#include "AVWidgets_art_table.h"
 #include "avwidgets_host.h"
 #include "test_support.h"
 
@@ -192,6 +194,101 @@ TEST_F(Art, TracksAndTheirThumbs)
   EXPECT_EQ(texel_at(18, 0), (Texel{487, 314}));
   EXPECT_EQ(texel_at(26, 0), (Texel{495, 314}));
   EXPECT_EQ(texel_at(27, 0), (Texel{495, 291}));
+}
+
+// The generated sheet, as the default data ships it.
+std::vector<unsigned char> the_sheet()
+{
+  return shipped_sheet(AV_DATA_DIR "Resources/bitmaps/general_interface.BMP");
+}
+
+// The key colour, never drawn: the screen is cleared to it, so black art
+// shows as drawn.
+void clear_to_key()
+{
+  glDisable(GL_TEXTURE_2D);
+  glClearColor(1, 0, 1, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
+// Pixels of the w x h block at (x0, y0) that are not the key colour it was
+// cleared to, and those that differ from the sheet texel at (s0, t0) plus
+// the offset (the key colour where the sheet is transparent).
+struct Drawn_art {
+  int inked = 0, wrong = 0;
+};
+Drawn_art compare(const std::vector<unsigned char>& sheet, int x0, int y0, int w, int h, int s0, int t0)
+{
+  Drawn_art out;
+  std::vector<unsigned char> px((size_t)w * h * 4);
+  glFinish();
+  glReadPixels(x0, y0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++) {
+      const unsigned char* p = &px[((size_t)y * w + x) * 4];
+      if (p[0] != 255 || p[1] != 0 || p[2] != 255) out.inked++;
+      const int s = s0 + x, t = t0 + y;
+      const unsigned char* q = &sheet[((size_t)t * 512 + s) * 4];
+      const int key[3] = {255, 0, 255};
+      for (int k = 0; k < 3; k++)
+        if (std::abs((int)p[k] - (q[3] == 0 ? key[k] : (int)q[k])) > 1) {
+          out.wrong++;
+          break;
+        }
+    }
+  return out;
+}
+
+TEST_F(Art, EveryPieceOfTheShippedSheetShowsArt)
+{
+  const std::vector<unsigned char> sheet = the_sheet();
+  ASSERT_FALSE(sheet.empty()) << "no generated interface sheet";
+  if (!open_window(&sheet)) GTEST_SKIP() << "no display";
+  // Each piece at its own size, texel for texel: what lands on screen is
+  // the sheet at the table's place, and there is art there (at least a
+  // twentieth of the piece drawn; the thin rings and marks are sparse).  Element 52 is the clear gap between the
+  // spin arrows, stretched between them, and stays out.
+  auto check = [&](const avw_art::Piece& p, const std::string& what, auto draw) {
+    const int w = std::min(std::abs(p.w), 512 - p.x), h = std::abs(p.h);
+    clear_to_key();
+    draw(10, 10, 10 + std::abs(p.w), 10 + h);
+    const Drawn_art got = compare(sheet, 10, 10, w, h, p.x, p.y);
+    EXPECT_EQ(got.wrong, 0) << what;
+    EXPECT_GE(got.inked * 20, w * h) << what;
+  };
+  for (int e = 0; e < (int)std::size(avw_art::element_art); e++)
+    if (e != 52)
+      check(avw_art::element_art[e], "element " + std::to_string(e),
+            [&](int l, int b, int r, int t) { W(AVDrawElement)(l, b, r, t, e, 0); });
+  for (int s = 0; s < (int)std::size(avw_art::window_art); s++)
+    check(avw_art::window_art[s], "window " + std::to_string(s),
+          [&](int l, int b, int r, int t) { W(AVDrawWindow)(l, b, r, t, s); });
+}
+
+TEST_F(Art, LitLooksDifferFromTheirPlainLooks)
+{
+  const std::vector<unsigned char> sheet = the_sheet();
+  ASSERT_FALSE(sheet.empty()) << "no generated interface sheet";
+  if (!open_window(&sheet)) GTEST_SKIP() << "no display";
+  // Checked and unchecked boxes, pressed and released buttons, dragged
+  // thumbs: every element that can be lit shows it.
+  for (int e = 0; e < (int)std::size(avw_art::element_art); e++) {
+    if (!avw_art::element_art[e].lit) continue;
+    const int w = std::abs(avw_art::element_art[e].w), h = std::abs(avw_art::element_art[e].h);
+    std::vector<unsigned char> plain((size_t)w * h * 4), lit(plain.size());
+    clear();
+    W(AVDrawElement)(10, 10, 10 + w, 10 + h, e, 0);
+    glFinish();
+    glReadPixels(10, 10, w, h, GL_RGBA, GL_UNSIGNED_BYTE, plain.data());
+    clear();
+    W(AVDrawElement)(10, 10, 10 + w, 10 + h, e, 1);
+    glFinish();
+    glReadPixels(10, 10, w, h, GL_RGBA, GL_UNSIGNED_BYTE, lit.data());
+    int differ = 0;
+    for (size_t k = 0; k < plain.size(); k += 4)
+      differ += plain[k] != lit[k] || plain[k + 1] != lit[k + 1] || plain[k + 2] != lit[k + 2];
+    EXPECT_GE(differ, 8) << "element " << e;
+  }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "gen_common.h"
 #include "P_SPRITE_table.h"
 #include "gen_panel_sprites.h"
+#include "gen_interface_pieces.h"
 
 using namespace gen;
 
@@ -164,6 +165,8 @@ void atlas(Image& im, Font& f, float s0, int t0, int w, int h, int per_row, cons
 // The moving map's symbols, white on the colour key so the map tints them:
 // each fills its own rectangle [s0, s1) x [t0, t1) of the table the map
 // draws from.
+// The widget table reads the same symbols from rectangles a texel to the
+// side, so each keeps a blank texel inside both.
 void map_symbols(Image& im)
 {
   auto ring = [&](float cx, float cy, float r, float w) {
@@ -175,7 +178,7 @@ void map_symbols(Image& im)
   // NDB (148,128)-(163,143): a dotted ring round a dot.
   for (int k = 0; k < 12; k++) {
     const float a = k * 30 * 3.14159265f / 180;
-    disc(im, 155.5f + 6 * sinf(a), 135.5f + 6 * cosf(a), 1, WHITE, WHITE);
+    disc(im, 155.5f + 5.5f * sinf(a), 135.5f + 5.5f * cosf(a), 1, WHITE, WHITE);
   }
   disc(im, 155.5f, 135.5f, 2, WHITE, WHITE);
   // VOR on the profile map (148,113)-(163,128): a hexagon with a dot.
@@ -218,13 +221,13 @@ void map_symbols(Image& im)
   im.fill(166, 145, 176, 156, WHITE);
   im.fill(166, 129, 169, 142, WHITE);
   im.fill(172, 129, 175, 140, WHITE);
-  thick_line(im, 170.5f, 159, 170.5f, 172, 1.5f, WHITE);
+  thick_line(im, 170.5f, 159, 170.5f, 171, 1.5f, WHITE);
   thick_line(im, 165, 159, 170.5f, 165, 1, WHITE);
   thick_line(im, 176, 159, 170.5f, 165, 1, WHITE);
   // Fix (148,143)-(163,158): an open triangle.
-  thick_line(im, 149, 145, 162, 145, 1.5f, WHITE);
-  thick_line(im, 149, 145, 155.5f, 157, 1.5f, WHITE);
-  thick_line(im, 162, 145, 155.5f, 157, 1.5f, WHITE);
+  thick_line(im, 150, 145, 161, 145, 1.5f, WHITE);
+  thick_line(im, 150, 145, 155.5f, 156, 1.5f, WHITE);
+  thick_line(im, 161, 145, 155.5f, 156, 1.5f, WHITE);
   // Airport at small zoom (148,158)-(163,173): a ring with a runway across.
   ring(155.5f, 165.5f, 6, 1.5f);
   thick_line(im, 151, 161, 160, 170, 2, WHITE);
@@ -235,14 +238,86 @@ void map_symbols(Image& im)
   im.fill(151, 205, 160, 218, WHITE);
   im.fill(166, 205, 176, 250, WHITE);
   triangle(im, 166, 250, 176, 250, 171, 254, WHITE);
-  thick_line(im, 155.5f, 239, 151, 254, 1, WHITE);
-  thick_line(im, 155.5f, 239, 160, 254, 1, WHITE);
+  thick_line(im, 155.5f, 239.5f, 151, 254, 1, WHITE);
+  thick_line(im, 155.5f, 239.5f, 160, 254, 1, WHITE);
   im.fill(151, 229, 161, 237, WHITE);
   im.fill(154, 231, 158, 235, KEY);
   // Fire (163,188)-(178,203): a flame.
   triangle(im, 165, 189, 176, 189, 170.5f, 202, WHITE);
-  triangle(im, 164, 189, 168, 189, 165, 197, WHITE);
+  triangle(im, 165.5f, 189, 169, 189, 166, 197, WHITE);
   triangle(im, 173, 189, 177, 189, 176, 197, WHITE);
+}
+
+// The widget pieces no other screen draws, each painted inside the
+// rectangle the widget table gives it.  Where a table rectangle reaches a
+// texel into a neighbour's, that texel stays blank.
+void widget_art(Image& im)
+{
+  const std::vector<ui_piece> pieces = interface_pieces();
+  auto at = [&](const char* what) {
+    for (const ui_piece& p : pieces)
+      if (p.what == what) return p;
+    fprintf(stderr, "gen_interface: no piece %s\n", what);
+    exit(1);
+  };
+
+  // Window style 0: the help box's frame carried on upward, so the help box
+  // is its bottom band.
+  {
+    const ui_piece w = at("window 0");
+    for (int y = 268; y < w.t1; y++)
+      for (int x = w.s0; x < w.s1; x++) {
+        const int dl = x - w.s0, dr = w.s1 - 1 - x, dt = w.t1 - 1 - y;
+        const int d = std::min({dl, dr, dt});
+        RGB c = {30, 34, 44};
+        if (d < 2) c = BODY_LO;
+        else if (d < 4) c = (dl <= dr && dl <= dt) || dt <= dr ? BODY_HI : BODY_LO;
+        im.put(x, y, c);
+      }
+  }
+
+  // Picture 3: a round information sign.
+  {
+    const ui_piece p = at("element 13");
+    const float cx = (p.s0 + p.s1) / 2.0f, cy = (p.t0 + p.t1) / 2.0f;
+    disc(im, cx, cy, 9.5f, BUTTON_DN, WHITE);
+    im.fill((int)cx - 1, (int)cy - 6, (int)cx + 2, (int)cy + 2, WHITE);
+    im.fill((int)cx - 1, (int)cy + 4, (int)cx + 2, (int)cy + 7, WHITE);
+  }
+
+  // Picture 18: a warning triangle, clear of the obstacle's column.
+  {
+    const ui_piece p = at("element 41");
+    triangle(im, p.s0 + 2.5f, p.t0 + 1.5f, p.s1 - 1.5f, p.t0 + 1.5f, (p.s0 + p.s1) / 2.0f + 0.5f, p.t1 - 1.5f,
+             {255, 200, 40});
+    im.fill((p.s0 + p.s1) / 2, p.t0 + 6, (p.s0 + p.s1) / 2 + 1, p.t0 + 11, BLACK);
+    im.fill((p.s0 + p.s1) / 2, p.t0 + 3, (p.s0 + p.s1) / 2 + 1, p.t0 + 5, BLACK);
+  }
+
+  // The raised panel (element 46): its bottom 23 rows are the footer
+  // (element 45) under a groove, the rest tiles as element 47.
+  {
+    const ui_piece p = at("element 46");
+    box(im, p.s0, p.t0, p.s1, p.t1, BODY, BODY_HI, BODY_LO);
+    im.fill(p.s0 + 2, p.t0 + 21, p.s1 - 2, p.t0 + 22, BODY_LO);
+    im.fill(p.s0 + 2, p.t0 + 22, p.s1 - 2, p.t0 + 23, BODY_HI);
+  }
+
+  // Picture 20: a sunken dividing line.
+  {
+    const ui_piece p = at("element 58");
+    const int mid = (p.t0 + p.t1) / 2;
+    im.fill(p.s0, p.t0, p.s1, mid, BODY_HI);
+    im.fill(p.s0, mid, p.s1, p.t1, BODY_LO);
+  }
+
+  // The radio button (element 59) and its dot (element 60), drawn over it
+  // in the same place when lit; the column the two share stays blank.
+  {
+    const ui_piece r = at("element 59"), d = at("element 60");
+    disc(im, r.s0 + 11.5f, r.t0 + 11, 8, FIELD, BODY_HI);
+    disc(im, d.s0 + 11.5f, d.t0 + 11, 4, {120, 255, 120}, {120, 255, 120});
+  }
 }
 
 void interface_sheet(Image& im, Font& mono, Font& bold)
@@ -257,9 +332,11 @@ void interface_sheet(Image& im, Font& mono, Font& bold)
   frame_sprite(im, 384, 384, 128, 30, false, scale(BODY, 0.9f), 1);
   frame_sprite(im, 0, 238, 128, 30, false, {30, 34, 44}, 1);
 
-  // Push button (style 0 at t 291) and its pressed form (style 1 at t 314).
-  bar_sprite(im, 420, 291, 45, 22, 11, BUTTON, BODY_LO, false);
-  bar_sprite(im, 420, 314, 45, 22, 11, BUTTON_DN, WHITE, false);
+  // Push button (style 0 at t 291) and its pressed form (style 1 at t 314),
+  // read at s 420..465 here and at s 419..464 by the widgets; the art keeps
+  // to the columns both share, so the thumbs to its right show none of it.
+  bar_sprite(im, 420, 291, 44, 22, 11, BUTTON, BODY_LO, false);
+  bar_sprite(im, 420, 314, 44, 22, 11, BUTTON_DN, WHITE, false);
   // Slider track (style 2): a groove across the middle.
   for (int x = 0; x < 45; x++)
     for (int y = 0; y < 22; y++) {
@@ -373,10 +450,12 @@ void interface_sheet(Image& im, Font& mono, Font& bold)
       im.put(x, 348 + y, y == 0 ? BODY_LO : y >= 15 ? TITLE_HI : TITLE);
   box(im, 373, 360, 395, 380, FIELD, BODY_LO, BODY_HI);
 
-  // The plain background colour, sampled at start-up from texel (270, 370).
-  im.fill(256, 345, 327, 384, BACKGROUND);
+  // The plain background colour, sampled at start-up from texel (270, 370);
+  // the widgets' radio button lies to its right.
+  im.fill(256, 345, 279, 384, BACKGROUND);
 
   map_symbols(im);
+  widget_art(im);
 
   // Glyphs: fonts 100 to 103 at (0, 175), 104 and 105 at (134, 289), 106 at
   // (265, 289), each 21 cells of 6 x 11 a row.
@@ -476,6 +555,11 @@ int main(int argc, char** argv)
 
   Image ui(512, 512, KEY);
   interface_sheet(ui, mono, bold);
+  // Two rectangles that something draws from, meaning different art, may
+  // not share a drawn texel.
+  const std::vector<std::string> ui_clashes = interface_clashes(interface_pieces(), ui);
+  for (const std::string& c : ui_clashes) fprintf(stderr, "gen_interface: %s\n", c.c_str());
+  if (!ui_clashes.empty()) return 1;
   if (!write_bmp(dir + "general_interface.BMP", ui)) return 1;
 
   // Panel sheets: the sprites at the rectangles the panel draws them from,
