@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sched.h>
 #include <string>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -270,16 +272,46 @@ TEST_F(Prefs, FailedWriteLeavesTheOldFile)
   EXPECT_EQ(leftovers(), 2);
 }
 
+// Writes a preference file into `folder` bound read-only over itself in a
+// mount namespace of the (death-test) process's own, as a read-only disk
+// refuses it even to the superuser, whom file modes do not stop.  Ends with
+// 3 when the write reported its failure, 10 when no such mount can be made.
+[[noreturn]] static void write_into_read_only_mount(const char* folder, char* path)
+{
+  if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      mount(folder, folder, nullptr, MS_BIND, nullptr) != 0 ||
+      mount(nullptr, folder, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+    exit(10);
+  exit(handle_prefs(1, 8, path) == 0 ? 3 : 4);
+}
+
+static bool can_mount_read_only(const fs::path& folder)
+{
+  pid_t pid = fork();
+  if (pid == 0) {
+    bool ok = unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+              mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+              mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+    _exit(ok ? 0 : 1);
+  }
+  int st = 0;
+  return pid > 0 && waitpid(pid, &st, 0) == pid && WIFEXITED(st) && WEXITSTATUS(st) == 0;
+}
+
 TEST_F(Prefs, ReadOnlySettingsFolder)
 {
-  if (geteuid() == 0) GTEST_SKIP() << "the superuser writes into read-only folders";
   mnw.xres_req = 1600;
   ASSERT_EQ(handle_prefs(1, 8, at("r.prf")), 1);
   const std::string old = slurp(prefs / "r.prf");
-  chmod(prefs.c_str(), 0555);
   mnw.xres_req = 1024;
-  EXPECT_EQ(handle_prefs(1, 8, at("r.prf")), 0);
-  chmod(prefs.c_str(), 0755);
+  if (geteuid() == 0) {
+    if (!can_mount_read_only(prefs)) GTEST_SKIP() << "the superuser without a mount namespace of its own";
+    EXPECT_EXIT(write_into_read_only_mount(prefs.c_str(), at("r.prf")), ::testing::ExitedWithCode(3), "");
+  } else {
+    chmod(prefs.c_str(), 0555);
+    EXPECT_EQ(handle_prefs(1, 8, at("r.prf")), 0);
+    chmod(prefs.c_str(), 0755);
+  }
   EXPECT_EQ(slurp(prefs / "r.prf"), old);
   EXPECT_EQ(leftovers(), 1);
 }

@@ -283,7 +283,10 @@ TEST(TwoCopies, TheFollowerFliesTheLeadersSnapshots)
   Instructor instructor;
   // A click on the close box of the leader's network screen (880 x 755).
   instructor.frame(leader.port, "MOUS", "00150745");
-  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  // The waits below are generous: on a loaded machine a copy may draw only
+  // a few frames a second, and the follower must have taken the leader's
+  // snapshots after each step.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2000));
   // In the air 0.02 degrees north of where the follower started, heading
   // north at 600 m and 20 m/s.  (The latitude and longitude a copy writes
   // at quit are those of the start of its last frame, so the leader's are
@@ -293,9 +296,9 @@ TEST(TwoCopies, TheFollowerFliesTheLeadersSnapshots)
   snprintf(placement, sizeof placement, "Map Placement  %07d%07d000000600%05d",
            (int)std::lround((start.lon + 500) * 10000), (int)std::lround((start.lat + 0.02 + 500) * 10000), 20);
   instructor.command(leader.port, placement);
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  std::this_thread::sleep_for(std::chrono::milliseconds(4000));
   instructor.command(leader.port, "pause on       ");
-  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  std::this_thread::sleep_for(std::chrono::milliseconds(3000));
   // The leader passes the quit on to the copy in its slot.
   instructor.command(leader.port, "quit           ");
   ASSERT_TRUE(leader.ended(30)) << leader.errors();
