@@ -1,9 +1,9 @@
 // The auto-generated scenery and the smoke puff ring in a real GL window at
 // 1024 x 768: the default airliner's flight start, the region and the world
 // textures loaded, then the camera 300 m over the default region's town
-// (the cell with the most spec objects), one scene frame drawn to set the
-// view cone and the cells in range; density level 3 and a radius of 10
-// cells.  The scenery pass, and the full ring of 8000 puffs in view (time
+// (the heart of the largest patch of the land use with the most spec
+// objects), scene frames drawn to set the view cone and the cells in range;
+// density level 3 and a radius of 10 cells.  The scenery pass, and the full ring of 8000 puffs in view (time
 // held still, so every repetition draws the same ring), each end with
 // glFinish so the GL work is inside the timing.  Run under Xvfb.
 #include <benchmark/benchmark.h>
@@ -48,20 +48,35 @@ std::string colon(std::string p)
   return p;
 }
 
-int town_i = -1, town_j = -1;
+int town_i = -1, town_j = -1, town_lu = -1;
 
-// The first cell of the region, west to east and south to north, whose
-// land use has the most spec objects.
+// The land-use row of cell (i, j), -1 for none.
+int row_of(int i, int j)
+{
+  const int use = landuse[i][j];
+  if (use < 0 || use >= LAND_USES) return -1;
+  const int lu = con.tex_of_use[use];
+  return lu >= 0 && lu < LAND_TEXES ? lu : -1;
+}
+
+// The heart of the default region's town: of the land use with the most
+// spec objects, the cell with the most cells of that use within 4 cells
+// (the first such, west to east and south to north), kept 20 cells inside
+// the region's edges so no region shift is due there.
 void find_town()
 {
+  int most = 0;
+  for (int lu = 0; lu < LAND_TEXES; lu++)
+    if (spe.obj_max[lu] > most) most = spe.obj_max[lu], town_lu = lu;
+  if (town_lu < 0) return;
   int best = 0;
-  for (int i = 1; i < REGN_NODES_I - 2; i++)
-    for (int j = 1; j < REGN_NODES_J - 2; j++) {
-      const int use = landuse[i][j];
-      if (use < 0 || use >= LAND_USES) continue;
-      const int lu = con.tex_of_use[use];
-      if (lu < 0 || lu >= LAND_TEXES) continue;
-      if (spe.obj_max[lu] > best) best = spe.obj_max[lu], town_i = i, town_j = j;
+  for (int i = 20; i < REGN_NODES_I - 21; i++)
+    for (int j = 20; j < REGN_NODES_J - 21; j++) {
+      if (row_of(i, j) != town_lu || is_apt[i][j]) continue;
+      int n = 0;
+      for (int a = i - 4; a <= i + 4; a++)
+        for (int b = j - 4; b <= j + 4; b++) n += row_of(a, b) == town_lu;
+      if (n > best) best = n, town_i = i, town_j = j;
     }
 }
 
@@ -104,7 +119,9 @@ int default_start()
   set.agdist = 10;
   mnw.prd = 0.02f;
   flit_struct& f = flt[0];
-  f.x = planexyz[town_i][town_j][0], f.z = planexyz[town_i][town_j][2];
+  // Over the middle of the town's cell.
+  f.x = 0.5f * (planexyz[town_i][town_j][0] + planexyz[town_i + 1][town_j + 1][0]);
+  f.z = 0.5f * (planexyz[town_i][town_j][2] + planexyz[town_i + 1][town_j + 1][2]);
   f.y = planexyz[town_i][town_j][1] + 300;
   f.double_x = f.x, f.double_y = f.y, f.double_z = f.z;
   f.vx = f.vy = f.vz = 0;
@@ -121,13 +138,17 @@ int default_start()
 }
 
 // Cells of the frame the scenery pass visits: drawn by the terrain within
-// the radius.
-int cells_in_range()
+// the radius; `town` counts those of the town's land use.
+int cells_in_range(int* town)
 {
   int n = 0;
+  *town = 0;
   for (int i = mnw.ic_plot - 10; i < mnw.ic_plot + 10; i++)
     for (int j = mnw.jc_plot - 10; j < mnw.jc_plot + 10; j++)
-      if (i >= 0 && j >= 0 && i < REGN_NODES_I && j < REGN_NODES_J && ter_inrange[i][j]) n++;
+      if (i >= 0 && j >= 0 && i < REGN_NODES_I && j < REGN_NODES_J && ter_inrange[i][j]) {
+        n++;
+        *town += row_of(i, j) == town_lu;
+      }
   return n;
 }
 
@@ -138,7 +159,8 @@ void BM_auto_scenery_over_the_town(benchmark::State& state)
     return;
   }
   const float eye[3] = {con.view_xyz[0], con.view_xyz[1], con.view_xyz[2]};
-  const int cells = cells_in_range();
+  int town = 0, town_after = 0;
+  const int cells = cells_in_range(&town);
   int cars = 0;
   for (auto _ : state) {
     car_reset();
@@ -146,12 +168,17 @@ void BM_auto_scenery_over_the_town(benchmark::State& state)
     glFinish();
     cars = car_max_index;
   }
-  // It still times the town it set up: the same eye, level and radius,
-  // the same cells in range, and the town's cars handed on.
-  if (eye[0] != con.view_xyz[0] || eye[2] != con.view_xyz[2] || set.aglevel != 3 || set.agdist != 10 ||
-      cells == 0 || cells != cells_in_range() || cars == 0)
+  // It times the town it set up: the eye over the town's cell, the same
+  // eye, level and radius after as before, the same cells in range, a third
+  // of them or more the town's, and the town's cars handed on.
+  const int cells_after = cells_in_range(&town_after);
+  if (mnw.ic_plot != town_i || mnw.jc_plot != town_j)
+    state.SkipWithError("the eye is not over the town's cell");
+  else if (eye[0] != con.view_xyz[0] || eye[2] != con.view_xyz[2] || set.aglevel != 3 || set.agdist != 10 ||
+           cells == 0 || cells != cells_after || town != town_after || 3 * town < cells || cars == 0)
     state.SkipWithError("the town scene changed while drawn");
   state.counters["cells"] = cells;
+  state.counters["town_cells"] = town;
   state.counters["cars"] = cars;
   OGL_sbuf();
 }

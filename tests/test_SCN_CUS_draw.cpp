@@ -1,9 +1,10 @@
 // The custom and auto-generated scenery: which spec entries each density
 // level visits, cells that mirror each other, airport cells, the choice
 // among alternative definitions, the light codes, the film frames, solid
-// surfaces of turned objects, the road cars' motion, and objects seen in
-// the window where the instance table puts them.
+// surfaces of turned objects, the road cars' motion, and objects, their
+// flashing lights and the movie screen seen in the window.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -518,4 +519,157 @@ TEST_F(Scenery, AnAutoObjectRoofCarriesTheAircraftUndrawn)
       EXPECT_FLOAT_EQ(env.obj_y_top, 29);
     }
   }
+}
+
+namespace {
+
+// The camera 400 m over (x, z) looking straight down, lit by an ambient
+// white light alone and the fog far off: a texture shows at its own colour.
+void look_down_at(float x, float z)
+{
+  r_manual_lighting = g_manual_lighting = b_manual_lighting = 1;
+  rgb_gload = 1;
+  x0_cone = -1000, z0_cone = 1000, x1_cone = -1000, z1_cone = -1000;
+  x2_cone = 1000, z2_cone = -1000, x3_cone = 1000, z3_cone = 1000;
+  glDepthMask(1);
+  clear_frame(0, 0, 0);
+  glFogi(GL_FOG_MODE, GL_LINEAR);
+  glFogf(GL_FOG_START, 1e6f);
+  glFogf(GL_FOG_END, 2e6f);
+  const float eye[3] = {x, 400, z + 1};
+  set_scene_camera(eye, 0, -89.9f, 0);
+  const GLfloat one[4] = {1, 1, 1, 1}, none[4] = {0, 0, 0, 1};
+  glLightfv(GL_LIGHT0, GL_AMBIENT, one);
+  glLightfv(GL_LIGHT0, GL_DIFFUSE, none);
+  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, none);
+  glEnable(GL_COLOR_MATERIAL);
+  glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+}
+
+// The brightest pixel within 2 of window point (x, y).
+rgb_px brightest_near(float x, float y)
+{
+  rgb_px best = {0, 0, 0};
+  for (int dy = -2; dy <= 2; dy++)
+    for (int dx = -2; dx <= 2; dx++) {
+      const rgb_px p = read_px((int)lroundf(x) + dx, (int)lroundf(y) + dy);
+      if (p.r + p.g + p.b > best.r + best.g + best.b) best = p;
+    }
+  return best;
+}
+
+}  // namespace
+
+// The light points of a turned instance: a flashing light (codes -0.9) and
+// a strobe (9.8) stand at their points turned with the instance, each lit
+// only in its own tenth of a second (phased by the instance's z and x), the
+// flash in grey 0.9 and the strobe in white, dimmed by their random alpha.
+TEST_F(Scenery, ObjectLightsFlashAndStrobeWhereTheyStand)
+{
+  const int d = 5, flash = 5, strobe = 6;
+  mnw.obj_max = std::max(mnw.obj_max, d);
+  mnw.pol_max = std::max(mnw.pol_max, strobe);
+  obj_lo_ind[d] = flash, obj_hi_ind[d] = strobe;
+  obj_has_point[d] = 1;
+  obj_has_poly[d] = obj_has_strip[d] = obj_has_line[d] = 0;
+  const float A[2][3] = {{10, 5, 0}, {-4, 5, 12}};
+  const float code[2] = {-0.9f, 9.8f};
+  for (int e = 0; e < 2; e++) {
+    pol_typ[flash + e] = POL_POINT;
+    memcpy(pol_xyz[flash + e][0][0], A[e], sizeof A[e]);
+    for (int c = 0; c < 3; c++) pol_nrm_rgb[flash + e][0][c] = code[e];
+  }
+  set.drawobs = 1;
+  set.aglevel = 0;
+  set.drawtexlites = 0;
+  scn.lite_rat_on = lite_rat_on = 1;
+  mnw.mas_max = 0;
+  const float X = 123, Y = 20, Z = -80, psi = 30;
+  mas_obj[0] = d;
+  mas_xyzpsi[0][0] = X, mas_xyzpsi[0][1] = Y, mas_xyzpsi[0][2] = Z, mas_xyzpsi[0][3] = psi;
+  // Alpha 0.35 + 0.65 r of the random ratio at definition + element.
+  auto shade = [](int e, float c) {
+    return (int)lroundf(255 * c * (0.35f + 0.65f * rand_rat[(5 + 5 + e) % 1000]));
+  };
+  const int grey = shade(0, 0.9f), white = shade(1, 1);
+
+  struct Phase {
+    float t;
+    bool flash_on, strobe_on;
+  } phases[] = {{8.0f, true, false}, {8.7f, false, true}, {8.3f, false, false}};
+  for (const Phase& ph : phases) {
+    mnw.net_time = ph.t;
+    look_down_at(X, Z);
+    plot_cus_spec();
+    for (int e = 0; e < 2; e++) {
+      const bool on = e == 0 ? ph.flash_on : ph.strobe_on;
+      float p[3], q[3], wx, wy, mx, my;
+      local_to_world(X, Z, psi, A[e][0], A[e][2], &p[0], &p[2]);
+      local_to_world(X, Z, -psi, A[e][0], A[e][2], &q[0], &q[2]);   // turned the wrong way
+      p[1] = q[1] = Y + A[e][1];
+      ASSERT_TRUE(project(p, &wx, &wy));
+      ASSERT_TRUE(project(q, &mx, &my));
+      ASSERT_GT(hypotf(mx - wx, my - wy), 8) << "the two turns apart in the window";
+      const rgb_px at = brightest_near(wx, wy);
+      if (on) {
+        const int v = e == 0 ? grey : white;
+        EXPECT_TRUE(px_is(at, v, v, v, 8)) << "element " << e << " at " << ph.t;
+      } else {
+        EXPECT_TRUE(px_is(at, 0, 0, 0, 4)) << "element " << e << " dark at " << ph.t;
+      }
+      EXPECT_TRUE(px_is(brightest_near(mx, my), 0, 0, 0, 4)) << "element " << e << " turned the wrong way";
+    }
+  }
+  mnw.mas_max = -1;
+}
+
+// At night the movie screen shows the film frame of the elapsed time,
+// added on the second unit over the screen's own texture: at 12.0 s frame
+// 36 holds frame 34 (atlas cell 4, 6), at 1.0 s frame 3 (cell 3, 0).  By
+// day, and at dusk below a darkness of 0.25, the screen is a plain quad.
+TEST_F(Scenery, TheMovieScreenShowsTheFilmFrameOfTheTime)
+{
+  if (!add_env_avail) GTEST_SKIP() << "no additive second texture unit";
+  // The film: atlas cell (c, r) of 204 x 146 texels in (20 + 40 c, 20 + 30 r, 100).
+  std::vector<unsigned char> film(1024 * 1024 * 4, 0);
+  for (int y = 0; y < 1024; y++)
+    for (int x = 0; x < 1024; x++) {
+      const int c = x / 204, r = y / 146;
+      if (c >= 5 || r >= 7) continue;
+      unsigned char* t = &film[((size_t)y * 1024 + x) * 4];
+      t[0] = (unsigned char)(20 + 40 * c), t[1] = (unsigned char)(20 + 30 * r), t[2] = 100, t[3] = 255;
+    }
+  OGL_load_tex("test film", 185, 0, GL_RGBA, 1024, 1024, film.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  load_plain(400, 0, 0, 0);    // the screen's own day texture: black
+  load_plain(401, 0, 0, 0);    // and its night texture
+  make_quad_def(7, POL_QUAD_MOVIE, -20, 20, -15, 15, 10, 400);
+  obj_tex2[7] = 401;
+  set.drawobs = 1;
+  set.aglevel = 0;
+  mnw.mas_max = 0;
+  const float X = -60, Y = 20, Z = 140;
+  mas_obj[0] = 7;
+  mas_xyzpsi[0][0] = X, mas_xyzpsi[0][1] = Y, mas_xyzpsi[0][2] = Z, mas_xyzpsi[0][3] = 0;
+
+  struct Case {
+    float dark, t;
+    int r, g, b;
+  } cases[] = {{0.6f, 12.0f, 180, 200, 100}, {0.6f, 1.0f, 140, 20, 100}, {0.2f, 12.0f, 0, 0, 0}, {0, 12.0f, 0, 0, 0}};
+  for (const Case& c : cases) {
+    scn.lite_rat_on = lite_rat_on = c.dark;
+    mnw.elapsed_time = c.t;
+    look_down_at(X, Z);
+    plot_cus_spec();
+    EXPECT_EQ(lite_mapping, c.dark > 0.25f ? 1 : 0);
+    for (const std::array<float, 2>& o : {std::array<float, 2>{0, 0}, std::array<float, 2>{12, -8}}) {
+      const float p[3] = {X + o[0], Y + 10, Z + o[1]};
+      float wx, wy;
+      ASSERT_TRUE(project(p, &wx, &wy));
+      EXPECT_TRUE(px_is(read_px((int)lroundf(wx), (int)lroundf(wy)), c.r, c.g, c.b, 6))
+          << "at " << c.t << " s, darkness " << c.dark << ", (" << o[0] << ", " << o[1] << ")";
+    }
+  }
+  mnw.mas_max = -1;
 }

@@ -1,8 +1,9 @@
 // The smoke puffs, trails, fires and wakes: the ring's choice of slot when
 // it is full, the drift in calm air, spray that shows only once it has
 // settled, dropped water putting out fires, the fires' line across the
-// wind, trail sections leaving the region, and the wakes of a jumping
-// carrier and of the user's aircraft on water, each seen in the window.
+// wind, trail sections leaving the region and drawn as wire-frame tubes,
+// and the wakes of a jumping carrier and of the user's aircraft on water,
+// each seen in the window.
 #include <cmath>
 #include <vector>
 
@@ -354,4 +355,83 @@ TEST_F(Puffs, TheUsersWakeOnlyOnTheGroundOverWater)
   }
   terrain_override.wet = nullptr;
   env.over_obs = 0;
+}
+
+// An engine-wash trail seen from the side: sections 10 m apart along x are
+// square cross-sections across the trail, joined corner to corner, so the
+// wire-frame shows as lines at the corners' heights between sections, in
+// yellow reddening with age, hollow at the centre line.  A section past
+// the newest that has died is not joined, though its corners stand.
+TEST_F(Puffs, ATrailIsAWireFrameTubeAlongItsSections)
+{
+  const int p = 1, e = 0, n = 21;
+  pln[p].num_engines = 1;
+  pln[p].Xarm[e] = 0;   // no spin
+  flt[p].x = 0, flt[p].z = -200;
+  for (int k = 0; k < SCN_TRAIL_POINTS; k++) scn.cont_inited[p][e][k] = 0;
+  scn.cont_index[p][e] = 990;   // the ring wraps inside the trail
+  const float y0 = 500, z0 = -200;
+  mnw.prd = 0.01f;
+  const float life = 0.24f;
+  for (int s = 0; s < n; s++) spawn_contrail(-100 + 10.0f * s, y0, z0, 0, 0, 0, 3, 0, life, p, e);
+  // One more, 10 m on, that lives through the first frame only.
+  spawn_contrail(110, y0, z0, 0, 0, 0, 3, 0, 0.015f, p, e);
+  const int last = (990 + n) % SCN_TRAIL_POINTS;
+  const float eye[3] = {0, y0, 0};
+  frame(eye);
+  plot_contrails();
+  ASSERT_EQ(scn.cont_inited[p][e][last], 1);
+  frame(eye);
+  plot_contrails();
+  ASSERT_EQ(scn.cont_inited[p][e][last], 0) << "the short-lived section has died";
+
+  // The height of corner c of section k as the trail law places it.
+  auto corner_y = [&](int k, int c) {
+    const float S = scn.cont_size[p][e][k], r = -scn.cont_phirad[p][e][k];
+    const float u = (c == 0 || c == 3 ? -1.0f : 1.0f) * S, v = (c < 2 ? -1.0f : 1.0f) * S;
+    return scn.cont_xyz[p][e][k][1] + (u * cosf(r) - v * sinf(r)) * scn.cont_costhe[p][e][k];
+  };
+  auto lit_near = [](float x, float y, rgb_px* seen) {
+    for (int dy = -2; dy <= 2; dy++) {
+      const rgb_px q = read_px((int)lroundf(x), (int)lroundf(y) + dy);
+      if (q.r > 20) {
+        *seen = q;
+        return true;
+      }
+    }
+    return false;
+  };
+  // Two frames old: f = 0.02 / 0.25, brightness 1.04 - f, colour (1, 1 - f,
+  // 0) at alpha 0.25 times the brightness, on black.
+  const float f = 0.02f / (life + 0.01f), alpha = 0.25f * (1.04f - f);
+  const int red = (int)lroundf(255 * alpha), green = (int)lroundf(255 * alpha * (1 - f));
+  ASSERT_GT(red - green, 3) << "the fixture tells red from yellow";
+  int joins = 0;
+  for (int s = 0; s + 1 < n; s++) {
+    const int k = (990 + s) % SCN_TRAIL_POINTS, k1 = (k + 1) % SCN_TRAIL_POINTS;
+    ASSERT_EQ(scn.cont_inited[p][e][k], 1) << s;
+    const float xm = 0.5f * (scn.cont_xyz[p][e][k][0] + scn.cont_xyz[p][e][k1][0]);
+    const float zm = 0.5f * (scn.cont_xyz[p][e][k][2] + scn.cont_xyz[p][e][k1][2]);
+    for (int c = 0; c < 4; c++) {
+      const float q[3] = {xm, 0.5f * (corner_y(k, c) + corner_y(k1, c)), zm};
+      float wx, wy;
+      ASSERT_TRUE(project(q, &wx, &wy));
+      rgb_px px{0, 0, 0};
+      EXPECT_TRUE(lit_near(wx, wy, &px)) << "section " << s << " corner " << c;
+      EXPECT_TRUE(px_is(px, red, green, 0, 3)) << "section " << s << " corner " << c;
+      joins++;
+    }
+    // The centre line between two sections stays clear.
+    const float mid[3] = {xm, scn.cont_xyz[p][e][k][1], zm};
+    float wx, wy;
+    ASSERT_TRUE(project(mid, &wx, &wy));
+    EXPECT_TRUE(px_is(read_px((int)lroundf(wx), (int)lroundf(wy)), 0, 0, 0, 4)) << "hollow at section " << s;
+  }
+  EXPECT_EQ(joins, 4 * (n - 1));
+  // Between the newest and the dead section after it, nothing.
+  const float q[3] = {105, y0, z0};
+  float wx, wy;
+  ASSERT_TRUE(project(q, &wx, &wy));
+  for (int dy = -40; dy <= 40; dy++)
+    EXPECT_TRUE(px_is(read_px((int)lroundf(wx), (int)lroundf(wy) + dy), 0, 0, 0, 4)) << dy;
 }
