@@ -505,6 +505,7 @@ TEST(RunwayStrips, TheNumberPairShowsEachDigitOnItsHalfFromAbove)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   }
   geo_runtex[10] = tens * 1000 + units;
+  glDepthMask(1);   // the clear obeys the depth-write switch
   clear_frame();
   glFogi(GL_FOG_MODE, GL_LINEAR);
   glFogf(GL_FOG_START, 1e6f);
