@@ -488,3 +488,60 @@ TEST(AirportPass, AnsweringHookFourZeroLeavesTheLightsAndTheSurface)
   }
   KL_host.AVPDoDrawingHook = saved;
 }
+
+// Seen from above with the framework's back-face culling, a number pair
+// shows the tens picture on the left half of the strip and the units
+// picture on the right one, as the plain strips beside it show theirs.
+TEST(RunwayStrips, TheNumberPairShowsEachDigitOnItsHalfFromAbove)
+{
+  airport(0);
+  runway_textures();
+  std::vector<unsigned char> red(8 * 8 * 3, 0), green(8 * 8 * 3, 0);
+  for (size_t k = 0; k < red.size(); k += 3) red[k] = 230, green[k + 1] = 200;
+  const int tens = 72, units = 94;
+  for (int slot : {tens, units}) {
+    OGL_load_tex("test number", slot, 0, GL_RGB, 8, 8, slot == tens ? red.data() : green.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  }
+  geo_runtex[10] = tens * 1000 + units;
+  glDepthMask(1);   // the clear obeys the depth-write switch
+  clear_frame();
+  glFogi(GL_FOG_MODE, GL_LINEAR);
+  glFogf(GL_FOG_START, 1e6f);
+  glFogf(GL_FOG_END, 2e6f);
+  // Straight above the middle of the numbered stretch (sections 10 to 11).
+  float mid[3];
+  for (int k = 0; k < 3; k++)
+    mid[k] = 0.25f * (geo_runxyz[10][0][k] + geo_runxyz[10][1][k] + geo_runxyz[11][0][k] + geo_runxyz[11][1][k]);
+  const float eye[3] = {mid[0], mid[1] + 600, mid[2]};
+  set_scene_camera(eye, 0, -90, 0);
+  ASSERT_TRUE(glIsEnabled(GL_CULL_FACE)) << "the framework culls back faces";
+  plot_runway(5, 7, 0, 0, 0, 1, 0);
+  double mv[16], pr[16];
+  glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+  glGetDoublev(GL_PROJECTION_MATRIX, pr);
+  GLint vp[4];
+  glGetIntegerv(GL_VIEWPORT, vp);
+  // Window point of local p.
+  auto window = [&](const float p[3], int* x, int* y) {
+    double e[4], c[4];
+    for (int r = 0; r < 4; r++) e[r] = mv[r] * p[0] + mv[4 + r] * p[1] + mv[8 + r] * p[2] + mv[12 + r];
+    for (int r = 0; r < 4; r++) c[r] = pr[r] * e[0] + pr[4 + r] * e[1] + pr[8 + r] * e[2] + pr[12 + r] * e[3];
+    *x = (int)(vp[0] + (c[0] / c[3] + 1) * 0.5 * vp[2]);
+    *y = (int)(vp[1] + (c[1] / c[3] + 1) * 0.5 * vp[3]);
+  };
+  // A quarter of the width in from the left edge (side 0) and from the
+  // right edge (side 1), halfway along the stretch.
+  for (int side = 0; side < 2; side++) {
+    float p[3];
+    for (int k = 0; k < 3; k++)
+      p[k] = 0.5f * (0.75f * (geo_runxyz[10][side][k] + geo_runxyz[11][side][k]) +
+                     0.25f * (geo_runxyz[10][1 - side][k] + geo_runxyz[11][1 - side][k]));
+    int x, y;
+    window(p, &x, &y);
+    ASSERT_TRUE(x > 0 && x < 1023 && y > 0 && y < 767) << "side " << side << " at " << x << ", " << y;
+    EXPECT_TRUE(side == 0 ? px_is(read_px(x, y), 230, 0, 0, 6) : px_is(read_px(x, y), 0, 200, 0, 6))
+        << (side == 0 ? "the tens digit's half" : "the units digit's half");
+  }
+}

@@ -4,9 +4,11 @@
 // the runway's outline, worked out here from its record in the world
 // source file (its two ends and its width), falls with the frame's own
 // camera.  Inside the outline the pixels have the runway pictures'
-// colours, 10 m beside it the colours of the land uses there, and the
-// centre-line dashes lie on the projected centre line.  At midnight the
-// edge lights shine where they project.
+// colours (the first 100 m ahead of the aircraft, with the runway's
+// number, sampled metre by metre), 10 m beside it the colours of the land
+// uses there, and the centre-line dashes lie on the projected centre line.
+// At midnight the edge lights shine where they project, the nearest ones
+// too.
 #include <gtest/gtest.h>
 #include <GL/gl.h>
 
@@ -40,11 +42,6 @@ void APPLICATION_handlemenu(int code) { sim_handlemenu(code); }
 namespace fs = std::filesystem;
 
 namespace {
-
-// Metres from the eye within which the runway's strip (and its edge
-// lights) sink below the coarser terrain mesh around the start and do not
-// show.
-const double kNearStretch = 200, kNearLights = 400;
 
 frame_light light;
 bool pressed = false, midnight = false;
@@ -288,6 +285,17 @@ TEST_F(RunwayProgram, TheStripShowsWhereItsRecordProjectsWithTerrainBesideAndDas
   ASSERT_GE(g, 0);
   EXPECT_LT(miss, 5) << "the region's runway lies on its record";
   const double half_w = o.half_w;
+  const int lo_run = geo_lo_run[g], hi_run = geo_hi_run[g];
+  auto section_of = [&](double a) {
+    // The last cross-section at or before fraction a of the length.
+    int s = lo_run;
+    for (int i = lo_run; i <= hi_run; i++) {
+      double c[3];
+      for (int k = 0; k < 3; k++) c[k] = 0.5 * (geo_runxyz[i][0][k] + geo_runxyz[i][1][k]) - o.e1[k];
+      if ((c[0] * o.along[0] + c[2] * o.along[2]) / o.length <= a) s = i;
+    }
+    return s;
+  };
 
   // Inside: the concrete pictures' colours under the frame's light.
   rgb lo, hi;
@@ -300,15 +308,18 @@ TEST_F(RunwayProgram, TheStripShowsWhereItsRecordProjectsWithTerrainBesideAndDas
   for (size_t i = (unsigned char)skids[10] | (unsigned char)skids[11] << 8; i < skids.size(); i++)
     darkest = std::min(darkest, (unsigned char)skids[i]);
   const rgb marked = {lo[0] * darkest / 255, lo[1] * darkest / 255, lo[2] * darkest / 255};
+  // Red of the lit paint at p is above halfway from the lightest bare
+  // pavement to the lightest texel.
+  auto paint_between = [&](const double p[3]) {
+    return 0.5 * (shown_on_level(p, hi)[0] + shown_on_level(p, {182 / 255.0, 180 / 255.0, 171 / 255.0})[0]);
+  };
   int inside = 0, wrong_inside = 0;
   std::string first;
   for (int a = 1; a < 100; a++)
     for (double b : {-0.8, -0.5, -0.2, 0.2, 0.5, 0.8}) {
       double p[3], x, y;
       o.at(a / 100.0, b * half_w, p);
-      // The nearest stretch lies a few centimetres under the terrain mesh
-      // between its nodes, which hides it: it is left out here.
-      if (!window_of(light, p, &x, &y) || eye_depth(light, p) < kNearStretch || !readable(x, y)) continue;
+      if (!window_of(light, p, &x, &y) || !readable(x, y)) continue;
       const rgb v = shot_pixel(shot, (int)x, (int)y);
       inside++;
       if (!within_span(v, {shown_on_level(p, marked), shown_on_level(p, hi)}, 12 / 255.0) && !wrong_inside++)
@@ -318,6 +329,38 @@ TEST_F(RunwayProgram, TheStripShowsWhereItsRecordProjectsWithTerrainBesideAndDas
     }
   EXPECT_GT(inside, 100) << "the runway ahead is in the picture";
   EXPECT_EQ(wrong_inside, 0) << wrong_inside << " of " << inside << " " << first;
+
+  // The first 100 m ahead of the aircraft, metre by metre: those in sight
+  // from the cockpit, well ahead of the aircraft's centre, carry the
+  // threshold bars and the runway's number (its two digits on the two
+  // halves of the strip, drawn apart from the strips).
+  const double s0 = (flt[0].x - o.e1[0]) * o.along[0] + (flt[0].z - o.e1[2]) * o.along[2];
+  int near = 0, wrong_near = 0, on_number = 0, digit_paint[2] = {0, 0};
+  first.clear();
+  for (int m = 0; m <= 100; m++)
+    for (double b : {-0.9, -0.7, -0.5, -0.3, -0.1, 0.1, 0.3, 0.5, 0.7, 0.9}) {
+      double p[3], x, y;
+      o.at((s0 + m) / o.length, b * half_w, p);
+      if (!window_of(light, p, &x, &y) || !readable(x, y)) continue;
+      const rgb v = shot_pixel(shot, (int)x, (int)y);
+      near++;
+      // Codes from 1000 on are the number pairs.
+      if (geo_runtex[section_of((s0 + m) / o.length)] >= 1000) {
+        on_number++;
+        // The digits' paint, lighter than any bare pavement (the terrain
+        // under the airport is no lighter than that either).
+        if (v[0] > paint_between(p)) digit_paint[b > 0]++;
+      }
+      if (!within_span(v, {shown_on_level(p, marked), shown_on_level(p, hi)}, 12 / 255.0) && !wrong_near++)
+        first = "at " + std::to_string(m) + " m " + std::to_string(b) + ": (" + std::to_string((int)x) + ", " +
+                std::to_string((int)y) + ") " + std::to_string(v[0] * 255) + " " + std::to_string(v[1] * 255) +
+                " " + std::to_string(v[2] * 255);
+    }
+  EXPECT_GT(near, 400) << "the first 100 m of the runway are in the picture";
+  EXPECT_GT(on_number, 300) << "the runway's number is in the picture";
+  EXPECT_GT(digit_paint[0], 20) << "the tens digit's paint on the left half";
+  EXPECT_GT(digit_paint[1], 20) << "the units digit's paint on the right half";
+  EXPECT_EQ(wrong_near, 0) << wrong_near << " of " << near << " " << first;
 
   // 10 m beside either edge: the land uses of the cell under the pixel.
   const drawn_cells cells(light);
@@ -358,17 +401,6 @@ TEST_F(RunwayProgram, TheStripShowsWhereItsRecordProjectsWithTerrainBesideAndDas
   // give the centre-line picture, every row that crosses the middle fifth
   // of the strip has its paint (lighter than any bare pavement) centred on
   // the projected centre line.
-  const int lo_run = geo_lo_run[g], hi_run = geo_hi_run[g];
-  auto section_of = [&](double a) {
-    // The last cross-section at or before fraction a of the length.
-    int s = lo_run;
-    for (int i = lo_run; i <= hi_run; i++) {
-      double c[3];
-      for (int k = 0; k < 3; k++) c[k] = 0.5 * (geo_runxyz[i][0][k] + geo_runxyz[i][1][k]) - o.e1[k];
-      if ((c[0] * o.along[0] + c[2] * o.along[2]) / o.length <= a) s = i;
-    }
-    return s;
-  };
   int rows = 0, painted = 0, off_line = 0;
   first.clear();
   for (double a = 0.02; a < 0.98; a += 0.002) {
@@ -377,8 +409,7 @@ TEST_F(RunwayProgram, TheStripShowsWhereItsRecordProjectsWithTerrainBesideAndDas
     double c[3], e[3], x, y, ex, ey;
     o.at(a, 0, c);
     o.at(a, 0.12 * half_w, e);
-    if (!window_of(light, c, &x, &y) || !window_of(light, e, &ex, &ey) || eye_depth(light, c) < kNearStretch)
-      continue;
+    if (!window_of(light, c, &x, &y) || !window_of(light, e, &ex, &ey)) continue;
     const int row = (int)y;
     const double band = fabs(ex - x);
     if (band < 4 || !readable(x - band, row) || !readable(x + band, row)) continue;
@@ -388,7 +419,7 @@ TEST_F(RunwayProgram, TheStripShowsWhereItsRecordProjectsWithTerrainBesideAndDas
     o.at(a + 0.01, 0, p2);
     if (!window_of(light, p1, &x1, &y1) || !window_of(light, p2, &x2, &y2) || fabs(y2 - y1) < 1e-6) continue;
     const double line_x = x1 + (row + 0.5 - y1) * (x2 - x1) / (y2 - y1);
-    const double paint = 0.5 * (shown_on_level(c, hi)[0] + shown_on_level(c, {182 / 255.0, 180 / 255.0, 171 / 255.0})[0]);
+    const double paint = paint_between(c);
     rows++;
     double sum = 0;
     int n = 0;
@@ -415,7 +446,7 @@ TEST_F(RunwayProgram, AtMidnightTheEdgeLightsShineWhereTheyProject)
   double miss;
   const int g = region_runway(o, &miss);
   ASSERT_GE(g, 0);
-  int edge = 0, shown = 0, off_edge = 0;
+  int edge = 0, near = 0, shown = 0, off_edge = 0;
   std::string first;
   for (int l = geo_lo_lit[g]; l <= geo_hi_lit[g] && l >= 0 && l < GEO_RUN_LIGHTS; l++) {
     // Edge lights seen from every side or facing the approach to the
@@ -428,24 +459,29 @@ TEST_F(RunwayProgram, AtMidnightTheEdgeLightsShineWhereTheyProject)
     const double across = r[0] * o.right[0] + r[2] * o.right[2];
     const double along = r[0] * o.along[0] + r[2] * o.along[2];
     if (fabs(fabs(across) - o.half_w) > 3 || along < -3 || along > o.length + 3) off_edge++;
-    // Those of the nearest stretch, whose points fall under the terrain
-    // mesh, are left out (as the strip's check does).
     double x, y;
-    if (!window_of(light, p, &x, &y) || eye_depth(light, p) < kNearLights || eye_depth(light, p) > 3000 ||
-        !readable(x, y))
-      continue;
+    if (!window_of(light, p, &x, &y) || eye_depth(light, p) > 3000 || !readable(x, y)) continue;
     edge++;
-    bool lit = false;
-    for (int dy = -3; dy <= 3 && !lit; dy++)
-      for (int dx = -3; dx <= 3 && !lit; dx++) {
+    if (eye_depth(light, p) < 400) near++;
+    // A light flickers between 35 % and all of its colour over what lies
+    // under it: its brightest pixel stands above the darkest one around it
+    // by at least half of the dimmest light's rise.
+    double brightest = 0, darkest = 3;
+    for (int dy = -3; dy <= 3; dy++)
+      for (int dx = -3; dx <= 3; dx++) {
         const rgb v = shot_pixel(shot, (int)x + dx, (int)y + dy);
-        lit = v[0] + v[1] + v[2] > 240 / 255.0;
+        brightest = std::max(brightest, v[0] + v[1] + v[2]);
+        darkest = std::min(darkest, v[0] + v[1] + v[2]);
       }
-    if (lit) shown++;
+    const double colour = col_rgb[LIT_EDGE][0] + col_rgb[LIT_EDGE][1] + col_rgb[LIT_EDGE][2];
+    if (brightest >= darkest + 0.5 * 0.35 * (colour - darkest)) shown++;
     else if (first.empty())
-      first = "light " + std::to_string(l) + " at (" + std::to_string((int)x) + ", " + std::to_string((int)y) + ")";
+      first = "light " + std::to_string(l) + " " + std::to_string((int)eye_depth(light, p)) + " m away at (" +
+              std::to_string((int)x) + ", " + std::to_string((int)y) + "): " + std::to_string(brightest * 255) +
+              " over " + std::to_string(darkest * 255);
   }
   EXPECT_EQ(off_edge, 0) << "edge lights off the record's edges";
   EXPECT_GT(edge, 10) << "edge lights in the picture";
+  EXPECT_GT(near, 15) << "edge lights within 400 m in the picture";
   EXPECT_EQ(shown, edge) << "dark where an edge light projects: " << first;
 }

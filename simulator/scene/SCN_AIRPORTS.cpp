@@ -479,11 +479,13 @@ void plot_runway(int apt, int rwy, float snow_x0, float snow_z0, float snow_sin,
             const float* b0 = half ? R0 : c0;
             const float* b1 = half ? R1 : c1;
             const float u0 = half ? 0.5f : 0.0f, u1 = u0 + 0.5f;
+            // Wound as the strips are (right point before left at each
+            // section), so face culling keeps the quads seen from above.
             glBegin(GL_QUADS);
-            glTexCoord2f(s_left, 0), skid_st(skids, u0, skid), vertex(a0);
             glTexCoord2f(s_right, 0), skid_st(skids, u1, skid), vertex(b0);
-            glTexCoord2f(s_right, dt), skid_st(skids, u1, skid + ds), vertex(b1);
+            glTexCoord2f(s_left, 0), skid_st(skids, u0, skid), vertex(a0);
             glTexCoord2f(s_left, dt), skid_st(skids, u0, skid + ds), vertex(a1);
+            glTexCoord2f(s_right, dt), skid_st(skids, u1, skid + ds), vertex(b1);
             glEnd();
           }
         }
