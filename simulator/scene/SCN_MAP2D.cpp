@@ -881,17 +881,26 @@ void plot_scales()
               y2 = mnw.map_bound_y2;
   OGL_line(65, 1, x1 + 5, y1 + 5, x2, y1 + 5);
   OGL_line(65, 1, x1 + 5, y1 + 5, x1 + 5, y2);
+  // The ticks first and then their numbers, so the lines and the glyphs
+  // are two draws rather than one each; ticks stand over 100 units apart,
+  // so no number meets another tick and the picture is the same.
   const int n = map_tick_nm(mnw.map_zoom);
+  const float step = n * con.nmtomtrs * mnw.map_scale;
   for (int d = n; d < 180; d += n) {
     const float x = x1 + d * con.nmtomtrs * mnw.map_scale;
     OGL_line(65, 1, x, y1 + 5, x, y1 + 10);
-    OGL_number(65, x - 6, y1 + 12, (float)d, 3, 0, 0, MAP_FONT);
+    if (!(step > 20)) OGL_number(65, x - 6, y1 + 12, (float)d, 3, 0, 0, MAP_FONT);
   }
   for (int d = n; d < 120; d += n) {
     const float y = y1 + d * con.nmtomtrs * mnw.map_scale;
     OGL_line(65, 1, x1 + 5, y, x1 + 10, y);
-    OGL_number(65, x1 + 12, y - 3, (float)d, 3, 0, 0, MAP_FONT);
+    if (!(step > 20)) OGL_number(65, x1 + 12, y - 3, (float)d, 3, 0, 0, MAP_FONT);
   }
+  if (!(step > 20)) return;
+  for (int d = n; d < 180; d += n)
+    OGL_number(65, x1 + d * con.nmtomtrs * mnw.map_scale - 6, y1 + 12, (float)d, 3, 0, 0, MAP_FONT);
+  for (int d = n; d < 120; d += n)
+    OGL_number(65, x1 + 12, y1 + d * con.nmtomtrs * mnw.map_scale - 3, (float)d, 3, 0, 0, MAP_FONT);
 }
 
 }  // namespace
