@@ -115,7 +115,11 @@ int hud_approach_gates(const float end[3], float heading, const float view[3],
 // The flat display
 // ---------------------------------------------------------------------------
 
-// The pitch ladder about the display centre, turned with the roll.
+// The pitch ladder about the display centre, turned with the roll.  All
+// rungs go in one line batch and then all numbers in one text run: every
+// switch between untextured lines and textured glyphs ends a draw, and on a
+// software renderer the draws, not the few hundred vertices, are the cost.
+// The rungs lie far apart, so the order of lines and glyphs changes no pixel.
 static void plot_ladder(int colour, float cx, float cy, float f, float s)
 {
   const float save_x = mnw.win_x, save_y = mnw.win_y;
@@ -123,23 +127,28 @@ static void plot_ladder(int colour, float cx, float cy, float f, float s)
   glTranslatef(cx + save_x, cy + save_y, 0);
   glRotatef(flt[0].phi, 0, 0, 1);
   mnw.win_x = mnw.win_y = 0;   // the numbers below are relative to the centre
-  for (int p = -90; p <= 90; p += 5) {
-    const float y = hud_ladder_offset((float)p, flt[0].the, f);
-    OGL_setstate(FOG_OFF, 0, LIGHT_OFF, ATEST_OFF, BLEND_OFF, DTEST_OFF, DWRITE_OFF);
-    OGL_setcolorINDEX(colour, 1);
-    glBegin(GL_LINES);
+  float y_of[37];
+  for (int n = 0; n < 37; n++) y_of[n] = hud_ladder_offset((float)(5 * n - 90), flt[0].the, f);
+  OGL_setstate(FOG_OFF, 0, LIGHT_OFF, ATEST_OFF, BLEND_OFF, DTEST_OFF, DWRITE_OFF);
+  OGL_setcolorINDEX(colour, 1);
+  glBegin(GL_LINES);
+  for (int n = 0; n < 37; n++) {
+    const int p = 5 * n - 90;
+    const float y = y_of[n];
     if (p < 0) {
       for (float x = -s; x < s - 0.001f; x += 0.4f * s) line2(x, y, x + 0.2f * s, y);
     } else {
       const float half = p == 0 ? 4 * s : (p % 10 == 5 ? s / 2 : s);
       line2(-half, y, half, y);
     }
-    glEnd();
-    if (p != 0) {
-      const float v = (float)std::abs(p);
-      OGL_number(colour, -s - 15, y - 3, v, 2, 0, 0, HUD_FONT);
-      OGL_number(colour, s + 3, y - 3, v, 2, 0, 0, HUD_FONT);
-    }
+  }
+  glEnd();
+  for (int n = 0; n < 37; n++) {
+    const int p = 5 * n - 90;
+    if (p == 0) continue;
+    const float v = (float)std::abs(p);
+    OGL_number(colour, -s - 15, y_of[n] - 3, v, 2, 0, 0, HUD_FONT);
+    OGL_number(colour, s + 3, y_of[n] - 3, v, 2, 0, 0, HUD_FONT);
   }
   mnw.win_x = save_x, mnw.win_y = save_y;
   glPopMatrix();

@@ -432,20 +432,45 @@ cell_window project_grid()
 // through GL once, not four times.
 constexpr int MAX_NODE_VERTS = REGN_NODES_I * REGN_NODES_J;
 constexpr int MAX_CELL_INDEXES = (REGN_NODES_I - 1) * (REGN_NODES_J - 1) * 6;
-float node_xy[MAX_NODE_VERTS][2];
-float node_nrml[MAX_NODE_VERTS][3];
-unsigned char node_rgb[MAX_NODE_VERTS][4];
+// Two sets of node arrays: a frame builds its arrays in one set while the
+// set of the last kept picture stays as it was, so telling a still map from
+// a changed one is a plain comparison and nothing is copied.
+struct node_arrays {
+  float xy[MAX_NODE_VERTS][2];
+  float nrml[MAX_NODE_VERTS][3];
+  unsigned char rgb[MAX_NODE_VERTS][4];
+};
+node_arrays node_sets[2];
+int node_cur = 0;   // the set this frame builds
+float (*node_xy)[2] = node_sets[0].xy;
+float (*node_nrml)[3] = node_sets[0].nrml;
+unsigned char (*node_rgb)[4] = node_sets[0].rgb;
+// The triangles depend on the window's size alone: built again only when
+// it changes.
 unsigned int cell_index[MAX_CELL_INDEXES];
+int index_dims[2] = {-1, -1};
+
+// The colour table as the drawing calls show it, worked once a terrain
+// draw rather than once a cell.
+unsigned char frame_rgb[COLOURS][4];
+
+void fill_frame_rgb()
+{
+  for (int index = 0; index < COLOURS; index++) {
+    const float* c = col_rgb[index];
+    const float r = c[0] * rgb_gload, g = c[1] * rgb_gload, b = c[2] * rgb_gload;
+    unsigned char* out = frame_rgb[index];
+    out[0] = (unsigned char)intlim(intround(r * 255), 0, 255);
+    out[1] = (unsigned char)intlim(intround(g * 255), 0, 255);
+    out[2] = (unsigned char)intlim(intround(b * 255), 0, 255);
+    out[3] = 255;
+  }
+}
 
 // A colour-table entry as the drawing calls show it.
 void index_rgb(int index, unsigned char out[4])
 {
-  const float* c = col_rgb[intlim(index, 0, COLOURS - 1)];
-  const float r = c[0] * rgb_gload, g = c[1] * rgb_gload, b = c[2] * rgb_gload;
-  out[0] = (unsigned char)intlim(intround(r * 255), 0, 255);
-  out[1] = (unsigned char)intlim(intround(g * 255), 0, 255);
-  out[2] = (unsigned char)intlim(intround(b * 255), 0, 255);
-  out[3] = 255;
+  memcpy(out, frame_rgb[intlim(index, 0, COLOURS - 1)], 4);
 }
 
 void grey_rgb(float v, unsigned char out[4])
@@ -520,6 +545,8 @@ struct {
   bool valid = false;
   uint64_t key = 0;
   int box[4];
+  int set = 0;     // the node arrays the picture was drawn from
+  int verts = 0;
   std::vector<unsigned char> under, after;
 } kept;
 // This frame's pixels under the terrain.  Kept for the program's life, as
@@ -634,9 +661,6 @@ bool same_picture_as_before(const cell_window& w, int verts, int indexes, terrai
   uint64_t h = 0xcbf29ce484222325ULL;
   const int dims[5] = {w.i1, w.j1, w.i2, w.j2, indexes};
   h = hash_bytes(h, dims, sizeof dims);
-  h = hash_bytes(h, node_xy, sizeof node_xy[0] * (size_t)verts);
-  h = hash_bytes(h, node_nrml, sizeof node_nrml[0] * (size_t)verts);
-  h = hash_bytes(h, node_rgb, sizeof node_rgb[0] * (size_t)verts);
   if (!state_key(&h)) {
     kept.valid = false;
     return false;
@@ -645,14 +669,19 @@ bool same_picture_as_before(const cell_window& w, int verts, int indexes, terrai
   pic->key = h;
   memcpy(pic->box, box, sizeof box);
   read_box(box, under_now);
-  if (kept.valid && kept.key == h && !memcmp(kept.box, box, sizeof box) && kept.under == under_now) {
+  const node_arrays& was = node_sets[kept.set];
+  const size_t nv = (size_t)verts;
+  if (kept.valid && kept.key == h && !memcmp(kept.box, box, sizeof box) && kept.verts == verts &&
+      kept.set != node_cur && !memcmp(was.xy, node_xy, sizeof node_xy[0] * nv) &&
+      !memcmp(was.nrml, node_nrml, sizeof node_nrml[0] * nv) &&
+      !memcmp(was.rgb, node_rgb, sizeof node_rgb[0] * nv) && kept.under == under_now) {
     draw_box(box, kept.after);
     return true;
   }
   return false;
 }
 
-void keep_picture(const terrain_picture& pic)
+void keep_picture(const terrain_picture& pic, int verts)
 {
   kept.valid = false;
   if (!pic.usable) return;
@@ -660,12 +689,20 @@ void keep_picture(const terrain_picture& pic)
   kept.under.swap(under_now);
   kept.key = pic.key;
   memcpy(kept.box, pic.box, sizeof kept.box);
+  kept.set = node_cur;
+  kept.verts = verts;
   kept.valid = true;
+  // The next frame builds in the other set, leaving this one to compare with.
+  node_cur = 1 - node_cur;
+  node_xy = node_sets[node_cur].xy;
+  node_nrml = node_sets[node_cur].nrml;
+  node_rgb = node_sets[node_cur].rgb;
 }
 
 void plot_flat_terrain(const cell_window& w)
 {
   const int type = mnw.map_type;
+  fill_frame_rgb();
   for (int i = w.i1; i < w.i2; i++)
     for (int j = w.j1; j < w.j2; j++) cell_wet[i][j] = poly_is_wet(i, j) ? 1 : 0;
   const int cols = w.j2 - w.j1 + 1;   // nodes along j
@@ -684,19 +721,23 @@ void plot_flat_terrain(const cell_window& w)
       cell_colour(type, w, i - 1, j - 1, node_rgb[v]);
       memcpy(node_nrml[v], planenrml[i - 1][j - 1], sizeof node_nrml[v]);
     }
-  int n = 0;
-  for (int i = w.i1; i < w.i2; i++)
-    for (int j = w.j1; j < w.j2; j++) {
-      // Corners as the cell's quad runs: a (i, j), b (i, j + 1), c (i + 1,
-      // j + 1), d (i + 1, j); triangles a-b-c and d-a-c keep its turning
-      // sense and both end on c.
-      const unsigned a = (unsigned)node(i, j), b = (unsigned)node(i, j + 1), c = (unsigned)node(i + 1, j + 1),
-                     d = (unsigned)node(i + 1, j);
-      const unsigned tri[6] = {a, b, c, d, a, c};
-      memcpy(cell_index + n, tri, sizeof tri);
-      n += 6;
-    }
-  if (n == 0) return;
+  const int n = (w.i2 - w.i1) * (w.j2 - w.j1) * 6;
+  if (index_dims[0] != w.i2 - w.i1 || index_dims[1] != w.j2 - w.j1) {
+    index_dims[0] = w.i2 - w.i1, index_dims[1] = w.j2 - w.j1;
+    int q = 0;
+    for (int i = w.i1; i < w.i2; i++)
+      for (int j = w.j1; j < w.j2; j++) {
+        // Corners as the cell's quad runs: a (i, j), b (i, j + 1), c (i + 1,
+        // j + 1), d (i + 1, j); triangles a-b-c and d-a-c keep its turning
+        // sense and both end on c.
+        const unsigned a = (unsigned)node(i, j), b = (unsigned)node(i, j + 1),
+                       c = (unsigned)node(i + 1, j + 1), d = (unsigned)node(i + 1, j);
+        const unsigned tri[6] = {a, b, c, d, a, c};
+        memcpy(cell_index + q, tri, sizeof tri);
+        q += 6;
+      }
+  }
+  if (n <= 0) return;
   OGL_setstate(FOG_OFF, 0, LIGHT_ON, ATEST_OFF, BLEND_OFF, DTEST_OFF, DWRITE_OFF);
   glShadeModel(GL_FLAT);
   const int verts = (w.i2 - w.i1 + 1) * cols;
@@ -712,7 +753,7 @@ void plot_flat_terrain(const cell_window& w)
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
-    keep_picture(pic);
+    keep_picture(pic, verts);
   }
   glShadeModel(GL_SMOOTH);
 }
@@ -840,17 +881,26 @@ void plot_scales()
               y2 = mnw.map_bound_y2;
   OGL_line(65, 1, x1 + 5, y1 + 5, x2, y1 + 5);
   OGL_line(65, 1, x1 + 5, y1 + 5, x1 + 5, y2);
+  // The ticks first and then their numbers, so the lines and the glyphs
+  // are two draws rather than one each; ticks stand over 100 units apart,
+  // so no number meets another tick and the picture is the same.
   const int n = map_tick_nm(mnw.map_zoom);
+  const float step = n * con.nmtomtrs * mnw.map_scale;
   for (int d = n; d < 180; d += n) {
     const float x = x1 + d * con.nmtomtrs * mnw.map_scale;
     OGL_line(65, 1, x, y1 + 5, x, y1 + 10);
-    OGL_number(65, x - 6, y1 + 12, (float)d, 3, 0, 0, MAP_FONT);
+    if (!(step > 20)) OGL_number(65, x - 6, y1 + 12, (float)d, 3, 0, 0, MAP_FONT);
   }
   for (int d = n; d < 120; d += n) {
     const float y = y1 + d * con.nmtomtrs * mnw.map_scale;
     OGL_line(65, 1, x1 + 5, y, x1 + 10, y);
-    OGL_number(65, x1 + 12, y - 3, (float)d, 3, 0, 0, MAP_FONT);
+    if (!(step > 20)) OGL_number(65, x1 + 12, y - 3, (float)d, 3, 0, 0, MAP_FONT);
   }
+  if (!(step > 20)) return;
+  for (int d = n; d < 180; d += n)
+    OGL_number(65, x1 + d * con.nmtomtrs * mnw.map_scale - 6, y1 + 12, (float)d, 3, 0, 0, MAP_FONT);
+  for (int d = n; d < 120; d += n)
+    OGL_number(65, x1 + 12, y1 + d * con.nmtomtrs * mnw.map_scale - 3, (float)d, 3, 0, 0, MAP_FONT);
 }
 
 }  // namespace
