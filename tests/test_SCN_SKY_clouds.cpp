@@ -488,15 +488,21 @@ TEST(Stars, FiveTiersOfTheBrightnessReadBackFromTheWindow)
   EXPECT_EQ(star_brightness(r, g, b), 0);
 }
 
-// The star field of the program, seen through turned, rolled, zoomed and
-// off-centre views: every star whose direction projects into the window,
-// out to its edges and corners, lights its pixel.
+// A star field spread evenly over the sphere, seen through turned, rolled,
+// zoomed and off-centre views: every star whose direction projects into
+// the window, out to its edges and corners, lights its pixel.
 TEST(Stars, EveryStarThatProjectsIntoTheWindowIsDrawnOutToItsEdges)
 {
   cloudy(0, 1500, 2500, 30000);
   mnw.puff01 = 0;
   scn.sm_deg_off_horiz[0] = scn.sm_deg_off_horiz[1] = -30;   // sun and moon set
-  init_stars_ships();
+  // A spiral from pole to pole, each star a golden angle round from the last.
+  for (int k = 0; k < STARS; k++) {
+    const double y = 1 - 2 * (k + 0.5) / STARS, ring = sqrt(1 - y * y), a = k * 2.399963229728653;
+    star_xyz[k][0] = (float)(1555 * ring * cos(a));
+    star_xyz[k][1] = (float)(1555 * y);
+    star_xyz[k][2] = (float)(1555 * ring * sin(a));
+  }
   const float r = 0.02f, g = 0.03f, b = 0.05f;
   struct Camera {
     float psi, the, phi, zoom;
