@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "INITPLN.h"
@@ -12,6 +13,7 @@
 #include "KL_NET.h"
 #include "KL_TYPES.h"
 #include "KL_TYPES_region.h"
+#include "KL_TYPES_world.h"
 #include "SCN_PLANES.h"
 #include "SCN_START.h"
 #include "test_KL_GRAPH_util.h"
@@ -153,6 +155,30 @@ TEST(SceneDriver, TheSunsLightThinsWithTheAirAtTheEye)
   KL_host.AVPDoDrawingHook = saved;
 }
 
+// An empty region: the cone refresh marks no local airport and leaves the
+// traffic's field alone, and the tower view with no local airport keeps
+// its eye where it is.
+TEST(SceneDriver, AnEmptyRegionMarksNoAirportAndLeavesTheTowerEye)
+{
+  flying_frame();
+  apt_lcl_max = -1;
+  msc.loc_apt_wrl = msc.loc_apt_lcl = msc.loc_rwy_wrl = -1;
+  msc.ai_apt_wrl_use = 7;
+  for (int b : {0, 1, 3, 4}) env.boat_x[b] = env.boat_z[b] = -9.9e9f;
+  for (int& a : apt_inrange) a = 0;
+  mnw.cntr = 0;   // the first frames always refresh
+  con.view_type = 614;
+  con.view_is_external = 1;
+  con.view_xyz[0] = 1234, con.view_xyz[1] = 250, con.view_xyz[2] = -4321;
+  update_scene_3d();
+  for (int l = 0; l < APT_LCL_CAP; l++) ASSERT_EQ(apt_inrange[l], 0) << "local airport " << l;
+  EXPECT_EQ(msc.ai_apt_wrl_use, 7);
+  EXPECT_EQ(msc.loc_apt_wrl, -1);
+  EXPECT_FLOAT_EQ(con.view_xyz[0], 1234);
+  EXPECT_FLOAT_EQ(con.view_xyz[1], 250);
+  EXPECT_FLOAT_EQ(con.view_xyz[2], -4321);
+}
+
 TEST(SceneCamera, EyePositionZoomAndPitchFolding)
 {
   KL_init_constants();
@@ -270,6 +296,7 @@ TEST(SceneDriver, TheForwardViewDrawsTheOwnCockpitModelWhenTheAircraftAsks)
   flying_frame();
   con.view_type = 601;
   flt[0].y = 3000;   // far above the ground: only the model can light a pixel
+  memset(con.raw_sky_color, 0, sizeof con.raw_sky_color);   // and the sky is black
   pln[0].peX = 0, pln[0].peY = 6, pln[0].peZ = 0;
   pln[0].draw_geo_side_views = 0;
   std::vector<unsigned char> px;
