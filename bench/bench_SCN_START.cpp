@@ -1,6 +1,6 @@
 // The scene frame driver in a real GL window at 1024 x 768: every step of
 // update_scene_3d with the world textures loaded but no region, so the
-// terrain, scenery and traffic passes find nothing to draw, the default
+// terrain, scenery, ship and traffic passes find nothing to draw, the default
 // airliner in the chase view, against the floor of a frame that only clears
 // and swaps, measured in the same run.  Each frame ends with glFinish so
 // the driver's work is inside the timing.  Run under Xvfb.
@@ -9,6 +9,7 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -63,8 +64,10 @@ bool set_scene()
   snprintf(set.plane_name[0], KL_STR, "%s", "Airliner-400.acf");
   load_plane(0);
   if (!load_plane_ok(0)) return false;
-  // The world textures the passes bind, as the program's start loads them.
+  // The world textures the passes bind and the star field and ship
+  // tables, as the program's start makes them.
   texture_update();
+  init_stars_ships();
   set.cycout = 0;
   mnw.planet = 0;
   mnw.prd = 0.02f;
@@ -80,6 +83,9 @@ bool set_scene()
   set.drawvectors = set.drawtlines = set.drawobs = set.drawcars = set.drawfires = 1;
   set.drawships = set.drawrigs = 1;
   set.drawacf = 0;
+  // No ships: a region load leaves the carrier, the frigate and the two
+  // that keep station with them unplaced until it finds them sea.
+  for (int b : {0, 1, 3, 4}) env.boat_x[b] = env.boat_z[b] = -9.9e9f;
   // Clear air: the reported 20 km seen whole, the cloud layers far above.
   atm.vis_rep = 20000;
   atm.vis_frmult = 1;
@@ -116,14 +122,26 @@ void BM_scene_frame(benchmark::State& state)
     state.SkipWithError("no GL window or no default aircraft");
     return;
   }
+  // The chase camera eases toward its distance behind the aircraft over
+  // the first frames; the timing starts once it has settled.
+  static bool settled = false;
+  for (int k = 0; !settled && k < 1500; k++) {
+    update_scene_3d();
+    end_frame();
+  }
+  settled = true;
+  const float eye[3] = {con.view_xyz[0], con.view_xyz[1], con.view_xyz[2]};
   for (auto _ : state) {
     update_scene_3d();
     end_frame();
   }
-  // The frame still times the scene it set up: the chase view, the
-  // aircraft where it was put, and the aircraft on the screen.
+  // The frame still times the scene it set up: the chase view from a
+  // camera at rest, the aircraft where it was put, and the aircraft on
+  // the screen.
   if (con.view_type != 617 || flt[0].x != 100 || flt[0].y != 300)
     state.SkipWithError("the view or the aircraft changed while drawn");
+  if (fabsf(con.view_xyz[0] - eye[0]) + fabsf(con.view_xyz[1] - eye[1]) + fabsf(con.view_xyz[2] - eye[2]) > 0.01f)
+    state.SkipWithError("the camera moved while the frames were timed");
   update_scene_3d();
   std::vector<unsigned char> px(1024 * 768 * 3);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);

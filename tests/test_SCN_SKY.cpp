@@ -348,6 +348,16 @@ TEST(SkyColours, DarknessAndTheCockpitLightsThatLightningLeavesAlone)
   atm.lightning_flashing = 0;
   colours_for_sun(30, s, La, Ld);
   EXPECT_EQ(set.cockpit_lite_on, 0);
+  // Dark again (0.4) while the lightning flashes: they stay off until it ends.
+  for (int r = 0; r < 10; r++)
+    for (int k = 0; k < 3; k++) con.raw_lit_color[r][0][k] = 0.3f, con.raw_lit_color[r][1][k] = 0.7f;
+  atm.lightning_flashing = 1;
+  colours_for_sun(30, s, La, Ld);
+  EXPECT_NEAR(scn.lite_rat_on, 0.4f, 1e-6f);
+  EXPECT_EQ(set.cockpit_lite_on, 0) << "a flash switched the cockpit lights on";
+  atm.lightning_flashing = 0;
+  colours_for_sun(30, s, La, Ld);
+  EXPECT_EQ(set.cockpit_lite_on, 1);
 }
 
 TEST(SkyColours, TintsPullTowardRedAndWhite)

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "FLTUTIL.h"
 #include "FUNCT_local.h"
@@ -484,6 +486,78 @@ TEST(Stars, FiveTiersOfTheBrightnessReadBackFromTheWindow)
   EXPECT_LT(star_brightness(0.2f, 0.2f, 0.2f), 0.2f);
   atm.vis_flight = 0;
   EXPECT_EQ(star_brightness(r, g, b), 0);
+}
+
+// A star field spread evenly over the sphere, seen through turned, rolled,
+// zoomed and off-centre views: every star whose direction projects into
+// the window, out to its edges and corners, lights its pixel.
+TEST(Stars, EveryStarThatProjectsIntoTheWindowIsDrawnOutToItsEdges)
+{
+  cloudy(0, 1500, 2500, 30000);
+  mnw.puff01 = 0;
+  scn.sm_deg_off_horiz[0] = scn.sm_deg_off_horiz[1] = -30;   // sun and moon set
+  // A spiral from pole to pole, each star a golden angle round from the last.
+  for (int k = 0; k < STARS; k++) {
+    const double y = 1 - 2 * (k + 0.5) / STARS, ring = sqrt(1 - y * y), a = k * 2.399963229728653;
+    star_xyz[k][0] = (float)(1555 * ring * cos(a));
+    star_xyz[k][1] = (float)(1555 * y);
+    star_xyz[k][2] = (float)(1555 * ring * sin(a));
+  }
+  const float r = 0.02f, g = 0.03f, b = 0.05f;
+  struct Camera {
+    float psi, the, phi, zoom;
+    float l, rt, bt, tp;   // an off-centre frustum at unit distance, or all 0
+  } cameras[] = {
+      {33, 20, 0, 1, 0, 0, 0, 0},
+      {200, 55, 70, 2.5f, 0, 0, 0, 0},
+      {300, -10, -35, 1, -0.2f, 1.4f, -0.9f, 0.3f},
+      {120, 85, 10, 1, -1.3f, 0.1f, -0.2f, 0.95f},
+  };
+  for (const Camera& c : cameras) {
+    clear_frame();
+    con.zoom_act = c.zoom;
+    const float eye[3] = {con.view_xyz[0], con.view_xyz[1], con.view_xyz[2]};
+    set_scene_camera(eye, c.psi, c.the, c.phi);
+    if (c.rt != c.l) {
+      glMatrixMode(GL_PROJECTION);
+      glLoadIdentity();
+      glFrustum(c.l, c.rt, c.bt, c.tp, 1, 50000);
+      glMatrixMode(GL_MODELVIEW);
+    }
+    GLdouble mv[16], pj[16];
+    GLint vp[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+    glGetDoublev(GL_PROJECTION_MATRIX, pj);
+    glGetIntegerv(GL_VIEWPORT, vp);
+    plot_stars(r, g, b, -mnw.xoff, 0, 1024 + mnw.xoff, 768 + mnw.yoff);
+    std::vector<unsigned char> px((size_t)vp[2] * vp[3] * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(vp[0], vp[1], vp[2], vp[3], GL_RGB, GL_UNSIGNED_BYTE, px.data());
+    int inside = 0, near_edge = 0, missed = 0;
+    std::string first;
+    for (int k = 0; k < STARS - 1; k++) {
+      double p[4] = {eye[0] + star_xyz[k][0], eye[1] + star_xyz[k][1], eye[2] + star_xyz[k][2], 1}, e[4] = {},
+             q[4] = {};
+      for (int i = 0; i < 4; i++)
+        for (int j = 0; j < 4; j++) e[i] += mv[j * 4 + i] * p[j];
+      for (int i = 0; i < 4; i++)
+        for (int j = 0; j < 4; j++) q[i] += pj[j * 4 + i] * e[j];
+      if (q[3] <= 0) continue;
+      const double sx = (q[0] / q[3] + 1) * 0.5 * vp[2], sy = (q[1] / q[3] + 1) * 0.5 * vp[3];
+      if (sx < 1.5 || sy < 1.5 || sx > vp[2] - 1.5 || sy > vp[3] - 1.5) continue;
+      inside++;
+      if (sx < 20 || sy < 20 || sx > vp[2] - 20 || sy > vp[3] - 20) near_edge++;
+      int best = 0;
+      for (int y = (int)sy - 1; y <= (int)sy + 1; y++)
+        for (int x = (int)sx - 1; x <= (int)sx + 1; x++) best = std::max(best, (int)px[((size_t)y * vp[2] + x) * 3 + 1]);
+      if (best < 20 && !missed++)
+        first = "star " + std::to_string(k) + " at (" + std::to_string(sx) + ", " + std::to_string(sy) + ")";
+    }
+    EXPECT_GT(inside, 100) << "camera " << c.psi << ", " << c.the;
+    EXPECT_GT(near_edge, 10) << "camera " << c.psi << ", " << c.the;
+    EXPECT_EQ(missed, 0) << "camera " << c.psi << ", " << c.the << ": first missed " << first;
+  }
+  con.zoom_act = 1;
 }
 
 TEST(SunAndMoon, VisibilityHorizonAndPlanet)

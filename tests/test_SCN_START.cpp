@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "INITPLN.h"
@@ -12,6 +13,8 @@
 #include "KL_NET.h"
 #include "KL_TYPES.h"
 #include "KL_TYPES_region.h"
+#include "KL_TYPES_world.h"
+#include "SCN_PLANES.h"
 #include "SCN_START.h"
 #include "test_KL_GRAPH_util.h"
 
@@ -103,6 +106,79 @@ TEST(SceneDriver, NearAndFarPlanesReadBackFromTheProjection)
   KL_host.AVPDoDrawingHook = saved;
 }
 
+float light0_at_hook_2[2][4];
+int grab_light0(int code)
+{
+  if (code == 2) {
+    glGetLightfv(GL_LIGHT0, GL_AMBIENT, light0_at_hook_2[0]);
+    glGetLightfv(GL_LIGHT0, GL_DIFFUSE, light0_at_hook_2[1]);
+  }
+  return 1;
+}
+
+// The sun's light thins with the air at the eye: with r the square root of
+// the standard density over the sea-level one, light 0's ambient is the
+// frame's ambient colour times clamp(r/2, 0, 0.5) and its diffuse the
+// diffuse colour times clamp(1 - r/2, 0.5, 1).  At 11 000 m the standard
+// atmosphere gives 0.36392 kg/m3 against 1.225: r = 0.54505, factors
+// 0.27252 and 0.72748; at sea level both are 0.5.
+TEST(SceneDriver, TheSunsLightThinsWithTheAirAtTheEye)
+{
+  const float ambient[3] = {0.2f, 0.4f, 0.6f}, diffuse[3] = {0.9f, 0.7f, 0.5f};
+  struct Case {
+    float height, ambient_k, diffuse_k;
+  } cases[] = {{11000, 0.27252f, 0.72748f}, {0, 0.5f, 0.5f}};
+  auto saved = KL_host.AVPDoDrawingHook;
+  KL_host.AVPDoDrawingHook = grab_light0;
+  for (const Case& c : cases) {
+    flying_frame();
+    // The same light colours in every row of the sky table, so the sun's
+    // row does not matter; no tints.
+    for (int r = 0; r < 10; r++)
+      for (int k = 0; k < 3; k++) con.raw_lit_color[r][0][k] = ambient[k], con.raw_lit_color[r][1][k] = diffuse[k];
+    rgb_gload = 1;
+    set.drawgload = 0;
+    atm.lightning_flashing = 0;
+    flt[0].str_lite = 0;
+    flt[0].v = 0;
+    flt[0].y = c.height;
+    pln[0].peX = pln[0].peY = pln[0].peZ = 0;
+    update_scene_3d();
+    ASSERT_NEAR(con.view_ele, c.height, 1);
+    for (int k = 0; k < 3; k++) {
+      EXPECT_NEAR(light0_at_hook_2[0][k], ambient[k] * c.ambient_k, 3e-4f) << "eye at " << c.height << " m";
+      EXPECT_NEAR(light0_at_hook_2[1][k], diffuse[k] * c.diffuse_k, 3e-4f) << "eye at " << c.height << " m";
+    }
+    EXPECT_EQ(light0_at_hook_2[0][3], 1);
+    EXPECT_EQ(light0_at_hook_2[1][3], 1);
+  }
+  KL_host.AVPDoDrawingHook = saved;
+}
+
+// An empty region: the cone refresh marks no local airport and leaves the
+// traffic's field alone, and the tower view with no local airport keeps
+// its eye where it is.
+TEST(SceneDriver, AnEmptyRegionMarksNoAirportAndLeavesTheTowerEye)
+{
+  flying_frame();
+  apt_lcl_max = -1;
+  msc.loc_apt_wrl = msc.loc_apt_lcl = msc.loc_rwy_wrl = -1;
+  msc.ai_apt_wrl_use = 7;
+  for (int b : {0, 1, 3, 4}) env.boat_x[b] = env.boat_z[b] = -9.9e9f;
+  for (int& a : apt_inrange) a = 0;
+  mnw.cntr = 0;   // the first frames always refresh
+  con.view_type = 614;
+  con.view_is_external = 1;
+  con.view_xyz[0] = 1234, con.view_xyz[1] = 250, con.view_xyz[2] = -4321;
+  update_scene_3d();
+  for (int l = 0; l < APT_LCL_CAP; l++) ASSERT_EQ(apt_inrange[l], 0) << "local airport " << l;
+  EXPECT_EQ(msc.ai_apt_wrl_use, 7);
+  EXPECT_EQ(msc.loc_apt_wrl, -1);
+  EXPECT_FLOAT_EQ(con.view_xyz[0], 1234);
+  EXPECT_FLOAT_EQ(con.view_xyz[1], 250);
+  EXPECT_FLOAT_EQ(con.view_xyz[2], -4321);
+}
+
 TEST(SceneCamera, EyePositionZoomAndPitchFolding)
 {
   KL_init_constants();
@@ -192,6 +268,21 @@ long lit_pixels(std::vector<unsigned char>& px)
   return lit;
 }
 
+// The default airliner into slot 0, once.
+void load_default_airliner()
+{
+  static bool loaded = false;
+  if (loaded) return;
+  std::string path = std::string(AV_DATA_DIR) + "Aircraft/Heavy Metal/Airliner 400/Airliner-400.acf";
+  for (char& c : path)
+    if (c == '/') c = ':';
+  snprintf(set.plane_path[0], KL_STR, "%s", path.c_str());
+  snprintf(set.plane_name[0], KL_STR, "%s", "Airliner-400.acf");
+  load_plane(0);
+  ASSERT_TRUE(load_plane_ok(0));
+  loaded = true;
+}
+
 }  // namespace
 
 // The default airliner in the forward view without the panel, its seat put
@@ -201,16 +292,11 @@ long lit_pixels(std::vector<unsigned char>& px)
 TEST(SceneDriver, TheForwardViewDrawsTheOwnCockpitModelWhenTheAircraftAsks)
 {
   flying_frame();
-  std::string path = std::string(AV_DATA_DIR) + "Aircraft/Heavy Metal/Airliner 400/Airliner-400.acf";
-  for (char& c : path)
-    if (c == '/') c = ':';
-  snprintf(set.plane_path[0], KL_STR, "%s", path.c_str());
-  snprintf(set.plane_name[0], KL_STR, "%s", "Airliner-400.acf");
-  load_plane(0);
-  ASSERT_TRUE(load_plane_ok(0));
+  load_default_airliner();
   flying_frame();
   con.view_type = 601;
   flt[0].y = 3000;   // far above the ground: only the model can light a pixel
+  memset(con.raw_sky_color, 0, sizeof con.raw_sky_color);   // and the sky is black
   pln[0].peX = 0, pln[0].peY = 6, pln[0].peZ = 0;
   pln[0].draw_geo_side_views = 0;
   std::vector<unsigned char> px;
@@ -230,6 +316,47 @@ TEST(SceneDriver, TheForwardViewDrawsTheOwnCockpitModelWhenTheAircraftAsks)
   EXPECT_GT(lit[1], lit[0] + 1024 * 768 / 50) << "the own model is not drawn";
   // The fuselage lies below the seat: most of it in the lower half.
   EXPECT_GT(lit[1] - upper[1], 2 * upper[1]) << "the model is not below the eye";
+}
+
+// The default airliner seen from 80 m behind and 10 m above: a plugin that
+// answers drawing hook 10 with 0 takes the aircraft away, and hook 11 is
+// still called.
+TEST(SceneDriver, AnsweringHookTenZeroLeavesOutTheAircraft)
+{
+  flying_frame();
+  load_default_airliner();
+  flying_frame();
+  flt[0].psi = flt[0].the = flt[0].phi = 0;
+  flt[0].x = 10, flt[0].y = 100, flt[0].z = -20;
+  rgb_gload = 1;
+  // One frame puts the light and the fog of the scene in place, the light
+  // bright.
+  for (int r = 0; r < 10; r++)
+    for (int k = 0; k < 3; k++) con.raw_lit_color[r][0][k] = 0.5f, con.raw_lit_color[r][1][k] = 0.8f;
+  update_scene_3d();
+  atm.vis_flight = 20000;
+  glFogi(GL_FOG_MODE, GL_LINEAR);
+  glFogf(GL_FOG_START, 1e6f);
+  glFogf(GL_FOG_END, 2e6f);
+  auto saved = KL_host.AVPDoDrawingHook;
+  KL_host.AVPDoDrawingHook = record_hook;
+  std::vector<unsigned char> px;
+  long lit[2];
+  for (int answer = 0; answer < 2; answer++) {
+    refuse = answer ? -1 : 10;
+    hooks.clear();
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const float eye[3] = {flt[0].x, flt[0].y + 10, flt[0].z + 80};
+    set_scene_camera(eye, 0, -7, 0);
+    plot_planes_ext(0, 0);
+    lit[answer] = lit_pixels(px);
+    EXPECT_EQ(hooks, (std::vector<int>{10, 11})) << "hook 10 answered " << answer;
+  }
+  KL_host.AVPDoDrawingHook = saved;
+  EXPECT_GT(lit[1], 2000) << "the aircraft is not drawn at all";
+  EXPECT_EQ(lit[0], 0) << "the aircraft drawn though the plugin took hook 10";
 }
 
 // Above an overcast the dome's lower rings show the layer's top in the

@@ -283,6 +283,33 @@ float star_tier(int k)
   return k < 1000 ? 1.0f : k < 2000 ? 0.8f : k < 4000 ? 0.6f : k < 7000 ? 0.4f : 0.2f;
 }
 
+// The projection times the model-view: star positions to clip space.
+void star_clip_matrix(float* clip)
+{
+  float P[16], M[16];
+  glGetFloatv(GL_PROJECTION_MATRIX, P);
+  glGetFloatv(GL_MODELVIEW_MATRIX, M);
+  for (int c = 0; c < 4; c++)
+    for (int r = 0; r < 4; r++) {
+      float v = 0;
+      for (int k = 0; k < 4; k++) v += P[k * 4 + r] * M[c * 4 + k];
+      clip[c * 4 + r] = v;
+    }
+}
+
+// Whether a star at p may light a pixel: in front of the eye and inside
+// the side planes with a margin of a tenth of the window (wider than any
+// point GL draws), so that every star GL would draw is kept.
+bool star_may_show(const float* clip, const float* p)
+{
+  const float x = clip[0] * p[0] + clip[4] * p[1] + clip[8] * p[2] + clip[12];
+  const float y = clip[1] * p[0] + clip[5] * p[1] + clip[9] * p[2] + clip[13];
+  const float w = clip[3] * p[0] + clip[7] * p[1] + clip[11] * p[2] + clip[15];
+  if (!(w > 0)) return false;
+  const float reach = 1.2f * w;
+  return fabsf(x) <= reach && fabsf(y) <= reach;
+}
+
 void shooting_star(float x1, float y1, float x2, float y2)
 {
   const int code = atm.meteorite_code;
@@ -339,6 +366,11 @@ void plot_stars(float r, float g, float b, float x1, float y1, float x2, float y
     OGL_setstate(FOG_OFF, 0, LIGHT_OFF, ATEST_OFF, BLEND_ON, DTEST_OFF, DWRITE_OFF);
     glPushMatrix();
     glTranslatef(con.view_xyz[0], con.view_xyz[1], con.view_xyz[2]);
+    // Only the stars that can reach the window are handed to GL: most of
+    // the sphere lies outside the view, and GL would clip those points
+    // one by one.
+    float clip[16];
+    star_clip_matrix(clip);
     glBegin(GL_POINTS);
     float tier = -1;
     for (int k = 0; k < STARS - 1; k++) {
@@ -346,7 +378,7 @@ void plot_stars(float r, float g, float b, float x1, float y1, float x2, float y
         tier = star_tier(k);
         OGL_setcolorRGBA(1, 1, 1, tier * B, 1);
       }
-      glVertex3fv(star_xyz[k]);
+      if (star_may_show(clip, star_xyz[k])) glVertex3fv(star_xyz[k]);
     }
     glEnd();
     shooting_star(x1, y1, x2, y2);
