@@ -1,7 +1,8 @@
 // test_P_ECAM.cpp -- the systems display: the selector buttons, which engine
 // gauges each layout draws, the jetliner's gear word, the fuel figures, the
-// failure list, the rotorcraft screen's warnings and their speech, and the
-// round engine needles read back from the window.
+// failure list, the rotorcraft screen's warnings and their speech, the
+// round engine needles read back from the window, and the engine page drawn
+// a sheet at a time against its gauges drawn one by one.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -419,4 +420,86 @@ TEST_F(Ecam, EnginePageNeedlesOfATwinAtTheirAngles)
   glFinish();
   EXPECT_NEAR(needle_angle(400 - 36, 300 + 30, want0), want0, 1);
   EXPECT_NEAR(needle_angle(400 + 36, 300 + 30, want1), want1, 1);
+}
+
+namespace {
+// The window's pixels over the engine page of a slot at (400, 300).
+std::vector<unsigned char> page_pixels()
+{
+  glFinish();
+  std::vector<unsigned char> px(1024 * 400 * 3);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 100, 1024, 400, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+  return px;
+}
+}  // namespace
+
+// The page keeps its dials' quads and draws them a sheet at a time; the
+// picture must be the one the gauges give drawn one after another.  The
+// cases hold every way the kept quads overlap: arcs of the solid sheet over
+// marks, needles over arcs, tape bars over their own marks and the next
+// engine's tape, labels under the next dial at a larger size.
+TEST_F(Ecam, EnginePageDrawsWhatItsGaugesDrawOneByOne)
+{
+  acft_struct& a = pln[0];
+  flit_struct& f = flt[0];
+  int w, h;
+  ASSERT_TRUE(OGL_texbmp(BMP_TEXTURE, 302, TEX_KEY, "panel_test_nearest", &w, &h));
+  ASSERT_TRUE(OGL_texbmp(BMP_TEXTURE, 304, TEX_KEY, "panel_test_linear", &w, &h));
+  a.RSC_redline_eng = 2700 * con.rpmtorsc;
+  a.RSC_mingreen_eng = 2000 * con.rpmtorsc;
+  a.RSC_maxgreen_eng = 2500 * con.rpmtorsc;
+  a.mpmax = 30;
+  a.tmax = 100000;
+  a.face_jet = 0.5f;
+  const struct { int code, engines, type; float size; } cases[] = {
+      {198, 4, 4, 1},      // the benchmark's page
+      {194, 2, 0, 1},      // RPM arcs and needles across them
+      {196, 3, 2, 1.6f},   // larger: labels reach the next dials
+      {197, 3, 4, 1},      // tapes six units apart
+      {199, 2, 4, 1.3f},
+  };
+  for (const auto& c : cases) {
+    a.num_engines = a.num_thrustpoints = c.engines;
+    for (int e = 0; e < c.engines; e++) {
+      a.en_type[e] = c.type;
+      a.prop_type[e] = c.type <= 3 ? 0 : 5;
+      f.POINT_tacrad[e] = (1900 + 250 * (float)e) * con.rpmtorsc;
+      f.ENGN_MPR[e] = 12 + 6 * (float)e;
+      f.ENGN_TRQ[e] = 300 + 200 * (float)e;
+      f.ENGN_N1_[e] = 35 + 21 * (float)e;
+      f.ENGN_EPR[e] = 1.1f + 0.2f * (float)e;
+      f.ENGN_FF_[e] = 0.2f + 0.15f * (float)e;
+    }
+    a.trq_max_eng = 1000;
+    a.ins_size[0] = c.size;
+    slot(0, c.code);
+    set.ecam_mode = 0;
+    clear_frame();
+    update_panel();
+    const std::vector<unsigned char> page = page_pixels();
+
+    clear_frame();
+    ins_type = c.code;
+    ins_size = c.size;
+    mnw.win_x = 400;
+    mnw.win_y = c.code <= 196 ? 315 : 300;   // above the built-in buttons
+    ecam_gauge g[ECAM_GAUGES_MAX];
+    const int n = ecam_engine_gauges(c.code, g);
+    ASSERT_GT(n, 0);
+    for (int i = 0; i < n; i++) update_eng_asi(g[i].code, g[i].x, g[i].y, g[i].engine, g[i].mode);
+    mnw.win_x = mnw.win_y = 0;
+    ins_type = -1;
+    ins_size = 1;
+    const std::vector<unsigned char> one_by_one = page_pixels();
+
+    size_t lit = 0, differ = 0, first = 0;
+    for (size_t i = 0; i < page.size(); i++) {
+      lit += one_by_one[i] > 40;
+      if (page[i] != one_by_one[i] && differ++ == 0) first = i / 3;
+    }
+    EXPECT_GT(lit, 2000u) << c.code << ": the gauges are drawn";
+    EXPECT_EQ(differ, 0u) << c.code << ": first at (" << first % 1024 << ", " << 100 + first / 1024 << ")";
+  }
+  a.ins_size[0] = 1;
 }
