@@ -70,9 +70,11 @@ static void BM_ecam_engine_page_four_engines(benchmark::State& state)
     update_panel();
     glFinish();
   }
-  // Still the state set up: the engine page of one display, four engines.
+  // Still the state set up: the engine page of one display, four engines,
+  // each with its two dials.
+  ecam_gauge g[ECAM_GAUGES_MAX];
   if (set.ecam_mode != ECAM_ENG || pln[0].ins_type[0] != 198 || pln[0].num_engines != 4 ||
-      mnw.win_x != 0 || mnw.win_y != 0)
+      ecam_engine_gauges(198, g) != 8 || mnw.win_x != 0 || mnw.win_y != 0)
     state.SkipWithError("the fixture changed");
 }
 BENCHMARK(BM_ecam_engine_page_four_engines)->Unit(benchmark::kMicrosecond);

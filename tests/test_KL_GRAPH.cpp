@@ -638,6 +638,42 @@ TEST_F(Draw2D, TexturedQuad)
   EXPECT_TRUE(px_is(read_px(530, 230), 0, 0, 255));
 }
 
+// A square of textured quad from x to x + w at y 100..140.
+static void square(int tex, int colour, float x, float w)
+{
+  OGL_2dquad(tex, colour, 1.0f, x, 100, 0, 0, x, 140, 0, 1, x + w, 140, 1, 1, x + w, 100, 1, 0, 1,
+             ATEST_ON, BLEND_OFF);
+}
+
+TEST_F(Draw2D, QuadRunsDrawLaterButInTheOrderGiven)
+{
+  load_test_texture(64, 1, 1, [](int, int) { return rgb_px{255, 255, 255}; });
+  load_test_texture(65, 1, 1, [](int, int) { return rgb_px{255, 255, 255}; });
+  {
+    OGL_quad_runs runs;
+    square(64, 7, 100, 40);   // red
+    square(65, 6, 120, 40);   // green over it
+    square(64, 9, 150, 40);   // blue over the green: not with the red
+    square(64, 9, 300, 40);   // apart from everything: with the red
+    EXPECT_TRUE(px_is(read_px(110, 110), 0, 0, 0)) << "kept until the scope ends";
+    // Other drawing comes after what was kept before it.
+    square(64, 7, 400, 40);
+    OGL_fillrect(8, 1.0f, 410, 100, 20, 40);   // yellow
+    square(65, 6, 415, 10);
+  }
+  EXPECT_TRUE(px_is(read_px(110, 110), 255, 0, 0));
+  EXPECT_TRUE(px_is(read_px(130, 110), 0, 255, 0));
+  EXPECT_TRUE(px_is(read_px(155, 110), 0, 0, 255));
+  EXPECT_TRUE(px_is(read_px(175, 110), 0, 0, 255));
+  EXPECT_TRUE(px_is(read_px(320, 110), 0, 0, 255));
+  EXPECT_TRUE(px_is(read_px(405, 110), 255, 0, 0));
+  EXPECT_TRUE(px_is(read_px(412, 110), 255, 255, 0));
+  EXPECT_TRUE(px_is(read_px(420, 110), 0, 255, 0));
+  // Closed: drawn at once again.
+  square(65, 9, 600, 20);
+  EXPECT_TRUE(px_is(read_px(610, 110), 0, 0, 255));
+}
+
 TEST_F(Draw2D, MultiTextureCoordinates)
 {
   GLfloat tc[4];

@@ -150,6 +150,40 @@ TEST_F(Console, StarterRunsOnlyOnALiveBus)
   EXPECT_FLOAT_EQ(set.start_dur[1], 10);
 }
 
+// The switch panel's timer switches reach the panel's stopwatch through the
+// simulator's own wiring: 0xB1 starts and stops it, 0xB0 sets it to zero;
+// not without the switch panel, and not on a dead bus.
+TEST_F(Console, TimerSwitchesDriveThePanelStopwatch)
+{
+  set.battery = 1;
+  pln[0].num_engines = 1;
+  flt[0].fail_stat[FAIL_ELECTRICAL] = 0;
+  flt[0].ENGN_bat_volt[0] = 1;
+  msc.timer_running = 0;
+  msc.timr_time = 42;
+  frame({0xB1});
+  EXPECT_EQ(msc.timer_running, 0) << "the switches belong to the switch panel";
+  frame({0xB0});
+  EXPECT_FLOAT_EQ(msc.timr_time, 42);
+
+  mnw.eq_con_console2 = 1;
+  frame({0xB1});
+  EXPECT_EQ(msc.timer_running, 1);
+  EXPECT_FLOAT_EQ(msc.timr_time, 42) << "start and stop leaves the time";
+  frame({0xB1});
+  EXPECT_EQ(msc.timer_running, 0);
+  frame({0xB0});
+  EXPECT_FLOAT_EQ(msc.timr_time, 0);
+  EXPECT_EQ(msc.timer_running, 0);
+
+  set.battery = 0;
+  msc.timr_time = 7;
+  frame({0xB1, 0xB0});
+  EXPECT_EQ(msc.timer_running, 0);
+  EXPECT_FLOAT_EQ(msc.timr_time, 7);
+  set.battery = 1;
+}
+
 TEST_F(Console, AdfStandbyStepsWrapWithinItsRange)
 {
   nav.NfreqSTDBY[2] = 995;

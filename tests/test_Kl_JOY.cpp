@@ -389,6 +389,44 @@ TEST_F(Joy, KeyCommandsSendTheAssignedKey)
   }
 }
 
+// Commands 65 and 66 start and stop, and reset, the panel's stopwatch, on a
+// live bus only.
+TEST_F(Joy, TimerCommandsDriveThePanelStopwatch)
+{
+  set.battery = 1;
+  pln[0].num_engines = 1;
+  flt[0].fail_stat[FAIL_ELECTRICAL] = 0;
+  flt[0].ENGN_bat_volt[0] = 1;
+  msc.timer_running = 0;
+  msc.timr_time = 42;
+  mnw.joy_BUTN_use[JOY_button_slot(0, 4)] = 65;
+  mnw.joy_BUTN_use[JOY_button_slot(0, 6)] = 66;
+  plat_joy_virtual_button(stick[0], 4, 1);
+  for (int f = 0; f < 3; f++) get(1);   // held: once
+  EXPECT_EQ(msc.timer_running, 1);
+  EXPECT_FLOAT_EQ(msc.timr_time, 42);
+  plat_joy_virtual_button(stick[0], 4, 0);
+  get(1);
+  plat_joy_virtual_button(stick[0], 4, 1);
+  get(1);
+  EXPECT_EQ(msc.timer_running, 0);
+  plat_joy_virtual_button(stick[0], 6, 1);
+  get(1);
+  EXPECT_FLOAT_EQ(msc.timr_time, 0);
+  plat_joy_virtual_button(stick[0], 6, 0);
+  plat_joy_virtual_button(stick[0], 4, 0);
+  get(1);
+  set.battery = 0;
+  plat_joy_virtual_button(stick[0], 4, 1);
+  get(1);
+  EXPECT_EQ(msc.timer_running, 0) << "a dead bus";
+  plat_joy_virtual_button(stick[0], 4, 0);
+  get(1);
+  set.battery = 1;
+  mnw.joy_BUTN_use[JOY_button_slot(0, 4)] = 0;
+  mnw.joy_BUTN_use[JOY_button_slot(0, 6)] = 0;
+}
+
 // With the collective fitted, buttons 2 and 3 of joystick 1 step the first
 // engine's throttle and issue no command of their own.
 TEST_F(Joy, CollectiveButtonsStepTheThrottle)

@@ -1,14 +1,15 @@
 // test_P_ECAM.cpp -- the systems display: the selector buttons, which engine
 // gauges each layout draws, the jetliner's gear word, the fuel figures, the
-// failure list, the rotorcraft screen's warnings and their speech, and the
-// round engine needles read back from the window.
+// failure list, the rotorcraft screen's warnings and their speech, the
+// round engine needles read back from the window, and the engine page drawn
+// a sheet at a time against its gauges drawn one by one.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "KL_GRAPH.h"
@@ -364,36 +365,42 @@ TEST_F(Ecam, TouchdownSinkRateAndRotorRows)
 // ---------------------------------------------------------------------------
 
 namespace {
-// Direction (degrees clockwise from up) of the lit pixels within 4..13 of
-// the pivot and within 60 degrees of `near`: the principal axis of the
-// needle's shaft, so half a pixel between the pivot and the pixel grid does
-// not tilt it.
-float needle_angle(int cx, int cy, float near)
+// The brightest channel of each pixel of the n x n square from (x0, y0).
+std::vector<float> grab(int x0, int y0, int n)
 {
-  std::vector<std::pair<double, double>> pts;
-  for (int dy = -14; dy <= 14; dy++)
-    for (int dx = -14; dx <= 14; dx++) {
-      const double r = hypot(dx, dy);
-      if (r < 4 || r > 13) continue;
-      const double a = atan2(dx, dy) * 180 / M_PI;
-      const double d = fmod(a - near + 540, 360) - 180;
-      if (fabs(d) > 60) continue;
-      if (px_near(read_px(cx + dx, cy + dy), 0, 0, 0, 40)) continue;
-      pts.push_back({(double)dx, (double)dy});
+  glFinish();
+  std::vector<unsigned char> px((size_t)n * n * 3);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(x0, y0, n, n, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+  std::vector<float> v((size_t)n * n);
+  for (size_t i = 0; i < v.size(); i++) v[i] = std::max({px[3 * i], px[3 * i + 1], px[3 * i + 2]}) / 255.0f;
+  return v;
+}
+
+// Direction (degrees clockwise from up, the one of the two within 90 of
+// `near`) of the needle about its pivot (px, py), window pixels: what frame
+// `now` has brighter than frame `before`, drawn alike but with that needle
+// elsewhere, so the scale, its numbers and the label cancel out.  The axis
+// is taken from the second moments about the pivot itself, pixel centres
+// half a pixel off the grid, over the whole needle (tip and tail), so the
+// ring that bounds it cuts a shaft through the pivot alike on both sides.
+float needle_angle(const std::vector<float>& now, const std::vector<float>& before, int x0, int y0, int n,
+                   float px, float py, float near)
+{
+  double sxx = 0, syy = 0, sxy = 0, sw = 0;
+  for (int j = 0; j < n; j++)
+    for (int i = 0; i < n; i++) {
+      const double x = x0 + i + 0.5 - px, y = y0 + j + 0.5 - py;
+      const double r = hypot(x, y);
+      const double w = now[(size_t)j * n + i] - before[(size_t)j * n + i];
+      if (r < 4 || r > 36 || w <= 0) continue;
+      sxx += w * x * x;
+      syy += w * y * y;
+      sxy += w * x * y;
+      sw += w;
     }
-  if (pts.size() < 3) return -999;
-  double mx = 0, my = 0;
-  for (auto& p : pts) mx += p.first, my += p.second;
-  mx /= (double)pts.size();
-  my /= (double)pts.size();
-  double sxx = 0, syy = 0, sxy = 0;
-  for (auto& p : pts) {
-    sxx += (p.first - mx) * (p.first - mx);
-    syy += (p.second - my) * (p.second - my);
-    sxy += (p.first - mx) * (p.second - my);
-  }
-  const double axis = 0.5 * atan2(2 * sxy, sxx - syy) * 180 / M_PI;   // from +x, anticlockwise
-  double a = 90 - axis;                                                // clockwise from up
+  if (sw < 20) return -999;   // no needle there
+  double a = 90 - 0.5 * atan2(2 * sxy, sxx - syy) * 180 / M_PI;
   while (a - near > 90) a -= 180;
   while (a - near < -90) a += 180;
   return (float)a;
@@ -404,19 +411,116 @@ TEST_F(Ecam, EnginePageNeedlesOfATwinAtTheirAngles)
 {
   acft_struct& a = pln[0];
   flit_struct& f = flt[0];
+  // The shipped sheets: the needle art as the panel shows it.
+  int w, h;
+  ASSERT_TRUE(OGL_texbmp(BMP_TEXTURE, 302, TEX_KEY, "panel_test_nearest", &w, &h));
+  ASSERT_TRUE(OGL_texbmp(BMP_TEXTURE, 304, TEX_KEY, "panel_test_linear", &w, &h));
   a.en_type[0] = a.en_type[1] = 4;
-  f.ENGN_N1_[0] = 60;
-  f.ENGN_N1_[1] = 80;
   slot(0, 198, 400, 300);   // jet, round: N1 above, fuel flow below
   set.ecam_mode = 0;
   ins_size = 1;
+  // N1 0..100 % over -135..135 degrees.
+  const float want0 = -135 + 270 * 0.6f, want1 = -135 + 270 * 0.8f;
   gauge_desc g;
   ASSERT_TRUE(gauge_of(295, 1, &g));
-  const float want0 = gauge_pos(g, 60), want1 = gauge_pos(g, 80);
-  EXPECT_NEAR(want0, 27, 1e-3);   // -135 + 270 x 0.6
-  EXPECT_NEAR(want1, 81, 1e-3);
-  update_panel();
-  glFinish();
-  EXPECT_NEAR(needle_angle(400 - 36, 300 + 30, want0), want0, 1);
-  EXPECT_NEAR(needle_angle(400 + 36, 300 + 30, want1), want1, 1);
+  EXPECT_NEAR(gauge_pos(g, 60), want0, 1e-3);
+  EXPECT_NEAR(gauge_pos(g, 80), want1, 1e-3);
+  auto frame = [&](float n1a, float n1b) {
+    f.ENGN_N1_[0] = n1a;
+    f.ENGN_N1_[1] = n1b;
+    clear_frame();
+    update_panel();
+  };
+  // The upper dials pivot at (400 -+ 36, 300 + 30).
+  frame(10, 30);
+  const std::vector<float> before0 = grab(324, 290, 80), before1 = grab(396, 290, 80);
+  frame(60, 80);
+  const std::vector<float> now0 = grab(324, 290, 80), now1 = grab(396, 290, 80);
+  EXPECT_NEAR(needle_angle(now0, before0, 324, 290, 80, 364, 330, want0), want0, 1);
+  EXPECT_NEAR(needle_angle(now1, before1, 396, 290, 80, 436, 330, want1), want1, 1);
 }
+
+namespace {
+// The window's pixels over the engine page of a slot at (400, 300).
+std::vector<unsigned char> page_pixels()
+{
+  glFinish();
+  std::vector<unsigned char> px(1024 * 400 * 3);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 100, 1024, 400, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+  return px;
+}
+}  // namespace
+
+// The page keeps its dials' quads and draws them a sheet at a time; the
+// picture must be the one the gauges give drawn one after another.  The
+// cases hold every way the kept quads overlap: arcs of the solid sheet over
+// marks, needles over arcs, tape bars over their own marks and the next
+// engine's tape, labels under the next dial at a larger size.
+TEST_F(Ecam, EnginePageDrawsWhatItsGaugesDrawOneByOne)
+{
+  acft_struct& a = pln[0];
+  flit_struct& f = flt[0];
+  int w, h;
+  ASSERT_TRUE(OGL_texbmp(BMP_TEXTURE, 302, TEX_KEY, "panel_test_nearest", &w, &h));
+  ASSERT_TRUE(OGL_texbmp(BMP_TEXTURE, 304, TEX_KEY, "panel_test_linear", &w, &h));
+  a.RSC_redline_eng = 2700 * con.rpmtorsc;
+  a.RSC_mingreen_eng = 2000 * con.rpmtorsc;
+  a.RSC_maxgreen_eng = 2500 * con.rpmtorsc;
+  a.mpmax = 30;
+  a.tmax = 100000;
+  a.face_jet = 0.5f;
+  const struct { int code, engines, type; float size; } cases[] = {
+      {198, 4, 4, 1},      // the benchmark's page
+      {194, 2, 0, 1},      // RPM arcs and needles across them
+      {196, 3, 2, 1.6f},   // larger: labels reach the next dials
+      {197, 3, 4, 1},      // tapes six units apart
+      {199, 2, 4, 1.3f},
+  };
+  for (const auto& c : cases) {
+    a.num_engines = a.num_thrustpoints = c.engines;
+    for (int e = 0; e < c.engines; e++) {
+      a.en_type[e] = c.type;
+      a.prop_type[e] = c.type <= 3 ? 0 : 5;
+      f.POINT_tacrad[e] = (1900 + 250 * (float)e) * con.rpmtorsc;
+      f.ENGN_MPR[e] = 12 + 6 * (float)e;
+      f.ENGN_TRQ[e] = 300 + 200 * (float)e;
+      f.ENGN_N1_[e] = 35 + 21 * (float)e;
+      f.ENGN_EPR[e] = 1.1f + 0.2f * (float)e;
+      f.ENGN_FF_[e] = 0.2f + 0.15f * (float)e;
+    }
+    a.trq_max_eng = 1000;
+    a.ins_size[0] = c.size;
+    slot(0, c.code);
+    set.ecam_mode = 0;
+    clear_frame();
+    update_panel();
+    const std::vector<unsigned char> page = page_pixels();
+
+    clear_frame();
+    ins_type = c.code;
+    ins_size = c.size;
+    mnw.win_x = 400;
+    mnw.win_y = c.code <= 196 ? 315 : 300;   // above the built-in buttons
+    ecam_gauge g[ECAM_GAUGES_MAX];
+    const int n = ecam_engine_gauges(c.code, g);
+    ASSERT_GT(n, 0);
+    for (int i = 0; i < n; i++) update_eng_asi(g[i].code, g[i].x, g[i].y, g[i].engine, g[i].mode);
+    mnw.win_x = mnw.win_y = 0;
+    ins_type = -1;
+    ins_size = 1;
+    const std::vector<unsigned char> one_by_one = page_pixels();
+
+    size_t lit = 0, differ = 0, first = 0;
+    for (size_t i = 0; i < page.size(); i++) {
+      lit += one_by_one[i] > 40;
+      if (page[i] != one_by_one[i] && differ++ == 0) first = i / 3;
+    }
+    EXPECT_GT(lit, 2000u) << c.code << ": the gauges are drawn";
+    EXPECT_EQ(differ, 0u) << c.code << ": first at (" << first % 1024 << ", " << 100 + first / 1024 << ")";
+  }
+  a.ins_size[0] = 1;
+}
+
+
+

@@ -52,6 +52,11 @@ ogl_multitexcoord2fv_fn p_glMultiTexCoord2fvARB;
 ogl_activetexture_fn p_glActiveTextureARB;
 ogl_activetexture_fn p_glClientActiveTextureARB;
 
+// Quads gathered by a quad-run scope are drawn before any other drawing
+// changes the state (see "Quad runs" below).
+static void runs_flush();
+static int g_runs_pending;
+
 static void fatal(const char* l1, const char* l2 = "", const char* l3 = "", const char* l4 = "")
 {
   MACIBM_alert(0, l1, l2, l3, l4, 16);
@@ -69,6 +74,7 @@ static void switch_cap(unsigned int cap, int want_on, int is_on)
 void OGL_setstate(int fog, int units, int lighting, int alpha_test, int blend, int depth_test,
                   int depth_write)
 {
+  if (g_runs_pending) runs_flush();
   // Unit 1 is the active unit between calls, so its texture switch tells
   // whether num_texes is still true.
   int cur_units = ogl_gl.IsEnabled(GL_TEXTURE_2D) ? num_texes : 0;
@@ -128,6 +134,7 @@ bool bind_if_loaded(int slot, int unit)
 
 void OGL_bindtex(int index, int unit)
 {
+  if (g_runs_pending) runs_flush();
   if (!gPluginBinding) {
     // The alert draws its own box; a bind refused while it does so is
     // skipped, so a missing texture cannot raise the alert again inside it.
@@ -168,6 +175,7 @@ int lin_tex() { return (set.cockpit_lite_on && mnw.tres > 1) ? 305 : 304; }
 void OGL_viewport(int type, float left, float bottom, float right, float top, float x0, float y0,
                   float x1, float y1, float znear, float zfar, float divisor)
 {
+  if (g_runs_pending) runs_flush();
   if (divisor == 0) divisor = 1;
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
@@ -197,12 +205,17 @@ void OGL_viewport(int type, float left, float bottom, float right, float top, fl
 
 void OGL_scissors(float x, float y, float w, float h)
 {
+  if (g_runs_pending) runs_flush();
   ogl_gl.Enable(GL_SCISSOR_TEST);
   glScissor((int)((x + mnw.win_x + mnw.xoff) * mnw.xy_scale), (int)((y + mnw.win_y) * mnw.xy_scale),
             (int)(w * mnw.xy_scale), (int)(h * mnw.xy_scale));
 }
 
-void OGL_scissors_end() { ogl_gl.Disable(GL_SCISSOR_TEST); }
+void OGL_scissors_end()
+{
+  if (g_runs_pending) runs_flush();
+  ogl_gl.Disable(GL_SCISSOR_TEST);
+}
 
 void OGL_poly_offset(int steps)
 {
@@ -276,26 +289,37 @@ void OGL_fill_palette()
   for (const auto& p : palette) OGL_assigncolor(p.index, p.r, p.g, p.b);
 }
 
-void OGL_setcolorINDEX(int index, float alpha)
+// The GL colour of a table index: the cockpit lighting applies to the
+// first 49 entries, the G-load dimming to all; an alpha above 0.99 is 1.
+static void gl_colour_of(int index, float alpha, float rgba[4])
 {
   if (index < 0 || index >= COLOURS) index = 61;
   float r = col_rgb[index][0], g = col_rgb[index][1], b = col_rgb[index][2];
-  if (to_array) {
-    current_rgb[0] = (unsigned char)intlim(intround(r * 255.0f), 0, 255);
-    current_rgb[1] = (unsigned char)intlim(intround(g * 255.0f), 0, 255);
-    current_rgb[2] = (unsigned char)intlim(intround(b * 255.0f), 0, 255);
-    return;
-  }
   if (index < 49) {
     r *= r_manual_lighting;
     g *= g_manual_lighting;
     b *= b_manual_lighting;
   }
-  r *= rgb_gload;
-  g *= rgb_gload;
-  b *= rgb_gload;
-  if (alpha > 0.99f) glColor3f(r, g, b);
-  else glColor4f(r, g, b, alpha);
+  rgba[0] = r * rgb_gload;
+  rgba[1] = g * rgb_gload;
+  rgba[2] = b * rgb_gload;
+  rgba[3] = alpha > 0.99f ? 1.0f : alpha;
+}
+
+void OGL_setcolorINDEX(int index, float alpha)
+{
+  if (index < 0 || index >= COLOURS) index = 61;
+  if (to_array) {
+    const float r = col_rgb[index][0], g = col_rgb[index][1], b = col_rgb[index][2];
+    current_rgb[0] = (unsigned char)intlim(intround(r * 255.0f), 0, 255);
+    current_rgb[1] = (unsigned char)intlim(intround(g * 255.0f), 0, 255);
+    current_rgb[2] = (unsigned char)intlim(intround(b * 255.0f), 0, 255);
+    return;
+  }
+  float c[4];
+  gl_colour_of(index, alpha, c);
+  if (alpha > 0.99f) glColor3f(c[0], c[1], c[2]);
+  else glColor4f(c[0], c[1], c[2], c[3]);
 }
 
 void OGL_setcolorRGBA(float r, float g, float b, float alpha, int no_lighting)
@@ -471,10 +495,176 @@ void OGL_grayrect(float x1, float y1, float x2, float y2, float alpha)
   glEnd();
 }
 
+// ===========================================================================
+// Quad runs
+// ===========================================================================
+
+// Inside a scope, textured quads and text are kept and drawn later, one
+// GL_QUADS run per texture and state, instead of one short draw each: the
+// software rasteriser pays for every change of texture or state, so a page
+// of dials with text in a second sheet costs a draw per label otherwise.
+// A quad joins the last run of its texture and state only when it overlaps
+// no quad of the runs after that one (its box against theirs), so every
+// pixel ends as drawing them one by one would leave it.  Other drawing in
+// between (state, texture, scissor or projection changes) draws what is
+// kept first.
+namespace {
+enum { RUN_QUADS = 4096, RUNS = 64 };
+
+struct run_key {
+  int tex, units, alpha_test, blend;
+  bool operator==(const run_key& o) const
+  {
+    return tex == o.tex && units == o.units && alpha_test == o.alpha_test && blend == o.blend;
+  }
+};
+
+struct box {
+  float x0, y0, x1, y1;
+  // Closed boxes: touching counts, and a box with a NaN side meets every box.
+  bool meets(const box& o) const { return !(x1 < o.x0 || o.x1 < x0 || y1 < o.y0 || o.y1 < y0); }
+  bool nan() const { return std::isnan(x0 + y0 + x1 + y1); }
+  void add(const box& o)
+  {
+    if (o.nan()) {
+      x0 = y0 = x1 = y1 = NAN;   // and stays so: no comparison with NaN is true
+      return;
+    }
+    if (o.x0 < x0) x0 = o.x0;
+    if (o.y0 < y0) y0 = o.y0;
+    if (o.x1 > x1) x1 = o.x1;
+    if (o.y1 > y1) y1 = o.y1;
+  }
+};
+
+struct run_quad {
+  float x[4], y[4], s[4], t[4];
+  float rgba[4];
+  box b;
+  int next;   // the next quad of the same run, -1 at its end
+};
+
+struct quad_run {
+  run_key key;
+  box b;   // all its quads
+  int first, last;
+};
+
+struct quad_runs {
+  int depth = 0, flushing = 0;
+  int nq = 0, nr = 0;
+  run_quad q[RUN_QUADS];
+  quad_run r[RUNS];
+};
+quad_runs g_runs;
+}  // namespace
+
+static box box_of(const float* x, const float* y)
+{
+  box b{x[0], y[0], x[0], y[0]};
+  if (b.nan()) return b;
+  for (int i = 1; i < 4; i++) b.add({x[i], y[i], x[i], y[i]});
+  return b;
+}
+
+// Run index the new quad may join: the last run of its key, when the quad
+// meets nothing drawn after that run; else -1.
+static int run_to_join(const run_key& k, const box& b)
+{
+  int j = g_runs.nr - 1;
+  while (j >= 0 && !(g_runs.r[j].key == k)) j--;
+  if (j < 0) return -1;
+  for (int later = j + 1; later < g_runs.nr; later++) {
+    const quad_run& R = g_runs.r[later];
+    if (!R.b.meets(b)) continue;
+    for (int i = R.first; i >= 0; i = g_runs.q[i].next)
+      if (g_runs.q[i].b.meets(b)) return -1;
+  }
+  return j;
+}
+
+static void runs_flush()
+{
+  if (g_runs.flushing) return;
+  g_runs.flushing = 1;
+  g_runs_pending = 0;
+  for (int j = 0; j < g_runs.nr; j++) {
+    const quad_run& R = g_runs.r[j];
+    OGL_setstate(3, R.key.units, 5, R.key.alpha_test, R.key.blend, 11, 13);
+    OGL_bindtex(R.key.tex, 1);
+    glBegin(GL_QUADS);
+    float c[4] = {-1, -1, -1, -1};
+    for (int i = R.first; i >= 0; i = g_runs.q[i].next) {
+      const run_quad& Q = g_runs.q[i];
+      if (memcmp(c, Q.rgba, sizeof c) != 0) {
+        memcpy(c, Q.rgba, sizeof c);
+        glColor4f(c[0], c[1], c[2], c[3]);
+      }
+      for (int v = 0; v < 4; v++) {
+        glTexCoord2f(Q.s[v], Q.t[v]);
+        glVertex2f(Q.x[v], Q.y[v]);
+      }
+    }
+    glEnd();
+  }
+  g_runs.nq = g_runs.nr = 0;
+  g_runs.flushing = 0;
+}
+
+// Keeps one quad (screen coordinates) when a scope is open and its texture
+// is loaded, and says so; otherwise the caller draws it itself.
+static bool runs_keep(const run_key& k, const float rgba[4], const float* x, const float* y,
+                      const float* s, const float* t)
+{
+  if (g_runs.depth <= 0 || g_runs.flushing || gPluginBinding || to_array) return false;
+  if (k.tex <= 0 || k.tex >= TEX_INDEXES || ram.vram[k.tex] == 0) return false;
+  if (g_runs.nq >= RUN_QUADS) runs_flush();
+  const box b = box_of(x, y);
+  int j = run_to_join(k, b);
+  if (j < 0) {
+    if (g_runs.nr >= RUNS) runs_flush();
+    j = g_runs.nr++;
+    g_runs.r[j] = {k, b, -1, -1};
+  } else {
+    g_runs.r[j].b.add(b);
+  }
+  const int n = g_runs.nq++;
+  run_quad& Q = g_runs.q[n];
+  memcpy(Q.x, x, sizeof Q.x);
+  memcpy(Q.y, y, sizeof Q.y);
+  memcpy(Q.s, s, sizeof Q.s);
+  memcpy(Q.t, t, sizeof Q.t);
+  memcpy(Q.rgba, rgba, sizeof Q.rgba);
+  Q.b = b;
+  Q.next = -1;
+  quad_run& R = g_runs.r[j];
+  if (R.last >= 0) g_runs.q[R.last].next = n;
+  else R.first = n;
+  R.last = n;
+  g_runs_pending = 1;
+  return true;
+}
+
+void OGL_quad_runs_begin() { g_runs.depth++; }
+
+void OGL_quad_runs_end()
+{
+  if (g_runs.depth > 0) g_runs.depth--;
+  if (g_runs.depth == 0 && g_runs_pending) runs_flush();
+}
+
 void OGL_2dquad(int tex, int colour, float alpha, float x1, float y1, float s1, float t1, float x2,
                 float y2, float s2, float t2, float x3, float y3, float s3, float t3, float x4,
                 float y4, float s4, float t4, int units, int alpha_test, int blend)
 {
+  if (g_runs.depth > 0) {
+    const float ox = mnw.win_x, oy = mnw.win_y;
+    const float x[4] = {ox + x1, ox + x2, ox + x3, ox + x4}, y[4] = {oy + y1, oy + y2, oy + y3, oy + y4};
+    const float s[4] = {s1, s2, s3, s4}, t[4] = {t1, t2, t3, t4};
+    float c[4];
+    gl_colour_of(colour, alpha, c);
+    if (runs_keep({tex, units, alpha_test, blend}, c, x, y, s, t)) return;
+  }
   OGL_setstate(3, units, 5, alpha_test, blend, 11, 13);
   OGL_setcolorINDEX(colour, alpha);
   if (tex > 0) OGL_bindtex(tex, 1);
@@ -646,7 +836,12 @@ static int glyph_of(int c, int map)
   }
 }
 
-void OGL_char(float x, float y, int c, int font)
+// The quad of one glyph with its pen at (x, y), corners in drawing order.
+struct glyph_quad {
+  float x[4], y[4], s[4], t[4];
+};
+
+static glyph_quad glyph_quad_of(float x, float y, int c, int font)
 {
   const font_def& f = font_of(font);
   int g = glyph_of(c, f.map);
@@ -654,24 +849,65 @@ void OGL_char(float x, float y, int c, int font)
   float t = (float)(g / f.per_row * f.H) + f.t0;
   const float k = 1.0f / 512.0f;
   float x2 = x + (float)(f.W + f.extra), y2 = y + (float)f.H;
-  glTexCoord2f(s * k, t * k);
-  glVertex2f(x, y);
-  glTexCoord2f(s * k, (t + f.H) * k);
-  glVertex2f(x, y2);
-  glTexCoord2f((s + f.W) * k, (t + f.H) * k);
-  glVertex2f(x2, y2);
-  glTexCoord2f((s + f.W) * k, t * k);
-  glVertex2f(x2, y);
+  return {{x, x, x2, x2}, {y, y2, y2, y}, {s * k, s * k, (s + f.W) * k, (s + f.W) * k},
+          {t * k, (t + f.H) * k, (t + f.H) * k, t * k}};
 }
 
-// Pen start, state, colour and texture shared by the text routines.
-static void text_begin(int colour, float x, float y, int font, float* x0, float* y0)
+void OGL_char(float x, float y, int c, int font)
 {
-  *x0 = (float)intround(x + mnw.win_x);
-  *y0 = (float)(intround(y + mnw.win_y) - 2);
+  const glyph_quad q = glyph_quad_of(x, y, c, font);
+  for (int v = 0; v < 4; v++) {
+    glTexCoord2f(q.s[v], q.t[v]);
+    glVertex2f(q.x[v], q.y[v]);
+  }
+}
+
+// One text or number being drawn: its pen start, and whether its glyphs go
+// to the open quad runs or straight to GL.
+struct text_pen {
+  float x0, y0;
+  int font;
+  bool kept;
+  run_key key;
+  float rgba[4];
+  void put(float x, float y, int c) const
+  {
+    if (!kept) {
+      OGL_char(x, y, c, font);
+      return;
+    }
+    const glyph_quad q = glyph_quad_of(x, y, c, font);
+    runs_keep(key, rgba, q.x, q.y, q.s, q.t);
+  }
+  void open() const
+  {
+    if (!kept) glBegin(GL_QUADS);
+  }
+  void close() const
+  {
+    if (!kept) glEnd();
+  }
+};
+
+// Pen start, state, colour and texture shared by the text routines.
+static text_pen text_begin(int colour, float x, float y, int font)
+{
+  text_pen p;
+  p.x0 = (float)intround(x + mnw.win_x);
+  p.y0 = (float)(intround(y + mnw.win_y) - 2);
+  p.font = font;
+  p.kept = false;
+  const bool known = font >= FONT_LO && font <= FONT_HI;
+  if (known && g_runs.depth > 0 && !g_runs.flushing && !gPluginBinding && !to_array) {
+    p.key = {font_texture(font_of(font)), 1, 6, 9};
+    p.kept = p.key.tex > 0 && p.key.tex < TEX_INDEXES && ram.vram[p.key.tex] != 0;
+    gl_colour_of(colour, 1.0f, p.rgba);
+  }
+  if (p.kept) return p;
   OGL_setstate(3, 1, 5, 6, 9, 11, 13);
   OGL_setcolorINDEX(colour, 1.0f);
-  if (font >= FONT_LO && font <= FONT_HI) OGL_bindtex(font_texture(font_of(font)), 1);
+  if (known) OGL_bindtex(font_texture(font_of(font)), 1);
+  return p;
 }
 
 static inline bool is_break(unsigned char b)
@@ -682,21 +918,21 @@ static inline bool is_break(unsigned char b)
 void OGL_string(int colour, float x, float y, const char* text, float width, int font)
 {
   if (!text) return;
-  float x0, y0;
-  text_begin(colour, x, y, font, &x0, &y0);
+  const text_pen pen = text_begin(colour, x, y, font);
+  const float x0 = pen.x0, y0 = pen.y0;
   const font_def& f = font_of(font);
   const bool two_byte = (f.map == MAP_TWO_BYTE);
   const int step = two_byte ? 2 : 1;
   const bool wrap = width < 9999.0f;
   const unsigned char* t = (const unsigned char*)text;
   float px = x0, py = y0;
-  glBegin(GL_QUADS);
+  pen.open();
   for (int i = 0; t[i] != 0;) {
     // Two-byte text ends at the first zero byte of either half.
     if (two_byte && t[i + 1] == 0) break;
     if (t[i] != 10) {
       int c = two_byte ? ((int)t[i] - 1) * 127 + ((int)t[i + 1] - 1) : (int)(signed char)t[i];
-      OGL_char(px, py, c, font);
+      pen.put(px, py, c);
       px += (float)f.advance;
     }
     i += step;
@@ -717,7 +953,7 @@ void OGL_string(int colour, float x, float y, const char* text, float width, int
       }
     }
   }
-  glEnd();
+  pen.close();
 }
 
 // The character int_to_char gives a digit value: "0" for 10 and more.
@@ -730,10 +966,10 @@ void OGL_number(int colour, float x, float y, float value, int digits, int decim
   if (std::isnan(value)) value = 0;
   if (std::isinf(value)) value = value > 0 ? 3.4028235e38f : -3.4028235e38f;
   digits = intlim(digits, 0, 11);
-  float x0, y0;
-  text_begin(colour, x, y, font, &x0, &y0);
+  const text_pen pen = text_begin(colour, x, y, font);
+  const float x0 = pen.x0, y0 = pen.y0;
   const float A = (float)font_of(font).advance;
-  glBegin(GL_QUADS);
+  pen.open();
 
   float m = fastfabs(value);
   float F = m * powf(10.0f, (float)decimals);
@@ -743,7 +979,7 @@ void OGL_number(int colour, float x, float y, float value, int digits, int decim
   for (float th : thresholds)
     if (F > th) K++;
 
-  if (show_sign) OGL_char(x0 - A + 1, y0, (value < 0 && F > 0.1f) ? '-' : ' ', font);
+  if (show_sign) pen.put(x0 - A + 1, y0, (value < 0 && F > 0.1f) ? '-' : ' ');
   float px = x0 - A;
 
   if (K > digits) {
@@ -753,35 +989,35 @@ void OGL_number(int colour, float x, float y, float value, int digits, int decim
       e++;
     }
     int n = intround(m);
-    OGL_char(px + 1.5f * A, y0 - 1, '.', font);
+    pen.put(px + 1.5f * A, y0 - 1, '.');
     px += A;
-    OGL_char(px, y0, digit_char(n / 100 % 10), font);
+    pen.put(px, y0, digit_char(n / 100 % 10));
     px += A;
-    OGL_char(px, y0, digit_char(n / 10 % 10), font);
+    pen.put(px, y0, digit_char(n / 10 % 10));
     px += A;
-    OGL_char(px, y0, digit_char(n % 10), font);
+    pen.put(px, y0, digit_char(n % 10));
     px += A;
-    OGL_char(px, y0, 'x', font);
+    pen.put(px, y0, 'x');
     px += A;
-    OGL_char(px, y0, digit_char(e), font);
+    pen.put(px, y0, digit_char(e));
   } else {
     double N = (double)F + 0.5;
     auto D = [N](int k) { return (int)fmod(floor(N / pow(10.0, k)), 10.0); };
     for (int k = 10; k >= 1; k--) {
-      if (decimals == k) OGL_char(px + 1.5f * A, y0 - 1, '.', font);
+      if (decimals == k) pen.put(px + 1.5f * A, y0 - 1, '.');
       if (digits > k) {
         px += A;
-        OGL_char(px, y0, digit_char(D(k)), font);
+        pen.put(px, y0, digit_char(D(k)));
       }
       if ((k == 9 || k == 6 || k == 3) && font == 105 && digits - decimals > k)
-        OGL_char(px + 5 - (float)decimals * A, y0, ',', font);
+        pen.put(px + 5 - (float)decimals * A, y0, ',');
     }
     if (digits >= 1) {
       px += A;
-      OGL_char(px, y0, digit_char(D(0)), font);
+      pen.put(px, y0, digit_char(D(0)));
     }
   }
-  glEnd();
+  pen.close();
 }
 
 void gray_string(int colour, float x, float y, const char* text)

@@ -99,6 +99,19 @@ void OGL_grayrect(float x1, float y1, float x2, float y2, float alpha);
 void OGL_2dquad(int tex, int colour, float alpha, float x1, float y1, float s1, float t1, float x2,
                 float y2, float s2, float t2, float x3, float y3, float s3, float t3, float x4,
                 float y4, float s4, float t4, int units, int alpha_test, int blend);
+// A scope in which OGL_2dquad, OGL_string and OGL_number keep their quads
+// and draw them at its end as one run per texture and state; the picture is
+// the one drawing them in order gives (a quad moves ahead of others only
+// where it overlaps none of them).  Any other drawing call inside draws
+// what is kept first.  Scopes nest; the outermost end draws.
+void OGL_quad_runs_begin();
+void OGL_quad_runs_end();
+struct OGL_quad_runs {
+  OGL_quad_runs() { OGL_quad_runs_begin(); }
+  ~OGL_quad_runs() { OGL_quad_runs_end(); }
+  OGL_quad_runs(const OGL_quad_runs&) = delete;
+  OGL_quad_runs& operator=(const OGL_quad_runs&) = delete;
+};
 void OGL_multi_st(float s, float t);
 void OGL_multi_stv(const float* st);
 void OGL_plot_background();

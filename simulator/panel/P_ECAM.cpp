@@ -120,7 +120,12 @@ static void engine_page(int code)
 {
   ecam_gauge g[ECAM_GAUGES_MAX];
   const int n = ecam_engine_gauges(code, g);
-  for (int i = 0; i < n; i++) update_eng_asi(g[i].code, g[i].x, g[i].y, g[i].engine, g[i].mode);
+  {
+    // The dials' marks, numbers and needles come from one sheet and their
+    // labels from another: kept and drawn as two runs, not two draws a dial.
+    OGL_quad_runs runs;
+    for (int i = 0; i < n; i++) update_eng_asi(g[i].code, g[i].x, g[i].y, g[i].engine, g[i].mode);
+  }
   if (code != CODE_ECAM_JETLINER) return;
   const flit_struct& f = flt[0];
   const float r = fltlim(f.flaprat, 0, 1);
