@@ -269,7 +269,7 @@ bool dial_scale(Image& im, Font& f, int code, float cx, float cy, float r, bool 
     for (int k = 0; k < 60; k++) scale_mark(im, f, cx, cy, r, 6.0f * k, k % 15 == 0, number(k ? k / 5.0f : 12));
     return true;
   }
-  if (code >= 90 && code <= 93) {   // the bank scale over the top
+  if ((code >= 90 && code <= 93) || code == 448) {   // the bank scale over the top
     for (int b : {-90, -60, -45, -30, -20, -10, 0, 10, 20, 30, 45, 60, 90})
       mark(im, cx, cy, r - (b % 30 ? 5 : 9), r - 1, (float)b, kMark);
     return true;
