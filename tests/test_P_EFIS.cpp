@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "FUNCT_local.h"
+#include "KL_BITMAP.h"
 #include "KL_FILE.h"
 #include "KL_GRAPH.h"
 #include "KL_NET.h"
@@ -595,6 +596,51 @@ TEST_F(Efis, ShipSymbolOnTheSheetCellAtItsMapPosition)
     EXPECT_NEAR(b.y, cy0, 1);
     // The frigate lies 90 degrees right of the nose: outside the sector.
     EXPECT_EQ(red_blob((int)lround(OX + k * 5 * NM), (int)lround(OY + cy)).count, 0);
+  }
+}
+
+TEST_F(Efis, TrafficTargetIsADiamondFromTheShippedSheet)
+{
+  // The shipped nearest sheet, whose map-font "o" cell holds the diamond.
+  int w, h;
+  for (int t : {302, 303}) ASSERT_TRUE(OGL_texbmp(BMP_TEXTURE, t, TEX_KEY, "panel_test_nearest", &w, &h));
+  slot(0, 185);
+  set.map_ran_sel = 1;   // 20 nm
+  flit_struct& f = flt[0];
+  f.x = 0, f.z = 0, f.y = 1000, f.psi = 0;   // north up, the symbol centre at (0, -80.5)
+  // A target placed so its map position falls on whole pixels, 49 right
+  // of the centre line and 78.5 above the symbol: 1500 ft above, white.
+  const double k = 0.85 * 230 / (20 * NM);
+  flt[1].x = (float)(49 / k);
+  flt[1].z = (float)(-78.5 / k);
+  flt[1].y = f.y + 1500 / con.mtrstoft;
+  const int X = (int)OX + 49, Y = (int)OY - 2;
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  auto lit_box = [&](std::vector<int>* on) {
+    std::vector<unsigned char> v(5 * 5 * 4);
+    glReadPixels(X - 2, Y - 2, 5, 5, GL_RGBA, GL_UNSIGNED_BYTE, v.data());
+    on->assign(25, 0);
+    for (int i = 0; i < 25; i++) (*on)[i] = v[i * 4] > 200 && v[i * 4 + 1] > 200 && v[i * 4 + 2] > 200;
+  };
+  // The text "o" of the map font at (x - 2, y - 2) puts its cells' bottom
+  // at y - 4 and their baseline two rows up, at y - 2; the cell's diamond
+  // sits on the baseline, so it is the outline of a diamond of half-size 2
+  // centred on the target, its middle clear.
+  static const char* const kDiamond[5] = {   // bottom row first
+      "..#..", ".#.#.", "#...#", ".#.#.", "..#.."};
+  for (int targets = 0; targets < 2; targets++) {
+    clear_frame();
+    // With no other aircraft the box stays dark.
+    const float keep = flt[1].x;
+    if (!targets) flt[1].x = 1e7f;
+    update_panel();
+    flt[1].x = keep;
+    std::vector<int> on;
+    lit_box(&on);
+    for (int j = 0; j < 5; j++)
+      for (int i = 0; i < 5; i++)
+        EXPECT_EQ(on[j * 5 + i], targets && kDiamond[j][i] == '#') << "targets " << targets << " at (" << i - 2
+                                                                   << ", " << j - 2 << ")";
   }
 }
 

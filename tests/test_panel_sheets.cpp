@@ -26,7 +26,8 @@ TEST(PanelSheets, TheTablesHoldEveryKindOfRectangleAndNoUnsharedOverlap)
 {
   const std::vector<sheet_rect> rects = panel_sheet_rects();
   for (const char* what : {"needle 15", "needle 89", "strip 5/2", "handle 47/0", "handle 245/1", "font 119",
-                           "font 117", "digit drum", "heading tape", "card 1", "map symbol 3", "ship"})
+                           "font 117", "digit drum", "heading tape", "card 1", "map symbol 3", "ship",
+                           "traffic symbol"})
     EXPECT_NE(find(rects, what), nullptr) << what;
   const std::vector<std::string> clashes = unshared_overlaps(rects);
   EXPECT_TRUE(clashes.empty()) << (clashes.empty() ? "" : clashes[0]);

@@ -6,8 +6,10 @@
 // (P_DIAL_laws.h, P_HEAD_seats.h); dials whose scale the panel draws live
 // print none, so the two never disagree.  No face holds the colour key: faces are composed into
 // the panel picture, which skips key texels.
+#include <algorithm>
 #include <cctype>
 #include <string>
+#include <vector>
 
 #include "P_DIAL_laws.h"
 #include "P_HEAD_seats.h"
@@ -130,6 +132,17 @@ void set_knob(Image& im, float cx, float cy, float r)
   mark(im, cx, cy, 1, r - 1, 0, kMark);
 }
 
+// What the keys of the audio, GPS and DME heads do, seat by seat in the
+// order of head_seats (null for a knob); none for other codes.
+std::vector<const char*> key_words(int code)
+{
+  if (code == 211 || code == 212) return {"COM1", "COM2", "NAV1", "NAV2", "ADF1", "ADF2", "DME", "MKR"};
+  if (code >= 232 && code <= 234) return {"APT", "VOR", "NDB", "FIX", "+", "-", "<", ">"};
+  if (code == 235 || code == 236) return {nullptr, "GS"};   // ground speed and time or frequency and distance
+  if (code == 237 || code == 238) return {"NAV"};           // which NAV receiver's distance
+  return {};
+}
+
 // The dials whose scale the panel draws live over the composed face.
 bool live_scale(int code)
 {
@@ -140,7 +153,17 @@ bool live_scale(int code)
 // (the dial then keeps a plain ring of marks every 10 degrees).
 bool dial_scale(Image& im, Font& f, int code, float cx, float cy, float r, bool drawn_live)
 {
-  if (live_scale(code)) return drawn_live;
+  if (live_scale(code)) {
+    if (drawn_live) return true;
+    // No live scale over this face: the needle stands at each tenth of the
+    // aircraft's range at a tenth of the sweep, so those are marked.
+    const float* sw = (code >= 80 && code <= 86) ? dial::kLiveSpeedSweep
+                      : code == 440               ? dial::kLiveVviSweep
+                                                  : dial::kEngineSweep;
+    for (int k = 0; k <= 20; k++)
+      scale_mark(im, f, cx, cy, r, sw[0] + (sw[1] - sw[0]) * (float)k / 20, k % 2 == 0, "");
+    return true;
+  }
   if (const dial::asi_law* L = dial::asi_law_of(code)) {
     const float major = L->u[3] <= 200 ? 20 : 50;
     scale_mark(im, f, cx, cy, r, dial::asi_angle(*L, 0), true, "");
@@ -181,6 +204,42 @@ bool dial_scale(Image& im, Font& f, int code, float cx, float cy, float r, bool 
       scale_mark(im, f, cx, cy, r, dial::linear_angle(d, v), m, l ? number(v) : "");
     }
   };
+  if (code == 334) {   // radio altimeter: hundreds of feet, fine to 500, coarse on
+    for (float v = 0; v <= dial::kRadaltTop; v += v < dial::kRadaltFine ? 50 : 250) {
+      const bool m = fmodf(v, v < dial::kRadaltFine ? 100 : 500) == 0;
+      scale_mark(im, f, cx, cy, r, dial::radalt_angle(v), m, number(v / 100));
+    }
+    return true;
+  }
+  if (code == 337 || code == 397) {   // variometers: hundreds of feet a minute
+    const dial::range_dial& d = dial::kTotalEnergy;
+    for (float v = d.v0; v <= d.v1; v += 100)
+      scale_mark(im, f, cx, cy, r, dial::range_angle(d, v), fmodf(v, 400) == 0, number(fabsf(v) / 100));
+    return true;
+  }
+  // Quantity dials: empty, a mark every eighth, half and full.
+  auto quantity = [&](const dial::linear_dial& d, float px, float r0, float r1, float rl) {
+    for (int k = 0; k <= 8; k++) {
+      const float a = dial::linear_angle(d, k / 8.0f);
+      const bool m = k % 4 == 0;
+      mark(im, cx + px, cy, m ? r0 : (r0 + r1) / 2, r1, a, kMark);
+      if (k == 0 || k == 8) {
+        const float ar = a * PI / 180;
+        label_at(im, f, k ? "F" : "E", cx + px + sinf(ar) * rl, cy + cosf(ar) * rl, kLegend);
+      }
+    }
+  };
+  if (code == 348 || code == 449) return quantity(dial::kQuantity, 0, r - 10, r - 2, r - 17), true;
+  if (code == 349) {   // a needle each side, pivoted off the centre
+    quantity(dial::kFuelPairLeft, -dial::kFuelPairPivot, 23, 30, 17);
+    quantity(dial::kFuelPairRight, dial::kFuelPairPivot, 23, 30, 17);
+    return true;
+  }
+  if (code == 420) {   // cabin altitude: the needle turns once in 10,000 ft
+    for (int k = 0; k < 20; k++)
+      scale_mark(im, f, cx, cy, r, dial::kAltDegPerFoot[1] * 500 * k, k % 2 == 0, number((float)(k / 2)));
+    return true;
+  }
   if (code == 329) return linear(dial::kGMeter, 0.5f, 1, 2), true;
   if (code == 338) return linear(dial::kSuction, 0.1f, 0.5f, 0), true;
   if (code == 378) return linear(dial::kRoundAoa, 5, 10, 10), true;
@@ -210,7 +269,7 @@ bool dial_scale(Image& im, Font& f, int code, float cx, float cy, float r, bool 
     for (int k = 0; k < 60; k++) scale_mark(im, f, cx, cy, r, 6.0f * k, k % 15 == 0, number(k ? k / 5.0f : 12));
     return true;
   }
-  if (code >= 90 && code <= 93) {   // the bank scale over the top
+  if ((code >= 90 && code <= 93) || code == 448) {   // the bank scale over the top
     for (int b : {-90, -60, -45, -30, -20, -10, 0, 10, 20, 30, 45, 60, 90})
       mark(im, cx, cy, r - (b % 30 ? 5 : 9), r - 1, (float)b, kMark);
     return true;
@@ -275,7 +334,8 @@ Image paint_face(int code, Font& f, bool scales_drawn_live)
       if (!dial_scale(im, f, code, cx, cy, r, scales_drawn_live) && fc.w >= 80)
         for (int deg = 0; deg < 360; deg += 10)
           mark(im, cx, cy, r - (deg % 30 ? 6 : 11), r - 3, (float)deg, kMark);
-      legend(im, f, text, (int)(cy + r / 3), kLegend);
+      // The twin fuel gauge's marks run up the middle: its legend goes low.
+      legend(im, f, text, (int)(code == 349 ? cy - 0.75f * r : cy + r / 3), kLegend);
       break;
     }
     case FACE_KNOB: {   // a round knob with its pointer up, the legend below
@@ -329,6 +389,23 @@ Image paint_face(int code, Font& f, bool scales_drawn_live)
           const int d = heads::kXpndrKeys[k];
           key_label(heads::kXpndrKeyCol[k % 3], heads::kXpndrKeyRow[k / 3], d < 0 ? (char)-1 : (char)('0' + d));
         }
+      // The other heads' keys say what they do, on the key itself, where
+      // the words cross no other knob or key and stay on the face.
+      const std::vector<const char*> words = key_words(code);
+      for (int k = 0; k < n && k < (int)words.size(); k++) {
+        if (!words[k]) continue;
+        const float x = fc.w / 2.0f + seats[k].x, y = fc.h / 2.0f + seats[k].y;
+        const float hw = text_width(f, words[k]) / 2.0f, hh = 3;
+        bool clear = x - hw >= 2 && x + hw <= fc.w - 2 && y - hh >= 2 && y + hh <= fc.h - 2;
+        for (int j = 0; j < n && clear; j++) {
+          if (j == k) continue;
+          const float sx = fc.w / 2.0f + seats[j].x, sy = fc.h / 2.0f + seats[j].y;
+          const float r = seats[j].kind == SEAT_DOUBLE ? 13 : seats[j].r;
+          const float qx = std::clamp(sx, x - hw, x + hw), qy = std::clamp(sy, y - hh, y + hh);
+          if (hypotf(qx - sx, qy - sy) < r) clear = false;
+        }
+        if (clear) label_at(im, f, words[k], x, y, kLegend);
+      }
       // A head's numbers say what it is; a legend would cross its knobs.
       if (n == 0) legend(im, f, text, 6, kLegend);
       break;

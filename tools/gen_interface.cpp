@@ -583,6 +583,7 @@ int main(int argc, char** argv)
   atlas(nearest, mono, 1, 158, 6, 11, 21, digits_a(), 2);     // 111, 114
   atlas(nearest, mono, 1, 138, 6, 11, 21, digits_b(), 2);     // 116
   atlas(nearest, big, 0, 0, 12, 22, 21, full_map(), 5);       // 119
+  traffic_symbol(nearest);
   lamp_plates(nearest, small);
   efis_symbols(nearest, linear);
   if (!write_bmp(dir + "panel_test_nearest.BMP", nearest)) return 1;

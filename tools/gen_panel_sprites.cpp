@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <cstdio>
 #include <cstring>
@@ -148,6 +149,7 @@ const struct {
     {"strip ", "strip "},         // neighbouring cells of the switch strip share a column
     {"needle 78", "needle 79"},   // two needle kinds drawn from nearly the same texels
     {"handle 272/", "handle 437/"},   // the autopilot's light row and the lower warning light
+    {"traffic symbol", "font 108"},   // the diamond is the map font's "o"
 };
 
 bool starts(const std::string& s, const char* p) { return s.compare(0, strlen(p), p) == 0; }
@@ -524,6 +526,8 @@ std::vector<sheet_rect> panel_sheet_rects()
   add(rect_of(SHEET_LINEAR, kShipS1 * (float)SPRITE_SHEET, kShipT1 * (float)SPRITE_SHEET, kShipS2 * (float)SPRITE_SHEET,
               kShipT2 * (float)SPRITE_SHEET, "ship", 0));
   for (const auto& b : kFontBlocks) add(rect_of(b.sheet, (float)b.s0, (float)b.t0, (float)b.s1, (float)b.t1, b.what, 0));
+  add(rect_of(SHEET_NEAREST, (float)kTrafficS0, (float)kTrafficT0, (float)(kTrafficS0 + TRAFFIC_CELL_W),
+              (float)(kTrafficT0 + TRAFFIC_CELL_H), "traffic symbol", 0));
   return out;
 }
 
@@ -566,6 +570,20 @@ void paint_panel_sprites(Image& nearest, Image& linear, Font& small)
   minus.fill(81, 126, 84, 128, WHITE);
   // The glyph blocks belong to the fonts.
   for (const auto& b : kFontBlocks) (b.sheet == SHEET_NEAREST ? nearest : linear).fill(b.s0, b.t0, b.s1, b.t1, KEY);
+}
+
+void traffic_symbol(Image& nearest)
+{
+  // The whole cell first: the letter's ink goes, the blank last column and
+  // top row stay blank.
+  const pen p{nearest, kTrafficS0, kTrafficT0, kTrafficS0 + TRAFFIC_CELL_W, kTrafficT0 + TRAFFIC_CELL_H};
+  p.fill((float)p.x0, (float)p.y0, (float)p.x1, (float)p.y1, KEY);
+  const int cx = kTrafficS0 + kTrafficDiamondCol, cy = kTrafficT0 + kTrafficDiamondRow, h = kTrafficDiamondHalf;
+  for (int d = -h; d <= h; d++) {
+    const int w = h - abs(d);   // the outline's two texels on row cy + d
+    p.put(cx - w, cy + d, WHITE);
+    p.put(cx + w, cy + d, WHITE);
+  }
 }
 
 Image lit_copy(const Image& sheet, int which, const std::vector<sheet_rect>& rects)

@@ -36,6 +36,10 @@ std::vector<std::string> unshared_overlaps(const std::vector<sheet_rect>& rects)
 // win where a sprite rectangle reaches into one.
 void paint_panel_sprites(Image& nearest, Image& linear, Font& small);
 
+// The maps' traffic diamond, painted into the map font's "o" cell of the
+// nearest sheet after the glyphs are drawn (P_SPRITE_table.h).
+void traffic_symbol(Image& nearest);
+
 // The lit copy of a sheet: the panel-lit sprites warmed as under the
 // cockpit's flood lights, self-lit parts and glyphs as they are.
 Image lit_copy(const Image& sheet, int which, const std::vector<sheet_rect>& rects);

@@ -162,4 +162,59 @@ constexpr linear_dial kSuction = {-180, 225, 0, 1.2f};      // 338, fraction of 
 constexpr linear_dial kRoundAoa = {90, -6, -30, 30};        // 378, degrees, held within lo..hi
 inline float linear_angle(const linear_dial& d, float v) { return d.rest + d.per * v; }
 
+// ---------------------------------------------------------------------------
+// Radio altimeter 334: 165 degrees over the first 500 ft, then 74 more to
+// 2000 ft, from straight up.
+// ---------------------------------------------------------------------------
+
+constexpr float kRadaltFine = 500, kRadaltTop = 2000, kRadaltFineDeg = 165, kRadaltCoarseDeg = 74;
+inline float radalt_angle(float ft)
+{
+  if (ft < kRadaltFine) return kRadaltFineDeg * (ft > 0 ? ft : 0) / kRadaltFine;
+  return kRadaltFineDeg + kRadaltCoarseDeg * ((ft < kRadaltTop ? ft : kRadaltTop) - kRadaltFine) / (kRadaltTop - kRadaltFine);
+}
+
+// ---------------------------------------------------------------------------
+// Total-energy variometers 337 and 397: feet a minute v0..v1 across the
+// angles a0..a1, held at the ends (an aircraft may set its own).
+// ---------------------------------------------------------------------------
+
+struct range_dial {
+  float v0, v1, a0, a1;
+};
+constexpr range_dial kTotalEnergy = {-800, 800, -218, 38};
+inline float range_angle(const range_dial& d, float v)
+{
+  if (d.v1 == d.v0) return (d.a0 + d.a1) / 2;
+  const float p = d.a0 + (d.a1 - d.a0) * (v - d.v0) / (d.v1 - d.v0);
+  const float lo = d.a0 < d.a1 ? d.a0 : d.a1, hi = d.a0 < d.a1 ? d.a1 : d.a0;
+  if (!std::isfinite(p)) return lo;
+  return clampf(p, lo, hi);
+}
+
+// ---------------------------------------------------------------------------
+// Quantity dials: the round fuel gauge 348 and the water gauge 449 turn
+// from empty at -135 to full at 135; the twin fuel gauge 349 has a needle
+// on each side, pivoted kFuelPairPivot left and right of the centre, the
+// left one from 135 (empty) down to 45, the right one from -135 up to -45.
+// ---------------------------------------------------------------------------
+
+constexpr linear_dial kQuantity = {-135, 270, 0, 1};
+constexpr float kFuelPairPivot = 34;
+constexpr linear_dial kFuelPairLeft = {135, -90, 0, 1}, kFuelPairRight = {-135, 90, 0, 1};
+
+// ---------------------------------------------------------------------------
+// Gauges whose scale follows the aircraft (the generic gauge): the
+// round engine gauges 294..300 and the rotor and engine speed 322, 323
+// sweep lo..hi of their quantity across kEngineSweep, the airspeed and
+// Mach dials 80..86 across kLiveSpeedSweep and the vertical-speed dial 440
+// across kLiveVviSweep.  The panel draws their figures live; a face under
+// no live scale marks the sweep's tenths, where the needle stands at each
+// tenth of the range whatever the aircraft.
+// ---------------------------------------------------------------------------
+
+constexpr float kEngineSweep[2] = {-135, 135};
+constexpr float kLiveSpeedSweep[2] = {0, 330};
+constexpr float kLiveVviSweep[2] = {110, 440};
+
 }  // namespace dial

@@ -38,6 +38,7 @@ enum {
 };
 
 constexpr float kKnotsPerMs = 3600.0f / 1852.0f;
+static_assert(MAP_FONT == TRAFFIC_FONT, "the traffic diamond is painted in the map font's cell");
 
 bool is_tall_or_short(int code) { return (code >= 185 && code <= 187) || (code >= 371 && code <= 373); }
 
@@ -361,7 +362,7 @@ void traffic(const map_frame& m)
     const float r = hypotf(o.x - me.x, o.z - me.z) / con.nmtomtrs;
     const int c = tcas_colour(dh, r);
     alert |= tcas_alert(dh, r, me.onground_any);
-    OGL_string(c, x - 2, y - 2, "o", 9999, MAP_FONT);
+    OGL_string(c, x - 2, y - 2, kTrafficSymbol, 9999, MAP_FONT);
     OGL_number(c, x - 8, y - 10, dh * 0.01f, 3, 0, 1, MAP_FONT);
   }
   if (alert && !o_tcas_alert) play_buffer(SOUND_TCAS, 0, 1, 1);

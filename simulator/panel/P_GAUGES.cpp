@@ -35,7 +35,7 @@ int gauge_of(int code, int ecam, gauge_desc* out)
 {
   const acft_struct& a = pln[0];
   const float k = a.asi_kts ? 1 : con.nm_to_sm;
-  gauge_desc g{0, 1000, 0, 330, GQ_NONE, 0};
+  gauge_desc g{0, 1000, dial::kLiveSpeedSweep[0], dial::kLiveSpeedSweep[1], GQ_NONE, 0};
   if (code >= 74 && code <= 79) {
     g = {0, 1000, 0, 360, GQ_NONE, 0};
   } else if (code >= 80 && code <= 85) {
@@ -47,7 +47,7 @@ int gauge_of(int code, int ecam, gauge_desc* out)
     g.lo = 0;
     g.hi = 0.1f * R((a.Mmo + 0.1f) / 0.1f);
   } else if (code == 440) {
-    g = {-1000, 1000, 110, 440, GQ_VVI, 0};
+    g = {-1000, 1000, dial::kLiveVviSweep[0], dial::kLiveVviSweep[1], GQ_VVI, 0};
   } else {
     g.q = quantity_of_engine_code(code);
     if (g.q == GQ_NONE) return 0;
@@ -56,8 +56,8 @@ int gauge_of(int code, int ecam, gauge_desc* out)
       g.a_lo = (ecam ? -40 : -48) * ins_size;
       g.a_hi = (ecam ? 60 : 33) * ins_size;
     } else {
-      g.a_lo = -135;
-      g.a_hi = 135;
+      g.a_lo = dial::kEngineSweep[0];
+      g.a_hi = dial::kEngineSweep[1];
     }
     g.lo = 0;
     switch (g.q) {

@@ -9,6 +9,7 @@
 #include "KL_MATH_FUN.h"
 #include "KL_SOUND.h"
 #include "KL_TYPES.h"
+#include "P_DIAL_laws.h"
 #include "P_SPRITE.h"
 #include "P_TAPE.h"
 #include "P_UPDATE.h"
@@ -156,11 +157,7 @@ void update_strikemap()
 // Radio altimeters
 // ---------------------------------------------------------------------------
 
-float radalt_angle(float v)
-{
-  if (v < 500) return 165 * fltmax2(v, 0) / 500;
-  return 165 + 74 * (fltmin2(v, 2000) - 500) / 1500;
-}
+float radalt_angle(float v) { return dial::radalt_angle(v); }
 
 void update_radalt()
 {
@@ -199,18 +196,10 @@ void update_radalt()
 float totenergy_angle(float fpm)
 {
   const acft_struct& a = pln[0];
-  float v0 = -800, v1 = 800, a0 = -218, a1 = 38;
-  if (a.cus_rnd_use[23]) {
-    v0 = a.cus_rnd_lo_val[23];
-    v1 = a.cus_rnd_hi_val[23];
-    a0 = a.cus_rnd_lo_ang[23];
-    a1 = a.cus_rnd_hi_ang[23];
-  }
-  if (v1 == v0) return (a0 + a1) / 2;
-  const float p = a0 + (a1 - a0) * (fpm - v0) / (v1 - v0);
-  const float lo = fltmin2(a0, a1), hi = fltmax2(a0, a1);
-  if (!std::isfinite(p)) return lo;
-  return fltlim(p, lo, hi);
+  dial::range_dial d = dial::kTotalEnergy;
+  if (a.cus_rnd_use[23])
+    d = {a.cus_rnd_lo_val[23], a.cus_rnd_hi_val[23], a.cus_rnd_lo_ang[23], a.cus_rnd_hi_ang[23]};
+  return dial::range_angle(d, fpm);
 }
 
 void totenergy_tones_off()
@@ -314,7 +303,8 @@ void update_timer(int start_stop, int reset)
 float fuel_round_angle(int t)
 {
   const float c = tank_capacity(t);
-  return c > 0 ? fltlim(-135 + 270 * tank_fuel(t) / c, -135, 135) : 0;
+  const dial::linear_dial& q = dial::kQuantity;
+  return c > 0 ? fltlim(dial::linear_angle(q, tank_fuel(t) / c), q.rest, q.rest + q.per) : 0;
 }
 
 // Fuel of tank t over its own capacity; -1 without capacity.
@@ -337,10 +327,12 @@ void update_fuel(int* tank)
     case 349: {
       OGL_scissors(-20 * s, -40 * s, 42 * s, 80 * s);
       const float rl = tank_ratio(t);
-      plot_INS_needle(-34, 0, rl < 0 ? 90 : fltlim(135 - 90 * rl, 45, 135), 51);
+      const dial::linear_dial &L = dial::kFuelPairLeft, &Rt = dial::kFuelPairRight;
+      const float px = dial::kFuelPairPivot;
+      plot_INS_needle(-px, 0, rl < 0 ? 90 : fltlim(dial::linear_angle(L, rl), L.rest + L.per, L.rest), 51);
       t = next_tank(t);
       const float rr = tank_ratio(t);
-      plot_INS_needle(34, 0, rr < 0 ? -90 : fltlim(-135 + 90 * rr, -135, -45), 51);
+      plot_INS_needle(px, 0, rr < 0 ? -90 : fltlim(dial::linear_angle(Rt, rr), Rt.rest, Rt.rest + Rt.per), 51);
       OGL_scissors_end();
       break;
     }

@@ -115,6 +115,21 @@ inline int nav_symbol_cell(int type, int* s0, int* t0)
 inline constexpr float kShipS1 = 14 / 1024.0f, kShipS2 = 42 / 1024.0f;
 inline constexpr float kShipT1 = 182 / 1024.0f, kShipT2 = 210 / 1024.0f;
 
+// The maps' traffic symbol is the text "o" of the map font 108, whose
+// glyph cells of 6 x 11 texels lie on the nearest sheet from (1, 387), 21
+// to a row, "a".."z" being the even glyphs 12..62.  That cell holds a
+// diamond in place of the letter, sitting on the baseline as the letter
+// would, so the font's other texts still read; drawn at (x - 2, y - 2),
+// the text puts it centred on (x, y).
+enum { TRAFFIC_FONT = 108, TRAFFIC_CELL_W = 6, TRAFFIC_CELL_H = 11 };
+inline constexpr char kTrafficSymbol[] = "o";
+inline constexpr int kTrafficGlyph = 12 + 2 * (kTrafficSymbol[0] - 'a');
+inline constexpr int kTrafficS0 = 1 + TRAFFIC_CELL_W * (kTrafficGlyph % 21);
+inline constexpr int kTrafficT0 = 387 + TRAFFIC_CELL_H * (kTrafficGlyph / 21);
+// The diamond inside the cell: centre column and row, and its half-size
+// (an outline one texel wide, with its lowest point on the baseline row 2).
+inline constexpr int kTrafficDiamondCol = 2, kTrafficDiamondRow = 4, kTrafficDiamondHalf = 2;
+
 // One handle sprite: centre and half-sizes in texels, colour index, which
 // sheet (0 nearest, 1 linear), the quad's scale rule (1: keeps its size,
 // drawn at scale 1) and a shift of its drawn position.  hw 0 means none.

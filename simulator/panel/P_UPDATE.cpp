@@ -169,7 +169,8 @@ static void draw_speed_trend()
 static void draw_water()
 {
   const float C = pln[0].m_jettison, q = flt[0].m_jettison;
-  const float angle = C == 0 ? 0 : fltlim(270 * q / C - 135, -135, 135);
+  const dial::linear_dial& d = dial::kQuantity;
+  const float angle = C == 0 ? 0 : fltlim(dial::linear_angle(d, q / C), d.rest, d.rest + d.per);
   plot_INS_needle(0, 0, angle, 66);
 }
 
