@@ -2,12 +2,14 @@
 // textured globe (180 one-degree bands, two planet pictures), the default
 // world's airports and 9000 recorded path points, the aircraft square and
 // the pointer cross, with the screen's frames and captions.  Each frame ends
-// with glFinish so the drawing is inside the timing.  Run under Xvfb.
+// with glFinish so the drawing is inside the timing; the frame clock runs on
+// as in the program and the globe holds still.  Run under Xvfb.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <GL/gl.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -43,11 +45,24 @@ bool set_up()
   plat_opt.frames = 1L << 40;   // unattended: an alert never waits
   MACIBM_init();
   if (!ogl_ready) return false;
-  // Plain stand-ins for the planet's two pictures and the aircraft seen
-  // from above, 256 x 256 each.
-  for (int k = 0; k < 256 * 256 * 4; k++) scratch_array[k] = (unsigned char)(k * 7);
-  OGL_load_tex("planet_west", 205, 0, GL_RGBA, 256, 256, scratch_array);
-  OGL_load_tex("planet_east", 206, 0, GL_RGBA, 256, 256, scratch_array);
+  // Stand-ins for the planet's two pictures, 256 x 256 checkers with their
+  // smaller levels as the program loads them, and the aircraft seen from
+  // above.
+  plat_srand15(1);   // the smaller levels pick texels at random: the same ones each run
+  for (int half = 0; half < 2; half++) {
+    for (int y = 0; y < 256; y++)
+      for (int x = 0; x < 256; x++) {
+        unsigned char* q = scratch_array + (y * 256 + x) * 4;
+        const bool dark = ((x / 8) ^ (y / 8)) & 1;
+        q[0] = (unsigned char)(dark ? 255 : x);
+        q[1] = (unsigned char)(half ? y : 40);
+        q[2] = (unsigned char)(dark ? 30 : 200);
+        q[3] = 255;
+      }
+    OGL_load_tex(half ? "planet_east" : "planet_west", 205 + half, 0, GL_RGBA, 256, 256, scratch_array);
+    OGL_mini_me(half ? "planet_east" : "planet_west", 205 + half, TEX_RGB_MIP, GL_RGBA, 256, 256, scratch_array);
+  }
+  for (int k = 0; k < 64 * 64 * 4; k++) scratch_array[k] = (unsigned char)(k * 7);
   OGL_load_tex("plane_top", 52, 0, GL_RGBA, 64, 64, scratch_array);
   mnw.planet = 0;
   for (int l = 0; l < PLANET_LON_PTS; l++)
@@ -68,7 +83,11 @@ bool set_up()
     pat.snap[k].pln_loc[2] = -k * 5.0f;
   }
   MACIBM_startwind(2, "bench");
+  // The circling view the globe turns toward is where the globe already
+  // stands, so that it holds still from frame to frame.
   world_set_angles(30, 20);
+  con.circ_psi_rad = 30 * con.degtorad;
+  con.circ_the_rad = 20 * con.degtorad;
   ready = true;
   return true;
 }
@@ -80,13 +99,22 @@ void BM_WorldScreenFrame(benchmark::State& state)
     return;
   }
   for (auto _ : state) {
+    // The frame clock runs on as in the program.
+    mnw.prd = 1 / 60.0f;
+    mnw.elapsed_time += mnw.prd;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
     manage_wrl();
     glFinish();
   }
-  // Still the state set up: the world screen, nothing clicked.
+  // Still the state set up: the world screen, nothing clicked, and the
+  // globe in the middle of the well (its centre unlike the well beside it).
+  unsigned char centre[3], well[3];
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(512, 384, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, centre);
+  glReadPixels(100, 384, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, well);
   if (mnw.top_win != 2 || apt_wrl_max != 1999) state.SkipWithError("the world screen left its state");
+  if (!memcmp(centre, well, 3)) state.SkipWithError("the globe is not drawn in the middle of the well");
 }
 BENCHMARK(BM_WorldScreenFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

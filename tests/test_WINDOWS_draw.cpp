@@ -7,6 +7,7 @@
 #include "test_KL_GRAPH_util.h"
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -534,6 +535,89 @@ TEST_F(Screens, ReloadAndReArmGiveTheDefaultFightersStoresBack)
   for (int i = 0; i < WPN_STATIONS; i++) wpn[0][i].type = 0;
   click(manage_wpn, mnw.win_dx / 2, 363);
   for (int i = 0; i < WPN_STATIONS; i++) EXPECT_EQ(wpn[0][i].type, kinds[(size_t)i]) << i;
+}
+
+// The station last loaded is shown in the well above the buttons as a
+// turning model, 5 units in front of the eye through a frustum 1.5 wide at
+// 1: its pixels lie within the circle its size allows about the well's
+// middle, and they change as it tumbles.
+TEST_F(Screens, TheWeaponsScreenShowsTheLastLoadedStoreTumbling)
+{
+  snprintf(set.plane_path[0], KL_STR, "%sAircraft/Fighters/Light Fighter/Fighter.acf", test_folder().c_str());
+  load_plane(0);
+  mnw.top_win = 15;
+  const float row1 = 333;
+  click(manage_wpn, 106 + 480, row1);   // clear station 1
+  click(manage_wpn, 106 + 480, row1);   // and load it again: the preview shows it
+  ASSERT_EQ(wpn_preview_station(), 1);
+
+  // How far the store reaches from the model's origin: its station offset,
+  // its body's farthest point and its fins.
+  const wepn_struct& w = wpn[0][1];
+  const int part = 1 + MDL_FIRST_WPN_PART;
+  float body = 0;
+  for (int st = 0; st < MDL_BODY_STATIONS; st++)
+    for (int k = 0; k < MDL_BODY_POINTS; k++)
+      body = fmaxf(body, std::sqrt(pln[0].body_X[part][st][k] * pln[0].body_X[part][st][k] +
+                                   pln[0].body_Y[part][st][k] * pln[0].body_Y[part][st][k] +
+                                   pln[0].body_Z[part][st][k] * pln[0].body_Z[part][st][k]));
+  float fins = 0;
+  for (int f = 0; f < WPN_FIN_SETS; f++)
+    fins = fmaxf(fins, std::fabs(w.mis_fin_z[f]) + w.mis_fin_semilen[f] + w.mis_fin_cr[f] + w.mis_fin_ct[f]);
+  const float reach = std::sqrt(w.x * w.x + w.y * w.y + w.z * w.z) + fmaxf(body, fins);
+  ASSERT_GT(body, 0.05f) << "the store has a body";
+  ASSERT_LT(reach, 4.0f);
+  const float t = reach / (5 - reach);   // the widest tangent it can take
+
+  // The well: (38, 383) to (win_dx - 39, win_dy - 65), less its rim.
+  const float x1 = 38, y1 = 383, x2 = mnw.win_dx - 39, y2 = mnw.win_dy - 65;
+  const float cx = (x1 + x2) / 2, cy = (y1 + y2) / 2, sx = (x2 - x1) / 2 / 1.5f, sy = (y2 - y1) / 2 / 1.5f;
+  const int X0 = (int)((x1 + 8 + mnw.xoff) * mnw.xy_scale), Y0 = (int)((y1 + 8) * mnw.xy_scale);
+  const int W = (int)((x2 - x1 - 16) * mnw.xy_scale), H = (int)((y2 - y1 - 30) * mnw.xy_scale);
+  auto frame = [&] {
+    clear_frame();
+    manage_wpn();
+    std::vector<unsigned char> px((size_t)W * H * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(X0, Y0, W, H, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+    return px;
+  };
+  // The well's own colour: its commonest.
+  const std::vector<unsigned char> first = frame();
+  std::map<int, int> count;
+  for (size_t k = 0; k < first.size(); k += 3) count[first[k] << 16 | first[k + 1] << 8 | first[k + 2]]++;
+  int mode = 0, most = 0;
+  for (const auto& c : count)
+    if (c.second > most) most = c.second, mode = c.first;
+  const int bg[3] = {mode >> 16, mode >> 8 & 255, mode & 255};
+  auto is_store = [&](const std::vector<unsigned char>& px, size_t k) {
+    return std::abs(px[k] - bg[0]) + std::abs(px[k + 1] - bg[1]) + std::abs(px[k + 2] - bg[2]) > 40;
+  };
+  auto check = [&](const std::vector<unsigned char>& px) {
+    int inside = 0, outside = 0;
+    for (int y = 0; y < H; y++)
+      for (int x = 0; x < W; x++) {
+        if (!is_store(px, ((size_t)y * W + x) * 3)) continue;
+        const float ux = (X0 + x + 0.5f) / mnw.xy_scale - mnw.xoff, uy = (Y0 + y + 0.5f) / mnw.xy_scale;
+        const float dx = (ux - cx) / sx, dy = (uy - cy) / sy;
+        (dx * dx + dy * dy <= t * t * 1.05f ? inside : outside)++;
+      }
+    EXPECT_GT(inside, 100) << "the store is drawn about the well's middle";
+    EXPECT_EQ(outside, 0) << "nothing beyond the store's reach";
+  };
+  check(first);
+  // Half a minute of frames: it settles, picks a new turn and tumbles.
+  mnw.prd = 0.1f;
+  for (int k = 0; k < 300; k++) {
+    mnw.elapsed_time += mnw.prd;
+    manage_wpn();
+  }
+  const std::vector<unsigned char> later = frame();
+  check(later);
+  int changed = 0;
+  for (size_t k = 0; k < later.size(); k += 3)
+    if (is_store(first, k) != is_store(later, k)) changed++;
+  EXPECT_GT(changed, 50) << "the store has turned";
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The world screen's globe in a whole run of the simulator, read back from
 // the frame's pixels: both halves of the planet's picture inside its disc,
 // nothing outside it, first with plain pictures of the test's own, then
-// with the Earth pictures the default data ships.
+// with the Earth pictures the default data ships.  The quick-flight
+// screen's airport diagram and turning aircraft, read back the same way.
 #include <gtest/gtest.h>
 #include <GL/gl.h>
 
@@ -182,6 +183,85 @@ TEST_F(World, TheGlobeWearsTheShippedEarthPictures)
   auto forest = [](const int* c) { return c[1] > c[2] + 8; };
   EXPECT_TRUE((sea(left) && forest(right)) || (forest(left) && sea(right)))
       << left[0] << "," << left[1] << "," << left[2] << " / " << right[0] << "," << right[1] << "," << right[2];
+}
+
+// What a box of the screen holds, read back: the pixels unlike the box's
+// commonest colour (its plain background) and the rectangle around them.
+struct box_reading {
+  int drawn = 0;
+  float x0 = 9e9f, y0 = 9e9f, x1 = -9e9f, y1 = -9e9f;   // program units
+  std::vector<unsigned char> rgb;
+};
+box_reading read_box(float bx0, float by0, float bx1, float by1)
+{
+  box_reading b;
+  const float s = mnw.xy_scale;
+  const int px0 = (int)((bx0 + mnw.win_x + mnw.xoff) * s), py0 = (int)((by0 + mnw.win_y) * s);
+  const int w = (int)((bx1 - bx0) * s), h = (int)((by1 - by0) * s);
+  b.rgb.resize((size_t)w * h * 3);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(px0, py0, w, h, GL_RGB, GL_UNSIGNED_BYTE, b.rgb.data());
+  std::map<int, int> count;
+  for (size_t k = 0; k < b.rgb.size(); k += 3) count[b.rgb[k] << 16 | b.rgb[k + 1] << 8 | b.rgb[k + 2]]++;
+  int bg = 0, most = 0;
+  for (const auto& c : count)
+    if (c.second > most) most = c.second, bg = c.first;
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++) {
+      const unsigned char* p = &b.rgb[((size_t)y * w + x) * 3];
+      const int d = std::abs(p[0] - (bg >> 16)) + std::abs(p[1] - (bg >> 8 & 255)) + std::abs(p[2] - (bg & 255));
+      if (d < 40) continue;
+      b.drawn++;
+      const float ux = bx0 + x / s, uy = by0 + y / s;
+      b.x0 = fminf(b.x0, ux), b.x1 = fmaxf(b.x1, ux), b.y0 = fminf(b.y0, uy), b.y1 = fmaxf(b.y1, uy);
+    }
+  return b;
+}
+
+struct QuickFlight : ScriptedSimRun {
+  QuickFlight() : ScriptedSimRun("av_qfl_") {}
+};
+
+TEST_F(QuickFlight, TheScreenDrawsTheAirportDiagramAndTheTurningAircraft)
+{
+  at_frame[20] = [] { MACIBM_startwind(24, "test"); };
+  // The diagram's box, (694, 440) to (983, 700), less its airport-name line
+  // and rim; the preview's, (699, 165) to (978, 425), less its two caption
+  // lines.
+  const float ax0 = 702, ay0 = 448, ax1 = 975, ay1 = 678;
+  const float px0 = 704, py0 = 180, px1 = 973, py1 = 405;
+  box_reading apt, plane_a, plane_b;
+  int screen = -1;
+  at_stage = [&](const char* stage) {
+    if (strcmp(stage, "present")) return;
+    if (frame_no + 1 == 30) {
+      screen = mnw.top_win;
+      apt = read_box(ax0, ay0, ax1, ay1);
+      plane_a = read_box(px0, py0, px1, py1);
+    }
+    if (frame_no + 1 == 45) plane_b = read_box(px0, py0, px1, py1);
+  };
+  run(47, "");
+  ASSERT_EQ(screen, 24);
+  // The start airport's runways, fitted to the box and centred in it: the
+  // marks' extent reaches most of the way across in at least one direction
+  // and sits about the box's middle.
+  EXPECT_GT(apt.drawn, 300) << "the airport diagram";
+  const float aw = ax1 - ax0, ah = ay1 - ay0;
+  EXPECT_TRUE(apt.x1 - apt.x0 > 0.6f * aw || apt.y1 - apt.y0 > 0.6f * ah)
+      << apt.x0 << ".." << apt.x1 << " x " << apt.y0 << ".." << apt.y1;
+  EXPECT_NEAR((apt.x0 + apt.x1) / 2, (ax0 + ax1) / 2, 0.15f * aw);
+  EXPECT_NEAR((apt.y0 + apt.y1) / 2, (ay0 + ay1) / 2, 0.15f * ah);
+  // The aircraft fills part of its box, about the middle, and turns: the
+  // pixels of a later frame are not those of the earlier one.
+  const float pw = px1 - px0, ph = py1 - py0;
+  EXPECT_GT(plane_a.drawn, 2000) << "the aircraft preview";
+  EXPECT_NEAR((plane_a.x0 + plane_a.x1) / 2, (px0 + px1) / 2, 0.25f * pw);
+  EXPECT_NEAR((plane_a.y0 + plane_a.y1) / 2, (py0 + py1) / 2, 0.25f * ph);
+  size_t changed = 0;
+  for (size_t k = 0; k < plane_a.rgb.size() && k < plane_b.rgb.size(); k += 3)
+    if (memcmp(&plane_a.rgb[k], &plane_b.rgb[k], 3)) changed++;
+  EXPECT_GT(changed, 200u) << "the aircraft turns between the two frames";
 }
 
 }  // namespace

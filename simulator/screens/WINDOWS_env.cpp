@@ -311,15 +311,16 @@ void util_any_apt_plot(int apt, float x1, float y1, float x2, float y2)
               save_by2 = mnw.map_bound_y2;
   mnw.map_zoom = 10;
   mnw.map_scale = 0.9f * fminf((x2 - x1) / ex, (y2 - y1) / ez);
-  // The map's top-left corner such that the runways' centre lands on the
-  // rectangle's centre.
+  // The map's reference corner such that the runways' centre lands on the
+  // rectangle's centre: screen y runs up from the lower edge as z runs north
+  // (down), so the corner lies south of the centre.
   mnw.map_bound_x1 = x1;
   mnw.map_bound_y1 = y1;
   mnw.map_bound_x2 = x2;
   mnw.map_bound_y2 = y2;
   const float cx = (minx + maxx) / 2, cz = (minz + maxz) / 2;
   mnw.map_os_x = cx - ((x1 + x2) / 2 - x1) / mnw.map_scale;
-  mnw.map_os_z = cz - ((y1 + y2) / 2 - y1) / mnw.map_scale;
+  mnw.map_os_z = cz + ((y1 + y2) / 2 - y1) / mnw.map_scale;
   plot_build_apt(ret_x(cx), ret_y(cz), 61, apt, 1, 0);
   mnw.map_zoom = save_zoom;
   mnw.map_scale = save_scale;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "FUNCT_local.h"
 #include "KL_BTN.h"
@@ -55,15 +56,52 @@ void globe_point(float lat, float lon, float* out)
   out[2] = (float)(std::sin(l) * std::sin(p));
 }
 
-void vertex_at(int l, int m)
+// The globe's bands as vertex arrays: for each half (longitudes 0..180 and
+// 180..360 of the one-degree grid) and each band m (latitudes m - 90 to
+// m - 89), 181 pairs of points running east, the band's south edge first.
+// A unit sphere's point is its own normal.
+struct band_arrays {
+  float xyz[2][180][181 * 2][3];
+  float st[2][180][181 * 2][2];
+  float made_of[PLANET_LON_PTS][PLANET_LAT_PTS][2];   // the texture coordinates they hold
+  bool made = false;
+};
+band_arrays bands;
+
+void unit_point(int l, int m, float* v)
 {
   // Longitude l - 180 and latitude m - 90 from the one-degree tables.
   const float sp = sin_tab[tab(m)], cp = cos_tab[tab(m)];   // of latitude + 90
   const float cl = cos_tab[tab(l)], sl = sin_tab[tab(l)];   // of longitude + 180
-  const float v[3] = {-cl * sp, -cp, sl * sp};
-  glNormal3fv(v);
-  glTexCoord2fv(planet_st[l][m]);
-  glVertex3fv(v);
+  v[0] = -cl * sp;
+  v[1] = -cp;
+  v[2] = sl * sp;
+}
+
+void make_bands()
+{
+  if (bands.made && !memcmp(bands.made_of, planet_st, sizeof bands.made_of)) return;
+  bands.made = true;
+  memcpy(bands.made_of, planet_st, sizeof bands.made_of);
+  for (int half = 0; half < 2; half++)
+    for (int m = 0; m < 180; m++)
+      for (int k = 0; k <= 180; k++) {
+        const int l = half * 180 + k;
+        for (int e = 0; e < 2; e++) {
+          unit_point(l, m + e, bands.xyz[half][m][2 * k + e]);
+          bands.st[half][m][2 * k + e][0] = planet_st[l][m + e][0];
+          bands.st[half][m][2 * k + e][1] = planet_st[l][m + e][1];
+        }
+      }
+}
+
+// The eye in the globe's own coordinates, from the model-view transform (a
+// turn and a shift): eye = -R^T t.
+void eye_in_globe(float* e)
+{
+  GLfloat mv[16];
+  glGetFloatv(GL_MODELVIEW_MATRIX, mv);
+  for (int i = 0; i < 3; i++) e[i] = -(mv[4 * i] * mv[12] + mv[4 * i + 1] * mv[13] + mv[4 * i + 2] * mv[14]);
 }
 
 void draw_sphere()
@@ -73,33 +111,118 @@ void draw_sphere()
   OGL_setstate(FOG_ON, pictures ? 1 : 0, LIGHT_ON, ATEST_OFF, BLEND_OFF, DTEST_ON, DWRITE_ON);
   if (pictures) OGL_setcolorRGBA(1, 1, 1, 1, 0);
   else OGL_setcolorRGBA(0.25f, 0.4f, 0.6f, 1, 0);
-  // The two halves' bands are the same every frame: kept in display lists,
-  // made again on each visit to the screen (the frame clock stood still,
-  // ran back or jumped) so that a later GL context never calls lists it lacks.
-  static GLuint lists = 0;
-  static float last_time = -1;
-  const bool new_visit = mnw.elapsed_time <= last_time || mnw.elapsed_time > last_time + 0.25f;
-  last_time = mnw.elapsed_time;
-  if (!lists || new_visit) {
-    if (lists && glIsList(lists)) glDeleteLists(lists, 2);
-    lists = glGenLists(2);
-    for (int half = 0; half < 2; half++) {
-      glNewList(lists + half, GL_COMPILE);
-      for (int m = 0; m < 180; m++) {
-        glBegin(GL_QUAD_STRIP);
-        for (int l = half * 180; l <= half * 180 + 180; l++) {
-          vertex_at(l, m);
-          vertex_at(l, m + 1);
-        }
-        glEnd();
-      }
-      glEndList();
-    }
-  }
+  make_bands();
+
+  // Only the part of each band turned toward the eye is sent: the back
+  // faces would all be culled.  A point v of the unit sphere faces an eye
+  // at E when v.E > 1; a flat face between grid points whose corners all
+  // lie below 1 - r (|E| + r), r the sine of the largest corner circle
+  // (under 1.5 degrees), is turned away.  Nearer than 1.5 radii everything
+  // is sent.
+  float E[3];
+  eye_in_globe(E);
+  const float d = sqrtf(E[0] * E[0] + E[1] * E[1] + E[2] * E[2]);
+  const float r = 0.02618f;   // sin 1.5 degrees
+  const float limit = d > 1.5f ? 1 - r * (d + r) : -9e9f;
+
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_NORMAL_ARRAY);
+  if (pictures) glEnableClientState(GL_TEXTURE_COORD_ARRAY);
   for (int half = 0; half < 2; half++) {
     if (pictures) OGL_bindtex(half ? 206 : 205, 1);
-    glCallList(lists + half);
+    for (int m = 0; m < 180; m++) {
+      const float(*xyz)[3] = bands.xyz[half][m];
+      glVertexPointer(3, GL_FLOAT, 0, xyz);
+      glNormalPointer(GL_FLOAT, 0, xyz);
+      if (pictures) glTexCoordPointer(2, GL_FLOAT, 0, bands.st[half][m]);
+      // Runs of quads with a corner facing the eye, each its own strip.
+      auto facing = [&](int k) {
+        const float* a = xyz[2 * k];
+        const float* b = xyz[2 * k + 1];
+        return a[0] * E[0] + a[1] * E[1] + a[2] * E[2] > limit || b[0] * E[0] + b[1] * E[1] + b[2] * E[2] > limit;
+      };
+      int run = -1;
+      bool prev = facing(0);
+      for (int k = 1; k <= 180; k++) {
+        const bool here = facing(k);
+        const bool quad = prev || here;   // quad between grid columns k - 1 and k
+        if (quad && run < 0) run = k - 1;
+        if ((!quad || k == 180) && run >= 0) {
+          const int last = quad ? k : k - 1;   // last column of the run
+          glDrawArrays(GL_QUAD_STRIP, 2 * run, 2 * (last - run + 1));
+          run = -1;
+        }
+        prev = here;
+      }
+    }
   }
+  glDisableClientState(GL_VERTEX_ARRAY);
+  glDisableClientState(GL_NORMAL_ARRAY);
+  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+}
+
+// Where the airports and the recorded path's points stand on the globe
+// (just above its surface), worked out again only for a point whose place
+// has changed since the frame it was last worked out.
+struct apt_spot {
+  int rwy = -1;
+  float lat = 0, lon = 0, v[3] = {0, 0, 0};
+};
+apt_spot apt_spots[APT_WRL_CAP];
+
+const float* apt_point(int a, int r)
+{
+  apt_spot& c = apt_spots[a];
+  if (c.rwy != r || c.lat != rwy_lat[r] || c.lon != rwy_lon[r]) {
+    c.rwy = r;
+    c.lat = rwy_lat[r];
+    c.lon = rwy_lon[r];
+    float v[3];
+    globe_point(c.lat, c.lon, v);
+    for (int k = 0; k < 3; k++) c.v[k] = v[k] * 1.002f;
+  }
+  return c.v;
+}
+
+// A record's place is in local coordinates about the reference tile, so
+// the tile and the planet are part of what the points were worked out for.
+struct path_spot {
+  bool set = false;
+  float loc[3] = {0, 0, 0}, v[3] = {0, 0, 0};
+};
+path_spot path_spots[REPLAY_RECORDS];
+struct {
+  int planet = -1;
+  float lat_sou = 0, lon_wes = 0;
+  double radius = 0;
+} path_frame;
+
+void check_path_frame()
+{
+  const int p = mnw.planet == 1 ? 1 : 0;
+  if (path_frame.planet == mnw.planet && path_frame.lat_sou == env.lat_sou && path_frame.lon_wes == env.lon_wes &&
+      path_frame.radius == con.planet_rad[p])
+    return;
+  path_frame.planet = mnw.planet;
+  path_frame.lat_sou = env.lat_sou;
+  path_frame.lon_wes = env.lon_wes;
+  path_frame.radius = con.planet_rad[p];
+  for (path_spot& c : path_spots) c.set = false;
+}
+
+const float* path_point(int i)
+{
+  path_spot& c = path_spots[i];
+  const float* loc = pat.snap[i].pln_loc;
+  if (!c.set || c.loc[0] != loc[0] || c.loc[1] != loc[1] || c.loc[2] != loc[2]) {
+    c.set = true;
+    for (int k = 0; k < 3; k++) c.loc[k] = loc[k];
+    float la, lo, el, v[3];
+    latlonel_with_xyz(&la, &lo, &el, loc[0], loc[1], loc[2]);
+    globe_point(la, lo, v);
+    for (int k = 0; k < 3; k++) c.v[k] = v[k] * 1.002f;
+  }
+  return c.v;
 }
 
 }  // namespace
@@ -203,22 +326,18 @@ void manage_wrl()
   // Airports and the recorded path as points.
   OGL_setstate(FOG_OFF, 0, LIGHT_OFF, ATEST_OFF, BLEND_ON, DTEST_ON, DWRITE_ON);
   glPointSize(2);
+  check_path_frame();
   glBegin(GL_POINTS);
   OGL_setcolorINDEX(61, 1);
-  float v[3];
   for (int a = 0; a <= apt_wrl_max && a < APT_WRL_CAP; a++) {
     const int r = apt_lo_ind[a];
     if (r < 0 || r >= RWY_WRL_CAP) continue;
-    globe_point(rwy_lat[r], rwy_lon[r], v);
-    glVertex3f(v[0] * 1.002f, v[1] * 1.002f, v[2] * 1.002f);
+    glVertex3fv(apt_point(a, r));
   }
   for (int i = 0; i < REPLAY_RECORDS; i++) {
     if (!(pat.snap[i].net_time > 0.01f)) continue;
-    float la, lo, el;
-    latlonel_with_xyz(&la, &lo, &el, pat.snap[i].pln_loc[0], pat.snap[i].pln_loc[1], pat.snap[i].pln_loc[2]);
     OGL_setcolorINDEX(i % 2 ? 7 : 8, 0.5f);
-    globe_point(la, lo, v);
-    glVertex3f(v[0] * 1.002f, v[1] * 1.002f, v[2] * 1.002f);
+    glVertex3fv(path_point(i));
   }
   glEnd();
 
