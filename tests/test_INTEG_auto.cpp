@@ -402,7 +402,9 @@ TEST_F(AutopilotFlight, AirlinerHoldsHeadingAltitudeAndSpeed)
   const float pilots_trim = -0.2f;   // about where it trims at this speed and weight
   flt[0].elv_trim = pilots_trim;
   const float psi0 = 250, v0 = 206;
-  flight_driver::start(0.0, 3048.0, 0.0, 2.3f, psi0, 0, v0 * sinf(psi0 * 0.01745329f), 0,
+  // Nose 0.7 degrees down: the wing, set 5 degrees up on the fuselage, a
+  // little above the angle of attack of level flight at this speed.
+  flight_driver::start(0.0, 3048.0, 0.0, -0.7f, psi0, 0, v0 * sinf(psi0 * 0.01745329f), 0,
                        -v0 * cosf(psi0 * 0.01745329f));
   instruments();
   set.fd_mode = 2;

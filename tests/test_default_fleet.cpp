@@ -695,27 +695,34 @@ TEST_F(Fleet, TheSailplanesPolarMeetsItsDesignFigures)
   EXPECT_NEAR(least_sink, 1.2f, 0.1f * 1.2f);
 }
 
-// The airliner, clean (gear up), engines shut down, glides 3,000 m up with
-// the pilot holding each true airspeed from 260 to 360 kt.  Its airframe's
-// glide ratio (lift over drag of the flight model's own force sums, the
-// engines' windmilling drag left out, as a glide at zero net thrust flies
-// it) is at its best within the class's 15 to 17.5; the glide ratio flown
-// with the engines windmilling (distance over height lost) is below it,
-// by their drag, and still that of a flyable airliner.
+// The airliner's glide, clean (gear up), 3,000 m up in standard air, the
+// pilot holding each indicated speed from 210 to 300 kt.  The class figure
+// is the airframe's lift over drag: the glide at zero net thrust, which is
+// what a class airliner flies with its engines at flight idle.  The
+// program's jets do not idle at zero net thrust (the ram-gaining kind this
+// airliner has gives some 26 kN forward each at flight idle here, a
+// stopped one its intake drag), so the engines are shut down and the glide
+// at zero thrust is read from the flight model's own aerodynamic sums; that
+// those sums are the ones the integrator flies is checked by the glide
+// actually flown with the engines' intake drag: distance over height lost
+// matches lift over (aerodynamic drag less thrust) within 3 %.  The best
+// ratio lies within the class's 15 to 17.5 and is reached at 220 to 260 kt
+// indicated; the windmilling glide stays below it and that of a flyable
+// airliner.
 TEST_F(Fleet, TheAirlinerGlidesAsItsClass)
 {
   const Member& m = kFleet[0];
   float best = 0, best_kt = 0;
   double best_flown = 0;
-  for (float knots = 260; knots <= 360; knots += 20) {
+  for (float knots = 210; knots <= 300; knots += 10) {
     ASSERT_EQ(load(m), "");
     ASSERT_NE(pln[0].gear_retract, 0);
     for (int g = 52; g <= 56; g++) pln[0].gear_deploy[g] = 0;   // clean
     air(m);
-    const float v = knots * con.ktstomsc;
+    const float v = knots * con.ktstomsc / sqrtf(atm.crtsig);   // true airspeed of the indicated one
     flight_driver::start(0, m.height, 0, 0, 0, 0, 0, 0, -v);
     Pilot pilot{m.height, v};
-    double d0 = 0, y0 = 0, lift = 0, drag = 0;
+    double d0 = 0, y0 = 0, lift = 0, drag = 0, thrust = 0;
     float vmin = 1e9f, vmax = 0;
     for (int n = 0; n < 3000; n++) {
       pilot.fly(0.02f);
@@ -727,15 +734,19 @@ TEST_F(Fleet, TheAirlinerGlidesAsItsClass)
       if (n >= 1000) {
         lift += flt[0].fnrml_aero;
         drag += flt[0].faxil_aero;
+        for (int e = 0; e < pln[0].num_engines; e++) thrust += flt[0].POINT_thrust[e];
         vmin = fminf(vmin, flt[0].av);
         vmax = fmaxf(vmax, flt[0].av);
       }
     }
     ASSERT_TRUE(flight_finite(flt[0]));
     EXPECT_LT(vmax - vmin, 0.05f * v) << knots << " kt: the glide is steady";
+    EXPECT_LT(thrust, 0) << knots << " kt: stopped jets drag";
     const double ratio = lift / drag;
     const double flown = (flt[0].dist - d0) / fmax(y0 - flt[0].double_y, 1e-3);
-    printf("airliner at %.0f kt: airframe glide ratio %.2f, flown with the engines windmilling %.2f\n",
+    EXPECT_NEAR(flown, lift / (drag - thrust), 0.03 * flown) << knots << " kt: the sums are the flight";
+    printf("airliner at %.0f kt indicated: airframe glide ratio %.2f, flown with the engines "
+           "windmilling %.2f\n",
            knots, ratio, flown);
     if (ratio > best) {
       best = (float)ratio;
@@ -743,9 +754,11 @@ TEST_F(Fleet, TheAirlinerGlidesAsItsClass)
       best_flown = flown;
     }
   }
-  printf("airliner best glide %.2f at %.0f kt true (class 15-17.5)\n", best, best_kt);
+  printf("airliner best glide %.2f at %.0f kt indicated (class 15-17.5 at 220-260)\n", best, best_kt);
   EXPECT_GE(best, 15.0f);
   EXPECT_LE(best, 17.5f);
+  EXPECT_GE(best_kt, 220.0f);
+  EXPECT_LE(best_kt, 260.0f);
   EXPECT_GT(best_flown, 10.0);
   EXPECT_LT(best_flown, best);
 }
