@@ -25,6 +25,8 @@
 #include "KL_TYPES.h"
 #include "KL_TYPES_region.h"
 #include "Kl_MNW.h"
+#include "SIM_MAIN.h"
+#include "platform.h"
 #include "test_support.h"
 
 using rgb = std::array<double, 3>;
@@ -326,4 +328,28 @@ inline const rgb* slot_mean(const std::map<std::string, rgb>& means, int k)
     if (it != means.end()) return &it->second;
   }
   return nullptr;
+}
+
+// Runs the real simulator in this process on the program folder `d` (made
+// by flat_terrain_program_folder) for 40 fixed-step frames with `trace`
+// called at each frame's stages, saving the last frame as
+// "data/screenshot_0.BMP".  The trace keeps the program's drawing hook in
+// `hook`, which is put back afterwards.  Returns the program's status, or
+// -1 when its options were refused.
+inline int run_with_last_frame_shot(const std::filesystem::path& d, void (*trace)(const char*), int (*const& hook)(int))
+{
+  setenv("AV_LAST_FRAME_SHOT", "1", 1);
+  std::string sd = (d / "data").string(), sp = (d / "prefs").string();
+  std::vector<std::string> args = {"aerovant", "--data", sd, "--prefs", sp, "--frames", "40", "--fixed-dt", "0.02"};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  int status = -1;
+  if (plat_parse_options((int)argv.size(), argv.data(), "aerovant") < 0) {
+    KL_frame_trace = trace;
+    status = sim_winmain();
+    KL_frame_trace = nullptr;
+    KL_host.AVPDoDrawingHook = hook;
+  }
+  unsetenv("AV_LAST_FRAME_SHOT");
+  return status;
 }

@@ -244,17 +244,7 @@ struct RunwayProgram : ::testing::Test {
     d = flat_terrain_program_folder(at_midnight ? "rwy_night" : "rwy_day", &means);
     midnight = at_midnight;
     pressed = false;
-    setenv("AV_LAST_FRAME_SHOT", "1", 1);
-    std::string sd = (d / "data").string(), sp = (d / "prefs").string();
-    std::vector<std::string> args = {"aerovant", "--data", sd, "--prefs", sp, "--frames", "40", "--fixed-dt", "0.02"};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    ASSERT_LT(plat_parse_options((int)argv.size(), argv.data(), "aerovant"), 0);
-    KL_frame_trace = forward_view_of_the_runway;
-    ASSERT_EQ(sim_winmain(), 0) << slurp(d / "data" / "Error.out");
-    KL_frame_trace = nullptr;
-    KL_host.AVPDoDrawingHook = host_hook;
-    unsetenv("AV_LAST_FRAME_SHOT");
+    ASSERT_EQ(run_with_last_frame_shot(d, forward_view_of_the_runway, host_hook), 0) << slurp(d / "data" / "Error.out");
     ASSERT_TRUE(pressed);
     EXPECT_EQ(con.view_type, 601) << "W: the forward view, pitched down";
     shot = slurp(d / "data" / "screenshot_0.BMP");
