@@ -18,6 +18,8 @@
 // base0_000.txt.
 #include "gen_common.h"
 
+#include <unistd.h>
+
 #include <map>
 #include <sstream>
 
@@ -215,7 +217,11 @@ int main(int argc, char** argv)
     std::string spec;
     std::string src_dir = argv[1];
     src_dir = src_dir.substr(0, src_dir.find_last_of('/') + 1);
-    if (read_file(src_dir + "specs/" + base + ".txt", spec) && !write_file(stem + ".txt", spec)) return 1;
+    // A land use without a spec file of its own draws its plain texture only.
+    std::string spec_path = src_dir + "specs/" + base + ".txt";
+    if (access(spec_path.c_str(), F_OK) == 0) {
+      if (!read_file(spec_path, spec) || !write_file(stem + ".txt", spec)) return 1;
+    }
     made += set + "/" + base + "0_000\n";
   }
   return write_file(dir + ".textures", made) ? 0 : 1;
