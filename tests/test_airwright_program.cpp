@@ -241,16 +241,29 @@ TEST_F(Airwright, NewAndSaveAsWriteTheNamedFileAndQuitWritesThePreferences)
 
 TEST_F(Airwright, TheViewIsRestoredFromThePreferences)
 {
-  // A view turned by the keys at Quit comes back at the next start.
-  ASSERT_EQ(run(20, key(5, 'A') + key(8, 'A') + key(11, 'W')), 0) << slurp(data / "Error.out");
-  const std::string p = slurp(prefs / "Avsuite 6 Airwright.prf");
-  ASSERT_EQ(p.size(), 40837u);
-  const float psi = at_offset<float>(p, 5 + offsetof(pln_set_struct, psi));
-  const float phi = at_offset<float>(p, 5 + offsetof(pln_set_struct, phi));
+  // The view as a first start leaves it, then turned and panned by the
+  // keys before Quit: it comes back at the next start.
+  auto view = [&] {
+    const std::string p = slurp(prefs / "Avsuite 6 Airwright.prf");
+    EXPECT_EQ(p.size(), 40837u);
+    if (p.size() != 40837u) return std::vector<float>{};
+    std::vector<float> v;
+    for (size_t m : {offsetof(pln_set_struct, x), offsetof(pln_set_struct, y), offsetof(pln_set_struct, psi),
+                     offsetof(pln_set_struct, phi)})
+      v.push_back(at_offset<float>(p, 5 + m));
+    return v;
+  };
+  ASSERT_EQ(run(3, ""), 0) << slurp(data / "Error.out");
+  const std::vector<float> first = view();
+  ASSERT_EQ(first.size(), 4u);
+  fs::remove(prefs / "Avsuite 6 Airwright.prf");
+  ASSERT_EQ(run(30, key(5, 'A') + key(8, 'A') + key(11, 'W') + key(14, 0x27) + key(17, 0x26)), 0)
+      << slurp(data / "Error.out");
+  const std::vector<float> turned = view();
+  ASSERT_EQ(turned.size(), 4u);
+  for (int k = 0; k < 4; k++) EXPECT_NE(turned[k], first[k]) << "x, y, psi, phi: " << k;
   ASSERT_EQ(run(3, ""), 0);
-  const std::string q = slurp(prefs / "Avsuite 6 Airwright.prf");
-  EXPECT_EQ(at_offset<float>(q, 5 + offsetof(pln_set_struct, psi)), psi);
-  EXPECT_EQ(at_offset<float>(q, 5 + offsetof(pln_set_struct, phi)), phi);
+  EXPECT_EQ(view(), turned);
 }
 
 TEST_F(Airwright, AMissingInstrumentEndsTheStartUp)
