@@ -335,6 +335,9 @@ TEST_F(Airwright, ACancelAsksNoMoreAndAQuitWithoutChangesAsksNothing)
   // would mark the aircraft changed had the program gone on.
   ASSERT_EQ(run(120, key(5, 'A') + command(10, l, 105) + click(40, save) + key(50, 0x70)), 0)
       << slurp(data / "Error.out");
+  const std::string written = slurp(prefs / "Avsuite 6 Airwright.prf");
+  ASSERT_EQ(written.size(), 40837u);
+  EXPECT_EQ(written.substr(0, 5), std::string("i\x80\x02\x00\x00", 5));
   EXPECT_FLOAT_EQ(view_psi(), fmodf(psi0 + 10, 360)) << "the view at Quit";
   EXPECT_EQ(flag(offsetof(pln_set_struct, acf_mod)), 0) << "the program ran on past Quit";
   struct stat after;
