@@ -168,6 +168,13 @@ void push_sdl(const script_event& ev, float xy_scale, float xoff, float yres)
       e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
       e.key.keysym.scancode = scancode_of_vkey(ev.vkey);
       e.key.keysym.sym = SDL_GetKeyFromScancode(e.key.keysym.scancode);
+      // A queued key does not move the keyboard's modifier state, which is
+      // where the framework reads Shift: a script's Shift is held from the
+      // frame of its key down to the frame of its key up.
+      if (ev.vkey == 0x10) {
+        const SDL_Keymod mod = SDL_GetModState();
+        SDL_SetModState(down ? (SDL_Keymod)(mod | KMOD_LSHIFT) : (SDL_Keymod)(mod & ~KMOD_SHIFT));
+      }
       break;
     }
   }

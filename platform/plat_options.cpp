@@ -25,6 +25,7 @@ static void print_usage(FILE* to, const char* program, const char* extra)
           "                    FRAME rpress X Y    right button down (rrelease: up)\n"
           "                    FRAME keydown VK    key down by virtual key (decimal or 0x..)\n"
           "                    FRAME keyup VK      key up\n"
+          "                  (Shift, VK 16, is held from its key-down frame to its key-up one)\n"
           "                  X 0..1024, Y 0..768 in program units, Y up from the bottom;\n"
           "                  a bad line stops the program with its number, status 2\n"
           "  --help          show this text\n"

@@ -5,11 +5,13 @@
 // answers by its buttons, and a save that cannot complete keeps the old file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -140,7 +142,7 @@ layout_t layout(const fs::path& data, const fs::path& prefs)
       if (mnw.item_name[k][j][0] && !l.items.count(mnw.item_code[k][j]))
         l.items[mnw.item_code[k][j]] = {title, {mnw.itemx1[k][j] + 20, (mnw.itemy1[k][j] + mnw.itemy2[k][j]) / 2}};
   }
-  for (int w : {200, 201, 206, 207, 208, 220, 237}) {
+  for (int w : {200, 201, 206, 207, 208, 220, 237, 600}) {
     MACIBM_startwind(w, "layout");
     l.windows[w] = {mnw.win_x, mnw.win_y, mnw.win_dy};
   }
@@ -174,6 +176,13 @@ std::string save_as(int f, const layout_t& l, const std::vector<int>& keys)
   return s + key(k, 0x0d);
 }
 
+// A command from the menu bar: its title, then the item.
+std::string command(int frame, const layout_t& l, int code)
+{
+  const auto& m = l.items.at(code);
+  return click(frame, m.first) + click(frame + 5, m.second);
+}
+
 }  // namespace
 
 TEST_F(Airwright, NewAndSaveAsWriteTheNamedFileAndQuitWritesThePreferences)
@@ -199,36 +208,62 @@ TEST_F(Airwright, NewAndSaveAsWriteTheNamedFileAndQuitWritesThePreferences)
   fs::remove(prefs / "Avsuite 6 Airwright.prf");
   ASSERT_EQ(run(60, save_as(5, l, {'Z', 0xbe, 'T', 'X', 'T'})), 0) << slurp(data / "Error.out");
   EXPECT_TRUE(fs::exists(data / "Aircraft" / "z.txt.acf"));
-  // A name typed with the extension gets no second one (the case of a name
-  // typed in capitals is kept too: the editor's file tests show that).
+  // A name typed with the extension in capitals (Shift held over "ACF")
+  // gets no second one and keeps its case on disk and in the path.
   std::string typed = click(5, l.file) + click(10, l.item_save_as) + key(17, 'Y') + key(20, 0xbe) +
-                      key(24, 'A') + key(27, 'C') + key(30, 'F') + key(35, 0x0d);
+                      "23 keydown 16\n" + key(24, 'A') + key(27, 'C') + key(30, 'F') + "33 keyup 16\n" +
+                      key(35, 0x0d);
   fs::remove(prefs / "Avsuite 6 Airwright.prf");
   ASSERT_EQ(run(60, typed), 0) << slurp(data / "Error.out");
-  EXPECT_TRUE(fs::exists(data / "Aircraft" / "y.acf"));
-  EXPECT_FALSE(fs::exists(data / "Aircraft" / "y.acf.acf"));
+  EXPECT_TRUE(fs::exists(data / "Aircraft" / "y.ACF"));
+  EXPECT_FALSE(fs::exists(data / "Aircraft" / "y.acf")) << "written in the case typed";
+  EXPECT_FALSE(fs::exists(data / "Aircraft" / "y.ACF.acf"));
   const std::string py = slurp(prefs / "Avsuite 6 Airwright.prf");
-  EXPECT_EQ(std::string(py.data() + 5 + 500 * 8), data.string() + "/Aircraft/y.acf");
-  // The next start reopens it from the remembered path: nothing to alert.
+  EXPECT_EQ(std::string(py.data() + 5 + 500 * 8), data.string() + "/Aircraft/y.ACF");
+  // The next start reopens it from the remembered path: a description put
+  // into the file is what a plain Save writes back.
+  std::string y = slurp(data / "Aircraft" / "y.ACF");
+  ASSERT_EQ(y.size(), 454985u);
+  const char* mark = "typed in capitals";
+  memcpy(&y[5 + offsetof(acft_struct, descrip)], mark, strlen(mark) + 1);
+  spit(data / "Aircraft" / "y.ACF", y);
   fs::remove(data / "Error.out");
-  ASSERT_EQ(run(3, ""), 0);
+  ASSERT_EQ(run(30, click(5, l.file) + click(10, l.item_save)), 0) << slurp(data / "Error.out");
   EXPECT_EQ(slurp(data / "Error.out").find("could not open"), std::string::npos);
-  for (const auto& e : fs::directory_iterator(data / "Aircraft"))
-    EXPECT_EQ(e.path().filename().string().find(".acf."), std::string::npos) << "a temporary left";
+  const std::string y2 = slurp(data / "Aircraft" / "y.ACF");
+  ASSERT_EQ(y2.size(), 454985u);
+  EXPECT_STREQ(y2.data() + 5 + offsetof(acft_struct, descrip), mark);
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(data / "Aircraft")) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"x.acf", "y.ACF", "z.txt.acf"})) << "no temporary left";
 }
 
 TEST_F(Airwright, TheViewIsRestoredFromThePreferences)
 {
-  // A view turned by the keys at Quit comes back at the next start.
-  ASSERT_EQ(run(20, key(5, 'A') + key(8, 'A') + key(11, 'W')), 0) << slurp(data / "Error.out");
-  const std::string p = slurp(prefs / "Avsuite 6 Airwright.prf");
-  ASSERT_EQ(p.size(), 40837u);
-  const float psi = at_offset<float>(p, 5 + offsetof(pln_set_struct, psi));
-  const float phi = at_offset<float>(p, 5 + offsetof(pln_set_struct, phi));
+  // The view as a first start leaves it, then turned and panned by the
+  // keys before Quit: it comes back at the next start.
+  auto view = [&] {
+    const std::string p = slurp(prefs / "Avsuite 6 Airwright.prf");
+    EXPECT_EQ(p.size(), 40837u);
+    if (p.size() != 40837u) return std::vector<float>{};
+    std::vector<float> v;
+    for (size_t m : {offsetof(pln_set_struct, x), offsetof(pln_set_struct, y), offsetof(pln_set_struct, psi),
+                     offsetof(pln_set_struct, phi)})
+      v.push_back(at_offset<float>(p, 5 + m));
+    return v;
+  };
+  ASSERT_EQ(run(3, ""), 0) << slurp(data / "Error.out");
+  const std::vector<float> first = view();
+  ASSERT_EQ(first.size(), 4u);
+  fs::remove(prefs / "Avsuite 6 Airwright.prf");
+  ASSERT_EQ(run(30, key(5, 'A') + key(8, 'A') + key(11, 'W') + key(14, 0x27) + key(17, 0x26)), 0)
+      << slurp(data / "Error.out");
+  const std::vector<float> turned = view();
+  ASSERT_EQ(turned.size(), 4u);
+  for (int k = 0; k < 4; k++) EXPECT_NE(turned[k], first[k]) << "x, y, psi, phi: " << k;
   ASSERT_EQ(run(3, ""), 0);
-  const std::string q = slurp(prefs / "Avsuite 6 Airwright.prf");
-  EXPECT_EQ(at_offset<float>(q, 5 + offsetof(pln_set_struct, psi)), psi);
-  EXPECT_EQ(at_offset<float>(q, 5 + offsetof(pln_set_struct, phi)), phi);
+  EXPECT_EQ(view(), turned);
 }
 
 TEST_F(Airwright, AMissingInstrumentEndsTheStartUp)
@@ -264,6 +299,50 @@ TEST_F(Airwright, TheSaveQuestionAnswersByItsButtons)
   EXPECT_EQ(slurp(data / "Aircraft" / "s.acf").size(), 454985u);
   const std::string p = slurp(prefs / "Avsuite 6 Airwright.prf");
   EXPECT_EQ(at_offset<int32_t>(p, 5 + offsetof(pln_set_struct, acf_mod)), 0);
+}
+
+// Cancel on the aircraft's question before New leaves the aircraft and the
+// weapon both changed and asks nothing about the weapon: the key pressed
+// next turns the view, which it would not do under a question.  Quit with
+// nothing changed writes the preferences and ends at once, asking nothing.
+TEST_F(Airwright, ACancelAsksNoMoreAndAQuitWithoutChangesAsksNothing)
+{
+  const layout_t l = layout(data, prefs);
+  ASSERT_TRUE(l.items.count(105) && l.items.count(600) && l.windows.count(600));
+  const place cancel = {l.nuke_x + l.nuke_dx - 80, l.nuke_y + 25}, save = {l.nuke_x + 80, l.nuke_y + 60};
+  auto view_psi = [&] { return at_offset<float>(slurp(prefs / "Avsuite 6 Airwright.prf"), 5 + offsetof(pln_set_struct, psi)); };
+  auto flag = [&](size_t member) { return at_offset<int32_t>(slurp(prefs / "Avsuite 6 Airwright.prf"), 5 + member); };
+  ASSERT_EQ(run(3, ""), 0);
+  const float psi0 = view_psi();
+  fs::remove(prefs / "Avsuite 6 Airwright.prf");
+
+  // The weapon changed by a click in its window, the aircraft by F1; New,
+  // Cancel, then "a" on the aircraft view.
+  const window_place& w = l.windows.at(600);
+  std::string s = command(5, l, 600) + click(20, {w.x + 3, w.y + 3}) + click(25, {w.x + 15, w.y + w.dy - 10});
+  s += key(35, 0x70) + click(40, l.file) + click(45, l.item_new) + click(55, cancel) + key(65, 'A');
+  ASSERT_EQ(run(90, s), 0) << slurp(data / "Error.out");
+  EXPECT_EQ(flag(offsetof(pln_set_struct, acf_mod)), 1);
+  EXPECT_EQ(flag(offsetof(pln_set_struct, wpn_mod)), 1);
+  EXPECT_FLOAT_EQ(view_psi(), fmodf(psi0 + 10, 360)) << "a question stood in the key's way";
+
+  // Saved under a name, so that a question's Save would write it again.
+  fs::remove(prefs / "Avsuite 6 Airwright.prf");
+  ASSERT_EQ(run(60, save_as(5, l, {'Q'})), 0) << slurp(data / "Error.out");
+  struct stat before;
+  ASSERT_EQ(stat((data / "Aircraft" / "q.acf").c_str(), &before), 0);
+  // "a", Quit; then where a question's Save button would be, then F1, which
+  // would mark the aircraft changed had the program gone on.
+  ASSERT_EQ(run(120, key(5, 'A') + command(10, l, 105) + click(40, save) + key(50, 0x70)), 0)
+      << slurp(data / "Error.out");
+  const std::string written = slurp(prefs / "Avsuite 6 Airwright.prf");
+  ASSERT_EQ(written.size(), 40837u);
+  EXPECT_EQ(written.substr(0, 5), std::string("i\x80\x02\x00\x00", 5));
+  EXPECT_FLOAT_EQ(view_psi(), fmodf(psi0 + 10, 360)) << "the view at Quit";
+  EXPECT_EQ(flag(offsetof(pln_set_struct, acf_mod)), 0) << "the program ran on past Quit";
+  struct stat after;
+  ASSERT_EQ(stat((data / "Aircraft" / "q.acf").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "a question asked and answered Save";
 }
 
 TEST_F(Airwright, ASaveThatCannotCompleteKeepsTheOldFile)
@@ -409,13 +488,6 @@ TEST_F(Airwright, ThePanelEditorMovesAndDeletesInstrumentsAndTheSaveKeepsThem)
 
 namespace {
 
-// A command from the menu bar: its title, then the item.
-std::string command(int frame, const layout_t& l, int code)
-{
-  const auto& m = l.items.at(code);
-  return click(frame, m.first) + click(frame + 5, m.second);
-}
-
 // A member of an aircraft file's record, past its five-byte header.
 template <class T> void put(std::string& file, size_t member, T v) { memcpy(&file[5 + member], &v, sizeof v); }
 void put_text(std::string& file, size_t member, const char* text)
@@ -478,7 +550,7 @@ TEST_F(Airwright, TheBatchResavesEveryOldAircraftAndNamesTheDamagedOne)
 // A panel of 200 instruments through the real editor: a new instrument
 // taken from the palette replaces the selected one, a click as near two
 // instruments picks the lower slot, and the arrow keys move the picked one
-// a pixel each; the saved file holds all of it.
+// a pixel each, not at all with Shift; the saved file holds all of it.
 TEST_F(Airwright, AFullPanelReplacesTheSelectedInstrumentAndATieTakesTheLowerSlot)
 {
   const layout_t l = layout(data, prefs);
@@ -507,6 +579,7 @@ TEST_F(Airwright, AFullPanelReplacesTheSelectedInstrumentAndATieTakesTheLowerSlo
   s += click(30, preview);      // a full panel: the new one goes into slot 9
   s += click(40, {910, 600});   // ten from slot 3 and from slot 7
   s += key(50, 0x27) + key(53, 0x27) + key(56, 0x26);   // right, right, up
+  s += "58 keydown 16\n" + key(59, 0x27) + key(61, 0x26) + "63 keyup 16\n";   // with Shift: nothing
   s += click(65, {512, 437});   // close
   s += command(75, l, 102);     // save under its name
   ASSERT_EQ(run(110, s), 0) << slurp(data / "Error.out");
@@ -532,8 +605,8 @@ TEST_F(Airwright, AFullPanelReplacesTheSelectedInstrumentAndATieTakesTheLowerSlo
   }
 }
 
-// A body window through the real editor: the arrows pan it by 10 and "="
-// zooms it by 1.05 a press; the view left at Quit is in the preferences.
+// A body window through the real editor: the arrows pan it by 10 (1 with
+// Shift) and "=" zooms it by 1.05 a press; the view left at Quit is in the preferences.
 // F3 on the aircraft view fairs the external body (and its mirror) alone.
 TEST_F(Airwright, TheArrowsPanABodyWindowEqualsZoomsItAndF3FairsTheExternalBody)
 {
@@ -554,11 +627,13 @@ TEST_F(Airwright, TheArrowsPanABodyWindowEqualsZoomsItAndF3FairsTheExternalBody)
   s += command(25, l, 220);
   s += key(40, 0x27) + key(43, 0x27) + key(46, 0x26) + key(49, 0x28) + key(52, 0x28) + key(55, 0x25);
   for (int k = 0; k < 10; k++) s += key(60 + 2 * k, 0xbb);
-  ASSERT_EQ(run(90, s), 0) << slurp(data / "Error.out");
+  // With Shift: right three times, down once, a foot-fine step each.
+  s += "82 keydown 16\n" + key(83, 0x27) + key(85, 0x27) + key(87, 0x27) + key(89, 0x28) + "91 keyup 16\n";
+  ASSERT_EQ(run(100, s), 0) << slurp(data / "Error.out");
   const std::string p = slurp(prefs / "Avsuite 6 Airwright.prf");
   ASSERT_EQ(p.size(), 40837u);
-  EXPECT_EQ(at_offset<float>(p, 5 + offsetof(pln_set_struct, fuse_osx)), 10);    // +10 +10 -10
-  EXPECT_EQ(at_offset<float>(p, 5 + offsetof(pln_set_struct, fuse_osy)), -10);   // +10 -10 -10
+  EXPECT_EQ(at_offset<float>(p, 5 + offsetof(pln_set_struct, fuse_osx)), 13);    // +10 +10 -10, +1 +1 +1
+  EXPECT_EQ(at_offset<float>(p, 5 + offsetof(pln_set_struct, fuse_osy)), -11);   // +10 -10 -10, -1
   EXPECT_NEAR(at_offset<float>(p, 5 + offsetof(pln_set_struct, fuse_zoom)), powf(1.05f, 10), 1e-4);
   const std::string g = slurp(data / "Aircraft" / "e.acf");
   ASSERT_EQ(g.size(), 454985u);

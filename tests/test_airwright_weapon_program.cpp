@@ -235,6 +235,23 @@ TEST_F(AirwrightFiles, SaveWeaponAsWritesTheDesignUnderTheNameTyped)
   ASSERT_EQ(stat((data / "Weapons" / "n.wpn").c_str(), &after), 0);
   EXPECT_NE(after.st_ino, before.st_ino) << "written again";
   EXPECT_EQ(slurp(data / "Weapons" / "n.wpn"), w);
+
+  // Fin set 1's dihedral set to 45 (tens four times, units five): both
+  // fins of that set take it.
+  fs::remove(prefs / "Avsuite 6 Airwright.prf");
+  s = open_item(5, l.weapon_design) + click(20, in(l.window600, 45, 119));
+  f = 25;
+  const float set1 = 390 + 145 + 10;
+  for (int k = 0; k < 4; k++, f += 4) s += click(f, in(l.window600, set1 + 15, 165 + 10));
+  for (int k = 0; k < 5; k++, f += 4) s += click(f, in(l.window600, set1 + 25, 165 + 10));
+  s += click(f, in(l.window600, 100, 630)) + key(f + 8, 'M') + key(f + 12, 0x0d);
+  ASSERT_EQ(run(f + 30, s), 0) << slurp(data / "Error.out");
+  const std::string m = slurp(data / "Weapons" / "m.wpn");
+  ASSERT_EQ(m.size(), (size_t)WPN_FILE_BYTES) << slurp(data / "Error.out");
+  const size_t dihed = 5 + offsetof(wepn_struct, mis_fin_dihed);
+  EXPECT_FLOAT_EQ(at_offset<float>(m, dihed + 8), 45);
+  EXPECT_FLOAT_EQ(at_offset<float>(m, dihed + 12), 45);
+  EXPECT_FLOAT_EQ(at_offset<float>(m, dihed), 0) << "set 0 untouched";
 }
 
 TEST_F(AirwrightFiles, GridEditsOfTheFuselageReachTheAircraftFile)
@@ -272,6 +289,94 @@ TEST_F(AirwrightFiles, GridEditsOfTheFuselageReachTheAircraftFile)
     EXPECT_NEAR(at_offset<float>(after, point(Y, 0, k)), by, 1e-3) << k;
   }
   EXPECT_EQ(at_offset<float>(after, point(Y, 5, 0)), at_offset<float>(before, point(Y, 5, 0)));
+}
+
+// The grid rules through the real editor, read from the saved ".acf": a
+// point dragged left of the centre line stays on it with its mirror, one
+// dragged past the grid's edge is pulled back to it, the top point dragged
+// below the bottom one swaps heights with it, the strip under station 5
+// copies that section onto station 4 and the one under the nose onto the
+// nose itself; the zoom and pan set in grid mode survive a trip to the
+// three views and back.
+TEST_F(AirwrightFiles, GridDragsAndStripClicksReachTheAircraftFile)
+{
+  const auto save_as = [&](int f) {
+    return click(f - 5, in(l.window220, 15, l.window220_dy - 10)) + open_item(f, l.file_save_as) + key(f + 12, 'G') +
+           key(f + 16, 0x0d);
+  };
+  const std::string open = open_item(5, l.fuselage);
+  ASSERT_EQ(run(60, open + save_as(30)), 0) << slurp(data / "Error.out");
+  const std::string before = slurp(data / "Aircraft" / "g.acf");
+  ASSERT_EQ(before.size(), 454985u) << slurp(data / "Error.out");
+  fs::remove(data / "Aircraft" / "g.acf");
+  fs::remove(prefs / "Avsuite 6 Airwright.prf");
+
+  // The new fuselage: circles of radius 2 ft, the grid 2 ft to a side.
+  const float R = at_offset<float>(before, 5 + offsetof(acft_struct, body_r) + 4 * 36);
+  ASSERT_EQ(R, 2);
+  const float c = (77.0f - 8) / R;
+  const auto xs = [](int s) { return 36.0f + 79 * s; };
+  const auto feet = [&](float my) { return (my - 240 + 2) / c; };
+  // A drag: pressed, one frame at its end, let go.
+  const auto drag = [&](int f, float x0, float y0, float x1, float y1) {
+    return at(f, "move", in(l.window220, x0, y0)) + at(f + 1, "press", in(l.window220, x0, y0)) +
+           at(f + 2, "move", in(l.window220, x1, y1)) + at(f + 3, "release", in(l.window220, x1, y1));
+  };
+  std::string s = open;
+  s += drag(15, xs(3) + 74, 238, xs(3) + 2, 255);         // station 3's side point, past the centre line
+  s += drag(20, xs(7) + 54, 287, xs(7) + 77, 298);        // station 7's point 2, past the edge
+  s += drag(25, xs(5) + 5, 169, xs(5) + 5, 204);          // station 5's bottom point up
+  s += drag(30, xs(5) + 5, 307, xs(5) + 5, 192);          // its top point below it
+  s += click(35, in(l.window220, xs(5) + 10, 155));       // strip of station 5, left half
+  s += drag(40, xs(0) + 5, 307, xs(0) + 5, 250);          // the nose to one point
+  s += click(45, in(l.window220, xs(0) + 10, 155));       // strip of the nose, left half
+  // Zoom and pan, then to the three views and back.
+  s += key(50, 0xbb) + key(53, 0xbb) + key(56, 0x27);
+  s += click(60, in(l.window220, 100, 585)) + click(70, in(l.window220_3v, 108, l.window220_3v_dy - 31));
+  ASSERT_EQ(run(120, s + save_as(85)), 0) << slurp(data / "Error.out");
+  const std::string after = slurp(data / "Aircraft" / "g.acf");
+  ASSERT_EQ(after.size(), 454985u) << slurp(data / "Error.out");
+
+  const auto point = [](size_t member, int part, int st, int k) {
+    return 5 + member + 4 * (((size_t)part * ACF_STATIONS + st) * ACF_STATION_PTS + k);
+  };
+  const size_t X = offsetof(acft_struct, body_X), Y = offsetof(acft_struct, body_Y), Z = offsetof(acft_struct, body_Z);
+  const auto was = [&](size_t m, int st, int k) { return at_offset<float>(before, point(m, 36, st, k)); };
+  const auto is = [&](size_t m, int st, int k) { return at_offset<float>(after, point(m, 36, st, k)); };
+  // Left of the centre line: on it, the mirror point 13 with it.
+  EXPECT_EQ(is(X, 3, 4), 0);
+  EXPECT_EQ(is(X, 3, 13), 0);
+  EXPECT_NEAR(is(Y, 3, 4), feet(255), 1e-4);
+  EXPECT_NEAR(is(Y, 3, 13), feet(255), 1e-4);
+  // Past the edge: on it, the mirror point 15 on the other one.
+  EXPECT_EQ(is(X, 7, 2), R);
+  EXPECT_EQ(is(X, 7, 15), -R);
+  EXPECT_NEAR(is(Y, 7, 2), feet(298), 1e-4);
+  // The top point below the bottom one: their heights swapped.
+  EXPECT_NEAR(is(Y, 5, 0), feet(204), 1e-4);
+  EXPECT_NEAR(is(Y, 5, 8), feet(192), 1e-4);
+  EXPECT_NEAR(is(Y, 5, 9), feet(192), 1e-4) << "the bottom point's mirror";
+  for (int k = 0; k < 18; k++) {
+    // Station 5's section on station 4, which keeps its own Z.
+    EXPECT_EQ(is(X, 4, k), is(X, 5, k)) << k;
+    EXPECT_EQ(is(Y, 4, k), is(Y, 5, k)) << k;
+    EXPECT_EQ(is(Z, 4, k), was(Z, 4, k)) << k;
+    // The nose: one point at the drag's height, copied onto itself only.
+    EXPECT_EQ(is(X, 0, k), 0) << k;
+    EXPECT_NEAR(is(Y, 0, k), feet(250), 1e-4) << k;
+    for (int st : {1, 2, 6, 8, 11}) {
+      EXPECT_EQ(is(X, st, k), was(X, st, k)) << st << " " << k;
+      EXPECT_EQ(is(Y, st, k), was(Y, st, k)) << st << " " << k;
+    }
+  }
+  // Nothing written before the fuselage's first station.
+  EXPECT_EQ(after.substr(point(X, 35, 0, 0), 4 * ACF_STATIONS * ACF_STATION_PTS),
+            before.substr(point(X, 35, 0, 0), 4 * ACF_STATIONS * ACF_STATION_PTS));
+  const std::string p = prefs_file();
+  ASSERT_EQ(p.size(), 40837u);
+  EXPECT_NEAR(at_offset<float>(p, 5 + offsetof(pln_set_struct, fuse_zoom)), 1.05f * 1.05f, 1e-5);
+  EXPECT_EQ(at_offset<float>(p, 5 + offsetof(pln_set_struct, fuse_osx)), 10);
+  EXPECT_EQ(at_offset<int32_t>(p, 5 + offsetof(pln_set_struct, edit_CAD) + 4 * 36), 0) << "back in grid mode";
 }
 
 namespace {

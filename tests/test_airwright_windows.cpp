@@ -728,6 +728,9 @@ TEST_F(AirwrightWindows, TheKeysMoveTheInstrumentPanTheBodyAndZoom)
       {220, UP, 0, 3, 7, 3, 17},           {220, DOWN, 0, 3, 7, 3, -3},
       {220, RIGHT, 1, 3, 7, 4, 7},         {220, LEFT, 1, 3, 7, 2, 7},
       {220, UP, 1, 3, 7, 3, 8},            {220, DOWN, 1, 3, 7, 3, 6},
+      // Every body window pans alike: a nacelle's and the wheel fairing's.
+      {225, LEFT, 0, 3, 7, -7, 7},         {230, UP, 0, 3, 7, 3, 17},
+      {230, RIGHT, 1, 3, 7, 4, 7},
   };
   for (const row& r : rows) {
     open(r.win);
@@ -743,7 +746,7 @@ TEST_F(AirwrightWindows, TheKeysMoveTheInstrumentPanTheBodyAndZoom)
     const float y = r.win == 201 ? pln[0].ins_y[5] : pset.fuse_osy;
     EXPECT_EQ(x, r.x1) << "window " << r.win << " key " << r.vk << " shift " << r.shift;
     EXPECT_EQ(y, r.y1) << "window " << r.win << " key " << r.vk << " shift " << r.shift;
-    if (r.win == 220) {
+    if (r.win != 201) {
       EXPECT_EQ(pln[0].ins_x[5], 50) << "the panel stays on a body window";
     }
   }
