@@ -503,6 +503,41 @@ TEST(MapDefaultRegion, AStillMapRepeatsItsPictureAndShowsEveryChangeAtOnce)
   chart_round_ksbd(1);
   EXPECT_TRUE(same_pixels(map_pixels(), first)) << "the land back";
 
+  // The light on a block of cells, the land's colour and a node's place,
+  // each after a frame like the first.
+  std::vector<float> keep_n;
+  for (int i = ic - 20; i <= ic + 20; i++)
+    for (int j = jc - 20; j <= jc + 20; j++)
+      for (int a = 0; a < 3; a++) keep_n.push_back(planenrml[i][j][a]), planenrml[i][j][a] = a == 1 ? -1.0f : 0.0f;
+  chart_round_ksbd(1);
+  EXPECT_FALSE(same_pixels(map_pixels(), first)) << "the cells turned from the light";
+  k = 0;
+  for (int i = ic - 20; i <= ic + 20; i++)
+    for (int j = jc - 20; j <= jc + 20; j++)
+      for (int a = 0; a < 3; a++) planenrml[i][j][a] = keep_n[k++];
+  chart_round_ksbd(1);
+  EXPECT_TRUE(same_pixels(map_pixels(), first)) << "the light back";
+
+  const float land = col_rgb[62][1];
+  col_rgb[62][1] = land * 0.5f;
+  chart_round_ksbd(1);
+  // Not only the label boxes of that colour: the land itself.
+  const std::vector<rgb_px> recoloured = map_pixels();
+  size_t changed = 0;
+  for (size_t q = 0; q < recoloured.size() && q < first.size(); q++) changed += recoloured[q].g != first[q].g;
+  EXPECT_GT(changed, first.size() / 4) << "another land colour";
+  col_rgb[62][1] = land;
+  chart_round_ksbd(1);
+  EXPECT_TRUE(same_pixels(map_pixels(), first)) << "the colour back";
+
+  const float node_x = planexyz[ic][jc][0];
+  planexyz[ic][jc][0] += 3000;
+  chart_round_ksbd(1);
+  EXPECT_FALSE(same_pixels(map_pixels(), first)) << "a node moved";
+  planexyz[ic][jc][0] = node_x;
+  chart_round_ksbd(1);
+  EXPECT_TRUE(same_pixels(map_pixels(), first)) << "the node back";
+
   // Another zoom, then back; a different background under the map.
   chart_round_ksbd(4);
   EXPECT_FALSE(same_pixels(map_pixels(), first));
