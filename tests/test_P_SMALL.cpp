@@ -208,29 +208,32 @@ TEST_F(Small, LeavingTheCockpitViewStopsTheVariometerToneWithinOneFrame)
   KL_host.panel_hidden = panel_not_drawn;
   MACIBM_program = PROG_AEROVANT;
   mnw.top_win = 0;
-  con.view_type = 600;   // cockpit, panel drawn
   plat_msg paint;
   paint.type = PLAT_MSG_PAINT;
   plat_post_message(paint);
   flt[0].v = 60;
-  int climbing_frames = 0;
-  for (int i = 0; i < 6; i++) {
-    flt[0].y += 5;   // a steady brisk climb
+  // The chase view, and a cockpit view to the side, draw no panel.
+  for (int away : {617, 611}) {
+    con.view_type = 600;   // cockpit, panel drawn
+    int climbing_frames = 0;
+    for (int i = 0; i < 6; i++) {
+      flt[0].y += 5;   // a steady brisk climb
+      MACIBM_event_proc();
+      climbing_frames += buffer_playing[17];
+    }
+    EXPECT_GE(climbing_frames, 4) << "the climb tone sounds in the cockpit";
+    ASSERT_EQ(buffer_playing[17], 1);
+    con.view_type = away;
+    flt[0].y += 5;
     MACIBM_event_proc();
-    climbing_frames += buffer_playing[17];
+    EXPECT_EQ(buffer_playing[17], 0) << "view " << away << ": the first frame without the panel stops it";
+    EXPECT_EQ(totenergy_climb_tone(), 0) << away;
+    // Back in the cockpit, the height gained meanwhile is not one frame's climb.
+    flt[0].y += 500;
+    con.view_type = 600;
+    MACIBM_event_proc();
+    EXPECT_FLOAT_EQ(totenergy_rate(), 0) << away;
   }
-  EXPECT_GE(climbing_frames, 4) << "the climb tone sounds in the cockpit";
-  ASSERT_EQ(buffer_playing[17], 1);
-  con.view_type = 611;   // the chase view: no panel
-  flt[0].y += 5;
-  MACIBM_event_proc();
-  EXPECT_EQ(buffer_playing[17], 0) << "the first frame without the panel stops it";
-  EXPECT_EQ(totenergy_climb_tone(), 0);
-  // Back in the cockpit, the height gained meanwhile is not one frame's climb.
-  flt[0].y += 500;
-  con.view_type = 600;
-  MACIBM_event_proc();
-  EXPECT_FLOAT_EQ(totenergy_rate(), 0);
   KL_host = keep;
   MACIBM_program = keep_program;
   dispose_sound();

@@ -5,12 +5,15 @@
 // puts the pitch angles.
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "KL_BIG_FUN.h"
 #include "KL_FILE.h"
 #include "KL_TYPES.h"
+#include "KL_TYPES_runway.h"
+#include "KL_TYPES_world.h"
 #include "SCN_HUD.h"
 #include "SCN_START.h"
 #include "test_KL_GRAPH_util.h"
@@ -274,4 +277,87 @@ TEST(HudDrawn, PitchLadderLiesWhereTheSceneProjectsThePitchAngles)
   ladder_point(0, -90, &lx, &ly);
   ladder_point(0, 90, &rx, &ry);
   EXPECT_GT(ry, ly + 40);
+}
+
+namespace {
+
+// One runway of 2000 by 45 m along north, its south end `nm` nautical
+// miles north of the aircraft, which sits at the origin heading north.
+void runway_ahead(float nm)
+{
+  KL_init_constants();
+  mnw.planet = 0;
+  mnw.lox = -22500, mnw.hix = 22500, mnw.loz = -20000, mnw.hiz = 20000;
+  mnw.ic_plot = 225, mnw.jc_plot = 200;
+  memset(&flt[0], 0, sizeof flt[0]);
+  con.view_xyz[0] = 0, con.view_xyz[1] = 300, con.view_xyz[2] = 0;
+  set.hud_brt = 1;
+  const int a = 7, r = 11, g = 3, A = 40, B = 41;
+  apt_lcl_max = 0;
+  apt_lcl_to_wrl[0] = a;
+  apt_lo_ind[a] = apt_hi_ind[a] = r;
+  snprintf(rwy_numstr[r], RWY_NUM_LEN, "36");
+  rwy_hdng[r] = 0;
+  rwy_geo_ind[r] = g;
+  geo_lo_run[g] = A, geo_hi_run[g] = B;
+  const float south = -nm * con.nmtomtrs, north = south - 2000;
+  const float ends[2][2][3] = {{{-22.5f, 0, south}, {22.5f, 0, south}}, {{-22.5f, 0, north}, {22.5f, 0, north}}};
+  memcpy(geo_runxyz[A], ends[0], sizeof ends[0]);
+  memcpy(geo_runxyz[B], ends[1], sizeof ends[1]);
+}
+
+// Straight down on the ground: x -1000..1000 m across the window, north
+// (-z) 0..16000 m up it.
+void look_down()
+{
+  clear_frame();
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(-1000, 1000, 0, 16000, -1e5, 1e5);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glRotatef(90, 1, 0, 0);   // (x, y, z) to (x, -z, y)
+}
+
+int ground_px_x(float x) { return (int)floorf((x + 1000) / 2000 * 1024); }
+int ground_px_y(float z) { return (int)floorf(-z / 16000 * 768); }
+
+// Pixels of the display's green, any brightness, in a ground box.
+int green_pixels(float x0, float z0, float x1, float z1, int least_g)
+{
+  int n = 0;
+  const int ya = ground_px_y(z0), yb = ground_px_y(z1);
+  for (int y = std::min(ya, yb); y <= std::max(ya, yb); y++)
+    for (int x = ground_px_x(x0); x <= ground_px_x(x1); x++) {
+      const rgb_px p = read_px(x, y);
+      if (p.g >= least_g && p.g > p.r + 20 && p.g > p.b + 20) n++;
+    }
+  return n;
+}
+
+}  // namespace
+
+TEST(HudDrawn, RunwayOutlineShowsFarOutAndItsGatesOnlyWithinSixMiles)
+{
+  const struct {
+    float nm;
+    bool gates;
+  } cases[] = {{3, true}, {5.9f, true}, {7, false}};
+  for (const auto& c : cases) {
+    runway_ahead(c.nm);
+    look_down();
+    plot_cool_hud(0);
+    glFinish();
+    const float south = -c.nm * con.nmtomtrs;
+    // The outline: both long sides, full green, halfway along.
+    EXPECT_GT(green_pixels(-26, south - 1040, -19, south - 960, 200), 0) << c.nm << " nm: left side";
+    EXPECT_GT(green_pixels(19, south - 1040, 26, south - 960, 200), 0) << c.nm << " nm: right side";
+    // The first gates stand across the approach south of the threshold,
+    // faded with distance; nothing there without them.
+    const int gate_px = green_pixels(-12, south + 100, 12, south + 1500, 30);
+    EXPECT_EQ(gate_px > 0, c.gates) << c.nm << " nm: " << gate_px << " gate pixels";
+    // Nothing beside the runway and its approach.
+    EXPECT_EQ(green_pixels(200, south - 1500, 400, south + 1500, 30), 0) << c.nm << " nm";
+  }
+  apt_lcl_max = -1;
 }

@@ -256,6 +256,85 @@ TEST(MapPath, TheFirstRecordNeverJoinsTheLast)
   EXPECT_FALSE(path_colour(read_px(px_x(800), px_y(200))));
 }
 
+namespace {
+
+// The rectangle's pixels in a box round (x, y) program units.
+std::vector<rgb_px> box_pixels(float x, float y, int half)
+{
+  std::vector<rgb_px> all;
+  for (int dy = -half; dy <= half; dy++)
+    for (int dx = -half; dx <= half; dx++) all.push_back(read_px(px_x(x) + dx, px_y(y) + dy));
+  return all;
+}
+bool same(const std::vector<rgb_px>& a, const std::vector<rgb_px>& b)
+{
+  for (size_t k = 0; k < a.size() && k < b.size(); k++)
+    if (a[k].r != b[k].r || a[k].g != b[k].g || a[k].b != b[k].b) return false;
+  return a.size() == b.size();
+}
+
+}  // namespace
+
+// The region's tables end at their last indexes: the fix at the last index
+// is drawn, as the last navaid is, and line records past a table's last
+// index (left over from an earlier region) never are.
+TEST(MapLastRecords, TheLastFixShowsAndStaleLineRecordsDoNot)
+{
+  KL_init_constants();
+  env.lat_sou = 34, env.lon_wes = -118;
+  float fx, fy, fz;
+  xyz_with_latlonel(&fx, &fy, &fz, 34.5, -117.5, 0);
+  auto chart = [&](int type) {
+    empty_chart(10, 10, 1020, 760, 1, 6);   // zoom 6: fixes and lines on
+    mnw.map_type = type;
+    mnw.map_os_x = fx - 500, mnw.map_os_z = fz + 370;   // the fix at (510, 380)
+    mnw.road_max = mnw.trail_max = mnw.railroad_max = mnw.powerline_max = mnw.taxiline_max =
+        mnw.river_max = -1;
+  };
+  const int last = 4;
+  fix_lat[last] = 34.5f, fix_lon[last] = -117.5f;
+  snprintf(fix_name[last], FIX_NAME_LEN, "LASTF");
+  struct Case {
+    int max, inreg;
+    bool shown;
+  } cases[] = {{last, 0, false}, {last, 1, true}, {last - 1, 1, false}};
+  chart(MAP_CHART);
+  plot_2d_map(0);
+  const std::vector<rgb_px> bare = box_pixels(510, 380, 16);
+  for (const Case& c : cases) {
+    chart(MAP_CHART);
+    fix_wrl_max = c.max;
+    fix_inreg[last] = (char)c.inreg;
+    plot_2d_map(0);
+    EXPECT_EQ(!same(box_pixels(510, 380, 16), bare), c.shown) << "last " << c.max << " in region " << c.inreg;
+  }
+  fix_wrl_max = -1;
+
+  // Roads: records 0..2 across the middle, then a stale strip above.
+  for (int k = 0; k < 6; k++) {
+    float* r = geo_roads[k];
+    memset(r, 0, sizeof geo_roads[k]);
+    const float x = mnw.map_os_x + 200 + 200 * (float)(k % 3);
+    const float z = mnw.map_os_z + (k < 3 ? -300 : -600);   // map y 310 and 610
+    r[0] = r[3] = x;
+    r[2] = z - 5, r[5] = z + 5;
+    r[8] = k % 3 == 2 ? -999 : 1;
+  }
+  chart(MAP_HEIGHTS);
+  plot_2d_map(0);
+  const std::vector<rgb_px> no_roads_mid = box_pixels(310, 310, 3), no_roads_top = box_pixels(310, 610, 3);
+  chart(MAP_HEIGHTS);
+  mnw.road_max = 2;
+  plot_2d_map(0);
+  EXPECT_FALSE(same(box_pixels(310, 310, 3), no_roads_mid)) << "the region's own road";
+  EXPECT_TRUE(same(box_pixels(310, 610, 3), no_roads_top)) << "records past the last index";
+  chart(MAP_HEIGHTS);
+  mnw.road_max = 5;
+  plot_2d_map(0);
+  EXPECT_FALSE(same(box_pixels(310, 610, 3), no_roads_top)) << "within the last index";
+  mnw.road_max = -1;
+}
+
 // ---------------------------------------------------------------------------
 // The default region
 // ---------------------------------------------------------------------------
@@ -423,6 +502,41 @@ TEST(MapDefaultRegion, AStillMapRepeatsItsPictureAndShowsEveryChangeAtOnce)
       << (int)mid.r << "," << (int)mid.g << "," << (int)mid.b;
   chart_round_ksbd(1);
   EXPECT_TRUE(same_pixels(map_pixels(), first)) << "the land back";
+
+  // The light on a block of cells, the land's colour and a node's place,
+  // each after a frame like the first.
+  std::vector<float> keep_n;
+  for (int i = ic - 20; i <= ic + 20; i++)
+    for (int j = jc - 20; j <= jc + 20; j++)
+      for (int a = 0; a < 3; a++) keep_n.push_back(planenrml[i][j][a]), planenrml[i][j][a] = a == 1 ? -1.0f : 0.0f;
+  chart_round_ksbd(1);
+  EXPECT_FALSE(same_pixels(map_pixels(), first)) << "the cells turned from the light";
+  k = 0;
+  for (int i = ic - 20; i <= ic + 20; i++)
+    for (int j = jc - 20; j <= jc + 20; j++)
+      for (int a = 0; a < 3; a++) planenrml[i][j][a] = keep_n[k++];
+  chart_round_ksbd(1);
+  EXPECT_TRUE(same_pixels(map_pixels(), first)) << "the light back";
+
+  const float land = col_rgb[62][1];
+  col_rgb[62][1] = land * 0.5f;
+  chart_round_ksbd(1);
+  // Not only the label boxes of that colour: the land itself.
+  const std::vector<rgb_px> recoloured = map_pixels();
+  size_t changed = 0;
+  for (size_t q = 0; q < recoloured.size() && q < first.size(); q++) changed += recoloured[q].g != first[q].g;
+  EXPECT_GT(changed, first.size() / 4) << "another land colour";
+  col_rgb[62][1] = land;
+  chart_round_ksbd(1);
+  EXPECT_TRUE(same_pixels(map_pixels(), first)) << "the colour back";
+
+  const float node_x = planexyz[ic][jc][0];
+  planexyz[ic][jc][0] += 3000;
+  chart_round_ksbd(1);
+  EXPECT_FALSE(same_pixels(map_pixels(), first)) << "a node moved";
+  planexyz[ic][jc][0] = node_x;
+  chart_round_ksbd(1);
+  EXPECT_TRUE(same_pixels(map_pixels(), first)) << "the node back";
 
   // Another zoom, then back; a different background under the map.
   chart_round_ksbd(4);

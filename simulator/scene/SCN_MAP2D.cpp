@@ -553,6 +553,61 @@ struct {
 // the kept pictures are, so a frame allocates nothing.
 std::vector<unsigned char> under_now;
 
+// What the node arrays of the kept picture were built from.  When all of it
+// is as it was, the arrays would come out as they were, so a still map
+// skips projecting the grid and building and comparing the arrays, and
+// goes straight to the GL state and the pixels under the picture.
+struct terrain_inputs {
+  int type, planet, imax, jmax;
+  float win_x, win_y, os_x, os_z, scale, x1, y1, x2, y2, min_elev, max_elev, radius, gload;
+  float colours[COLOURS][3];
+};
+struct {
+  bool valid = false;
+  terrain_inputs small;
+  int dims[5];   // the window and index count of the kept draw
+} kept_from;
+float kept_xyz[REGN_NODES_I][REGN_NODES_J][3];
+float kept_nrml[REGN_NODES_I][REGN_NODES_J][3];
+int kept_landuse[REGN_NODES_I][REGN_NODES_J];
+
+terrain_inputs inputs_now()
+{
+  terrain_inputs t;
+  memset(&t, 0, sizeof t);   // no padding left undefined for the comparison
+  const int p = mnw.planet == 1 ? 1 : 0;
+  t.type = mnw.map_type, t.planet = p, t.imax = regn_imax[p], t.jmax = regn_jmax[p];
+  t.win_x = mnw.win_x, t.win_y = mnw.win_y, t.os_x = mnw.map_os_x, t.os_z = mnw.map_os_z;
+  t.scale = mnw.map_scale;
+  t.x1 = mnw.map_bound_x1, t.y1 = mnw.map_bound_y1, t.x2 = mnw.map_bound_x2, t.y2 = mnw.map_bound_y2;
+  t.min_elev = mnw.map_min_elev, t.max_elev = mnw.map_max_elev;
+  t.radius = con.planet_rad[p], t.gload = rgb_gload;
+  memcpy(t.colours, col_rgb, sizeof t.colours);
+  return t;
+}
+
+// Wetness comes from the land use unless a replacement surface answers it.
+bool inputs_comparable() { return !terrain_override.wet; }
+
+void keep_inputs(const int dims[5])
+{
+  kept_from.valid = inputs_comparable();
+  if (!kept_from.valid) return;
+  kept_from.small = inputs_now();
+  memcpy(kept_from.dims, dims, sizeof kept_from.dims);
+  memcpy(kept_xyz, planexyz, sizeof kept_xyz);
+  memcpy(kept_nrml, planenrml, sizeof kept_nrml);
+  memcpy(kept_landuse, landuse, sizeof kept_landuse);
+}
+
+bool inputs_as_kept()
+{
+  if (!kept_from.valid || !kept.valid || !inputs_comparable()) return false;
+  const terrain_inputs t = inputs_now();
+  return !memcmp(&t, &kept_from.small, sizeof t) && !memcmp(kept_landuse, landuse, sizeof kept_landuse) &&
+         !memcmp(kept_xyz, planexyz, sizeof kept_xyz) && !memcmp(kept_nrml, planenrml, sizeof kept_nrml);
+}
+
 uint64_t hash_bytes(uint64_t h, const void* p, size_t n)
 {
   const unsigned char* b = (const unsigned char*)p;
@@ -648,7 +703,9 @@ void draw_box(const int box[4], const std::vector<unsigned char>& px)
 // Reads what lies under the terrain and, when it and everything else are
 // as at the kept draw, puts the kept picture back: true.  Else fills `pic`
 // for keep_picture after the draw.
-bool same_picture_as_before(const cell_window& w, int verts, int indexes, terrain_picture* pic)
+// The window box the terrain draws into and the key of everything it
+// depends on; false when the pixels cannot be kept.
+bool picture_box_and_key(const int dims[5], int box[4], uint64_t* key)
 {
   GLint vp[4], sc[4];
   glGetIntegerv(GL_VIEWPORT, vp);
@@ -657,14 +714,23 @@ bool same_picture_as_before(const cell_window& w, int verts, int indexes, terrai
   const int x0 = std::max(vp[0], sc[0]), y0 = std::max(vp[1], sc[1]);
   const int x1 = std::min(vp[0] + vp[2], sc[0] + sc[2]), y1 = std::min(vp[1] + vp[3], sc[1] + sc[3]);
   if (x1 <= x0 || y1 <= y0) return false;
-  const int box[4] = {x0, y0, x1 - x0, y1 - y0};
+  box[0] = x0, box[1] = y0, box[2] = x1 - x0, box[3] = y1 - y0;
   uint64_t h = 0xcbf29ce484222325ULL;
-  const int dims[5] = {w.i1, w.j1, w.i2, w.j2, indexes};
-  h = hash_bytes(h, dims, sizeof dims);
+  h = hash_bytes(h, dims, sizeof(int) * 5);
   if (!state_key(&h)) {
     kept.valid = false;
     return false;
   }
+  *key = h;
+  return true;
+}
+
+bool same_picture_as_before(const cell_window& w, int verts, int indexes, terrain_picture* pic)
+{
+  const int dims[5] = {w.i1, w.j1, w.i2, w.j2, indexes};
+  int box[4];
+  uint64_t h;
+  if (!picture_box_and_key(dims, box, &h)) return false;
   pic->usable = true;
   pic->key = h;
   memcpy(pic->box, box, sizeof box);
@@ -676,9 +742,30 @@ bool same_picture_as_before(const cell_window& w, int verts, int indexes, terrai
       !memcmp(was.nrml, node_nrml, sizeof node_nrml[0] * nv) &&
       !memcmp(was.rgb, node_rgb, sizeof node_rgb[0] * nv) && kept.under == under_now) {
     draw_box(box, kept.after);
+    keep_inputs(dims);
     return true;
   }
   return false;
+}
+
+// A still map: the inputs, the state and the pixels under it as at the kept
+// draw put the kept picture back; false leaves the frame to the full pass.
+bool still_picture_put_back()
+{
+  if (!inputs_as_kept()) return false;
+  OGL_setstate(FOG_OFF, 0, LIGHT_ON, ATEST_OFF, BLEND_OFF, DTEST_OFF, DWRITE_OFF);
+  glShadeModel(GL_FLAT);
+  int box[4];
+  uint64_t h;
+  bool same = picture_box_and_key(kept_from.dims, box, &h) && kept.valid && kept.key == h &&
+              !memcmp(kept.box, box, sizeof box);
+  if (same) {
+    read_box(box, under_now);
+    same = kept.under == under_now;
+    if (same) draw_box(box, kept.after);
+  }
+  glShadeModel(GL_SMOOTH);
+  return same;
 }
 
 void keep_picture(const terrain_picture& pic, int verts)
@@ -754,6 +841,8 @@ void plot_flat_terrain(const cell_window& w)
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
     keep_picture(pic, verts);
+    const int dims[5] = {w.i1, w.j1, w.i2, w.j2, n};
+    if (kept.valid) keep_inputs(dims);
   }
   glShadeModel(GL_SMOOTH);
 }
@@ -913,15 +1002,17 @@ void plot_2d_map(int borders)
   const map_layers_struct L = map_layers(type, mnw.map_zoom);
   const int p = mnw.planet == 1 ? 1 : 0;
 
-  const cell_window w = project_grid();
   OGL_scissors(x1, y1, x2 - x1, y2 - y1);
   map_light();
-  if (w.i2 > w.i1 && w.j2 > w.j1) {
-    if (type == MAP_TEXTURED)
-      terrain_grid_2d_3d(plotxyz, w.i1, w.j1, w.i2, w.j2, regn_imax[p] / 2, regn_jmax[p] / 2, 2,
-                         -999.0f, borders);
-    else
-      plot_flat_terrain(w);
+  if (type == MAP_TEXTURED || !still_picture_put_back()) {
+    const cell_window w = project_grid();
+    if (w.i2 > w.i1 && w.j2 > w.j1) {
+      if (type == MAP_TEXTURED)
+        terrain_grid_2d_3d(plotxyz, w.i1, w.j1, w.i2, w.j2, regn_imax[p] / 2, regn_jmax[p] / 2, 2,
+                           -999.0f, borders);
+      else
+        plot_flat_terrain(w);
+    }
   }
 
   plot_airports(L.apt_colour);
