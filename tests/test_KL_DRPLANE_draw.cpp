@@ -906,3 +906,56 @@ TEST_F(Draw, ADamagedOwnPanelSheetIsNamedOnceAndTheStockSheetIsUsed)
   }
   remove((base + "_test_nearest.BMP").c_str());
 }
+
+// The twin turboprop ships an attitude-ball sheet of its own: loading it
+// puts that sheet in slot 306, its sky and ground edges the twin's colours;
+// the trainer after it, which has none, gets the stock sheet back.
+TEST_F(Draw, TheTwinsOwnBallSheetReplacesTheStockOneAndOnlyForTheTwin)
+{
+  struct rgb {
+    int r, g, b;
+  };
+  auto ball_edges = [](rgb* ground, rgb* sky) {
+    OGL_bindtex(306, 1);
+    GLint tw = 0, th = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &tw);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &th);
+    ASSERT_EQ(tw, 128);
+    ASSERT_EQ(th, 128);
+    std::vector<unsigned char> px((size_t)tw * th * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    const unsigned char* g = &px[(size_t)64 * 4];
+    const unsigned char* s = &px[((size_t)127 * tw + 64) * 4];
+    *ground = {g[0], g[1], g[2]};
+    *sky = {s[0], s[1], s[2]};
+  };
+  struct member {
+    const char* path;
+    rgb ground, sky;
+  } fleet[] = {
+      {"Aircraft/General Aviation/Twin Turboprop/Turboprop.acf", {52, 32, 14}, {20, 64, 140}},
+      {"Aircraft/General Aviation/Trainer 152/Trainer.acf", {80, 52, 26}, {40, 96, 190}},
+  };
+  FILE* keep_xer = xer;
+  const std::string log = test_folder() + "ball_Error.out";
+  xer = fopen(log.c_str(), "w");
+  ASSERT_NE(xer, nullptr);
+  for (const member& m : fleet) {
+    SCOPED_TRACE(m.path);
+    clear_slot(0);
+    snprintf(set.plane_path[0], KL_STR, "%s%s", test_folder().c_str(), m.path);
+    load_plane_geo(1, 0, 0, 0);
+    rgb ground{}, sky{};
+    ball_edges(&ground, &sky);
+    EXPECT_EQ(ground.r, m.ground.r);
+    EXPECT_EQ(ground.g, m.ground.g);
+    EXPECT_EQ(ground.b, m.ground.b);
+    EXPECT_EQ(sky.r, m.sky.r);
+    EXPECT_EQ(sky.g, m.sky.g);
+    EXPECT_EQ(sky.b, m.sky.b);
+  }
+  fclose(xer);
+  xer = keep_xer;
+  EXPECT_EQ(read_file(log), "");
+}

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 // ===========================================================================
 // A recorder of the state-changing GL calls
@@ -751,5 +753,71 @@ TEST_F(Draw2D, BackgroundFillsTheMargins)
   mnw.xy_scale = scale;
   mnw.xoff = xoff;
   mnw.yoff = yoff;
+  mnw.top_win = top;
+}
+
+// The background leaves out what the alpha test would drop, and nothing
+// else: an image mostly clear, with solid blocks, single texels on the
+// tiles' and bands' edges and a scatter of others, shows every texel that
+// has alpha and the frame beneath every one that has none; a blended
+// (see-through) panel still draws every texel.
+TEST_F(Draw2D, BackgroundDrawsEveryTexelWithAlphaAndLeavesTheClearOnes)
+{
+  const int top = mnw.top_win;
+  mnw.top_win = 5;   // not flying: the image is the one put in the scratch array
+  unsigned char* img = scratch_array;
+  memset(img, 0, 1024 * 768 * 4);
+  auto put = [&](int x, int y) {
+    unsigned char* p = img + ((size_t)y * 1024 + x) * 4;
+    p[0] = (unsigned char)(40 + x % 200), p[1] = (unsigned char)(30 + y % 220), p[2] = 90, p[3] = 255;
+  };
+  // Clear texels keep a colour of their own, so one drawn would show.
+  for (int i = 0; i < 1024 * 768; i++) img[4 * i] = 250, img[4 * i + 1] = 5, img[4 * i + 2] = 250;
+  for (int y = 0; y < 300; y++)
+    for (int x = 0; x < 1024; x++) put(x, y);   // the panel below the coaming
+  for (int y = 300; y < 340; y++)
+    for (int x = 700; x < 1000; x++) put(x, y);   // a block crossing a tile edge
+  const int dots[][2] = {{0, 767}, {1023, 767}, {255, 511}, {256, 512}, {511, 303}, {512, 304},
+                         {3, 519}, {252, 527}, {767, 600}, {768, 607}, {1023, 340}, {600, 767}};
+  for (const auto& d : dots) put(d[0], d[1]);
+  unsigned int seed = 12345;
+  for (int k = 0; k < 400; k++) {
+    seed = seed * 1103515245u + 12345u;
+    put((int)(seed >> 8) % 1024, 300 + (int)(seed >> 20) % 468);
+  }
+  std::vector<unsigned char> want(img, img + 1024 * 768 * 4);
+  MACIBM_update_back_texes();
+
+  auto check = [&](bool blended) {
+    clear_frame(0, 0.5f, 1);
+    set.transpanel = blended;
+    mnw.top_win = blended ? 0 : 5;
+    OGL_plot_background();
+    set.transpanel = 0;
+    mnw.top_win = 5;
+    std::vector<unsigned char> got(1024 * 768 * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, got.data());
+    int wrong = 0, first = -1;
+    for (int i = 0; i < 1024 * 768; i++) {
+      const unsigned char* w = &want[4 * (size_t)i];
+      int r = 0, g = 128, b = 255;
+      if (w[3] && !blended) r = w[0], g = w[1], b = w[2];
+      if (w[3] && blended) {
+        r = (int)lroundf(w[0] * 0.4f), g = (int)lroundf(w[1] * 0.4f + 128 * 0.6f);
+        b = (int)lroundf(w[2] * 0.4f + 255 * 0.6f);
+      }
+      const unsigned char* p = &got[4 * (size_t)i];
+      if (abs(p[0] - r) > 2 || abs(p[1] - g) > 2 || abs(p[2] - b) > 2) {
+        if (first < 0) first = i;
+        wrong++;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << (blended ? "blended" : "alpha-tested") << ", first at x " << first % 1024
+                        << " y " << first / 1024;
+  };
+  check(false);
+  check(true);
+  for (int k = 0; k < 12; k++) OGL_background_coverage(k, nullptr);
   mnw.top_win = top;
 }

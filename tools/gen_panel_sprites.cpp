@@ -609,10 +609,10 @@ Image lit_copy(const Image& sheet, int which, const std::vector<sheet_rect>& rec
   return lit;
 }
 
-Image blend_sheet()
+Image blend_sheet(const ball_colours& b)
 {
   Image im(128, 128, KEY);
-  const RGB sky_hi = {40, 96, 190}, sky_lo = {120, 170, 230}, ground_hi = {150, 100, 50}, ground_lo = {80, 52, 26};
+  const RGB sky_hi = b.sky_edge, sky_lo = b.sky_horizon, ground_hi = b.ground_horizon, ground_lo = b.ground_edge;
   for (int y = 0; y < 128; y++)
     for (int x = 0; x < 128; x++) {
       RGB c;

@@ -44,8 +44,14 @@ void traffic_symbol(Image& nearest);
 // cockpit's flood lights, self-lit parts and glyphs as they are.
 Image lit_copy(const Image& sheet, int which, const std::vector<sheet_rect>& rects);
 
-// Texture 306: the attitude ball's sky and ground, 128 x 128.
-Image blend_sheet();
+// Texture 306: the attitude ball's sky and ground, 128 x 128, each shaded
+// from its colour at the horizon to its colour at the edge; the stock
+// colours when none are given.
+struct ball_colours {
+  RGB sky_edge, sky_horizon, ground_horizon, ground_edge;
+};
+inline constexpr ball_colours kStockBall = {{40, 96, 190}, {120, 170, 230}, {150, 100, 50}, {80, 52, 26}};
+Image blend_sheet(const ball_colours& c = kStockBall);
 // Textures 307 and 308: the compass card of the maps and the HSI rose,
 // 256 x 256, white on the colour key, north up.
 Image compass_rose(Font& f);

@@ -701,6 +701,52 @@ void OGL_multi_stv(const float* st)
   for (int u = 0; u < num_texes && u < 4; u++) p_glMultiTexCoord2fvARB(GL_TEXTURE0_ARB + u, st);
 }
 
+// What each background tile draws: bands of texel rows, each the columns
+// from its first to its last texel with alpha, bands of equal columns
+// merged.  A clear texel fails the alpha test (greater than 0), so leaving
+// it out draws the same picture for less fill.
+namespace {
+constexpr int kBackBand = 8;   // texel rows a band
+struct back_span {
+  short x0, x1, y0, y1;   // texels, ends exclusive
+};
+struct back_tile {
+  int n = 1;
+  back_span span[256 / kBackBand] = {{0, 256, 0, 256}};
+};
+back_tile g_back_tiles[12];
+}  // namespace
+
+void OGL_background_coverage(int tile, const unsigned char* rgba)
+{
+  if (tile < 0 || tile >= 12) return;
+  back_tile& b = g_back_tiles[tile];
+  if (!rgba) {
+    b.n = 1;
+    b.span[0] = {0, 256, 0, 256};
+    return;
+  }
+  b.n = 0;
+  for (int y0 = 0; y0 < 256; y0 += kBackBand) {
+    int x0 = 256, x1 = 0;
+    for (int y = y0; y < y0 + kBackBand; y++) {
+      const unsigned char* row = rgba + (size_t)y * 256 * 4 + 3;
+      int l = 0, r = 256;
+      while (l < x0 && row[4 * l] == 0) l++;
+      while (r > x1 && r > l && row[4 * (r - 1)] == 0) r--;
+      if (l < x0 && l < r) x0 = l;
+      if (r > x1 && l < r) x1 = r;
+    }
+    if (x0 >= x1) continue;
+    back_span& last = b.span[b.n > 0 ? b.n - 1 : 0];
+    if (b.n > 0 && last.y1 == y0 && last.x0 == x0 && last.x1 == x1) {
+      last.y1 = (short)(y0 + kBackBand);
+      continue;
+    }
+    b.span[b.n++] = {(short)x0, (short)x1, (short)y0, (short)(y0 + kBackBand)};
+  }
+}
+
 void OGL_plot_background()
 {
   if ((mnw.xoff > 0.5f || mnw.yoff > 0.5f) && mnw.top_win != 0) {
@@ -716,21 +762,30 @@ void OGL_plot_background()
     glEnd();
   }
   float alpha = (mnw.top_win == 0 && set.transpanel) ? 0.4f : 1.0f;
-  OGL_setstate(3, 1, 5, alpha >= 0.99f ? 6 : 7, alpha < 0.99f ? 8 : 9, 11, 13);
+  const bool alpha_test = alpha >= 0.99f;
+  OGL_setstate(3, 1, 5, alpha_test ? 6 : 7, alpha < 0.99f ? 8 : 9, 11, 13);
   OGL_setcolorINDEX(0, alpha);
+  static const back_tile whole;
   for (int i = 0; i < 4; i++) {
     for (int j = 0; j < 3; j++) {
+      // Blended (see-through panel), every texel is drawn as it always was.
+      const back_tile& b = alpha_test ? g_back_tiles[i + 4 * j] : whole;
+      if (b.n == 0) continue;
       OGL_bindtex(311 + i + 4 * j, 1);
       float x = 256.0f * i, y = 256.0f * j;
       glBegin(GL_QUADS);
-      glTexCoord2f(0, 0);
-      glVertex2f(x, y);
-      glTexCoord2f(0, 1);
-      glVertex2f(x, y + 256);
-      glTexCoord2f(1, 1);
-      glVertex2f(x + 256, y + 256);
-      glTexCoord2f(1, 0);
-      glVertex2f(x + 256, y);
+      for (int k = 0; k < b.n; k++) {
+        const back_span& q = b.span[k];
+        const float s0 = q.x0 / 256.0f, s1 = q.x1 / 256.0f, t0 = q.y0 / 256.0f, t1 = q.y1 / 256.0f;
+        glTexCoord2f(s0, t0);
+        glVertex2f(x + q.x0, y + q.y0);
+        glTexCoord2f(s0, t1);
+        glVertex2f(x + q.x0, y + q.y1);
+        glTexCoord2f(s1, t1);
+        glVertex2f(x + q.x1, y + q.y1);
+        glTexCoord2f(s1, t0);
+        glVertex2f(x + q.x1, y + q.y0);
+      }
       glEnd();
     }
   }

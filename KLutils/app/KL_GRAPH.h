@@ -115,6 +115,10 @@ struct OGL_quad_runs {
 void OGL_multi_st(float s, float t);
 void OGL_multi_stv(const float* st);
 void OGL_plot_background();
+// Tells the background drawing which texels of tile 0..11 (256 x 256 RGBA,
+// row 0 at the tile's foot) the alpha test lets through, so that it leaves
+// out the parts where every texel is clear; null: draw the whole tile.
+void OGL_background_coverage(int tile, const unsigned char* rgba);
 
 // ---------------------------------------------------------------------------
 // Bitmap font text and numbers (fonts 100..119)

@@ -324,8 +324,10 @@ void MACIBM_update_back_texes()
       int index = 311 + 4 * j + i;
       if (!ogl_ready) {
         ram.vram[index] = 256 * 256 * 4;   // booked, uploaded once the context exists
+        OGL_background_coverage(4 * j + i, nullptr);
         continue;
       }
+      OGL_background_coverage(4 * j + i, staging);
       OGL_load_tex("background texture", index, 0, GL_RGBA, 256, 256, staging);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);

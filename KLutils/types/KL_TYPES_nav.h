@@ -8,6 +8,21 @@
 // Cfreq / CfreqSTDBY; 2..5 are only carried by the preference files.
 // Frequencies: NAV, DME and COM in MHz x 100; ADF in kHz 0..999;
 // transponder four octal digits as a decimal number 0000..7777.
+//
+// Start-up (init_gen) sets NAV 1, NAV 2 (active and standby) and the DME
+// receiver to 11170, COM 1 and 2 to 12100, ADF 1 and 2 to 210 kHz, the
+// transponder to 1200, marker_out 1, audio_out 10 (COM 1), gps_type
+// WPT_AIRPORT, gps_use_index and gps_apt_index 1600, gps_vor_index 2100,
+// gps_ndb_index 700, gps_fix_index 0 and sea_press_HG 29.92; the general
+// preference file then restores, in this order: sea_press_HG, Nfreq,
+// NfreqSTDBY, Cfreq, CfreqSTDBY and OBS (six each), hd_sel, transponder and
+// the six ints gps_type .. gps_fix_index.  Loading the databases limits the
+// four per-kind GPS indexes to their tables.  Every flight start
+// (init_flt_0) clears the 100 FMS entries (kind 0, identifier of five
+// blanks, no altitude, position 0), sets fms_disp_index and DMEsel to 0 and
+// marker_audio_working and gear_audio_working to 1; the re-entry and
+// approach starts also aim the GPS and both course selectors at their
+// landing runway and the HSI at the GPS.
 #pragma once
 
 #include "KL_TYPES_caps.h"   // KL_STR

@@ -38,7 +38,7 @@ enum {
 };
 
 constexpr float kKnotsPerMs = 3600.0f / 1852.0f;
-static_assert(MAP_FONT == TRAFFIC_FONT, "the traffic diamond is painted in the map font's cell");
+static_assert((int)MAP_FONT == (int)TRAFFIC_FONT, "the traffic diamond is painted in the map font's cell");
 
 bool is_tall_or_short(int code) { return (code >= 185 && code <= 187) || (code >= 371 && code <= 373); }
 

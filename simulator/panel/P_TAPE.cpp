@@ -82,18 +82,22 @@ void plot_clear_tape(int colour, int line_colour, float label_x, float tape_x, f
   if (heading) OGL_scissors(centre_y - half_len, tape_x - 100, 2 * half_len, 200);
   else OGL_scissors(tape_x - 100, centre_y - half_len, 200, 2 * half_len);
   const int marks = (int)((m1 - m0) / step + 0.5f);
-  for (int i = 0; i <= marks && i < 1000; i++) {
-    const float m = m0 + (float)i * step;
-    const float p = truncf((m - value) * per_unit + centre_y + 0.5f);
-    if (heading) glyph(colour, p - 3, tape_x - 4, '|', font);
-    else glyph(colour, tape_x - 3, p - 2, '_', font);
-    const int ip = (int)p;
-    if (window >= 0 && (int)(centre_y - window - 3) <= ip && ip <= (int)(centre_y + window + 3))
-      continue;
-    tape_glyph g[5];
-    const int n = tape_label(m, kind, label_every, g);
-    const float sx = heading ? p - 9 : label_x, sy = heading ? label_x : p - 5;
-    for (int j = 0; j < n; j++) glyph(colour, sx + g[j].dx, sy + g[j].dy, g[j].c, font);
+  {
+    // The marks and labels go to GL as one batch, drawn inside the scissor.
+    OGL_quad_runs batch;
+    for (int i = 0; i <= marks && i < 1000; i++) {
+      const float m = m0 + (float)i * step;
+      const float p = truncf((m - value) * per_unit + centre_y + 0.5f);
+      if (heading) glyph(colour, p - 3, tape_x - 4, '|', font);
+      else glyph(colour, tape_x - 3, p - 2, '_', font);
+      const int ip = (int)p;
+      if (window >= 0 && (int)(centre_y - window - 3) <= ip && ip <= (int)(centre_y + window + 3))
+        continue;
+      tape_glyph g[5];
+      const int n = tape_label(m, kind, label_every, g);
+      const float sx = heading ? p - 9 : label_x, sy = heading ? label_x : p - 5;
+      for (int j = 0; j < n; j++) glyph(colour, sx + g[j].dx, sy + g[j].dy, g[j].c, font);
+    }
   }
   OGL_scissors_end();
   if (line_colour >= 0) OGL_line(line_colour, 1, -12, 0, 12, 0);
