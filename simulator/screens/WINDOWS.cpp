@@ -1,14 +1,13 @@
 // WINDOWS.cpp -- the settings screens.
 #include "WINDOWS.h"
 
-#include "KL_BTN.h"
-#include "Kl_MNW.h"
-
 #include <GL/gl.h>
 
 #include <cmath>
 
+#include "KL_BTN.h"
 #include "KL_GRAPH.h"
+#include "Kl_MNW.h"
 
 namespace {
 
@@ -24,10 +23,10 @@ void clip_to(float x0, float y0, float x1, float y1)
   glScissor(a, c, b > a ? b - a : 0, d > c ? d - c : 0);
 }
 
-// The region a frame of `style` drawn at (x, y) w x h covers with its
-// repeated middle pieces, which are opaque, less 2 units all round.  Panel
-// styles grow 8 units down and to the right; the corner pieces are 30 wide
-// and the top rows 30 high.
+// The region a panel or well frame (styles 2 and 5) drawn at (x, y) w x h
+// covers with its repeated middle pieces, which are opaque, less 2 units
+// all round.  These styles grow 8 units down and to the right; their corner
+// pieces are 30 wide and their top and bottom rows 30 high.
 struct middle {
   float x0, y0, x1, y1;
 };
