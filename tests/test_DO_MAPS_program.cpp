@@ -21,13 +21,16 @@
 #include <vector>
 
 #include "EVENT.h"
+#include "KL_BTN.h"
 #include "KL_FILE.h"
+#include "KL_GRAPH.h"
 #include "KL_NET.h"
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
 #include "MENUS.h"
 #include "SCN_MAP2D.h"
 #include "SIM_MAIN.h"
+#include "WINDOWS.h"
 #include "platform.h"
 #include "scripted_sim_run.h"
 #include "test_support.h"
@@ -169,6 +172,57 @@ TEST_F(Program, EveryScreenFromItsMenuCommandDrawsTheCommonFrame)
   EXPECT_FLOAT_EQ(un_dx, mnw.xres);
   EXPECT_FLOAT_EQ(un_dy, mnw.yres);
   EXPECT_EQ(un_title, "");
+}
+
+// The whole window after one drawing on a cleared frame, RGBA.
+std::vector<unsigned char> drawn_alone(const std::function<void()>& draw)
+{
+  glClearColor(0.3f, 0.6f, 0.1f, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
+  draw();
+  OGL_setstate(FOG_OFF, 0, LIGHT_OFF, ATEST_OFF, BLEND_OFF, DTEST_OFF, DWRITE_OFF);   // ends what is batched
+  GLint vp[4];
+  glGetIntegerv(GL_VIEWPORT, vp);
+  std::vector<unsigned char> px((size_t)vp[2] * vp[3] * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(vp[0], vp[1], vp[2], vp[3], GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  return px;
+}
+
+// The common frame leaves out what its panel and well cover; with the
+// program's own interface sheet, whose pieces have see-through edges, the
+// picture is the one the three frames drawn whole in turn give.
+TEST_F(Program, TheCommonFrameIsThePictureOfItsFramesDrawnWhole)
+{
+  struct differs {
+    int win, well, bytes;
+  };
+  std::vector<differs> got;
+  at_frame[10] = [&] {
+    for (int win : {2, 3, 5, 10, 13, 14, 17, 28, 29, 30}) {
+      MACIBM_startwind(win, "from the test");
+      const float W = mnw.win_dx, H = mnw.win_dy;
+      for (int well = 0; well < 2; well++) {
+        const auto whole = drawn_alone([&] {
+          BTN_frame2(1, 0, 0, W, H, mnw.wind_name);
+          BTN_frame2(2, 26, 36, W - 52, H - 89, "");
+          if (well) BTN_frame2(5, 36, 48, W - 74, H - 111, "");
+        });
+        const auto framed = drawn_alone([&] {
+          if (well) screen_frame_with_well(36, 48, W - 74, H - 111);
+          else screen_frame();
+        });
+        int bytes = 0;
+        for (size_t k = 0; k < whole.size(); k++) bytes += whole[k] != framed[k];
+        got.push_back({win, well, bytes});
+      }
+    }
+    MACIBM_startwind(0, "from the test");
+  };
+  run(14, "");
+  ASSERT_EQ(got.size(), 20u);
+  for (const differs& d : got) EXPECT_EQ(d.bytes, 0) << "screen " << d.win << (d.well ? " with its well" : "");
 }
 
 // The map state of the frame a click lands on, and where the aircraft is

@@ -5,6 +5,8 @@
 // from then on the follower flies the leader's snapshots.  This test steers
 // the leader from a third loopback address, as an instructor program would:
 // a click on the screen's close box, a placement in the air, a pause, quit.
+// A single real copy is also sent a table of bad frames, each of which it
+// must drop, count and name in "Error.out" while it keeps running.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -114,11 +116,16 @@ struct Instructor {
     std::string addr = "127.0.0.1";
     addr.resize(16, '\0');
     f += addr;
+    raw(port, f);
+  }
+  void raw(int port, const std::string& bytes) const { raw_from(fd, port, bytes); }
+  static void raw_from(int from_fd, int port, const std::string& bytes)
+  {
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     a.sin_port = htons((uint16_t)port);
-    sendto(fd, f.data(), f.size(), 0, (sockaddr*)&a, sizeof a);
+    sendto(from_fd, bytes.data(), bytes.size(), 0, (sockaddr*)&a, sizeof a);
   }
 };
 
@@ -317,5 +324,111 @@ TEST(TwoCopies, TheFollowerFliesTheLeadersSnapshots)
   EXPECT_GT(metres_apart(led, start), 1000.0);
   EXPECT_LT(metres_apart(followed, led), 1.0) << led.lat << " " << led.lon << " " << led.y << " / "
                                                << followed.lat << " " << followed.lon << " " << followed.y;
+  if (!HasFailure()) fs::remove_all(d);
+}
+
+namespace {
+
+// A whole frame by the wire layout with the platform byte given, with or
+// without the 16-byte address text.
+std::string wire(const char* label, const std::string& payload, char platform, bool trailer)
+{
+  std::string f(label, 4);
+  f += '\0';
+  f += platform;
+  f += payload;
+  f += '0';
+  if (trailer) {
+    std::string addr = "127.0.0.1";
+    addr.resize(16, '\0');
+    f += addr;
+  }
+  return f;
+}
+
+// A socket bound to `address`, a local address of this machine.
+int socket_at(const char* address)
+{
+  const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  inet_pton(AF_INET, address, &a.sin_addr);
+  bind(fd, (sockaddr*)&a, sizeof a);
+  return fd;
+}
+
+}  // namespace
+
+TEST(RunningCopy, BadFramesAreDroppedCountedAndNamedWhileItRuns)
+{
+  const fs::path d = fs::temp_directory_path() / ("av_bad_frames_" + std::to_string(getpid()));
+  fs::remove_all(d);
+  // Slot 1 names a port nothing answers on: the copy opens on the network
+  // screen, which opens the channel, and stays there.
+  Copy copy;
+  copy.data = d / "data", copy.prefs = d / "prefs";
+  copy.port = free_port();
+  copy.prepare(1, free_port());
+  char own[16];
+  plat_own_ipv4(own);
+  copy.start();
+  ASSERT_TRUE(wait_until([&] { return port_taken(copy.port); }, 30)) << copy.errors();
+
+  std::string plan(166, '\0');
+  memcpy(&plan[16], "Aircraft:..:..:etc:passwd", 25);
+  std::string dsel(4, '\0');
+  dsel[0] = (char)200;   // channel 200, little-endian
+  const std::string data_bad = wire("DATA", std::string(30, '\0'), '2', false);
+  ASSERT_EQ(data_bad.size(), 37u);
+  struct bad_case {
+    const char* name;
+    std::string bytes;
+    bool from_outside;   // from this machine's own address, which is in no slot
+    const char* logged;  // what the line it adds says; null: its sender was named before
+  } cases[] = {
+      {"short status", wire("STAT", std::string(2463, 'x'), '0', true), false, "does not fit its label"},
+      {"platform byte 2", data_bad, false, "0/1 check[5   ]=2"},
+      {"failure from outside", wire("FAIL", std::string(1, (char)7), '0', true), true, "no switched-on slot"},
+      {"channel 200", wire("DSEL", dsel, '0', false), false, "out of range"},
+      {"whole buffer", std::string(2800, 'Q'), false, "whole receive buffer"},
+      {"status from outside", wire("STAT", std::string(2464, '\0'), '0', true), true, nullptr},
+      {"plan leaving the folder", wire("PLAN", plan, '0', true), false, "out of the program folder"},
+  };
+  Instructor loopback;
+  int lines = count_of(copy.errors(), "Dropped a UDP frame") + count_of(copy.errors(), "Warning! Bad UDP data!");
+  for (const bad_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.from_outside && !strcmp(own, "127.0.0.1")) continue;   // no other address to send from
+    const std::string before = copy.errors();
+    if (c.from_outside) {
+      const int fd = socket_at(own);
+      Instructor::raw_from(fd, copy.port, c.bytes);
+      close(fd);
+    } else {
+      loopback.raw(copy.port, c.bytes);
+    }
+    if (c.logged) {
+      ASSERT_TRUE(wait_until([&] { return copy.errors().find(c.logged, before.size()) != std::string::npos; }, 30))
+          << copy.errors();
+      lines++;
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    }
+    const std::string now = copy.errors();
+    EXPECT_EQ(count_of(now, "Dropped a UDP frame") + count_of(now, "Warning! Bad UDP data!"), lines)
+        << now.substr(before.size());
+    ASSERT_FALSE(copy.ended(0.2)) << "the copy ended on it: " << copy.errors();
+  }
+  const std::string log = copy.errors();
+  EXPECT_NE(log.find("Warning! Bad UDP data!"), std::string::npos);
+  EXPECT_NE(log.find("This length is 30 "), std::string::npos);
+  EXPECT_NE(log.find("label    [0->3]=DATA"), std::string::npos);
+  if (strcmp(own, "127.0.0.1")) {
+    EXPECT_EQ(count_of(log, std::string("from ") + own), 1) << log;
+  }
+  // Still answering: a quit from loopback ends it cleanly.
+  loopback.command(copy.port, "quit           ");
+  ASSERT_TRUE(copy.ended(30)) << copy.errors();
+  EXPECT_EQ(copy.status, 0) << copy.errors();
   if (!HasFailure()) fs::remove_all(d);
 }

@@ -19,6 +19,7 @@
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
 #include "SCN_MAP2D.h"
+#include "WINDOWS.h"
 
 namespace {
 
@@ -165,9 +166,7 @@ void manage_map(int key)
   mnw.map_bound_y2 = mnw.win_dy - map_border_top;
   const float W = (mnw.map_bound_x2 - mnw.map_bound_x1) * con.pixtomtr;
   const float H = (mnw.map_bound_y2 - mnw.map_bound_y1) * con.pixtomtr;
-  BTN_frame2(1, 0, 0, mnw.win_dx, mnw.win_dy, mnw.wind_name);
-  BTN_frame2(2, 26, 36, mnw.win_dx - 52, mnw.win_dy - 89, "");
-  BTN_frame2(5, 38, o + 48, mnw.win_dx - 178, mnw.win_dy - 113 - o, "");
+  screen_frame_with_well(38, o + 48, mnw.win_dx - 178, mnw.win_dy - 113 - o);
   if (chart) BTN_frame2(5, 38, 48, mnw.win_dx - 178, profile_dy, "");
 
   // 2, 3. Placement fields.

@@ -8,6 +8,9 @@
 // frame with the screen's title over the whole screen, then a raised panel
 // inset 26 units at the sides, 36 at the bottom and 53 at the top.
 void screen_frame();
+// The common frame with a sunken well (frame style 5) at (x, y) w x h on
+// its panel, for the screens whose drawing sits in one large well.
+void screen_frame_with_well(float x, float y, float w, float h);
 
 void manage_wrl();
 void manage_apt();

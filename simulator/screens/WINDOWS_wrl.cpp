@@ -286,8 +286,7 @@ void manage_wrl()
     lat_angle = fltrand(-90, 90);
   }
   const int p = mnw.planet;
-  screen_frame();
-  BTN_frame2(5, 36, 48, mnw.win_dx - 74, mnw.win_dy - 111, "");
+  screen_frame_with_well(36, 48, mnw.win_dx - 74, mnw.win_dy - 111);
 
   // The view.
   OGL_viewport(3, -0.15f, -0.15f, 0.15f, 0.15f, mnw.win_x, mnw.win_y, mnw.win_x + mnw.win_dx, mnw.win_y + mnw.win_dy - 20, 1, 10,
