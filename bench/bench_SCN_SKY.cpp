@@ -107,6 +107,14 @@ void BM_broken_layer(benchmark::State& state)
     plot_clouds(0);
     glFinish();
   }
+  // The frames drew the layer that was set up: the same billboards from
+  // the same eye.
+  cloud_capture_struct after;
+  cloud_capture = &after;
+  plot_clouds(0);
+  cloud_capture = nullptr;
+  if (after.billboards.size() != cap.billboards.size() || con.view_xyz[0] != eye[0] || con.view_xyz[2] != eye[2])
+    state.SkipWithError("the layer or the eye changed while drawn");
   state.counters["billboards"] = (double)cap.billboards.size();
 }
 BENCHMARK(BM_broken_layer)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -1,8 +1,9 @@
 // The scene frame driver in a real GL window at 1024 x 768: every step of
 // update_scene_3d with the world textures loaded but no region, so the
 // terrain, scenery, ship and traffic passes find nothing to draw, the default
-// airliner in the chase view, against the floor of a frame that only clears
-// and swaps, measured in the same run.  Each frame ends with glFinish so
+// airliner in the chase view, and the same frame with the aircraft taken by
+// a plugin so that every pass is empty, against the floor of a frame that
+// only clears and swaps, measured in the same run.  Each frame ends with glFinish so
 // the driver's work is inside the timing.  Run under Xvfb.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -22,6 +23,7 @@
 #include "KL_GRAPH.h"
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
+#include "KL_NET.h"
 #include "SCN_START.h"
 #include "platform.h"
 
@@ -153,5 +155,50 @@ void BM_scene_frame(benchmark::State& state)
   state.counters["lit_pixels"] = (double)lit;
 }
 BENCHMARK(BM_scene_frame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The drawing hooks each frame calls, in order; a plugin that takes hook
+// 10 draws the aircraft and its shadow itself, so the driver's own passes
+// all find nothing to draw.
+std::vector<int> hooks_seen;
+int take_the_aircraft(int code)
+{
+  hooks_seen.push_back(code);
+  return code == 10 ? 0 : 1;
+}
+
+// The same frame with every pass empty: the driver's own steps (camera,
+// visibility, colours, projection, dome and fog, the star field, the
+// surface under the aircraft) and the passes' calls that draw nothing.
+// On the software renderer most of its time above the floor is the dome,
+// the one draw that covers the whole window.
+void BM_scene_frame_empty_passes(benchmark::State& state)
+{
+  if (!open_window() || !set_scene()) {
+    state.SkipWithError("no GL window or no default aircraft");
+    return;
+  }
+  static bool settled = false;
+  for (int k = 0; !settled && k < 1500; k++) {
+    update_scene_3d();
+    end_frame();
+  }
+  settled = true;
+  auto saved = KL_host.AVPDoDrawingHook;
+  KL_host.AVPDoDrawingHook = take_the_aircraft;
+  const float eye[3] = {con.view_xyz[0], con.view_xyz[1], con.view_xyz[2]};
+  for (auto _ : state) {
+    hooks_seen.clear();
+    update_scene_3d();
+    end_frame();
+  }
+  // Each timed frame ran every pass between its hooks, and the camera
+  // stood still.
+  KL_host.AVPDoDrawingHook = saved;
+  if (hooks_seen != std::vector<int>{2, 6, 7, 4, 5, 3, 8, 9, 10, 11})
+    state.SkipWithError("the frame did not call its hooks in their order");
+  if (fabsf(con.view_xyz[0] - eye[0]) + fabsf(con.view_xyz[1] - eye[1]) + fabsf(con.view_xyz[2] - eye[2]) > 0.01f)
+    state.SkipWithError("the camera moved while the frames were timed");
+}
+BENCHMARK(BM_scene_frame_empty_passes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -106,6 +106,26 @@ TEST(SkyVisibility, OvercastBandsThinBothVisibilitiesAndHideTheGround)
     EXPECT_EQ(s.ground_visible, c.ground_visible) << "eye at " << c.ele;
     EXPECT_EQ(s.above_overcast, c.above_overcast) << "eye at " << c.ele;
   }
+  // In training-device mode the base's band is 25 ft either side of the
+  // base, whatever the field's height, and the layer's middle is taken
+  // from its upper edge as the cloud pass takes it.
+  mnw.quorvane = 1;
+  const float ft25 = 25 * 0.3048f;
+  struct Training {
+    float ele, vis_terr;
+  } training[] = {{1000 - ft25 - 0.5f, 20000}, {1000, 0.5f * (20000 + 185.2f)}, {1000 + ft25 + 0.5f, 185.2f}};
+  for (const Training& c : training) {
+    sky_frame_struct s{};
+    con.view_ele = c.ele;
+    flt[0].y_agl = c.ele;
+    overcast_bands(s);
+    EXPECT_NEAR(s.base_lo[0], 1000 - ft25, 1e-3f);
+    EXPECT_NEAR(s.base_hi[0], 1000 + ft25, 1e-3f);
+    EXPECT_NEAR(s.mid_off[0], c.ele - 0.5f * (1878.08f + 1000 + ft25), 1e-2f);
+    sky_visibility(s);
+    EXPECT_NEAR(atm.vis_terr, c.vis_terr, 1.0f) << "training mode, eye at " << c.ele;
+  }
+  mnw.quorvane = 0;
 }
 
 TEST(SkyVisibility, HorizonLawAboveTheFirstTransitionAndTheMeanOfAFlatLayer)

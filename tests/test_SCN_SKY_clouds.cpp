@@ -119,7 +119,7 @@ TEST(Clouds, CoverageByTypeAndNothingForUnknownTypes)
   }
   EXPECT_LT(drawn_by_type[2], drawn_by_type[3]);
   EXPECT_LT(drawn_by_type[3], drawn_by_type[4]);
-  for (int type : {5, 9, -1}) {
+  for (int type : {0, 5, 9, -1}) {
     cloudy(type, 1500, 2500);
     cloud_capture_struct cap = capture_layer();
     EXPECT_TRUE(cap.walked.empty()) << type;
@@ -498,7 +498,7 @@ TEST(Stars, EveryStarThatProjectsIntoTheWindowIsDrawnOutToItsEdges)
   scn.sm_deg_off_horiz[0] = scn.sm_deg_off_horiz[1] = -30;   // sun and moon set
   // A spiral from pole to pole, each star a golden angle round from the last.
   for (int k = 0; k < STARS; k++) {
-    const double y = 1 - 2 * (k + 0.5) / STARS, ring = sqrt(1 - y * y), a = k * 2.399963229728653;
+    const double y = 1 - 2 * (k + 0.5) / (double)STARS, ring = sqrt(1 - y * y), a = k * 2.399963229728653;
     star_xyz[k][0] = (float)(1555 * ring * cos(a));
     star_xyz[k][1] = (float)(1555 * y);
     star_xyz[k][2] = (float)(1555 * ring * sin(a));

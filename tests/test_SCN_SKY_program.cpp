@@ -303,10 +303,10 @@ TEST(SkyProgram, TheSkyAboveTheHorizonShowsTheBandsOfTheSunsRow)
   }
 
   const double dip = horizon_dip();
-  // The horizon tilts only by the camera's roll (the airliner rests on its
-  // gear a little banked).
+  // The airliner stands level on its gear: the horizon is level across the
+  // picture within a pixel.
   const double left = horizon_row(0.5), right = horizon_row(1023.5);
-  EXPECT_NEAR(fabs(left - right), 1023 * fabs(tan(con.view_phi * kDeg)), 1.0);
+  EXPECT_LE(fabs(left - right), 1.0) << "the camera's roll is " << con.view_phi << " degrees";
   ASSERT_LT(std::max(left, right), 700) << "no sky in the picture";
 
   const std::string shot = slurp(d / "data" / "screenshot_0.BMP");

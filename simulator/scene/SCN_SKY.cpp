@@ -74,25 +74,26 @@ float facing_psi(float dx, float dz, float d2, float w, float range)
 }
 
 // A billboard quad of half-width w and half-height hh centred at (x, y, z),
-// turned by psi about the vertical and by the view pitch.
+// turned by psi about the vertical and by the view pitch: its corners are
+// worked out here and handed on inside the caller's one GL_QUADS batch, so
+// a layer of hundreds of billboards is a single draw.
 void billboard_quad(float x, float y, float z, float psi, float w, float hh, float s0, float t0,
                     float s1, float t1)
 {
-  glPushMatrix();
-  glTranslatef(x, y, z);
-  glRotatef(-psi, 0, 1, 0);
-  glRotatef(-con.view_the, -1, 0, 0);
-  glBegin(GL_QUADS);
+  const float cp = cosf(psi * con.degtorad), sp = sinf(psi * con.degtorad);
+  const float ct = cosf(con.view_the * con.degtorad), st = sinf(con.view_the * con.degtorad);
+  // The half-width runs level across the view, the half-height up the
+  // view's pitch.
+  const float ax = w * cp, az = w * sp;
+  const float bx = -hh * st * sp, by = hh * ct, bz = hh * st * cp;
   glTexCoord2f(s0, t0);
-  glVertex3f(-w, -hh, 0);
+  glVertex3f(x - ax - bx, y - by, z - az - bz);
   glTexCoord2f(s0, t1);
-  glVertex3f(-w, hh, 0);
+  glVertex3f(x - ax + bx, y + by, z - az + bz);
   glTexCoord2f(s1, t1);
-  glVertex3f(w, hh, 0);
+  glVertex3f(x + ax + bx, y + by, z + az + bz);
   glTexCoord2f(s1, t0);
-  glVertex3f(w, -hh, 0);
-  glEnd();
-  glPopMatrix();
+  glVertex3f(x + ax - bx, y - by, z + az - bz);
 }
 
 // The grid window of a layer along one axis, as whole cells of `step`:
@@ -225,11 +226,13 @@ void plot_clouds(int layer)
     const bool lon_outer = o == 2 || o == 3 || o == 6 || o == 7;
     const walk& outer = lon_outer ? lon_w : lat_w;
     const walk& inner = lon_outer ? lat_w : lon_w;
+    glBegin(GL_QUADS);
     for (int u = outer.from; outer.more(u); u += outer.step)
       for (int v = inner.from; inner.more(v); v += inner.step) {
         const int a = lon_outer ? v : u, b = lon_outer ? u : v;
         cloud_cell(layer, type, (float)a * dlat, (float)b * dlon, dlat, dlon, y0, vis2);
       }
+    glEnd();
   }
   glEnable(GL_CULL_FACE);
 }
@@ -250,6 +253,7 @@ void plot_thermals()
   const float lift = atm.therm_alt_ft * con.fttomtrs;
   const int i1 = std::max(mnw.i1_plot, 0), j1 = std::max(mnw.j1_plot, 0);
   const int i2 = std::min(mnw.i2_plot, REGN_NODES_I - 1), j2 = std::min(mnw.j2_plot, REGN_NODES_J - 1);
+  glBegin(GL_QUADS);
   for (int i = i1; i < i2; i++)
     for (int j = j1; j < j2; j++) {
       if (!poly_has_thermal(i, j)) continue;
@@ -264,6 +268,7 @@ void plot_thermals()
       atlas_image((i + j) % 6, &s0, &t0, &s1, &t1);
       billboard_quad(x, y, z, facing_psi(dx, dz, d2, w, 4 * w), w, w, s0, t0, s1, t1);
     }
+  glEnd();
 }
 
 // ---------------------------------------------------------------------------
