@@ -9,7 +9,8 @@
 // folder links the default data and keeps the default airliner only.
 // Run under Xvfb.
 //
-// The pass figures report the wall time of the pass as the benchmark's
+// Each pass figure runs a fixed 60 frames a repetition (a frame costs far
+// more than the pass it times).  The pass figures report the wall time of the pass as the benchmark's
 // time, the process CPU time it took (the renderer's threads too) as
 // "cpu_ms" and that of the drawing thread alone (sending the cells, the
 // renderer's vertex work and binning) as "main_cpu_ms".  They fail when the state they timed drifted: another screen
@@ -178,7 +179,7 @@ void BM_TerrainPassDefaultStart(benchmark::State& state)
   }
   time_pass(state);
 }
-BENCHMARK(BM_TerrainPassDefaultStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(3)
+BENCHMARK(BM_TerrainPassDefaultStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60)->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
 void BM_TerrainPassDefaultStartForwardNoPanel(benchmark::State& state)
@@ -197,7 +198,7 @@ void BM_TerrainPassDefaultStartForwardNoPanel(benchmark::State& state)
   }
   time_pass(state);
 }
-BENCHMARK(BM_TerrainPassDefaultStartForwardNoPanel)->UseManualTime()->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_TerrainPassDefaultStartForwardNoPanel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60)
     ->Repetitions(3)->ReportAggregatesOnly(true);
 
 int border_cells()
