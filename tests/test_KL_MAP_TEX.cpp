@@ -1,7 +1,8 @@
 // Land-use preparation after a region load: node normals, the set chosen by
 // position, the border layers of a cell (diagonals, land bridges, water
 // overlays), the fourteen masks cut from their images, the refusal of a
-// misshapen regional mask, and no second upload of a set already in place.
+// misshapen regional mask, and no second upload of a set already in place;
+// the scenery editor's preparation of its one tile.
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -9,6 +10,8 @@
 
 #include "KL_MAP_TEX.h"
 #include "KL_TYPES.h"
+#include "KL_TYPES_tile.h"
+#include "Kl_MNW.h"
 #include "test_KL_GRAPH_util.h"
 
 namespace fs = std::filesystem;
@@ -159,6 +162,44 @@ TEST_F(LandUse, NormalsFaceUpAndLeanAwayFromTheRise)
     EXPECT_FLOAT_EQ(planenrml[i][j][1], 1);
     EXPECT_FLOAT_EQ(planenrml[i][j][2], 0);
   }
+}
+
+// The editor's tile at 45 N, 100 W: nodes 1/150 degree apart east and 1/200
+// north, rising 10 m a node eastward; their local positions are left at
+// nonsense, as the editor leaves them.
+TEST_F(LandUse, TheEditorPreparesItsTileFromLatitudeLongitudeAndHeight)
+{
+  const int keep_program = MACIBM_program, keep_lat = tile_edit.map_lat_file;
+  MACIBM_program = PROG_TERRASMITH;
+  tile_edit.map_lat_file = 45;
+  for (int i = 0; i < REGN_NODES_I; i++)
+    for (int j = 0; j < REGN_NODES_J; j++) {
+      planelat[i][j] = 45 + j / 200.0f;
+      planelon[i][j] = -100 + i / 150.0f;
+      planexyz[i][j][0] = 7.0f * j;
+      planexyz[i][j][2] = 3.0f * i;
+    }
+  set_cell(20, 20, SAND, GRASS, GRASS, GRASS, 0);
+  set_cell(200, 20, SAND, GRASS, GRASS, GRASS, 0);   // beyond the tile
+  PLOT_planetex[200][20] = PLOT_planetex[160][30] = -5;
+  prep_border_texes();
+  MACIBM_program = keep_program;
+  tile_edit.map_lat_file = keep_lat;
+
+  // East 1/150 degree at 45 N against 40 m of (exaggerated) rise.
+  const float east = 60 * 1852.0f / 150 * cosf(45 * 3.14159265f / 180);
+  const float nx = -40 / std::sqrt(40 * 40 + east * east);
+  EXPECT_NEAR(planenrml[10][10][0], nx, 2e-4);
+  EXPECT_NEAR(planenrml[10][10][1], std::sqrt(1 - nx * nx), 1e-4);
+  EXPECT_NEAR(planenrml[10][10][2], 0, 1e-5);
+  for (auto [i, j] : {std::pair{150, 10}, std::pair{10, 200}}) {
+    EXPECT_FLOAT_EQ(planenrml[i][j][1], 1) << i << " " << j;   // the tile's last column and row
+  }
+  EXPECT_EQ(PLOT_planetex[20][20], CELL_BORDER);
+  EXPECT_EQ(PLOT_planetex[200][20], -5) << "nothing beyond the tile";
+  EXPECT_EQ(PLOT_planetex[160][30], -5);
+  EXPECT_TRUE(spec_reads.empty()) << "the editor reads no spec files";
+  EXPECT_GT(ram.vram[S_SAND], 0);
 }
 
 TEST_F(LandUse, BorderLayersOfDiagonalsBridgesAndWater)

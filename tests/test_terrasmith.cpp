@@ -2,7 +2,7 @@
 // terrain mode with the map drawn, the map projection and its inverse, zoom
 // and pan with their limits, the tile of a position, the corner fields and
 // Quit with their save questions, the modes' map rectangles and the
-// custom-folder notice, and the keys.
+// custom-folder notice, the keys, and the land use prepared on every frame.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -17,6 +17,7 @@
 #include "KL_BIG_FUN_tile.h"
 #include "KL_FILE.h"
 #include "KL_GRAPH.h"
+#include "KL_MAP_TEX.h"
 #include "KL_TYPES.h"
 #include "KL_TYPES_editors.h"
 #include "KL_TYPES_tile.h"
@@ -153,6 +154,45 @@ TEST_F(Terrasmith, StartsOnTheDefaultTileInTheTerrainModeWithTheMapDrawn)
   const rgb before = pixel(275, 400);
   wrl_update();
   EXPECT_TRUE(same(before, pixel(275, 400)));
+}
+
+// A land use painted on a node shows its borders on the next frame: the main
+// screen prepares the tile's land use before every map it draws, and only
+// the tile's cells.
+TEST_F(Terrasmith, EachFrameOfTheMapPreparesTheTilesLandUse)
+{
+  const int imax = file_imax[0], jmax = file_jmax[0];
+  // A plain cell, and a land use of the tile on another texture.
+  int ci = -1, cj = -1, other = -1;
+  for (int i = 10; i < imax - 10 && ci < 0; i++)
+    for (int j = 10; j < jmax - 10 && ci < 0; j++) {
+      const int t = landuse_to_tex(landuse[i][j]);
+      if (landuse_to_tex(landuse[i][j + 1]) != t || landuse_to_tex(landuse[i + 1][j]) != t ||
+          landuse_to_tex(landuse[i + 1][j + 1]) != t || landuse[i][j] >= 97 || con.tex_is_water[t])
+        continue;
+      for (int a = 0; a <= imax && other < 0; a++)
+        for (int b = 0; b <= jmax && other < 0; b++) {
+          const int u = landuse[a][b], k = landuse_to_tex(u);
+          if (u < 97 && k != t && !con.tex_is_water[k]) other = u;
+        }
+      if (other >= 0) ci = i, cj = j;
+    }
+  ASSERT_GE(ci, 0) << "the default tile has two land textures";
+  wrl_update();
+  ASSERT_NE(PLOT_planetex[ci][cj], CELL_BORDER);
+  PLOT_planetex[imax + 20][40] = -5;
+
+  const int keep = landuse[ci + 1][cj + 1];
+  landuse[ci + 1][cj + 1] = other;
+  wrl_update();
+  EXPECT_EQ(PLOT_planetex[ci][cj], CELL_BORDER);
+  const int painted = landuse_to_tex(other);
+  EXPECT_TRUE(BORD_planetex[ci][cj][0] == painted || BORD_planetex[ci][cj][1] == painted)
+      << "the painted land use is a layer of the cell";
+  EXPECT_EQ(PLOT_planetex[imax + 20][40], -5) << "beyond the tile";
+  landuse[ci + 1][cj + 1] = keep;
+  wrl_update();
+  EXPECT_NE(PLOT_planetex[ci][cj], CELL_BORDER);
 }
 
 TEST_F(Terrasmith, TheProjectionPutsNorthUpAndEastRightAndTurnsBack)

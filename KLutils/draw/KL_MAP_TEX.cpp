@@ -12,6 +12,7 @@
 #include "KL_BITMAP.h"
 #include "KL_FILE.h"
 #include "KL_TYPES.h"
+#include "KL_TYPES_tile.h"
 #include "Kl_MNW.h"
 #include "platform.h"
 
@@ -26,6 +27,20 @@ namespace {
 
 const char* const kWorldRange = "-90+90 -180+180";
 int last_tres = -99;   // texture resolution of the last preparation
+
+// The scenery editor prepares the one tile it holds; the simulator the
+// loaded region.
+bool in_editor() { return MACIBM_program == PROG_TERRASMITH; }
+int grid_imax()
+{
+  const int p = mnw.planet == 1 ? 1 : 0;
+  return in_editor() ? file_imax[p] : regn_imax[p];
+}
+int grid_jmax()
+{
+  const int p = mnw.planet == 1 ? 1 : 0;
+  return in_editor() ? file_jmax[p] : regn_jmax[p];
+}
 
 [[noreturn]] void map_fatal(const char* l1, const char* l2 = "", const char* l3 = "", const char* l4 = "")
 {
@@ -172,11 +187,11 @@ int is_land_bridge(int i, int j, int pattern)
   if (pattern == 13 && (body == 2 || body == 6)) return 1;
   if (pattern == 14 && (body == 1 || body == 5)) return 1;
   if (body != 0 && body != 4) return 0;
-  const int p = mnw.planet;
+  const int imax = grid_imax(), jmax = grid_jmax();
   float wet = 0;
   for (int ii = i - 1; ii <= i + 1; ii++)
     for (int jj = j - 1; jj <= j + 1; jj++) {
-      if (ii < 0 || jj < 0 || ii > regn_imax[p] || jj > regn_jmax[p]) continue;
+      if (ii < 0 || jj < 0 || ii > imax || jj > jmax) continue;
       if (landuse[ii][jj] == LANDUSE_WATER || landuse[ii][jj] == LANDUSE_SEA) wet += 1.0f / 9.0f;
     }
   return wet > 0.5f ? 1 : 0;
@@ -201,15 +216,28 @@ namespace {
 // Normals and the cells' own slots; marks the slots the region uses.
 void node_normals_and_slots(char used[LAND_TEXES])
 {
-  const int p = mnw.planet, imax = regn_imax[p], jmax = regn_jmax[p];
+  const int imax = grid_imax(), jmax = grid_jmax();
+  // The editor's nodes carry no local position: east and north come from
+  // their longitude and latitude at the tile's own scale.
+  const bool editor = in_editor();
+  const float east_m = 60.0f * con.nmtomtrs * cosf((float)tile_edit.map_lat_file * con.degtorad),
+              south_m = -60.0f * con.nmtomtrs;
+  auto step = [&](int i, int j, int i2, int j2, float d[3]) {
+    d[1] = 4.0f * (planexyz[i2][j2][1] - planexyz[i][j][1]);
+    if (editor) {
+      d[0] = (planelon[i2][j2] - planelon[i][j]) * east_m;
+      d[2] = (planelat[i2][j2] - planelat[i][j]) * south_m;
+    } else {
+      d[0] = planexyz[i2][j2][0] - planexyz[i][j][0];
+      d[2] = planexyz[i2][j2][2] - planexyz[i][j][2];
+    }
+  };
   for (int i = 0; i <= imax; i++)
     for (int j = 0; j <= jmax; j++) {
       const int i2 = i + 1 < imax ? i + 1 : imax, j2 = j + 1 < jmax ? j + 1 : jmax;
-      const float* n0 = planexyz[i][j];
-      const float u[3] = {planexyz[i2][j][0] - n0[0], 4.0f * (planexyz[i2][j][1] - n0[1]),
-                          planexyz[i2][j][2] - n0[2]};
-      const float v[3] = {planexyz[i][j2][0] - n0[0], 4.0f * (planexyz[i][j2][1] - n0[1]),
-                          planexyz[i][j2][2] - n0[2]};
+      float u[3], v[3];
+      step(i, j, i2, j, u);
+      step(i, j, i, j2, v);
       float n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
       const float len = sqrtf(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
       if (len > 0) {
@@ -236,7 +264,8 @@ void load_land_use(int k, const char p[5][KL_STR])
   const std::string tex = usable_image(p[0], world[0], 0, &why);
   if (tex.empty()) map_fatal("Could not open land-use texture!", p[0][0] ? p[0] : world[0], why);
 
-  if (KL_host.grab_tex_specs) {
+  // The editor reads no spec files.
+  if (KL_host.grab_tex_specs && !in_editor()) {
     char spec[KL_STR];
     // A path too long for the buffer names no spec file that could exist.
     if (snprintf(spec, sizeof spec, "%s%.400s.txt", bmp_path, tex.c_str()) < (int)sizeof spec)
@@ -368,7 +397,7 @@ void prep_border_texes()
   }
   MACIBM_showinit("Loading texture sets.");
 
-  const int pl = mnw.planet, imax = regn_imax[pl], jmax = regn_jmax[pl];
+  const int imax = grid_imax(), jmax = grid_jmax();
   for (int i = 0; i < imax; i++)
     for (int j = 0; j < jmax; j++) {
       const int ua = landuse[i][j], ub = landuse[i][j + 1], uc = landuse[i + 1][j + 1],

@@ -49,4 +49,7 @@ void make_border_texture(int slot, int column, int row);
 
 // After the tiles of a region are read: node normals, the cell textures and
 // border layers, and the region's land-use textures, spec files and masks.
+// The scenery editor runs it on every frame of its map for the one tile it
+// holds (151 x 201 nodes on Earth), with normals from the nodes' latitude,
+// longitude and height, and reads no spec files.
 void prep_border_texes();
