@@ -730,6 +730,54 @@ TEST_F(Draw2D, BackgroundTiles)
   mnw.top_win = top;
 }
 
+// A cockpit image opaque up to row 300 but for one clear texel there, clear
+// above but for one texel at (700, 450), and its top row of tiles clear:
+// the opaque rows and each tile's kept rows are counted from the image, and
+// flying, the alpha-tested background that leaves the clear rows out shows
+// the very picture of one that draws its tiles whole.
+TEST_F(Draw2D, BackgroundLeavesOutOnlyTheClearRowsOfItsTiles)
+{
+  const int top = mnw.top_win;
+  mnw.top_win = 5;   // the image in the scratch array is the one loaded
+  for (int y = 0; y < 768; y++)
+    for (int x = 0; x < 1024; x++) {
+      unsigned char* d = scratch_array + ((size_t)y * 1024 + x) * 4;
+      d[0] = (unsigned char)(x * 7), d[1] = (unsigned char)(y * 3), d[2] = (unsigned char)(x + y);
+      d[3] = y < 301 ? 255 : 0;
+    }
+  scratch_array[(300 * 1024 + 37) * 4 + 3] = 0;
+  scratch_array[(450 * 1024 + 700) * 4 + 3] = 255;
+  MACIBM_update_back_texes();
+  EXPECT_EQ(KL_back_opaque_rows, 300);
+  const int want[12] = {256, 256, 256, 256, 45, 45, 195, 45, 0, 0, 0, 0};
+  for (int k = 0; k < 12; k++) EXPECT_EQ(KL_back_tile_rows[k], want[k]) << "tile " << 311 + k;
+
+  mnw.top_win = 0;
+  set.transpanel = 0;
+  std::vector<unsigned char> drawn[2];
+  int saved[12];
+  memcpy(saved, KL_back_tile_rows, sizeof saved);
+  for (int whole = 0; whole < 2; whole++) {
+    if (whole)
+      for (int& r : KL_back_tile_rows) r = 256;
+    clear_frame(0.2f, 0.6f, 0.4f);
+    OGL_plot_background();
+    drawn[whole].resize(1024 * 768 * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 1024, 768, GL_RGB, GL_UNSIGNED_BYTE, drawn[whole].data());
+  }
+  memcpy(KL_back_tile_rows, saved, sizeof saved);
+  long differ = 0;
+  for (size_t k = 0; k < drawn[0].size(); k++) differ += drawn[0][k] != drawn[1][k];
+  EXPECT_EQ(differ, 0) << "the trimmed background differs from the whole one";
+  // The lone texel is drawn, the clear rows keep the frame beneath.
+  EXPECT_FALSE(px_near(read_px(700, 450), 51, 153, 102, 3));
+  EXPECT_TRUE(px_is(read_px(700, 451), 51, 153, 102, 3));
+  EXPECT_TRUE(px_is(read_px(37, 300), 51, 153, 102, 3));
+  EXPECT_FALSE(px_near(read_px(37, 299), 51, 153, 102, 3));
+  mnw.top_win = top;
+}
+
 TEST_F(Draw2D, BackgroundFillsTheMargins)
 {
   load_tiles();

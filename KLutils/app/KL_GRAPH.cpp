@@ -720,15 +720,22 @@ void OGL_plot_background()
   OGL_setcolorINDEX(0, alpha);
   for (int i = 0; i < 4; i++) {
     for (int j = 0; j < 3; j++) {
+      // Alpha-tested, a tile's clear rows at its top draw nothing; the
+      // software renderer would still spend its time on their pixels.
       OGL_bindtex(311 + i + 4 * j, 1);
-      float x = 256.0f * i, y = 256.0f * j;
+      float rows = 256;
+      if (alpha >= 0.99f) {
+        rows = (float)intlim(KL_back_tile_rows[i + 4 * j], 0, 256);
+        if (rows <= 0) continue;
+      }
+      float x = 256.0f * i, y = 256.0f * j, t = rows / 256.0f;
       glBegin(GL_QUADS);
       glTexCoord2f(0, 0);
       glVertex2f(x, y);
-      glTexCoord2f(0, 1);
-      glVertex2f(x, y + 256);
-      glTexCoord2f(1, 1);
-      glVertex2f(x + 256, y + 256);
+      glTexCoord2f(0, t);
+      glVertex2f(x, y + rows);
+      glTexCoord2f(1, t);
+      glVertex2f(x + 256, y + rows);
       glTexCoord2f(1, 0);
       glVertex2f(x + 256, y);
       glEnd();

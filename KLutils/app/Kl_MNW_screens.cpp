@@ -21,6 +21,8 @@
 #include "Kl_MNW.h"
 
 int plot_init_lights;
+int KL_back_opaque_rows;
+int KL_back_tile_rows[12] = {256, 256, 256, 256, 256, 256, 256, 256, 256, 256, 256, 256};
 static int prevwin;
 
 static bool simulator() { return MACIBM_program == PROG_AEROVANT; }
@@ -316,12 +318,29 @@ void MACIBM_update_back_texes()
     if (k >= 0) memcpy(scratch_array, cockpit_array[k], image_bytes);
   }
   unsigned char* staging = scratch_array + image_bytes;
+  // The image's rows run from the bottom of the screen up.
+  KL_back_opaque_rows = 0;
+  for (int row = 0; row < 768; row++) {
+    const unsigned char* p = scratch_array + (size_t)row * 1024 * 4;
+    bool opaque = true;
+    for (int x = 0; x < 1024 && opaque; x++) opaque = p[4 * x + 3] != 0;
+    if (!opaque) break;
+    KL_back_opaque_rows = row + 1;
+  }
   for (int j = 0; j < 3; j++)
     for (int i = 0; i < 4; i++) {
       for (int row = 0; row < 256; row++)
         memcpy(staging + row * 256 * 4, scratch_array + ((256 * j + row) * 1024 + 256 * i) * 4,
                256 * 4);
       int index = 311 + 4 * j + i;
+      int kept = 0;
+      for (int row = 0; row < 256; row++)
+        for (int x = 0; x < 256; x++)
+          if (staging[(row * 256 + x) * 4 + 3] != 0) {
+            kept = row + 1;
+            break;
+          }
+      KL_back_tile_rows[4 * j + i] = kept;
       if (!ogl_ready) {
         ram.vram[index] = 256 * 256 * 4;   // booked, uploaded once the context exists
         continue;
