@@ -4,7 +4,10 @@
 // Each repetition draws a whole scene frame and times plot_airports inside
 // it (runway strips, signs, windsocks and lights, from drawing hook 4 to
 // hook 3, where the terrain pass hands on), so the pass draws with the
-// frame's camera and the terrain's depth; see scene_pass.h.  Run under Xvfb.
+// frame's camera and the terrain's depth; see scene_pass.h.  Argument 0 is
+// the forward view drawn whole; 1 the same under the default airliner's
+// panel, as the program's default start draws it: the scene leaves out the
+// rows the panel's opaque background covers.  Run under Xvfb.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -123,6 +126,13 @@ void BM_airport_pass_default_start(benchmark::State& state)
   const int apt = msc.loc_apt_wrl;
   int in_range = 0;
   for (int l = 0; l <= apt_lcl_max && l < APT_LCL_CAP; l++) in_range += apt_inrange[l] != 0;
+  // The panel's background image of the view, and the rows it covers.
+  MACIBM_update_back_texes();
+  const int covered = state.range(0) ? KL_back_opaque_rows - 1 : 0;
+  if (state.range(0) && covered < 100) {
+    state.SkipWithError("the default airliner's panel covers no rows");
+    return;
+  }
   const int vectors = set.drawvectors, taxilines = set.drawtlines;
   set.drawvectors = set.drawtlines = 0;   // nothing else between hooks 4 and 3
   auto saved = KL_host.AVPDoDrawingHook;
@@ -131,7 +141,9 @@ void BM_airport_pass_default_start(benchmark::State& state)
   int timed = 0, on_screen = 0;
   for (auto _ : state) {
     pass.wall_ms = -1;
+    KL_scene_covered_rows = covered;
     update_scene_3d();
+    KL_scene_covered_rows = 0;
     glFinish();
     if (pass.wall_ms < 0) break;
     state.SetIterationTime(pass.wall_ms * 1e-3);
@@ -151,11 +163,12 @@ void BM_airport_pass_default_start(benchmark::State& state)
   else if (on_screen < 4)
     state.SkipWithError("the local runway is not in the window");
   state.counters["airports_in_range"] = in_range;
+  state.counters["rows_covered"] = covered;
   state.counters["runway_points_on_screen"] = on_screen;
   state.counters["thread_cpu_ms"] = timed ? thread_ms / timed : 0;
   state.counters["process_cpu_ms"] = timed ? process_ms / timed : 0;
   OGL_sbuf();
 }
-BENCHMARK(BM_airport_pass_default_start)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_airport_pass_default_start)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
