@@ -34,6 +34,7 @@
 #include "KL_FILE.h"
 #include "KL_GRAPH.h"
 #include "KL_TYPES.h"
+#include "KL_TYPES_scn.h"
 #include "Kl_MNW.h"
 #include "MENUS.h"
 #include "SIM_MAIN.h"
@@ -97,6 +98,15 @@ double process_cpu_ms()
   return t.tv_sec * 1e3 + t.tv_nsec * 1e-6;
 }
 
+// Puffs alive in the ring: the engines' and the scenery's smoke builds up
+// over the first minutes of a run, and the frame's cost with it.
+int puffs_alive()
+{
+  int n = 0;
+  for (int k = 0; k < SCN_PUFFS; k++) n += scn.s_age[k] > 0 && scn.s_age[k] < scn.s_agemax[k];
+  return n;
+}
+
 int aircraft_in_world()
 {
   int n = 0;
@@ -139,10 +149,12 @@ void BM_whole_frame_default_start(benchmark::State& state)
     return;
   }
   const double cpu0 = process_cpu_ms();
+  state.counters["puffs_before"] = puffs_alive();
   for (auto _ : state) {
     MACIBM_event_proc();
     glFinish();
   }
+  state.counters["puffs_after"] = puffs_alive();
   state.counters["process_cpu_ms"] = (process_cpu_ms() - cpu0) / (double)state.iterations();
   state.counters["rows_covered"] = KL_scene_covered_rows;
   state.counters["aircraft"] = aircraft_in_world();
@@ -234,10 +246,12 @@ void BM_whole_frame_passes(benchmark::State& state)
   KL_host.AVPDoDrawingHook = on_hook;
   KL_frame_trace = on_stage;
   long frames = 0;
+  state.counters["puffs_before"] = puffs_alive();
   for (auto _ : state) {
     MACIBM_event_proc();
     frames++;
   }
+  state.counters["puffs_after"] = puffs_alive();
   boundary("messages");
   KL_frame_trace = nullptr;
   KL_host.AVPDoDrawingHook = host_hook;
