@@ -1,9 +1,13 @@
 // The airport pass at the default start in a real GL window at 1024 x 768:
 // the default airliner placed on its start runway by the flight start, the
-// region and the world textures loaded, one scene frame drawn to set the
-// camera, the view cone and the airports in range; then plot_airports alone
-// (runway strips, signs, windsocks and lights), ended with glFinish so the
-// GL work is inside the timing.  Run under Xvfb.
+// region and the world textures loaded, the forward view from the cockpit.
+// Each repetition draws a whole scene frame and times plot_airports inside
+// it (runway strips, signs, windsocks and lights, from drawing hook 4 to
+// hook 3, where the terrain pass hands on), so the pass draws with the
+// frame's camera and the terrain's depth; see scene_pass.h.  Argument 0 is
+// the forward view drawn whole; 1 the same under the default airliner's
+// panel, as the program's default start draws it: the scene leaves out the
+// rows the panel's opaque background covers.  Run under Xvfb.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -25,6 +29,7 @@
 #include "SCN_AIRPORTS.h"
 #include "SCN_START.h"
 #include "platform.h"
+#include "scene_pass.h"
 
 namespace fs = std::filesystem;
 
@@ -83,6 +88,35 @@ int default_start()
   return ready;
 }
 
+scene_pass_clock pass;
+scene_pass_view view;
+
+// Hook 4 opens the airport pass; hook 3, after the runways and their lights,
+// closes it.
+int airport_hooks(int code)
+{
+  if (code == 4) {
+    view.grab();
+    scene_pass_begin(pass);
+  } else if (code == 3) {
+    scene_pass_end(pass);
+  }
+  return 1;
+}
+
+// Cross-section points of the local airport's runways in the window.
+int runway_points_on_screen(int apt)
+{
+  int n = 0;
+  for (int r = apt_lo_ind[apt]; r <= apt_hi_ind[apt] && r >= 0 && r < RWY_WRL_CAP; r++) {
+    const int g = rwy_geo_ind[r];
+    if (g < 0 || g >= GEO_RUNWAYS) continue;
+    for (int k = geo_lo_run[g]; k <= geo_hi_run[g] && k >= 0; k++)
+      for (int side = 0; side < 2; side++) n += view.on_screen(geo_runxyz[k][side]);
+  }
+  return n;
+}
+
 void BM_airport_pass_default_start(benchmark::State& state)
 {
   if (!default_start()) {
@@ -92,17 +126,49 @@ void BM_airport_pass_default_start(benchmark::State& state)
   const int apt = msc.loc_apt_wrl;
   int in_range = 0;
   for (int l = 0; l <= apt_lcl_max && l < APT_LCL_CAP; l++) in_range += apt_inrange[l] != 0;
-  for (auto _ : state) {
-    plot_airports();
-    glFinish();
+  // The panel's background image of the view, and the rows it covers.
+  MACIBM_update_back_texes();
+  const int covered = state.range(0) ? KL_back_opaque_rows - 1 : 0;
+  if (state.range(0) && covered < 100) {
+    state.SkipWithError("the default airliner's panel covers no rows");
+    return;
   }
+  const int vectors = set.drawvectors, taxilines = set.drawtlines;
+  set.drawvectors = set.drawtlines = 0;   // nothing else between hooks 4 and 3
+  auto saved = KL_host.AVPDoDrawingHook;
+  KL_host.AVPDoDrawingHook = airport_hooks;
+  double thread_ms = 0, process_ms = 0;
+  int timed = 0, on_screen = 0;
+  for (auto _ : state) {
+    pass.wall_ms = -1;
+    KL_scene_covered_rows = covered;
+    update_scene_3d();
+    KL_scene_covered_rows = 0;
+    glFinish();
+    if (pass.wall_ms < 0) break;
+    state.SetIterationTime(pass.wall_ms * 1e-3);
+    thread_ms += pass.thread_ms, process_ms += pass.process_ms;
+    timed++;
+  }
+  on_screen = runway_points_on_screen(apt);
+  KL_host.AVPDoDrawingHook = saved;
+  set.drawvectors = vectors, set.drawtlines = taxilines;
   // It still times the start it set up: the same local airport, airports in
-  // range, and runways of the region drawn.
-  if (msc.loc_apt_wrl != apt || in_range == 0 || rwy_geo < 0 || rwy_geo > ram.geo_runways_used)
+  // range, runways of the region drawn, the pass met in every frame and the
+  // local runway in the window.
+  if (timed != (int)state.iterations())
+    state.SkipWithError("the frame did not reach the airport pass");
+  else if (msc.loc_apt_wrl != apt || in_range == 0 || rwy_geo < 0 || rwy_geo > ram.geo_runways_used)
     state.SkipWithError("the start changed while drawn");
+  else if (on_screen < 4)
+    state.SkipWithError("the local runway is not in the window");
   state.counters["airports_in_range"] = in_range;
+  state.counters["rows_covered"] = covered;
+  state.counters["runway_points_on_screen"] = on_screen;
+  state.counters["thread_cpu_ms"] = timed ? thread_ms / timed : 0;
+  state.counters["process_cpu_ms"] = timed ? process_ms / timed : 0;
   OGL_sbuf();
 }
-BENCHMARK(BM_airport_pass_default_start)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_airport_pass_default_start)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

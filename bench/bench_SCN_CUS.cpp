@@ -3,13 +3,18 @@
 // textures loaded, then the camera 300 m over the default region's town
 // (the heart of the largest patch of the land use with the most spec
 // objects), scene frames drawn to set the view cone and the cells in range;
-// density level 3 and a radius of 10 cells.  The scenery pass, and the full ring of 8000 puffs in view (time
-// held still, so every repetition draws the same ring), each end with
-// glFinish so the GL work is inside the timing.  Run under Xvfb.
+// density level 3 and a radius of 10 cells.  Each repetition draws a whole
+// scene frame and times the pass inside it, with the frame's camera and the
+// terrain's depth (scene_pass.h): the scenery pass at drawing hook 8, in
+// place of the frame's own passes there, and the full ring of 8000 puffs in
+// view at hook 11, where the frame draws them next (time held still, so
+// every repetition draws the same ring).  Run under Xvfb.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <cmath>
 #include <cstdio>
@@ -32,6 +37,7 @@
 #include "SCN_PUFFS.h"
 #include "SCN_START.h"
 #include "platform.h"
+#include "scene_pass.h"
 
 namespace fs = std::filesystem;
 
@@ -152,6 +158,65 @@ int cells_in_range(int* town)
   return n;
 }
 
+scene_pass_clock pass;
+scene_pass_view view;
+int pass_met;         // times the timed pass ran
+GLuint fragments_query;   // when set, the puffs' fragments are counted into it
+
+// The scenery pass in place of the frame's passes at hook 8.
+int scenery_hook(int code)
+{
+  if (code != 8) return 1;
+  view.grab();
+  scene_pass_begin(pass);
+  plot_cus_spec();
+  scene_pass_end(pass);
+  pass_met++;
+  return 0;
+}
+
+// The puff ring where the frame draws it, just after hook 11 (the frame
+// draws it once more after, unchanged while time stands).
+int puff_hook(int code)
+{
+  if (code != 11) return 1;
+  view.grab();
+  scene_pass_begin(pass);
+  if (fragments_query) glBeginQuery(GL_SAMPLES_PASSED, fragments_query);
+  plot_puffs();
+  if (fragments_query) glEndQuery(GL_SAMPLES_PASSED);
+  scene_pass_end(pass);
+  pass_met++;
+  return 1;
+}
+
+// Frames drawn with `hook` timing its pass; thread and process CPU per pass
+// into the counters.  False when a frame did not reach the pass.
+bool time_in_frames(benchmark::State& state, int (*hook)(int))
+{
+  auto saved = KL_host.AVPDoDrawingHook;
+  KL_host.AVPDoDrawingHook = hook;
+  double thread_ms = 0, process_ms = 0;
+  long timed = 0;
+  bool ok = true;
+  for (auto _ : state) {
+    const int met = pass_met;
+    update_scene_3d();
+    glFinish();
+    if (pass_met != met + 1) {
+      ok = false;
+      break;
+    }
+    state.SetIterationTime(pass.wall_ms * 1e-3);
+    thread_ms += pass.thread_ms, process_ms += pass.process_ms;
+    timed++;
+  }
+  KL_host.AVPDoDrawingHook = saved;
+  state.counters["thread_cpu_ms"] = timed ? thread_ms / (double)timed : 0;
+  state.counters["process_cpu_ms"] = timed ? process_ms / (double)timed : 0;
+  return ok;
+}
+
 void BM_auto_scenery_over_the_town(benchmark::State& state)
 {
   if (!default_start()) {
@@ -161,18 +226,16 @@ void BM_auto_scenery_over_the_town(benchmark::State& state)
   const float eye[3] = {con.view_xyz[0], con.view_xyz[1], con.view_xyz[2]};
   int town = 0, town_after = 0;
   const int cells = cells_in_range(&town);
-  int cars = 0;
-  for (auto _ : state) {
-    car_reset();
-    plot_cus_spec();
-    glFinish();
-    cars = car_max_index;
-  }
-  // It times the town it set up: the eye over the town's cell, the same
-  // eye, level and radius after as before, the same cells in range, a third
-  // of them or more the town's, and the town's cars handed on.
+  const bool met = time_in_frames(state, scenery_hook);
+  const int cars = car_max_index;
+  // It times the town it set up: the pass in every frame, the eye over the
+  // town's cell, the same eye, level and radius after as before, the same
+  // cells in range, a third of them or more the town's, and the town's cars
+  // handed on.
   const int cells_after = cells_in_range(&town_after);
-  if (mnw.ic_plot != town_i || mnw.jc_plot != town_j)
+  if (!met)
+    state.SkipWithError("a frame did not reach the scenery pass");
+  else if (mnw.ic_plot != town_i || mnw.jc_plot != town_j)
     state.SkipWithError("the eye is not over the town's cell");
   else if (eye[0] != con.view_xyz[0] || eye[2] != con.view_xyz[2] || set.aglevel != 3 || set.agdist != 10 ||
            cells == 0 || cells != cells_after || town != town_after || 3 * town < cells || cars == 0)
@@ -182,7 +245,7 @@ void BM_auto_scenery_over_the_town(benchmark::State& state)
   state.counters["cars"] = cars;
   OGL_sbuf();
 }
-BENCHMARK(BM_auto_scenery_over_the_town)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_auto_scenery_over_the_town)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_full_puff_ring(benchmark::State& state)
 {
@@ -204,18 +267,35 @@ void BM_full_puff_ring(benchmark::State& state)
     alive += scn.s_age[k] > 0 && scn.s_age[k] < scn.s_agemax[k];
     in_view += in_cone(scn.s_x[k], scn.s_z[k]);
   }
-  for (auto _ : state) {
-    plot_puffs();
-    glFinish();
+  const bool met = time_in_frames(state, puff_hook);
+  // One more frame counts the fragments the ring's billboards put through
+  // the depth test (each blended on the picture): the work of the software
+  // renderer's threads.
+  GLuint fragments = 0;
+  glGenQueries(1, &fragments_query);
+  auto saved = KL_host.AVPDoDrawingHook;
+  KL_host.AVPDoDrawingHook = puff_hook;
+  update_scene_3d();
+  KL_host.AVPDoDrawingHook = saved;
+  glGetQueryObjectuiv(fragments_query, GL_QUERY_RESULT, &fragments);
+  glDeleteQueries(1, &fragments_query);
+  fragments_query = 0;
+  state.counters["fragments"] = fragments;
+  int after = 0, on_screen = 0;
+  for (int k = 0; k < SCN_PUFFS; k++) {
+    after += scn.s_age[k] > 0 && scn.s_age[k] < scn.s_agemax[k];
+    const float p[3] = {scn.s_x[k], scn.s_y[k], scn.s_z[k]};
+    on_screen += view.on_screen(p);
   }
-  int after = 0;
-  for (int k = 0; k < SCN_PUFFS; k++) after += scn.s_age[k] > 0 && scn.s_age[k] < scn.s_agemax[k];
-  if (alive != SCN_PUFFS || after != SCN_PUFFS || in_view < SCN_PUFFS / 2)
+  if (!met)
+    state.SkipWithError("a frame did not reach the puffs");
+  else if (alive != SCN_PUFFS || after != SCN_PUFFS || in_view < SCN_PUFFS / 2 || on_screen < SCN_PUFFS / 2)
     state.SkipWithError("the ring is not full and in view");
   state.counters["puffs"] = after;
   state.counters["in_view"] = in_view;
+  state.counters["on_screen"] = on_screen;
   OGL_sbuf();
 }
-BENCHMARK(BM_full_puff_ring)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_full_puff_ring)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

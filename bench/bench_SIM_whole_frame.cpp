@@ -8,10 +8,15 @@
 // label.  The program folder links the default data and keeps the default
 // airliner only, so all eight slots fly it.  Run under Xvfb.
 //
+// Beside the wall and the calling thread's CPU time, each figure counts the
+// whole process's CPU time a frame (process_cpu_ms), the software
+// renderer's own threads with it.
+//
 // The frame figure fails when the state it timed drifted: another screen
 // or view came up, the user's aircraft left its braked place on the
 // runway, or fewer than eight aircraft were in the world.
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <GL/gl.h>
@@ -29,6 +34,7 @@
 #include "KL_FILE.h"
 #include "KL_GRAPH.h"
 #include "KL_TYPES.h"
+#include "KL_TYPES_scn.h"
 #include "Kl_MNW.h"
 #include "MENUS.h"
 #include "SIM_MAIN.h"
@@ -85,6 +91,22 @@ bool start_program()
   return true;
 }
 
+double process_cpu_ms()
+{
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec * 1e-6;
+}
+
+// Puffs alive in the ring: the engines' and the scenery's smoke builds up
+// over the first minutes of a run, and the frame's cost with it.
+int puffs_alive()
+{
+  int n = 0;
+  for (int k = 0; k < SCN_PUFFS; k++) n += scn.s_age[k] > 0 && scn.s_age[k] < scn.s_agemax[k];
+  return n;
+}
+
 int aircraft_in_world()
 {
   int n = 0;
@@ -107,6 +129,7 @@ void BM_clear_and_swap_floor(benchmark::State& state)
     state.SkipWithError("the program did not start (no display?)");
     return;
   }
+  const double cpu0 = process_cpu_ms();
   for (auto _ : state) {
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
@@ -115,6 +138,7 @@ void BM_clear_and_swap_floor(benchmark::State& state)
     glFinish();
     OGL_sbuf();
   }
+  state.counters["process_cpu_ms"] = (process_cpu_ms() - cpu0) / (double)state.iterations();
 }
 BENCHMARK(BM_clear_and_swap_floor)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -124,10 +148,15 @@ void BM_whole_frame_default_start(benchmark::State& state)
     state.SkipWithError("the program did not start (no display?)");
     return;
   }
+  const double cpu0 = process_cpu_ms();
+  state.counters["puffs_before"] = puffs_alive();
   for (auto _ : state) {
     MACIBM_event_proc();
     glFinish();
   }
+  state.counters["puffs_after"] = puffs_alive();
+  state.counters["process_cpu_ms"] = (process_cpu_ms() - cpu0) / (double)state.iterations();
+  state.counters["rows_covered"] = KL_scene_covered_rows;
   state.counters["aircraft"] = aircraft_in_world();
   state.counters["view"] = con.view_type;
   if (const char* d = drifted()) state.SkipWithError(d);
@@ -217,10 +246,12 @@ void BM_whole_frame_passes(benchmark::State& state)
   KL_host.AVPDoDrawingHook = on_hook;
   KL_frame_trace = on_stage;
   long frames = 0;
+  state.counters["puffs_before"] = puffs_alive();
   for (auto _ : state) {
     MACIBM_event_proc();
     frames++;
   }
+  state.counters["puffs_after"] = puffs_alive();
   boundary("messages");
   KL_frame_trace = nullptr;
   KL_host.AVPDoDrawingHook = host_hook;

@@ -732,6 +732,37 @@ TEST_F(Draw2D, BackgroundTiles)
   mnw.top_win = top;
 }
 
+// A cockpit image opaque up to row 300 but for one clear texel there, and
+// clear above but for one texel at (700, 450): the opaque rows the scene may
+// leave out are counted from the image, and flying, the alpha-tested
+// background shows the lone texel and keeps the frame under the clear ones.
+TEST_F(Draw2D, BackgroundCountsItsOpaqueRowsFromTheImage)
+{
+  const int top = mnw.top_win;
+  mnw.top_win = 5;   // the image in the scratch array is the one loaded
+  for (int y = 0; y < 768; y++)
+    for (int x = 0; x < 1024; x++) {
+      unsigned char* d = scratch_array + ((size_t)y * 1024 + x) * 4;
+      d[0] = (unsigned char)(x * 7), d[1] = (unsigned char)(y * 3), d[2] = (unsigned char)(x + y);
+      d[3] = y < 301 ? 255 : 0;
+    }
+  scratch_array[(300 * 1024 + 37) * 4 + 3] = 0;
+  scratch_array[(450 * 1024 + 700) * 4 + 3] = 255;
+  MACIBM_update_back_texes();
+  EXPECT_EQ(KL_back_opaque_rows, 300);
+
+  mnw.top_win = 0;
+  set.transpanel = 0;
+  clear_frame(0.2f, 0.6f, 0.4f);
+  OGL_plot_background();
+  // The lone texel is drawn, the clear rows keep the frame beneath.
+  EXPECT_FALSE(px_near(read_px(700, 450), 51, 153, 102, 3));
+  EXPECT_TRUE(px_is(read_px(700, 451), 51, 153, 102, 3));
+  EXPECT_TRUE(px_is(read_px(37, 300), 51, 153, 102, 3));
+  EXPECT_FALSE(px_near(read_px(37, 299), 51, 153, 102, 3));
+  mnw.top_win = top;
+}
+
 TEST_F(Draw2D, BackgroundFillsTheMargins)
 {
   load_tiles();

@@ -311,6 +311,59 @@ TEST_F(FrameLoop, FlyingFrameOrderInCockpitView)
   EXPECT_EQ(stages, want);
 }
 
+// The rows the scene may leave out under the opaque background: one less
+// than the image's opaque rows, in window rows, and none where the
+// background might not hide them.
+TEST_F(FrameLoop, TheSceneLeavesOutOnlyRowsTheOpaqueBackgroundWillCover)
+{
+  paint();
+  frame(0.01);
+  install_recorders();
+  static int seen;
+  KL_host.update_scene_3d = [] { seen = KL_scene_covered_rows; };
+  const int keep_rows = KL_back_opaque_rows;
+  KL_back_opaque_rows = 300;
+  set.transpanel = set.cockpit_lite_on = 0;
+  con.view_type = 600;
+  auto scene_rows = [] {
+    seen = -1;
+    frame(0.01);
+    return seen;
+  };
+  EXPECT_EQ(scene_rows(), 0) << "no frame has drawn the background yet";
+  EXPECT_EQ(scene_rows(), 299);
+  EXPECT_EQ(KL_scene_covered_rows, 299);
+  refuse_hook = 12;
+  scene_rows();
+  EXPECT_EQ(scene_rows(), 0) << "after a frame whose hook 12 kept the background out";
+  refuse_hook = -1;
+  scene_rows();
+  EXPECT_EQ(scene_rows(), 299);
+  set.transpanel = 1;
+  EXPECT_EQ(scene_rows(), 0) << "the see-through panel";
+  set.transpanel = 0;
+  con.view_type = 611;
+  EXPECT_EQ(scene_rows(), 0) << "an outside view has no background";
+  con.view_type = 600;
+  set.cockpit_lite_on = 1, set.view_bmp_avail[8] = 1;
+  EXPECT_EQ(scene_rows(), 0) << "the lit panel is about to replace the image";
+  set.cockpit_lite_on = 0, set.view_bmp_avail[8] = 0;
+  KL_back_opaque_rows = 1;
+  EXPECT_EQ(scene_rows(), 0);
+  KL_back_opaque_rows = 300;
+  // Twice the size: the window rows are twice the image's.
+  mnw.xres = 2048, mnw.yres = 1536;
+  MACIBM_set_scale();
+  EXPECT_EQ(scene_rows(), 599);
+  // Wider than the image: the side margins show the scene.
+  mnw.xres = 1280, mnw.yres = 768;
+  MACIBM_set_scale();
+  EXPECT_EQ(scene_rows(), 0);
+  mnw.xres = 1024, mnw.yres = 768;
+  MACIBM_set_scale();
+  KL_back_opaque_rows = keep_rows;
+}
+
 TEST_F(FrameLoop, RefusedPhaseStillGetsItsAfterHook)
 {
   paint();

@@ -401,3 +401,43 @@ TEST(SceneDriver, TheDomeBelowTheHorizonShowsAnOvercastUnderTheEye)
                                                    << " m, channel " << k;
   }
 }
+
+// With the bottom 300 rows to be covered by the panel's background, the
+// scene leaves them cleared and draws the rest as it would whole; the
+// scissor is off again for the panel.
+TEST(SceneDriver, RowsTheBackgroundWillCoverAreLeftOut)
+{
+  const float sky[3] = {0.3f, 0.6f, 0.8f};
+  for (int r = 0; r < 10; r++)
+    for (int b = 0; b < 10; b++)
+      for (int k = 0; k < 3; k++) {
+        con.raw_sky_color[r][b][k] = b == 0 ? sky[k] : 0.1f + 0.05f * k + 0.02f * b;
+        con.raw_lit_color[r][0][k] = con.raw_lit_color[r][1][k] = 0.5f;
+        con.raw_wat_color[r][k] = 0.2f;
+      }
+  std::vector<unsigned char> px[2];
+  for (int covered = 0; covered < 2; covered++) {
+    flying_frame();
+    mnw.prd = 0;   // the same frame twice
+    rgb_gload = 1;
+    set.drawgload = 0;
+    pln[0].draw_geo_frnt_views = 0;
+    flt[0].the = -10;   // the horizon, with sky above and below it, in the kept rows
+    KL_scene_covered_rows = covered ? 300 : 0;
+    update_scene_3d();
+    KL_scene_covered_rows = 0;
+    EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST)) << "the scissor is left on for the panel";
+    px[covered].resize(1024 * 768 * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 1024, 768, GL_RGB, GL_UNSIGNED_BYTE, px[covered].data());
+  }
+  long lit_below = 0, lit_whole_below = 0, differ_above = 0;
+  for (size_t k = 0; k < px[0].size(); k++) {
+    const bool below = k < (size_t)300 * 1024 * 3;
+    if (below) lit_below += px[1][k] != 0, lit_whole_below += px[0][k] != 0;
+    else differ_above += px[0][k] != px[1][k];
+  }
+  EXPECT_GT(lit_whole_below, 300 * 1024) << "the whole frame draws the bottom rows";
+  EXPECT_EQ(lit_below, 0) << "the covered rows are drawn";
+  EXPECT_EQ(differ_above, 0) << "the kept rows differ from the whole frame's";
+}

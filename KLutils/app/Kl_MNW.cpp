@@ -245,6 +245,7 @@ static struct {
   float last_time;              // start of the current 10-frame measurement
   float old_mx = 999, old_my = 999;
   int o_lit_cus_panel;
+  int back_drawn_last;      // the last frame's hook 12 let the background be drawn
   long presented;               // frames presented, for --frames
   long fixed_steps;             // counted frames under --fixed-dt
 } loop;
@@ -321,6 +322,24 @@ static bool view_has_panel(int v)
   return (v >= 600 && v <= 602) || v == 619;
 }
 
+int KL_scene_covered_rows;
+
+// Window rows from the bottom that the background about to be drawn this
+// frame hides whole, so the 3-D scene can leave them out: the background
+// opaque (not the see-through panel), alpha-tested and unblended, spanning
+// the window's width (no side margins), the same image as is loaded (the
+// lit panel not about to be swapped in), and hook 12 drawing it, as it did
+// last frame.  One row less than the image's opaque rows, against rounding
+// at scales other than 1.
+static int background_covered_rows()
+{
+  if (!loop.back_drawn_last || set.transpanel || mnw.xoff > 0 || KL_back_opaque_rows <= 1) return 0;
+  const int lit = (set.cockpit_lite_on && set.view_bmp_avail[8]) ? 1 : 0;
+  if (lit != loop.o_lit_cus_panel) return 0;
+  const int rows = (int)ceilf(KL_back_opaque_rows * mnw.xy_scale - 0.5f) - 1;
+  return rows > 0 ? rows : 0;
+}
+
 // Waits, pumping messages, for the frame of the copy this one follows.
 static void wait_for_followed_copy()
 {
@@ -347,6 +366,8 @@ static void simulator_frame()
 
   wait_for_followed_copy();
 
+  KL_scene_covered_rows = 0;
+  if (flying && background) KL_scene_covered_rows = background_covered_rows();
   if (flying) {
     trace("update_scene_3d");
     if (KL_host.update_scene_3d) KL_host.update_scene_3d();
@@ -371,7 +392,8 @@ static void simulator_frame()
 
   if (mnw.top_win != 0 || background) {
     trace("hook 12");
-    if (AVPDoDrawingHook(12)) {
+    loop.back_drawn_last = AVPDoDrawingHook(12);
+    if (loop.back_drawn_last) {
       trace("background");
       OGL_plot_background();
     }

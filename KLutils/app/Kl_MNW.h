@@ -178,6 +178,14 @@ extern int plot_init_lights;             // the progress screen may draw
 
 void MACIBM_startwind(int win, const char* reason);
 void MACIBM_update_back_texes();         // the twelve background tiles from the image
+// Rows of the background image, from its bottom, whose every texel the
+// background's alpha test keeps (alpha above 0): drawn opaque, they hide
+// whatever the 3-D scene put under them.  Set by MACIBM_update_back_texes.
+extern int KL_back_opaque_rows;
+// Window rows, from the bottom, that this frame's background will cover
+// whole: the 3-D scene need not draw there.  0 when nothing is sure to be
+// covered; set by the frame loop before the scene.
+extern int KL_scene_covered_rows;
 void MACIBM_showinit(const char* message);
 // Names every folder of the program folder (bmp_path, wav_path ...) from
 // app_path; start-up calls it once app_path is known.

@@ -21,6 +21,7 @@
 #include "Kl_MNW.h"
 
 int plot_init_lights;
+int KL_back_opaque_rows;
 static int prevwin;
 
 static bool simulator() { return MACIBM_program == PROG_AEROVANT; }
@@ -316,6 +317,15 @@ void MACIBM_update_back_texes()
     if (k >= 0) memcpy(scratch_array, cockpit_array[k], image_bytes);
   }
   unsigned char* staging = scratch_array + image_bytes;
+  // The image's rows run from the bottom of the screen up.
+  KL_back_opaque_rows = 0;
+  for (int row = 0; row < 768; row++) {
+    const unsigned char* p = scratch_array + (size_t)row * 1024 * 4;
+    bool opaque = true;
+    for (int x = 0; x < 1024 && opaque; x++) opaque = p[4 * x + 3] != 0;
+    if (!opaque) break;
+    KL_back_opaque_rows = row + 1;
+  }
   for (int j = 0; j < 3; j++)
     for (int i = 0; i < 4; i++) {
       for (int row = 0; row < 256; row++)

@@ -494,6 +494,15 @@ void update_scene_3d()
   glDepthMask(1);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // Rows the frame's opaque panel background will cover are not drawn:
+  // the software renderer's time goes on pixels, and under the panel of a
+  // cockpit view they are half the window.  A pass that sets a scissor of
+  // its own and ends it draws the rest of the frame whole, which shows the
+  // same picture.
+  if (KL_scene_covered_rows > 0 && KL_scene_covered_rows < (int)mnw.yres) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, KL_scene_covered_rows, (int)mnw.xres, (int)mnw.yres - KL_scene_covered_rows);
+  }
 
   frame_struct fr{};
   scene_camera();
@@ -526,6 +535,7 @@ void update_scene_3d()
   }
   plot_cockpit_model(fr);
   finish_2d(fr);
+  if (KL_scene_covered_rows > 0) glDisable(GL_SCISSOR_TEST);   // the panel draws whole
 }
 
 // ---------------------------------------------------------------------------
