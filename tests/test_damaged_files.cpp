@@ -224,7 +224,8 @@ static std::vector<Case> all_cases()
   for (Damage d : {EMPTY, HALF, NOISE, ZEROED, FLIPPED}) v.push_back({kMenus, d, 1});
   v.push_back({"Resources/Earth nav data/apt.dat", LONG_LINE, 1});
   // A tile away from the start is sea; one cut short is refused.
-  for (Damage d : {EMPTY, NOISE, ZEROED}) v.push_back({kNeighbourTile, d, 0, "is damaged: it is not read, and its square is sea"});
+  for (Damage d : {EMPTY, NOISE, ZEROED})
+    v.push_back({kNeighbourTile, d, 0, "is damaged: it is not read, and its square is sea"});
   v.push_back({kNeighbourTile, HALF, 1});
   // The world database, the default aircraft, one of its airfoils, the
   // interface texts and the land-use table have nothing to stand in.
