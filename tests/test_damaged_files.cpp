@@ -161,6 +161,9 @@ static const char* kAirliner = "Aircraft/Heavy Metal/Airliner 400/Airliner-400.a
 static const char* kAirfoil = "Airfoils/Supercritical 12 (transonic).afl";
 static const char* kTexts = "Resources/text/english/Aerovant.txt";
 static const char* kLandUse = "Resources/bitmaps/terrain/land_use.txt";
+static const char* kSound = "Resources/sounds/stal.wav";
+static const char* kObject = "Resources/AutoGen objects/box.obj";
+static const char* kSkyColours = "Resources/bitmaps/skycolors.BMP";
 
 static std::string case_name(const ::testing::TestParamInfo<Case>& i)
 {
@@ -228,9 +231,11 @@ static std::vector<Case> all_cases()
     v.push_back({kNeighbourTile, d, 0, "is damaged: it is not read, and its square is sea"});
   v.push_back({kNeighbourTile, HALF, 1});
   // The world database, the default aircraft, one of its airfoils, the
-  // interface texts and the land-use table have nothing to stand in.
+  // interface texts, the land-use table, a sound, an auto-generated object
+  // and the sky colours have nothing to stand in.
   for (const char* f : {"Resources/Earth nav data/apt.dat", "Resources/Earth nav data/nav.dat",
-                        "Resources/Earth nav data/fix.dat", kAirliner, kAirfoil, kTexts, kLandUse})
+                        "Resources/Earth nav data/fix.dat", kAirliner, kAirfoil, kTexts, kLandUse, kSound,
+                        kObject, kSkyColours})
     for (Damage d : {EMPTY, HALF, NOISE}) v.push_back({f, d, 1});
   return v;
 }
