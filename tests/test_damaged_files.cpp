@@ -164,6 +164,7 @@ static const char* kLandUse = "Resources/bitmaps/terrain/land_use.txt";
 static const char* kSound = "Resources/sounds/stal.wav";
 static const char* kObject = "Resources/AutoGen objects/box.obj";
 static const char* kSkyColours = "Resources/bitmaps/skycolors.BMP";
+static const char* kTerrainTexture = "Resources/bitmaps/terrain/water -90+90 -180+180/sea01.BMP";
 
 static std::string case_name(const ::testing::TestParamInfo<Case>& i)
 {
@@ -231,11 +232,11 @@ static std::vector<Case> all_cases()
     v.push_back({kNeighbourTile, d, 0, "is damaged: it is not read, and its square is sea"});
   v.push_back({kNeighbourTile, HALF, 1});
   // The world database, the default aircraft, one of its airfoils, the
-  // interface texts, the land-use table, a sound, an auto-generated object
-  // and the sky colours have nothing to stand in.
+  // interface texts, the land-use table, a sound, an auto-generated object,
+  // the sky colours and a terrain texture have nothing to stand in.
   for (const char* f : {"Resources/Earth nav data/apt.dat", "Resources/Earth nav data/nav.dat",
                         "Resources/Earth nav data/fix.dat", kAirliner, kAirfoil, kTexts, kLandUse, kSound,
-                        kObject, kSkyColours})
+                        kObject, kSkyColours, kTerrainTexture})
     for (Damage d : {EMPTY, HALF, NOISE}) v.push_back({f, d, 1});
   return v;
 }
