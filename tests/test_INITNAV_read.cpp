@@ -308,6 +308,9 @@ TEST_F(WorldRead, DamagedFilesEndTheReadingWithTheirAlert)
     {"I\n600 Cut.\n1 10 0 0 KCUT Cut\n", "File-scanning error!"},
     {"I\n600 Bad.\n1 10 0 0 KBAD Bad\n10 47.5 -122.25 16L x 10000 0 0 150 1\n99\n",
      "File-scanning error!"},
+    // There, but no airport file at all: damaged, not missing.
+    {"", "The world data file is damaged:"},
+    {"\x93\x11Zq\n600\n", "The world data file is damaged:"},
   };
   for (auto& r : rows) {
     planet_files(kNoAirports, kNoAids, kNoFixes);

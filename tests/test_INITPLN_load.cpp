@@ -219,6 +219,22 @@ TEST_F(PlaneLoadDeathTest, TheUserWithoutAnyAircraftEndsTheProgram)
   EXPECT_NE(log.find("re-install"), std::string::npos) << log;
 }
 
+// A default aircraft file that is there but is no aircraft is named as
+// damaged, not as missing.
+TEST_F(PlaneLoadDeathTest, ADamagedDefaultAircraftIsNamedAsDamaged)
+{
+  fs::create_directories(fs::path(default_path()).parent_path());
+  spit(default_path(), std::string("\x93\x11\0\0 no aircraft", 16));
+  name_slot(0, default_path(), kDefFile);
+  fflush(xer);
+  EXPECT_EXIT(load_plane(0), ::testing::ExitedWithCode(1),
+              "I could not read the plane requested, and the following default aircraft file is damaged:");
+  const std::string log = slurp(dir / "Error.out");
+  EXPECT_NE(log.find("the following default aircraft file is damaged:\n" + default_path() + "\n"), std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("could not find"), std::string::npos) << log;
+}
+
 TEST_F(PlaneLoadDeathTest, AnotherSlotWithoutAnyAircraftIsLeftEmpty)
 {
   const std::string missing = (dir / "Aircraft" / "peer.acf").string();
@@ -288,6 +304,33 @@ TEST_F(PlaneLoad, TheUserFallsBackWithoutAlertAndTheReportStartsExactly)
   // The separator is single bytes of 0xA5, never a multi-byte sequence.
   EXPECT_EQ((unsigned char)got[0], 0xA5);
   EXPECT_EQ(got[100], '\n');
+}
+
+// The user's aircraft that is there but does not read (empty, cut inside
+// its header, no aircraft at all) is named once in "Error.out" with what is
+// flown instead; the default flies.
+TEST_F(PlaneLoad, TheUsersDamagedAircraftIsNamedOnceAndTheDefaultFlies)
+{
+  fs::create_directories(dir / "Mine");
+  const std::string bodies[] = {"", std::string("i\x72\x02", 3), "I\n626 version\n"};
+  for (const std::string& body : bodies) {
+    const std::string bad = (dir / "Mine" / "Mine.acf").string();
+    spit(bad, body);
+    fclose(xer);
+    xer = fopen((dir / "Error.out").c_str(), "w");
+    name_slot(0, bad, "Mine.acf");
+    load_plane(0);
+    // One line, the last: a short header's own alert may stand before it.
+    const std::string line = "The aircraft file \"" + bad +
+                             "\" is damaged or of another format: the default aircraft is flown instead.\n";
+    const std::string log = error_out();
+    ASSERT_GE(log.size(), line.size()) << log;
+    EXPECT_EQ(log.substr(log.size() - line.size()), line) << log;
+    EXPECT_EQ(log.find(line), log.size() - line.size()) << log;
+    EXPECT_EQ(std::string(set.plane_name[0]), kDefFile);
+    EXPECT_EQ(std::string(set.plane_path[0]), default_path());
+    EXPECT_EQ(pln[0].num_engines, 4);
+  }
 }
 
 TEST_F(PlaneLoad, TheDefaultAircraftBuildsIntoAFlyableRecord)

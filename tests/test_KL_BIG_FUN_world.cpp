@@ -521,7 +521,7 @@ TEST_F(WorldLines, BadFieldLeavesTheRecordAsItWas)
   EXPECT_STREQ(a.name, "Seattle");
 }
 
-TEST_F(WorldLines, BadFieldEndsTheProgramNamingFileAndField)
+TEST_F(WorldLines, BadFieldEndsTheProgramNamingTheFileAsDamaged)
 {
   struct { char kind; const char* line; const char* label; } rows[] = {
     {'r', "47.5 -122.25 16L 163 11901 0 0 150 code\n", "scan rwy rwy_code"},
@@ -541,8 +541,11 @@ TEST_F(WorldLines, BadFieldEndsTheProgramNamingFileAndField)
           }
         },
         ::testing::ExitedWithCode(1), "File-scanning error!");
-    EXPECT_EQ(error_out(), "File-scanning error!\n" + (dir / "apt.dat").string() + "\nfile:\n" +
-                               row.label + "\n");
+    // The alert names the file by its path and says it is damaged; the
+    // reader's label for the field stays out of it.
+    EXPECT_EQ(error_out(), "File-scanning error!\nThis file is damaged: one of its records ends early, or holds a "
+                           "value that cannot be read.\nfile:\n" +
+                               (dir / "apt.dat").string() + "\n");
     fclose(xer);
     xer = fopen((dir / "Error.out").c_str(), "w");
   }

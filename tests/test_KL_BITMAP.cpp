@@ -206,7 +206,15 @@ static void expect_alert(const std::function<void()>& what, const alert_lines& l
                     << log.substr(log.size() > 600 ? log.size() - 600 : 0);
 }
 
-static std::string bmp_file(const char* name) { return std::string(bmp_path) + name + ".BMP"; }
+// The file as the alerts name it: its real path, the data's ':' between
+// names turned into the system's separator.
+static std::string bmp_file(const char* name)
+{
+  std::string p = std::string(bmp_path) + name + ".BMP";
+  for (char& c : p)
+    if (c == ':') c = '/';
+  return p;
+}
 
 TEST(BitmapAlerts, MissingFilesInTheStrictModes)
 {
@@ -224,7 +232,8 @@ TEST(BitmapAlerts, BadHeaders)
   const std::string zero_why =
       "ZERO-dim textures are invalid for OpenGL, and textures greater than 1024 are invalid for Aerovant!";
   struct { const char* name; bmp_spec spec; alert_lines lines; } cases[] = {
-    {"notbmp", {4, 4, 24, 0, "XX", 0}, {"Trying to read a texture bitmap that is not a bitmap", "", ""}},
+    {"notbmp", {4, 4, 24, 0, "XX", 0},
+     {"Trying to read a texture bitmap that is not a bitmap", "This picture file is damaged: it is empty, or no bitmap.", ""}},
     {"wide", {1025, 1, 24, 0, "BM", 0}, {"Bitmap too wide! (max is 1024)", "", ""}},
     {"tall", {1, 1025, 24, 0, "BM", 0}, {"Bitmap too tall! (max is 1024)", "", ""}},
     {"deep", {4, 4, 32, 0, "BM", 0}, {"Wrong bitmap color depth for texture!", "We need 24-bit color.", ""}},

@@ -148,23 +148,24 @@ TEST_F(SoundSlots, ABadFileGetsItsOwnAlert)
       "START:PROGRAMS:ACCESSORIES. Mac users SoundEdit or SoundApp.";
   const std::string rate_l3 =
       "Notify the designer of this airplane that their sounds are not all saved at 22050 hz, like they must be!";
+  const char* kDamaged = "The sound file is damaged: put back a sound copy of it.";
   const std::vector<Case> cases = {
-      {"no RIFF", [](Wav& w) { w.riff = "RIFX"; }, {"This is not a RIFF file.", "@", "", ""}},
-      {"not a WAVE", [](Wav& w) { w.wave = "AVI "; }, {"This is not a WAVE file.", "@", "", ""}},
-      {"no fmt chunk", [](Wav& w) { w.fmt_id = "fmtx"; }, {"WAVE file has no fmt chunk.", "@", "", ""}},
+      {"no RIFF", [](Wav& w) { w.riff = "RIFX"; }, {"This is not a RIFF file.", "@", kDamaged, ""}},
+      {"not a WAVE", [](Wav& w) { w.wave = "AVI "; }, {"This is not a WAVE file.", "@", kDamaged, ""}},
+      {"no fmt chunk", [](Wav& w) { w.fmt_id = "fmtx"; }, {"WAVE file has no fmt chunk.", "@", kDamaged, ""}},
       {"a format larger than the file", [](Wav& w) { w.fmt_size = 0x7ffffff0u; },
-       {"Failed to read format chunk opening sound.", "@", "", ""}},
+       {"Failed to read format chunk opening sound.", "@", kDamaged, ""}},
       {"a format too small to hold its fields", [](Wav& w) { w.fmt_size = 8; },
-       {"Failed to read format chunk opening sound.", "@", "", ""}},
+       {"Failed to read format chunk opening sound.", "@", kDamaged, ""}},
       {"floating-point samples", [](Wav& w) { w.tag = 3; w.bits = 32; },
        {"The sound file is not a PCM file!", "It must be!", "", "@"}},
       {"44100 Hz", [](Wav& w) { w.rate = 44100; }, {rate_l1, rate_l2, rate_l3, "@"}},
-      {"no data chunk", [](Wav& w) { w.data_id = "dada"; }, {"WAVE file has no data chunk.", "@", "", ""}},
+      {"no data chunk", [](Wav& w) { w.data_id = "dada"; }, {"WAVE file has no data chunk.", "@", kDamaged, ""}},
       {"an empty data chunk", [](Wav& w) { w.data_size = w.data_present = 0; },
-       {"The sound-file data chunk has no data.", "@", "", ""}},
-      {"cut short", [](Wav& w) { w.data_present = 100; }, {"Failed to read data chunk opening sound.", "@", "", ""}},
+       {"The sound-file data chunk has no data.", "@", kDamaged, ""}},
+      {"cut short", [](Wav& w) { w.data_present = 100; }, {"Failed to read data chunk opening sound.", "@", kDamaged, ""}},
       {"a data size of 4 GB", [](Wav& w) { w.data_size = 0xffffffffu; },
-       {"Failed to read data chunk opening sound.", "@", "", ""}},
+       {"Failed to read data chunk opening sound.", "@", kDamaged, ""}},
       {"24-bit samples", [](Wav& w) { w.bits = 24; w.data_size = w.data_present = 2400; },
        {"Direct Sound Buffer Creation Failed", "@", "", ""}},
   };
@@ -187,7 +188,8 @@ TEST_F(SoundSlots, ABadFileGetsItsOwnAlert)
   // of the size.
   put("cut.wav", Wav().bytes().substr(0, 12 + 24 + 14 + 4 + 2));
   EXPECT_THROW(fill_buffer(60, "cut.wav"), fatal_alert);
-  EXPECT_EQ(log(), "Failed to read data size.\n" + (dir / "cut.wav").string() + "\n\n\n");
+  EXPECT_EQ(log(), "Failed to read data size.\n" + (dir / "cut.wav").string() +
+                       "\nThe sound file is damaged: put back a sound copy of it.\n\n");
 }
 
 TEST_F(SoundSlots, MissingFilesAndSlotsOutOfRangeAreFatal)

@@ -11,6 +11,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -91,6 +92,24 @@ static void own_program_folder(const fs::path& data)
   fs::create_directories(data / "Output/logbooks");
 }
 
+// Makes `rel` below the program folder a file of the folder's own: every
+// folder on its way that is a link into the built tree becomes a folder of
+// links to that folder's entries, and the file's own link goes, so damage
+// done to it never reaches the built tree.
+static void make_own(const fs::path& data, const fs::path& rel)
+{
+  fs::path at = data;
+  for (auto it = rel.begin(); it != rel.end(); ++it) {
+    at /= *it;
+    if (!fs::is_symlink(at)) continue;
+    const fs::path target = fs::read_symlink(at);
+    fs::remove(at);
+    if (std::next(it) == rel.end()) break;   // the file itself: the case writes it
+    fs::create_directories(at);
+    for (const auto& e : fs::directory_iterator(target)) fs::create_symlink(e.path(), at / e.path().filename());
+  }
+}
+
 // ---------------------------------------------------------------------------
 // The table
 // ---------------------------------------------------------------------------
@@ -132,10 +151,20 @@ struct Case {
   const char* file;   // below the settings folder ("prefs/...") or the program folder
   Damage damage;
   int status;         // 0: goes on with a line in "Error.out"; 1: refused
+  const char* says = nullptr;   // status 0, program folder: what the line says stands in
 };
 
 static const char* kKeys = "Resources/keys/Aerovant.txt";
 static const char* kMenus = "Resources/menus/english/Aerovant.txt";
+static const char* kNeighbourTile = "Resources/Earth nav data/+30-120/+34-119.env";
+static const char* kAirliner = "Aircraft/Heavy Metal/Airliner 400/Airliner-400.acf";
+static const char* kAirfoil = "Airfoils/Supercritical 12 (transonic).afl";
+static const char* kTexts = "Resources/text/english/Aerovant.txt";
+static const char* kLandUse = "Resources/bitmaps/terrain/land_use.txt";
+static const char* kSound = "Resources/sounds/stal.wav";
+static const char* kObject = "Resources/AutoGen objects/box.obj";
+static const char* kSkyColours = "Resources/bitmaps/skycolors.BMP";
+static const char* kTerrainTexture = "Resources/bitmaps/terrain/water -90+90 -180+180/sea01.BMP";
 
 static std::string case_name(const ::testing::TestParamInfo<Case>& i)
 {
@@ -159,7 +188,8 @@ TEST_P(DamagedFile, IsNamedAndRefusedOrReplaced)
   const fs::path target = pref ? prefs / rel.substr(6) : data / rel;
   const std::string sound = slurp(target);
   ASSERT_GT(sound.size(), 10u);
-  fs::remove(target);   // the start tile is a copy; its folder's others stay links
+  if (pref) fs::remove(target);
+  else make_own(data, rel);   // the built tree's copy stays as it was
   spit(target, damage(sound, c.damage));
 
   const SimRun r = run_sim(data, prefs, d / "out");
@@ -171,7 +201,7 @@ TEST_P(DamagedFile, IsNamedAndRefusedOrReplaced)
   } else if (!pref) {
     // One line names it and what stands in for it.
     EXPECT_EQ(count_of(r.errors, "\"" + target.string() + "\""), 1) << r.errors;
-    EXPECT_NE(r.errors.find("no key"), std::string::npos) << r.errors;
+    EXPECT_NE(r.errors.find(c.says), std::string::npos) << r.errors;
   } else {
     // One line names it and what happens next; the damaged bytes are kept.
     EXPECT_EQ(count_of(r.errors, "\"" + target.string() + "\" is damaged"), 1) << r.errors;
@@ -193,11 +223,21 @@ static std::vector<Case> all_cases()
     for (Damage d : {EMPTY, HALF, NOISE, ZEROED, FLIPPED, HEADER_THEN_NOISE, APPENDED}) v.push_back({f, d, 0});
   // The tile under the start has nothing to stand in for it.
   for (Damage d : {EMPTY, HALF, NOISE, ZEROED, FLIPPED, APPENDED}) v.push_back({kStartTile, d, 1});
-  // The keys stand aside for none; the menus have nothing to stand in.  (A
-  // menu file cut at a line end reads as a shorter one: it is not here.)
-  for (Damage d : {EMPTY, HALF, NOISE, ZEROED, FLIPPED}) v.push_back({kKeys, d, 0});
-  for (Damage d : {EMPTY, NOISE, ZEROED, FLIPPED}) v.push_back({kMenus, d, 1});
+  // The keys stand aside for none; the menus have nothing to stand in.
+  for (Damage d : {EMPTY, HALF, NOISE, ZEROED, FLIPPED}) v.push_back({kKeys, d, 0, "no key"});
+  for (Damage d : {EMPTY, HALF, NOISE, ZEROED, FLIPPED}) v.push_back({kMenus, d, 1});
   v.push_back({"Resources/Earth nav data/apt.dat", LONG_LINE, 1});
+  // A tile away from the start is sea; one cut short is refused.
+  for (Damage d : {EMPTY, NOISE, ZEROED})
+    v.push_back({kNeighbourTile, d, 0, "is damaged: it is not read, and its square is sea"});
+  v.push_back({kNeighbourTile, HALF, 1});
+  // The world database, the default aircraft, one of its airfoils, the
+  // interface texts, the land-use table, a sound, an auto-generated object,
+  // the sky colours and a terrain texture have nothing to stand in.
+  for (const char* f : {"Resources/Earth nav data/apt.dat", "Resources/Earth nav data/nav.dat",
+                        "Resources/Earth nav data/fix.dat", kAirliner, kAirfoil, kTexts, kLandUse, kSound,
+                        kObject, kSkyColours, kTerrainTexture})
+    for (Damage d : {EMPTY, HALF, NOISE}) v.push_back({f, d, 1});
   return v;
 }
 

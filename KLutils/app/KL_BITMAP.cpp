@@ -348,8 +348,8 @@ int OGL_texbmp(int mode, int index, int type, const char* name, int* w_out, int*
   int result = 1;
   int w = 16, h = 16;
   if (!f) {
-    if (mode == BMP_SCREEN) fatal("Can't open bitmap!", path);
-    if (mode == BMP_PANEL_DEFAULT) fatal("Can't open panel!", path);
+    if (mode == BMP_SCREEN) fatal("Can't open bitmap!", native.c_str());
+    if (mode == BMP_PANEL_DEFAULT) fatal("Can't open panel!", native.c_str());
     W = H = 16;
     write_placeholder(bpp);
     result = 0;
@@ -370,19 +370,21 @@ int OGL_texbmp(int mode, int index, int type, const char* name, int* w_out, int*
     for (int i = 0; i < 5; i++) read_le(rd, 4);   // image size, resolutions, colours
 
     // 7. Header checks.
-    if (sig != 0x4D42) fatal("Trying to read a texture bitmap that is not a bitmap", "", "", path);
-    if (w > 1024) fatal("Bitmap too wide! (max is 1024)", "", "", path);
-    if (h > 1024) fatal("Bitmap too tall! (max is 1024)", "", "", path);
-    if (depth != 24) fatal("Wrong bitmap color depth for texture!", "We need 24-bit color.", "", path);
-    if (compression != 0) fatal("Bitmap is compressed!", "", "", path);
-    if (rd.failed) fatal("File-scanning error!", "This picture file is damaged: it ends early.", "file:", path);
+    if (sig != 0x4D42) fatal("Trying to read a texture bitmap that is not a bitmap",
+                                "This picture file is damaged: it is empty, or no bitmap.", "", native.c_str());
+    if (w > 1024) fatal("Bitmap too wide! (max is 1024)", "", "", native.c_str());
+    if (h > 1024) fatal("Bitmap too tall! (max is 1024)", "", "", native.c_str());
+    if (depth != 24) fatal("Wrong bitmap color depth for texture!", "We need 24-bit color.", "", native.c_str());
+    if (compression != 0) fatal("Bitmap is compressed!", "", "", native.c_str());
+    if (rd.failed)
+      fatal("File-scanning error!", "This picture file is damaged: it ends early.", "file:", native.c_str());
     // A bitmap of no pixels (or a top-down one, stored with a negative
     // height) cannot become an image.
     if (w < 1 || h < 1)
       fatal("OGL_mini_me: Trying to create a texture either less than 1 or greater than 1024 in dimension!",
             "I cannot do this!",
             "ZERO-dim textures are invalid for OpenGL, and textures greater than 1024 are invalid for Aerovant!",
-            path);
+            native.c_str());
     // Pixels placed after a longer header are found where the header says.
     for (unsigned int at = 54; at < offset && at < 65536 && !rd.failed; at++) read_le(rd, 1);
 
@@ -417,20 +419,20 @@ int OGL_texbmp(int mode, int index, int type, const char* name, int* w_out, int*
     if (mode == BMP_TEXTURE && is_terrain(index)) {
       if (w > 1024 || h > 512)
         fatal("Wrong size terrain texture!",
-              "Texture must be at most 512 texels high, and 256, 512, or 1024 texels wide!", path);
+              "Texture must be at most 512 texels high, and 256, 512, or 1024 texels wide!", native.c_str());
       bool ratio_ok = false;
       for (int m = 1; m <= 64; m *= 2)
         if (w == m * h) ratio_ok = true;
       if (!ratio_ok)
         fatal("Wrong size terrain texture!",
               "Texture must be power of 2 high, and some integer multipe (including 1) of that wide. 1024 is the maximum dimension in either direction.",
-              path);
+              native.c_str());
     }
     if ((mode == BMP_PANEL_CUSTOM || mode == BMP_PANEL_DEFAULT) && (w != 1024 || h != 750))
       fatal("Custom cockpit bitmap is not 1024 x 750 pixels! The cockpit bitmap must be 1024 x 750 pixels, with 24 bit RGB color.",
             "You are probably trying to use a custom cockpit from an older version of Aerovant that is not the right size.",
-            "Throw this obsolete panel away.", path);
-    if (w > 1024 || h > 1024) fatal("Too big a bitmap to read!", "", "", path);
+            "Throw this obsolete panel away.", native.c_str());
+    if (w > 1024 || h > 1024) fatal("Too big a bitmap to read!", "", "", native.c_str());
 
     // 11. Whole-image read where the image lands at the start unscaled or
     // reduced by a whole power of two.
@@ -511,7 +513,7 @@ int OGL_texbmp(int mode, int index, int type, const char* name, int* w_out, int*
       auto put = [&](int dr, int dc, const unsigned char* bgr) {
         long long at = (long long)dr * row_len + dc;
         if (at < 0 || (size_t)at >= cap)
-          fatal("OGL_texbmp data out of bounds!", path,
+          fatal("OGL_texbmp data out of bounds!", native.c_str(),
                 "This may be a custom cockpit with an instrument too far off the edge... fix the panel in Airwright!",
                 set.plane_path[0]);
         unsigned char* dp = scratch_array + (size_t)at * bpp;
@@ -540,7 +542,8 @@ int OGL_texbmp(int mode, int index, int type, const char* name, int* w_out, int*
       }
     }
     // Pixel rows cut short are as bad as a short header.
-    if (rd.failed) fatal("File-scanning error!", "This picture file is damaged: it ends early.", "file:", path);
+    if (rd.failed)
+      fatal("File-scanning error!", "This picture file is damaged: it ends early.", "file:", native.c_str());
 
     // 13. Result size.
     W = w = (int)((float)w * s);
@@ -549,7 +552,7 @@ int OGL_texbmp(int mode, int index, int type, const char* name, int* w_out, int*
       fatal("OGL_mini_me: Trying to create a texture either less than 1 or greater than 1024 in dimension!",
             "I cannot do this!",
             "ZERO-dim textures are invalid for OpenGL, and textures greater than 1024 are invalid for Aerovant!",
-            path);
+            native.c_str());
 
     // 14. Alpha and the colour rules.  The keyed four-byte images of the
     // panel and screen modes have nothing but the key to apply: one word a

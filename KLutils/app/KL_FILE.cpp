@@ -451,6 +451,11 @@ int inf_open(char* path, int use, int version, int alert)
   return s.fail() ? 0 : 1;
 }
 
+int inf_is_there(const char* path)
+{
+  return path && path[0] && plat_is_file(plat_resolve_case(plat_native_path(path))) ? 1 : 0;
+}
+
 int ouf_open(char* path, int use, int version)
 {
   set_dir_chars(path);

@@ -102,6 +102,9 @@ int use_is_binary(int use);
 // file, a wrong kind or (with alert 0) a wrong version gives 0 quietly; with
 // alert set a wrong version is fatal.  Converts `path` in place.
 int inf_open(char* path, int use, int version, int alert);
+// 1 when `path` (':' notation or native) names a file that is there: a
+// reader whose open failed tells a damaged file from a missing one by it.
+int inf_is_there(const char* path);
 // 1 when the file is created on ouf with its header written, else the kind-15
 // alert and 0.  Converts `path` in place and lower-cases its last three
 // characters.  The caller ends the file with ouf_close().

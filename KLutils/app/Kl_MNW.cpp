@@ -776,9 +776,13 @@ void MACIBM_read_land_use()
   snprintf(shown, sizeof shown, "%s", path);
   set_dir_chars(shown);
   inf_use = 0;
-  if (!inf_open(path, 0, 3, 1))
+  if (!inf_open(path, 0, 3, 1)) {
+    if (inf_is_there(shown))
+      startup_fatal("The land_use file is damaged:", shown, "It is empty, or no land-use file of this version.",
+                    "You should re-install Aerovant!");
     startup_fatal("Could not open the land_use file!", "You should re-install Aerovant!",
                    "Exact path is:", shown);
+  }
   for (int i = 0; i < 5; i++) strscan(C_s, KL_STR);
 
   // Each entry remembers its name and slot: a later entry naming the same

@@ -231,9 +231,15 @@ void MACIBM_read_menus(const char* file)
     snprintf(text, sizeof text, "%s", title);
     if (korean()) char_string_to_int_string(text);
     MACIBM_create_menu(m, code_of(word), text);
+    // The file ends only where a title is expected: items that run into its
+    // end were cut short (an empty line closes every block).
+    const char* cut = "It ends inside a menu: the file was cut short.";
     for (int i = 0;; i++) {
       next_line();
-      if (!line[0]) break;
+      if (!line[0]) {
+        if (i > 0 && inf_at_end()) refuse(cut);
+        break;
+      }
       if (i >= ITEM_MAX) {
         MACIBM_alert(0, "Item index out of range in append_menu!", "", "", line, 16);
         break;
@@ -244,7 +250,7 @@ void MACIBM_read_menus(const char* file)
       if (code == 314 || code == 634 || code == 635) strcpy(text, "=");
       else if (korean() && strcmp(text, "-") && strcmp(text, "=")) char_string_to_int_string(text);
       MACIBM_append_menu(m, i, code, text, 0);
-      if (inf_at_end()) break;
+      if (inf_at_end()) refuse(cut);
     }
     if (inf_at_end()) break;
   }

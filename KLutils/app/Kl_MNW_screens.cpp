@@ -433,7 +433,11 @@ void MACIBM_read_texts(const char* file)
   char path[KL_STR];
   snprintf(path, sizeof path, "%s%s%s", txt_path, MACIBM_lang_folder(), file);
   if (!inf_open(path, 0, 1, 1)) {
-    MACIBM_alert(0, "Could not open text file!", path, "", "", 16);
+    // There but unreadable is damage; the program has no texts to stand in.
+    if (inf_is_there(path))
+      MACIBM_alert(0, "The text file is damaged:", path, "It is empty, or no text file of this version of the program.",
+                   "Trash this copy and re-install Aerovant.", 16);
+    else MACIBM_alert(0, "Could not open text file!", path, "", "", 16);
     return;
   }
   for (;;) {

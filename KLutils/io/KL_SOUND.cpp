@@ -29,6 +29,12 @@ static void fatal(const char* l1, const char* l2 = "", const char* l3 = "", cons
   MACIBM_alert(0, l1, l2, l3, l4, 16);
 }
 
+// A sound file that is there but whose bytes are no whole wave file.
+static void damaged(const char* l1, const char* shown)
+{
+  fatal(l1, shown, "The sound file is damaged: put back a sound copy of it.");
+}
+
 // Every entry point names its slot first; one out of range is a fault of
 // the caller, never a quiet no-op.
 static void checkrange(int slot)
@@ -168,15 +174,15 @@ void fill_buffer(int slot, const char* file)
     inf_snd = nullptr;
   });
 
-  if (!find4('R', 'I', 'F', 'F')) fatal("This is not a RIFF file.", shown);
-  if (!find4('W', 'A', 'V', 'E')) fatal("This is not a WAVE file.", shown);
-  if (!find4('f', 'm', 't', ' ')) fatal("WAVE file has no fmt chunk.", shown);
+  if (!find4('R', 'I', 'F', 'F')) damaged("This is not a RIFF file.", shown);
+  if (!find4('W', 'A', 'V', 'E')) damaged("This is not a WAVE file.", shown);
+  if (!find4('f', 'm', 't', ' ')) damaged("WAVE file has no fmt chunk.", shown);
   uint32_t fmt_size = 0;
-  if (!read_u32(&fmt_size)) fatal("Failed to read format size.", shown);
+  if (!read_u32(&fmt_size)) damaged("Failed to read format size.", shown);
   // The fields read below are the first 16 bytes of the format.
-  if (fmt_size < 16 || (long)fmt_size > bytes_left()) fatal("Failed to read format chunk opening sound.", shown);
+  if (fmt_size < 16 || (long)fmt_size > bytes_left()) damaged("Failed to read format chunk opening sound.", shown);
   std::vector<unsigned char> fmt(fmt_size);
-  if (fread(fmt.data(), 1, fmt_size, f) != fmt_size) fatal("Failed to read format chunk opening sound.", shown);
+  if (fread(fmt.data(), 1, fmt_size, f) != fmt_size) damaged("Failed to read format chunk opening sound.", shown);
   const int tag = fmt[0] | (fmt[1] << 8);
   const int channels = fmt[2] | (fmt[3] << 8);
   const uint32_t rate = (uint32_t)fmt[4] | ((uint32_t)fmt[5] << 8) | ((uint32_t)fmt[6] << 16) | ((uint32_t)fmt[7] << 24);
@@ -190,15 +196,15 @@ void fill_buffer(int slot, const char* file)
           "Notify the designer of this airplane that their sounds are not all saved at 22050 hz, like they "
           "must be!",
           shown);
-  if (!find4('d', 'a', 't', 'a')) fatal("WAVE file has no data chunk.", shown);
+  if (!find4('d', 'a', 't', 'a')) damaged("WAVE file has no data chunk.", shown);
   uint32_t data_size = 0;
-  if (!read_u32(&data_size)) fatal("Failed to read data size.", shown);
-  if (data_size == 0) fatal("The sound-file data chunk has no data.", shown);
+  if (!read_u32(&data_size)) damaged("Failed to read data size.", shown);
+  if (data_size == 0) damaged("The sound-file data chunk has no data.", shown);
   // A file cut short: its data chunk claims more than the file holds.
-  if ((long)data_size > bytes_left()) fatal("Failed to read data chunk opening sound.", shown);
+  if ((long)data_size > bytes_left()) damaged("Failed to read data chunk opening sound.", shown);
   std::vector<unsigned char> data;
   data.resize(data_size);
-  if (fread(data.data(), 1, data_size, f) != data_size) fatal("Failed to read data chunk opening sound.", shown);
+  if (fread(data.data(), 1, data_size, f) != data_size) damaged("Failed to read data chunk opening sound.", shown);
   closer.reset();
 
   if (!plat_sound_load(slot, data.data(), data_size, channels, bits, (int)rate))

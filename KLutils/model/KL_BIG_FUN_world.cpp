@@ -186,11 +186,14 @@ int scan_fix_line(float* lon, char* name, const char** label)
   return 1;
 }
 
-// A record that did not read ends the program, naming the file and the field;
-// the record's fields were left as they were.
-[[noreturn]] static void line_scan_fatal(const char* label)
+// A record that did not read ends the program, naming the file by its path
+// (the field's label is the reader's own and stays out of the alert); the
+// record's fields were left as they were.
+[[noreturn]] static void line_scan_fatal(const char*)
 {
-  MACIBM_alert(0, "File-scanning error!", inf_path[inf_slot()], "file:", label, 16);
+  MACIBM_alert(0, "File-scanning error!",
+               "This file is damaged: one of its records ends early, or holds a value that cannot be read.",
+               "file:", inf_path[inf_slot()], 16);
   exit(1);   // the fatal alert does not return
 }
 

@@ -554,8 +554,15 @@ int load_foil_for_part(const char* name, int p, int part, int tip, int re, float
   }
   set_dir_chars(path1);   // shown as the system writes them, whichever way they were refused
   set_dir_chars(path2);
-  MACIBM_alert(0, "An airfoil file could not be found! The airfoil paths I checked are:", path1,
-               path2, mnw.text[620 + part], 16);
+  // A copy that is there but opened in no version is damaged: named as such.
+  if (is_plain_name(foil) && (inf_is_there(path1) || inf_is_there(path2)))
+    MACIBM_alert(0,
+                 "An airfoil file is damaged: it is empty, or of no version this program reads. "
+                 "The airfoil paths I checked are:",
+                 path1, path2, mnw.text[620 + part], 16);
+  else
+    MACIBM_alert(0, "An airfoil file could not be found! The airfoil paths I checked are:", path1, path2,
+                 mnw.text[620 + part], 16);
   exit(1);
 }
 

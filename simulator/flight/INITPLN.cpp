@@ -13,6 +13,7 @@
 #include "INLINE.h"
 #include "KL_BIG_FUN.h"
 #include "KL_DRPLANE.h"
+#include "KL_FILE.h"
 #include "KL_FOILS.h"
 #include "KL_MATH_FUN.h"
 #include "KL_TYPES.h"
@@ -129,12 +130,24 @@ static int read_with_fallback(int s)
   char def[KL_STR];
   if (strlen(app_path) + strnlen(set.def_pln_path, KL_STR) >= KL_STR) def[0] = 0;
   else C_plus_C(app_path, set.def_pln_path, def);
+  // The user's aircraft falls back without an alert; a file of it that is
+  // there but did not read is named once, with what is flown instead.
+  char def_shown[KL_STR];
+  put_text(def_shown, def);
+  set_dir_chars(def_shown);
+  if (s == 0 && xer && inf_is_there(shown) && strcmp(shown, def_shown) != 0) {
+    fprintf(xer, "The aircraft file \"%s\" is damaged or of another format: the default aircraft is flown instead.\n",
+            shown);
+    fflush(xer);
+  }
   put_text(set.plane_path[s], def);
   put_text(set.plane_name[s], set.def_pln_file);
   if (def[0] && read_acf_struct(s, set.plane_path[s])) return 1;
   put_text(shown, set.plane_path[s]);
 
-  const char* l1 = "I could not find the plane requested, and I could also not find the following:";
+  const char* l1 = inf_is_there(shown)
+                       ? "I could not read the plane requested, and the following default aircraft file is damaged:"
+                       : "I could not find the plane requested, and I could also not find the following:";
   const char* l3 = "Be sure that default plane is in the 'Heavy Metal' folder in the 'Airplanes' folder.";
   if (s == 0)
     MACIBM_alert(mnw.top_win, l1, shown, l3,

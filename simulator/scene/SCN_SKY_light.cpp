@@ -10,6 +10,7 @@
 
 #include "FLTUTIL.h"
 #include "INLINE.h"
+#include "KL_FILE.h"
 #include "KL_GRAPH.h"
 #include "KL_MATH_FUN.h"
 #include "KL_TYPES.h"
@@ -161,9 +162,14 @@ void sky_frame(sky_frame_struct& s)
 static const int band_y[10] = {33, 57, 82, 106, 131, 155, 180, 204, 229, 253};
 static const int water_y = 12, light_y = 19;
 
-static void refuse_sky_bitmap()
+// Names the file and whether it is missing or there but no sky bitmap.
+static void refuse_sky_bitmap(const std::string& native)
 {
-  MACIBM_alert(0, "Could not open sky colors bitmap!", "", "", "", 16);
+  const bool there = inf_is_there(native.c_str());
+  MACIBM_alert(0, "Could not open sky colors bitmap!", native.c_str(),
+               there ? "The file is damaged: it is empty, cut short, or no 24-bit bitmap of the sky's size."
+                     : "The file is missing.",
+               "", 16);
 }
 
 static unsigned le(const unsigned char* p, int n)
@@ -180,13 +186,13 @@ void get_sky_colors(const char* name)
   FILE* f = plat_fopen_read(plat_native_path(path));
   std::unique_ptr<FILE, int (*)(FILE*)> closer(f, [](FILE* g) { return g ? fclose(g) : 0; });
   unsigned char head[54];
-  if (!f || fread(head, 1, 54, f) != 54) return refuse_sky_bitmap();
+  if (!f || fread(head, 1, 54, f) != 54) return refuse_sky_bitmap(plat_native_path(path));
   const unsigned offset = le(head + 10, 4), depth = le(head + 28, 2), packing = le(head + 30, 4);
   const int w = (int)le(head + 18, 4), h = (int)le(head + 22, 4);
   // Bottom-up rows only (a negative height is top-down), no packing.
   if (head[0] != 'B' || head[1] != 'M' || depth != 24 || packing != 0 || w < SKY_BMP_W || h < SKY_BMP_H ||
       w > 65536 || h > 65536)
-    return refuse_sky_bitmap();
+    return refuse_sky_bitmap(plat_native_path(path));
   const long stride = ((long)w * 3 + 3) / 4 * 4;
   bool ok = true;
   auto pixel = [&](int x, int y, float* rgb) {
@@ -201,7 +207,7 @@ void get_sky_colors(const char* name)
     pixel(x - 3, light_y, con.raw_lit_color[r][0]);
     pixel(x + 3, light_y, con.raw_lit_color[r][1]);
   }
-  if (!ok) refuse_sky_bitmap();
+  if (!ok) refuse_sky_bitmap(plat_native_path(path));
 }
 
 // ---------------------------------------------------------------------------

@@ -456,7 +456,12 @@ static int read_custom_object(const char* name, int define_only)
   snprintf(path, sizeof path, "%s", name);
   second_stream stream;
   if (!inf_open(path, 0, 2, 0)) {
-    if (define_only) fatal("Auto-Gen object not found!", name);
+    // inf_open left the path in the system's separators.  A file that is
+    // there but opens as no object file is damaged, not missing.
+    if (define_only && inf_is_there(path))
+      fatal("The Auto-Gen object file is damaged:", path, "It is empty, or no object file of this version.",
+            "Put back a sound copy of it.");
+    if (define_only) fatal("Auto-Gen object not found!", path);
     return 0;
   }
   char tex[OBJ_TEX_LEN];

@@ -184,10 +184,16 @@ static void open_planet_file(const char* folder, const char* name, int use)
                 "The path I am looking at is as follows:", folder,
                 "Make sure the file listed above is available in the path listed above!");
   if (inf_open(path, use, 600, 1)) return;
-  if (!inf[inf_slot()].is_open())
+  if (!inf[inf_slot()].is_open()) {
+    // A file that is there but opens as none of these is damaged, not missing.
+    if (inf_is_there(path))
+      world_fatal("The world data file is damaged:", path,
+                  "It is empty, or its header is not that of an airport, navaid or fix file of this version.",
+                  "Put back a sound copy of it: the program cannot start without it.");
     world_fatal("I am unable to access a nav, airport, or fix data file!",
                 "The path I am looking at is as follows:", path,
                 "Make sure the file listed above is available in the path listed above!");
+  }
   world_fatal("Error reading in global data file after version-scan!", path);
 }
 
