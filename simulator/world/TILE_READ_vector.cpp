@@ -3,9 +3,12 @@
 // where it crosses the terrain mesh so the feature follows the ground,
 // taxiway corners are rounded, power lines get their towers, and a finished
 // group gets its edges, headings, texture runs and normals.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "FUNCT_local.h"
 #include "GENWRLD.h"
@@ -318,19 +321,31 @@ int find_cross_point(float a, float b, float c, float d, float x1, float y1, flo
 
 void order_stretch_nodes(float (*table)[GEO_REC], int from, int last, float px, float pz)
 {
+  if (last <= from) return;
   auto key = [&](const float* r) {
     const double dx = r[0] - px, dz = r[2] - pz;
     return dx * dx + dz * dz + (r[8] == kChainEnd ? kEndWeight : 0);
   };
+  // The node's place and kind move with it; the other fields stay with
+  // their rows.  A stable sort keeps nodes of equal distance in the order
+  // they were found, and a long stretch across a tile, crossing hundreds of
+  // edges, is ordered in n log n rather than n squared.
   static const int moved[] = {0, 1, 2, 3, 4, 5, 8};
-  for (int pass = from; pass <= last; pass++)
-    for (int k = from; k < last; k++)
-      if (key(table[k]) > key(table[k + 1]))
-        for (int e : moved) {
-          const float v = table[k][e];
-          table[k][e] = table[k + 1][e];
-          table[k + 1][e] = v;
-        }
+  constexpr int kMoved = sizeof moved / sizeof moved[0];
+  const int n = last - from + 1;
+  std::vector<int> order(n);
+  std::vector<double> keys(n);
+  std::vector<std::array<float, kMoved>> fields(n);
+  for (int k = 0; k < n; k++) {
+    order[k] = k;
+    // A place that is no number sorts last, so the order stays a strict one.
+    const double d = key(table[from + k]);
+    keys[k] = std::isnan(d) ? HUGE_VAL : d;
+    for (int e = 0; e < kMoved; e++) fields[k][e] = table[from + k][moved[e]];
+  }
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keys[a] < keys[b]; });
+  for (int k = 0; k < n; k++)
+    for (int e = 0; e < kMoved; e++) table[from + k][moved[e]] = fields[order[k]][e];
 }
 
 void vector_group_begin(int kind)
