@@ -4,6 +4,7 @@
 // rules, the wind-layer steps, waves, the runway condition, new weather
 // seeds and random weather, hours of fuel, the fuel split and the overload
 // style, the weapon stations' reload and re-arm, and the weather radar box.
+#include <algorithm>
 #include "test_KL_GRAPH_util.h"
 
 #include <cmath>
@@ -606,18 +607,25 @@ TEST_F(Screens, TheWeaponsScreenShowsTheLastLoadedStoreTumbling)
     EXPECT_EQ(outside, 0) << "nothing beyond the store's reach";
   };
   check(first);
-  // Half a minute of frames: it settles, picks a new turn and tumbles.
+  // Half a minute of frames: it settles, picks a new turn and tumbles.  Two
+  // turns may bring it back to where it began (half a turn each way), so it
+  // is looked at all along the way, not only at the end.
   mnw.prd = 0.1f;
-  for (int k = 0; k < 300; k++) {
+  int most_changed = 0;
+  for (int k = 1; k <= 300; k++) {
     mnw.elapsed_time += mnw.prd;
-    manage_wpn();
+    if (k % 20) {
+      manage_wpn();
+      continue;
+    }
+    const std::vector<unsigned char> later = frame();
+    check(later);
+    int changed = 0;
+    for (size_t q = 0; q < later.size(); q += 3)
+      if (is_store(first, q) != is_store(later, q)) changed++;
+    most_changed = std::max(most_changed, changed);
   }
-  const std::vector<unsigned char> later = frame();
-  check(later);
-  int changed = 0;
-  for (size_t k = 0; k < later.size(); k += 3)
-    if (is_store(first, k) != is_store(later, k)) changed++;
-  EXPECT_GT(changed, 50) << "the store has turned";
+  EXPECT_GT(most_changed, 50) << "the store has turned";
 }
 
 }  // namespace
