@@ -25,7 +25,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -38,58 +37,14 @@
 #include "Kl_MNW.h"
 #include "MENUS.h"
 #include "SIM_MAIN.h"
+#include "default_start.h"
 #include "platform.h"
-
-void APPLICATION_update() { sim_update(); }
-void APPLICATION_handlekey(int modifier, int code) { sim_handlekey(modifier, code); }
-void APPLICATION_handlemenu(int code) { sim_handlemenu(code); }
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace default_start;
 
-// A program folder of links to the default data with one aircraft folder,
-// the default airliner's.
-fs::path program_folder()
-{
-  const fs::path d = fs::temp_directory_path() / ("bench_whole_" + std::to_string(getpid()));
-  fs::remove_all(d);
-  const fs::path data = d / "data";
-  fs::create_directories(data / "Aircraft" / "Heavy Metal");
-  fs::create_directories(d / "prefs");
-  for (const auto& e : fs::directory_iterator(AV_DATA_DIR))
-    if (e.path().filename() != "Aircraft" && e.is_directory())
-      fs::create_directory_symlink(e.path(), data / e.path().filename());
-  fs::create_directory_symlink(fs::path(AV_DATA_DIR) / "Aircraft" / "Heavy Metal" / "Airliner 400",
-                               data / "Aircraft" / "Heavy Metal" / "Airliner 400");
-  return d;
-}
-
-int started = -1;
-int view_at_start = 0;
-float start_x = 0, start_z = 0;
-
-bool start_program()
-{
-  if (started >= 0) return started == 1;
-  started = 0;
-  const fs::path d = program_folder();
-  std::string sd = (d / "data").string(), sp = (d / "prefs").string();
-  std::vector<std::string> args = {"aerovant", "--data", sd, "--prefs", sp, "--fixed-dt", "0.02"};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  if (plat_parse_options((int)argv.size(), argv.data(), "aerovant") >= 0) return false;
-  plat_opt.frames = 1L << 40;   // unattended: an alert is taken at once
-  sim_start();
-  if (!ogl_ready || mnw.top_win != 0) return false;
-  // The first frames load what the start left to the frame (textures,
-  // the panel's pictures) and settle the clock.
-  for (int k = 0; k < 30; k++) MACIBM_event_proc();
-  view_at_start = con.view_type;
-  start_x = flt[0].x, start_z = flt[0].z;
-  started = 1;
-  return true;
-}
+bool start_program() { return default_start::start_program("bench_whole"); }
 
 double process_cpu_ms()
 {
