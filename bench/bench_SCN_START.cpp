@@ -118,20 +118,26 @@ void BM_clear_and_swap_floor(benchmark::State& state)
 }
 BENCHMARK(BM_clear_and_swap_floor)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-void BM_scene_frame(benchmark::State& state)
+// The chase camera eases toward its distance behind the aircraft over the
+// first frames; the timing starts once it has settled, which it stays for
+// every later benchmark of the run.
+void settle_camera()
 {
-  if (!open_window() || !set_scene()) {
-    state.SkipWithError("no GL window or no default aircraft");
-    return;
-  }
-  // The chase camera eases toward its distance behind the aircraft over
-  // the first frames; the timing starts once it has settled.
   static bool settled = false;
   for (int k = 0; !settled && k < 1500; k++) {
     update_scene_3d();
     end_frame();
   }
   settled = true;
+}
+
+void BM_scene_frame(benchmark::State& state)
+{
+  if (!open_window() || !set_scene()) {
+    state.SkipWithError("no GL window or no default aircraft");
+    return;
+  }
+  settle_camera();
   const float eye[3] = {con.view_xyz[0], con.view_xyz[1], con.view_xyz[2]};
   for (auto _ : state) {
     update_scene_3d();
@@ -177,12 +183,7 @@ void BM_scene_frame_empty_passes(benchmark::State& state)
     state.SkipWithError("no GL window or no default aircraft");
     return;
   }
-  static bool settled = false;
-  for (int k = 0; !settled && k < 1500; k++) {
-    update_scene_3d();
-    end_frame();
-  }
-  settled = true;
+  settle_camera();
   auto saved = KL_host.AVPDoDrawingHook;
   KL_host.AVPDoDrawingHook = take_the_aircraft;
   const float eye[3] = {con.view_xyz[0], con.view_xyz[1], con.view_xyz[2]};
