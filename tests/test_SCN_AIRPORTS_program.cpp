@@ -310,6 +310,11 @@ TEST_F(RunwayProgram, TheStripShowsWhereItsRecordProjectsWithTerrainBesideAndDas
       double p[3], x, y;
       o.at(a / 100.0, b * half_w, p);
       if (!window_of(light, p, &x, &y) || !readable(x, y)) continue;
+      // Far off, the pavement's sides are a few pixels from its edge lights'
+      // sprites, which reach over them.
+      double edge[3], ex, ey;
+      o.at(a / 100.0, b > 0 ? half_w : -half_w, edge);
+      if (!window_of(light, edge, &ex, &ey) || hypot(ex - x, ey - y) < 6) continue;
       const rgb v = shot_pixel(shot, (int)x, (int)y);
       inside++;
       if (!within_span(v, {shown_on_level(p, marked), shown_on_level(p, hi)}, 12 / 255.0) && !wrong_inside++)

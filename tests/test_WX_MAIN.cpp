@@ -162,7 +162,7 @@ TEST_F(Briefing, TheAircraftGivesTheCruiseSpeed)
   snprintf(wxd.acf_path, sizeof wxd.acf_path, "%s", jet.c_str());
   wx_load_aircraft();
   ASSERT_GT(pln[0].Vno, 0);
-  EXPECT_EQ(pln[0].en_type[0], 4);   // a jet: twice three quarters of Vno
+  EXPECT_EQ(pln[0].en_type[0], 5);   // a jet: twice three quarters of Vno
   EXPECT_NEAR(wxd.cruise_kts, 1.5f * pln[0].Vno, 1e-3);
   const std::string none = std::string(app_path) + "Aircraft:none.acf";
   snprintf(wxd.acf_path, sizeof wxd.acf_path, "%s", none.c_str());

@@ -698,17 +698,19 @@ TEST_F(Fleet, TheSailplanesPolarMeetsItsDesignFigures)
 // The airliner's glide, clean (gear up), 3,000 m up in standard air, the
 // pilot holding each indicated speed from 210 to 300 kt.  The class figure
 // is the airframe's lift over drag: the glide at zero net thrust, which is
-// what a class airliner flies with its engines at flight idle.  The
-// program's jets do not idle at zero net thrust (the ram-gaining kind this
-// airliner has gives some 26 kN forward each at flight idle here, a
-// stopped one its intake drag), so the engines are shut down and the glide
-// at zero thrust is read from the flight model's own aerodynamic sums; that
-// those sums are the ones the integrator flies is checked by the glide
-// actually flown with the engines' intake drag: distance over height lost
-// matches lift over (aerodynamic drag less thrust) within 3 %.  The best
-// ratio lies within the class's 15 to 17.5 and is reached at 220 to 260 kt
-// indicated; the windmilling glide stays below it and that of a flyable
-// airliner.
+// what a class airliner flies with its engines near zero net thrust.  The
+// program's jets do not idle at zero net thrust (a stopped one drags with
+// its intake, and at flight idle the intake drag still outweighs the small
+// idle thrust), so the engines are shut down and the glide at zero thrust
+// is read from the flight model's own aerodynamic sums; that those sums
+// are the ones the integrator flies is checked by the glide actually flown
+// with the engines' intake drag: distance over height lost matches lift
+// over (aerodynamic drag less thrust) within 3 %.  The best ratio lies
+// within the class's 15 to 17.5 and is reached at 220 to 260 kt indicated;
+// the windmilling glide stays below it and that of a flyable airliner.
+// At the best-glide speed with the engines running at flight idle the
+// airliner glides between the two: its turbofans lose thrust with speed,
+// so at idle they drag a little instead of pushing it along.
 TEST_F(Fleet, TheAirlinerGlidesAsItsClass)
 {
   const Member& m = kFleet[0];
@@ -761,6 +763,35 @@ TEST_F(Fleet, TheAirlinerGlidesAsItsClass)
   EXPECT_LE(best_kt, 260.0f);
   EXPECT_GT(best_flown, 10.0);
   EXPECT_LT(best_flown, best);
+
+  ASSERT_EQ(load(m), "");
+  for (int g = 52; g <= 56; g++) pln[0].gear_deploy[g] = 0;
+  air(m);
+  engines_running(0);
+  const float v = best_kt * con.ktstomsc / sqrtf(atm.crtsig);
+  flight_driver::start(0, m.height, 0, 0, 0, 0, 0, 0, -v);
+  for (int e = 0; e < pln[0].num_engines; e++) flt[0].ENGN_N1_[e] = 30;   // spooling down to idle
+  Pilot pilot{m.height, v};
+  double d0 = 0, y0 = 0, thrust = 0;
+  for (int n = 0; n < 3000; n++) {
+    pilot.fly(0.02f);
+    flight_driver::frame(0.02f);
+    if (n == 1000) {
+      d0 = flt[0].dist;
+      y0 = flt[0].double_y;
+    }
+    if (n >= 1000)
+      for (int e = 0; e < pln[0].num_engines; e++) thrust += flt[0].POINT_thrust[e];
+  }
+  ASSERT_TRUE(flight_finite(flt[0]));
+  const double idle = (flt[0].dist - d0) / fmax(y0 - flt[0].double_y, 1e-3);
+  printf("airliner at %.0f kt indicated with the engines at flight idle (N1 %.1f %%): glide %.2f, "
+         "%.1f kN an engine\n",
+         best_kt, flt[0].ENGN_N1_[0], idle, thrust / 2000 / pln[0].num_engines / 1000);
+  EXPECT_GT(flt[0].ENGN_N1_[0], 20.0f) << "the engines still run";
+  EXPECT_LT(thrust, 0) << "idle jets drag at the best-glide speed";
+  EXPECT_GT(idle, best_flown);
+  EXPECT_LT(idle, best);
 }
 
 // The airliner's cruise: Mach 0.85 at 35,000 ft in standard air, level,

@@ -133,8 +133,11 @@ TEST_F(SoundProgram, EnginesStartedRunningAreHeardAtTheirPitch)
   const wave::Capture sample = wave::read_capture(sample_file);
   ASSERT_EQ(sample.rate, 22050) << sample_file;
   const double own = sample.strongest(0, fmin(sample.seconds(), 2.0), 20, 3000);
-  const double expect = own * rate / 22050.0;
-  const double heard = hot.strongest(tail_from(hot), hot.seconds(), 20, 3000);
+  const double shift = rate / 22050.0;
+  const double expect = own * shift;
+  // The band searched moves with the sample: at idle a jet's rumble plays
+  // at under half the file's rate.
+  const double heard = hot.strongest(tail_from(hot), hot.seconds(), 20 * shift, 3000 * shift);
   printf("sample's strongest %.0f Hz, expected %.0f Hz, heard %.0f Hz\n", own, expect, heard);
   EXPECT_NEAR(heard, expect, 0.1 * expect + 3);
 }
