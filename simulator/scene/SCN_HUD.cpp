@@ -143,12 +143,16 @@ static void plot_ladder(int colour, float cx, float cy, float f, float s)
     }
   }
   glEnd();
-  for (int n = 0; n < 37; n++) {
-    const int p = 5 * n - 90;
-    if (p == 0) continue;
-    const float v = (float)std::abs(p);
-    OGL_number(colour, -s - 15, y_of[n] - 3, v, 2, 0, 0, HUD_FONT);
-    OGL_number(colour, s + 3, y_of[n] - 3, v, 2, 0, 0, HUD_FONT);
+  {
+    // Kept and drawn inside the turned transformation, before it is popped.
+    OGL_quad_runs batch;
+    for (int n = 0; n < 37; n++) {
+      const int p = 5 * n - 90;
+      if (p == 0) continue;
+      const float v = (float)std::abs(p);
+      OGL_number(colour, -s - 15, y_of[n] - 3, v, 2, 0, 0, HUD_FONT);
+      OGL_number(colour, s + 3, y_of[n] - 3, v, 2, 0, 0, HUD_FONT);
+    }
   }
   mnw.win_x = save_x, mnw.win_y = save_y;
   glPopMatrix();
@@ -176,20 +180,31 @@ void plot_nrml_hud(float x1, float y1, float x2, float y2, int hits)
   plot_clear_tape(colour, -1, x2 - 19, x2 - 24, cy, half_v, -999, hundreds_ft, 1, 5, 10,
                   TAPE_KIND_PLAIN, hits ? 2 : 0, HUD_FONT);
 
-  OGL_number(colour, x1 + 33, cy - 3, a.v_ind, 3, 0, 0, HUD_FONT);
-  if (!hits) OGL_number(colour, cx - 9, y2 - 29, a.magpsi, 3, 0, 0, HUD_FONT);
-  OGL_number(colour, x2 - 57, cy - 3, hundreds_ft, 4, 0, 0, HUD_FONT);
+  // The readouts and then the markers each go to GL as one text run; the
+  // scissor change between them and the ladder's lines after them end the
+  // runs, so everything is drawn in the order it was before.
+  {
+    OGL_quad_runs batch;
+    OGL_number(colour, x1 + 33, cy - 3, a.v_ind, 3, 0, 0, HUD_FONT);
+    if (!hits) OGL_number(colour, cx - 9, y2 - 29, a.magpsi, 3, 0, 0, HUD_FONT);
+    OGL_number(colour, x2 - 57, cy - 3, hundreds_ft, 4, 0, 0, HUD_FONT);
+  }
 
   if (hits) OGL_scissors(x1 + 27, y1 + 16, (x2 - x1) - 54, (y2 - y1) - 32);
   else OGL_scissors(x1 + 27, y1 + 1, (x2 - x1) - 54, (y2 - y1) - 18);
 
-  OGL_string(colour, x1 + 27, cy - 3, "<", 9999, HUD_FONT);
-  OGL_string(colour, x2 - 33, cy - 3, ">", 9999, HUD_FONT);
-  if (!hits) OGL_string(colour, cx - 3, y2 - 24, "^", 9999, HUD_FONT);
-  OGL_string(colour, cx - 3, cy - 3, "+", 9999, HUD_FONT);
+  {
+    OGL_quad_runs batch;
+    OGL_string(colour, x1 + 27, cy - 3, "<", 9999, HUD_FONT);
+    OGL_string(colour, x2 - 33, cy - 3, ">", 9999, HUD_FONT);
+    if (!hits) OGL_string(colour, cx - 3, y2 - 24, "^", 9999, HUD_FONT);
+    OGL_string(colour, cx - 3, cy - 3, "+", 9999, HUD_FONT);
+    if (!hits) {
+      OGL_string(colour, fx - 3, fy - 2, "o", 9999, HUD_FONT);
+      OGL_string(colour, rx - 3, ry - 2, "x", 9999, HUD_FONT);
+    }
+  }
   if (!hits) {
-    OGL_string(colour, fx - 3, fy - 2, "o", 9999, HUD_FONT);
-    OGL_string(colour, rx - 3, ry - 2, "x", 9999, HUD_FONT);
     plot_ladder(colour, cx, cy, f, s);
     if (nav.type[0] != 0 && pln[0].HUD_type != 2) {
       const float bx = cx + nav.hdefdot[0] * 0.4f * s, by = cy - nav.vdefdot[0] * 0.4f * s;
