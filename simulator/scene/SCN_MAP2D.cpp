@@ -7,6 +7,7 @@
 #include "SCN_MAP2D.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +28,7 @@
 #include "KL_TYPES_world.h"
 #include "Kl_MNW.h"
 #include "P_UPDATE.h"
+#include "platform.h"
 
 namespace {
 
@@ -548,6 +550,7 @@ struct {
   int set = 0;     // the node arrays the picture was drawn from
   int verts = 0;
   std::vector<unsigned char> under, after;
+  bool in_store = false;   // the picture is in picture_store, not in `after`
 } kept;
 // This frame's pixels under the terrain.  Kept for the program's life, as
 // the kept pictures are, so a frame allocates nothing.
@@ -700,6 +703,89 @@ void draw_box(const int box[4], const std::vector<unsigned char>& px)
   glMatrixMode(GL_MODELVIEW);
 }
 
+// The kept picture can also live in a texture of the window's own pixel
+// layout, copied there and back by framebuffer blits.  A blit of equal size
+// and layout with the scissor off is a copy of rows on the software
+// renderer, where drawing the pixels back shades each of them.  Without
+// framebuffer objects, or when the texture cannot be a target, the picture
+// stays in memory and goes back by glDrawPixels.
+struct {
+  bool tried = false, ok = false;
+  GLuint fbo = 0, tex = 0;
+  int w = 0, h = 0;
+  PFNGLGENFRAMEBUFFERSPROC gen_fbo = nullptr;
+  PFNGLBINDFRAMEBUFFERPROC bind_fbo = nullptr;
+  PFNGLFRAMEBUFFERTEXTURE2DPROC attach = nullptr;
+  PFNGLCHECKFRAMEBUFFERSTATUSPROC status = nullptr;
+  PFNGLBLITFRAMEBUFFERPROC blit = nullptr;
+} picture_store;
+
+bool store_ready(int w, int h)
+{
+  auto& ps = picture_store;
+  if (!ps.tried) {
+    ps.tried = true;
+    ps.gen_fbo = (PFNGLGENFRAMEBUFFERSPROC)plat_gl_proc("glGenFramebuffers");
+    ps.bind_fbo = (PFNGLBINDFRAMEBUFFERPROC)plat_gl_proc("glBindFramebuffer");
+    ps.attach = (PFNGLFRAMEBUFFERTEXTURE2DPROC)plat_gl_proc("glFramebufferTexture2D");
+    ps.status = (PFNGLCHECKFRAMEBUFFERSTATUSPROC)plat_gl_proc("glCheckFramebufferStatus");
+    ps.blit = (PFNGLBLITFRAMEBUFFERPROC)plat_gl_proc("glBlitFramebuffer");
+    ps.ok = ps.gen_fbo && ps.bind_fbo && ps.attach && ps.status && ps.blit;
+    if (ps.ok) {
+      ps.gen_fbo(1, &ps.fbo);
+      glGenTextures(1, &ps.tex);
+    }
+  }
+  if (!ps.ok) return false;
+  if (w <= ps.w && h <= ps.h) return true;
+  // Sized to the largest box yet; the window's layout is blue, green, red
+  // and alpha bytes, as the pixels are read.
+  GLint bound;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  glBindTexture(GL_TEXTURE_2D, ps.tex);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+  glBindTexture(GL_TEXTURE_2D, (GLuint)bound);
+  GLint draw_fb;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw_fb);
+  ps.bind_fbo(GL_DRAW_FRAMEBUFFER, ps.fbo);
+  ps.attach(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, ps.tex, 0);
+  ps.ok = ps.status(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  ps.bind_fbo(GL_DRAW_FRAMEBUFFER, (GLuint)draw_fb);
+  if (ps.ok) ps.w = w, ps.h = h;
+  return ps.ok;
+}
+
+// One blit between the window box and the store's corner, scissor off.
+void store_blit(const int box[4], bool to_store)
+{
+  auto& ps = picture_store;
+  GLint read_fb, draw_fb;
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read_fb);
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw_fb);
+  const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+  if (scissor) glDisable(GL_SCISSOR_TEST);
+  const int x0 = box[0], y0 = box[1], x1 = box[0] + box[2], y1 = box[1] + box[3];
+  if (to_store) {
+    ps.bind_fbo(GL_DRAW_FRAMEBUFFER, ps.fbo);
+    ps.blit(x0, y0, x1, y1, 0, 0, box[2], box[3], GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  } else {
+    ps.bind_fbo(GL_READ_FRAMEBUFFER, ps.fbo);
+    ps.blit(0, 0, box[2], box[3], x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
+  ps.bind_fbo(GL_READ_FRAMEBUFFER, (GLuint)read_fb);
+  ps.bind_fbo(GL_DRAW_FRAMEBUFFER, (GLuint)draw_fb);
+  if (scissor) glEnable(GL_SCISSOR_TEST);
+}
+
+// The kept picture back into its box.
+void put_back(const int box[4])
+{
+  if (kept.in_store) store_blit(box, false);
+  else draw_box(box, kept.after);
+}
+
 // Reads what lies under the terrain and, when it and everything else are
 // as at the kept draw, puts the kept picture back: true.  Else fills `pic`
 // for keep_picture after the draw.
@@ -741,7 +827,7 @@ bool same_picture_as_before(const cell_window& w, int verts, int indexes, terrai
       kept.set != node_cur && !memcmp(was.xy, node_xy, sizeof node_xy[0] * nv) &&
       !memcmp(was.nrml, node_nrml, sizeof node_nrml[0] * nv) &&
       !memcmp(was.rgb, node_rgb, sizeof node_rgb[0] * nv) && kept.under == under_now) {
-    draw_box(box, kept.after);
+    put_back(box);
     keep_inputs(dims);
     return true;
   }
@@ -762,7 +848,7 @@ bool still_picture_put_back()
   if (same) {
     read_box(box, under_now);
     same = kept.under == under_now;
-    if (same) draw_box(box, kept.after);
+    if (same) put_back(box);
   }
   glShadeModel(GL_SMOOTH);
   return same;
@@ -772,7 +858,9 @@ void keep_picture(const terrain_picture& pic, int verts)
 {
   kept.valid = false;
   if (!pic.usable) return;
-  read_box(pic.box, kept.after);
+  kept.in_store = store_ready(pic.box[2], pic.box[3]);
+  if (kept.in_store) store_blit(pic.box, true);
+  else read_box(pic.box, kept.after);
   kept.under.swap(under_now);
   kept.key = pic.key;
   memcpy(kept.box, pic.box, sizeof kept.box);
@@ -1015,6 +1103,12 @@ void plot_2d_map(int borders)
     }
   }
 
+  {
+  // Symbols, labels, text and lines are kept and go to GL a run at a time
+  // rather than a draw or two each (the navaid labels alone are some two
+  // hundred): on a software renderer the draws are the cost, not their few
+  // pixels.  Anything drawn straight to GL below draws what is kept first.
+  OGL_shape_runs batch;
   plot_airports(L.apt_colour);
   if (L.obstacles) plot_obstacles(L.obs_colour);
   if (L.navaids) plot_navaids(L.nav_colour);
@@ -1035,5 +1129,6 @@ void plot_2d_map(int borders)
   plot_thing(ret_x((float)flt[0].x), ret_y((float)flt[0].z), 54, 0, 99, 0);
 
   plot_scales();
+  }
   OGL_scissors_end();
 }
