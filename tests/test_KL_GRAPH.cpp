@@ -676,6 +676,53 @@ TEST_F(Draw2D, QuadRunsDrawLaterButInTheOrderGiven)
   EXPECT_TRUE(px_is(read_px(610, 110), 0, 0, 255));
 }
 
+// Overlapping blended and opaque rectangles, frames, lines and textured
+// squares, where any change of order between overlapping ones shows.
+static void shapes_scene()
+{
+  OGL_fillrect(7, 0.5f, 100, 100, 60, 40);   // red, half
+  OGL_line(6, 1.0f, 90, 120, 170, 120);      // green across it
+  OGL_fillrect(9, 0.5f, 130, 110, 60, 30);   // blue, half, over both
+  OGL_framerect(8, 1.0f, 95, 95, 100, 55);   // yellow round them
+  OGL_line(6, 1.0f, 150, 90, 150, 150);      // green down through all
+  square(64, 9, 300, 40);                    // apart: blue square
+  OGL_fillrect(7, 0.5f, 310, 105, 20, 20);   // red, half, over it
+  OGL_line(6, 0.5f, 290, 115, 350, 115);     // green, half, over both
+  OGL_framerect(6, 0.5f, 305, 100, 30, 30);  // green frame, half
+  square(64, 7, 320, 10);                    // red square over the lot
+}
+
+static std::vector<unsigned char> scene_pixels()
+{
+  std::vector<unsigned char> px(280 * 80 * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(80, 80, 280, 80, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  return px;
+}
+
+TEST_F(Draw2D, ShapeRunsKeepLinesAndRectanglesAndGiveThePictureDrawnInOrder)
+{
+  load_test_texture(64, 1, 1, [](int, int) { return rgb_px{255, 255, 255}; });
+  shapes_scene();
+  const std::vector<unsigned char> one_by_one = scene_pixels();
+  clear_frame();
+  {
+    OGL_shape_runs runs;
+    shapes_scene();
+    EXPECT_TRUE(px_is(read_px(110, 105), 0, 0, 0)) << "kept until the scope ends";
+    EXPECT_TRUE(px_is(read_px(92, 120), 0, 0, 0)) << "lines kept too";
+  }
+  EXPECT_TRUE(scene_pixels() == one_by_one);
+  EXPECT_TRUE(px_is(read_px(92, 120), 0, 255, 0));
+  // A plain quad-run scope keeps no line: it is drawn at once.
+  clear_frame();
+  {
+    OGL_quad_runs runs;
+    OGL_line(6, 1.0f, 90, 120, 170, 120);
+    EXPECT_TRUE(px_is(read_px(92, 120), 0, 255, 0));
+  }
+}
+
 TEST_F(Draw2D, MultiTextureCoordinates)
 {
   GLfloat tc[4];

@@ -361,12 +361,25 @@ void load_default_region()
   load_region(1, "init");
 }
 
+// A single window pixel set to green over the ground, before the chart.
+struct ground_mark {
+  int x, y;
+};
+
 // The chart in style 402 over the map screen's rectangle with KSBD's first
 // runway's centre in the middle.
-void chart_round_ksbd(float zoom, float bg_r = 0, float bg_g = 0, float bg_b = 0)
+void chart_round_ksbd(float zoom, float bg_r = 0, float bg_g = 0, float bg_b = 0,
+                      const ground_mark* mark = nullptr)
 {
   load_plane_picture();
   clear_frame(bg_r, bg_g, bg_b);
+  if (mark) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(mark->x, mark->y, 1, 1);
+    glClearColor(0, 1, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+  }
   mnw.top_win = 1;
   mnw.map_type = MAP_CHART;
   mnw.map_bound_x1 = 20, mnw.map_bound_y1 = 20, mnw.map_bound_x2 = 1004, mnw.map_bound_y2 = 748;
@@ -557,4 +570,62 @@ TEST(MapDefaultRegion, AStillMapRepeatsItsPictureAndShowsEveryChangeAtOnce)
     EXPECT_TRUE(px_near(b, 0, 255, 255, 1)) << q << ": " << (int)b.r << "," << (int)b.g << "," << (int)b.b;
   }
   EXPECT_GT(bare, 0) << "some ground shows beside the region";
+}
+
+namespace {
+
+// Every pixel of the map rectangle, bottom row first.
+std::vector<rgb_px> whole_map()
+{
+  const int x0 = px_x(mnw.map_bound_x1), y0 = px_y(mnw.map_bound_y1);
+  const int w = px_x(mnw.map_bound_x2) - x0, h = px_y(mnw.map_bound_y2) - y0;
+  std::vector<unsigned char> raw((size_t)w * h * 3);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(x0, y0, w, h, GL_RGB, GL_UNSIGNED_BYTE, raw.data());
+  std::vector<rgb_px> out((size_t)w * h);
+  for (size_t k = 0; k < out.size(); k++) out[k] = {raw[3 * k], raw[3 * k + 1], raw[3 * k + 2]};
+  return out;
+}
+
+}  // namespace
+
+// A still map puts its kept picture back only while what lies under it is
+// as it was wherever the terrain leaves it showing: a mark under a pixel
+// the terrain covers stays hidden, one beside the region shows at once.
+TEST(MapDefaultRegion, AMarkUnderTheMapShowsOnlyWhereNoTerrainCoversIt)
+{
+  load_default_region();
+  ASSERT_GE(ksbd, 0);
+  chart_round_ksbd(1, 1, 0, 1);
+  const std::vector<rgb_px> plain = whole_map();
+  const int x0 = px_x(mnw.map_bound_x1), y0 = px_y(mnw.map_bound_y1);
+  const int w = px_x(mnw.map_bound_x2) - x0;
+  // A bare pixel (the ground's magenta) and a covered one far from it, each
+  // away from the rectangle's edges.
+  int bare = -1, covered = -1;
+  for (size_t k = 0; k < plain.size(); k++) {
+    const int x = (int)k % w, y = (int)k / w;
+    if (x < 40 || y < 40 || x > w - 40 || y > (int)(plain.size() / w) - 40) continue;
+    if (bare < 0 && px_near(plain[k], 255, 0, 255, 1)) bare = (int)k;
+    if (covered < 0 && !px_near(plain[k], 255, 0, 255, 40) && !px_near(plain[k], 0, 255, 0, 40)) covered = (int)k;
+  }
+  ASSERT_GE(bare, 0);
+  ASSERT_GE(covered, 0);
+  chart_round_ksbd(1, 1, 0, 1);
+  EXPECT_TRUE(same_pixels(whole_map(), plain)) << "a still map";
+
+  const ground_mark under_terrain{x0 + covered % w, y0 + covered / w};
+  chart_round_ksbd(1, 1, 0, 1, &under_terrain);
+  EXPECT_TRUE(same_pixels(whole_map(), plain)) << "a mark under the terrain";
+
+  const ground_mark beside{x0 + bare % w, y0 + bare / w};
+  chart_round_ksbd(1, 1, 0, 1, &beside);
+  const std::vector<rgb_px> marked = whole_map();
+  EXPECT_TRUE(px_near(marked[(size_t)bare], 0, 255, 0, 1));
+  size_t changed = 0;
+  for (size_t k = 0; k < marked.size(); k++) changed += marked[k].r != plain[k].r || marked[k].g != plain[k].g || marked[k].b != plain[k].b;
+  EXPECT_EQ(changed, 1u) << "only the mark beside the region";
+
+  chart_round_ksbd(1, 1, 0, 1);
+  EXPECT_TRUE(same_pixels(whole_map(), plain)) << "the mark gone";
 }

@@ -55,6 +55,8 @@ ogl_activetexture_fn p_glClientActiveTextureARB;
 // Quads gathered by a quad-run scope are drawn before any other drawing
 // changes the state (see "Quad runs" below).
 static void runs_flush();
+static bool shape_keep(bool lines, int colour, float alpha, int blend, const float* x,
+                       const float* y, int n);
 static int g_runs_pending;
 
 static void fatal(const char* l1, const char* l2 = "", const char* l3 = "", const char* l4 = "")
@@ -426,6 +428,10 @@ void OGL_line(int colour, float alpha, float x1, float y1, float x2, float y2)
     soft_line(x1, y1, x2, y2);
     return;
   }
+  {
+    const float lx[2] = {x1 + 0.5f, x2 + 0.5f}, ly[2] = {y1 + 0.5f, y2 + 0.5f};
+    if (shape_keep(true, colour, alpha, alpha < 0.99f ? 8 : 9, lx, ly, 1)) return;
+  }
   OGL_setstate(3, 0, 5, 7, alpha < 0.99f ? 8 : 9, 11, 13);
   OGL_setcolorINDEX(colour, alpha);
   glBegin(GL_LINES);
@@ -443,6 +449,10 @@ void OGL_fillrect(int colour, float alpha, float x, float y, float w, float h)
     soft_fillrect(x, y, w, h);
     return;
   }
+  {
+    const float qx[4] = {x, x, x + w, x + w}, qy[4] = {y, y + h, y + h, y};
+    if (shape_keep(false, colour, alpha, 8, qx, qy, 1)) return;
+  }
   OGL_setstate(3, 0, 5, 7, 8, 11, 13);
   OGL_setcolorINDEX(colour, alpha);
   glBegin(GL_QUADS);
@@ -457,6 +467,12 @@ void OGL_framerect(int colour, float alpha, float x, float y, float w, float h)
 {
   x += mnw.win_x + 0.5f;
   y += mnw.win_y + 0.5f;
+  {
+    // The frame's four sides as separate segments, in the strip's order.
+    const float lx[8] = {x, x, x, x + w, x + w, x + w, x + w, x};
+    const float ly[8] = {y, y + h, y + h, y + h, y + h, y, y, y};
+    if (shape_keep(true, colour, alpha, alpha < 0.99f ? 8 : 9, lx, ly, 4)) return;
+  }
   OGL_setstate(3, 0, 5, 7, alpha < 0.99f ? 8 : 9, 11, 13);
   OGL_setcolorINDEX(colour, alpha);
   glBegin(GL_LINE_STRIP);
@@ -513,9 +529,11 @@ enum { RUN_QUADS = 4096, RUNS = 64 };
 
 struct run_key {
   int tex, units, alpha_test, blend;
+  int lines = 0;   // 1: untextured line segments of two vertices, else quads
   bool operator==(const run_key& o) const
   {
-    return tex == o.tex && units == o.units && alpha_test == o.alpha_test && blend == o.blend;
+    return tex == o.tex && units == o.units && alpha_test == o.alpha_test && blend == o.blend &&
+           lines == o.lines;
   }
 };
 
@@ -552,6 +570,7 @@ struct quad_run {
 
 struct quad_runs {
   int depth = 0, flushing = 0;
+  int shapes = 0;   // open scopes that also keep lines and plain rectangles
   int nq = 0, nr = 0;
   run_quad q[RUN_QUADS];
   quad_run r[RUNS];
@@ -591,8 +610,9 @@ static void runs_flush()
   for (int j = 0; j < g_runs.nr; j++) {
     const quad_run& R = g_runs.r[j];
     OGL_setstate(3, R.key.units, 5, R.key.alpha_test, R.key.blend, 11, 13);
-    OGL_bindtex(R.key.tex, 1);
-    glBegin(GL_QUADS);
+    if (R.key.tex > 0) OGL_bindtex(R.key.tex, 1);
+    const int nv = R.key.lines ? 2 : 4;
+    glBegin(R.key.lines ? GL_LINES : GL_QUADS);
     float c[4] = {-1, -1, -1, -1};
     for (int i = R.first; i >= 0; i = g_runs.q[i].next) {
       const run_quad& Q = g_runs.q[i];
@@ -600,8 +620,8 @@ static void runs_flush()
         memcpy(c, Q.rgba, sizeof c);
         glColor4f(c[0], c[1], c[2], c[3]);
       }
-      for (int v = 0; v < 4; v++) {
-        glTexCoord2f(Q.s[v], Q.t[v]);
+      for (int v = 0; v < nv; v++) {
+        if (R.key.units > 0) glTexCoord2f(Q.s[v], Q.t[v]);
         glVertex2f(Q.x[v], Q.y[v]);
       }
     }
@@ -614,12 +634,12 @@ static void runs_flush()
 // Keeps one quad (screen coordinates) when a scope is open and its texture
 // is loaded, and says so; otherwise the caller draws it itself.
 static bool runs_keep(const run_key& k, const float rgba[4], const float* x, const float* y,
-                      const float* s, const float* t)
+                      const float* s, const float* t, const box* shape_box = nullptr)
 {
   if (g_runs.depth <= 0 || g_runs.flushing || gPluginBinding || to_array) return false;
-  if (k.tex <= 0 || k.tex >= TEX_INDEXES || ram.vram[k.tex] == 0) return false;
+  if (!shape_box && (k.tex <= 0 || k.tex >= TEX_INDEXES || ram.vram[k.tex] == 0)) return false;
   if (g_runs.nq >= RUN_QUADS) runs_flush();
-  const box b = box_of(x, y);
+  const box b = shape_box ? *shape_box : box_of(x, y);
   int j = run_to_join(k, b);
   if (j < 0) {
     if (g_runs.nr >= RUNS) runs_flush();
@@ -651,6 +671,45 @@ void OGL_quad_runs_end()
 {
   if (g_runs.depth > 0) g_runs.depth--;
   if (g_runs.depth == 0 && g_runs_pending) runs_flush();
+}
+
+void OGL_shape_runs_begin()
+{
+  g_runs.shapes++;
+  OGL_quad_runs_begin();
+}
+
+void OGL_shape_runs_end()
+{
+  if (g_runs.shapes > 0) g_runs.shapes--;
+  OGL_quad_runs_end();
+}
+
+// Keeps untextured line segments (n of them, window coordinates, pixel
+// centres already added) or one plain quad in an open shape scope, and says
+// so.  A line of width 1 lights pixels within a unit of its end points, so
+// its box reaches a unit further; a quad lights only pixels inside its own.
+static bool shape_keep(bool lines, int colour, float alpha, int blend, const float* x,
+                       const float* y, int n)
+{
+  if (g_runs.shapes <= 0 || g_runs.depth <= 0) return false;
+  if (g_runs.flushing || gPluginBinding || to_array) return false;
+  float c[4];
+  gl_colour_of(colour, alpha, c);
+  const run_key k{0, 0, ATEST_OFF, blend, lines ? 1 : 0};
+  const float zero[4] = {0, 0, 0, 0};
+  for (int i = 0; i < n; i++) {
+    const float* px = x + (lines ? 2 * i : 0);
+    const float* py = y + (lines ? 2 * i : 0);
+    const float qx[4] = {px[0], px[1], px[lines ? 1 : 2], px[lines ? 1 : 3]};
+    const float qy[4] = {py[0], py[1], py[lines ? 1 : 2], py[lines ? 1 : 3]};
+    box b = box_of(qx, qy);
+    if (lines) b = {b.x0 - 1, b.y0 - 1, b.x1 + 1, b.y1 + 1};
+    // Only the scope and binding tests above refuse a shape, so a refusal
+    // comes at the first segment or not at all.
+    if (!runs_keep(k, c, qx, qy, zero, zero, &b)) return false;
+  }
+  return true;
 }
 
 void OGL_2dquad(int tex, int colour, float alpha, float x1, float y1, float s1, float t1, float x2,

@@ -112,6 +112,17 @@ struct OGL_quad_runs {
   OGL_quad_runs(const OGL_quad_runs&) = delete;
   OGL_quad_runs& operator=(const OGL_quad_runs&) = delete;
 };
+// A quad-run scope in which OGL_line, OGL_fillrect and OGL_framerect also
+// keep what they draw, as untextured runs under the same rule.  For drawing
+// whose lines are one pixel wide.
+void OGL_shape_runs_begin();
+void OGL_shape_runs_end();
+struct OGL_shape_runs {
+  OGL_shape_runs() { OGL_shape_runs_begin(); }
+  ~OGL_shape_runs() { OGL_shape_runs_end(); }
+  OGL_shape_runs(const OGL_shape_runs&) = delete;
+  OGL_shape_runs& operator=(const OGL_shape_runs&) = delete;
+};
 void OGL_multi_st(float s, float t);
 void OGL_multi_stv(const float* st);
 void OGL_plot_background();

@@ -8,6 +8,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "INLINE.h"
@@ -120,7 +121,10 @@ int hud_approach_gates(const float end[3], float heading, const float view[3],
 // switch between untextured lines and textured glyphs ends a draw, and on a
 // software renderer the draws, not the few hundred vertices, are the cost.
 // The rungs lie far apart, so the order of lines and glyphs changes no pixel.
-static void plot_ladder(int colour, float cx, float cy, float f, float s)
+// `reach` is the distance from the centre to the farthest corner of the
+// scissor box: a rung farther than that along the ladder (plus its glyphs'
+// height) has no point inside the box at any roll, so it is left out.
+static void plot_ladder(int colour, float cx, float cy, float f, float s, float reach)
 {
   const float save_x = mnw.win_x, save_y = mnw.win_y;
   glPushMatrix();
@@ -128,11 +132,16 @@ static void plot_ladder(int colour, float cx, float cy, float f, float s)
   glRotatef(flt[0].phi, 0, 0, 1);
   mnw.win_x = mnw.win_y = 0;   // the numbers below are relative to the centre
   float y_of[37];
-  for (int n = 0; n < 37; n++) y_of[n] = hud_ladder_offset((float)(5 * n - 90), flt[0].the, f);
+  bool shown[37];
+  for (int n = 0; n < 37; n++) {
+    y_of[n] = hud_ladder_offset((float)(5 * n - 90), flt[0].the, f);
+    shown[n] = !(std::fabs(y_of[n]) > reach + 16);
+  }
   OGL_setstate(FOG_OFF, 0, LIGHT_OFF, ATEST_OFF, BLEND_OFF, DTEST_OFF, DWRITE_OFF);
   OGL_setcolorINDEX(colour, 1);
   glBegin(GL_LINES);
   for (int n = 0; n < 37; n++) {
+    if (!shown[n]) continue;
     const int p = 5 * n - 90;
     const float y = y_of[n];
     if (p < 0) {
@@ -143,12 +152,16 @@ static void plot_ladder(int colour, float cx, float cy, float f, float s)
     }
   }
   glEnd();
-  for (int n = 0; n < 37; n++) {
-    const int p = 5 * n - 90;
-    if (p == 0) continue;
-    const float v = (float)std::abs(p);
-    OGL_number(colour, -s - 15, y_of[n] - 3, v, 2, 0, 0, HUD_FONT);
-    OGL_number(colour, s + 3, y_of[n] - 3, v, 2, 0, 0, HUD_FONT);
+  {
+    // Kept and drawn inside the turned transformation, before it is popped.
+    OGL_quad_runs batch;
+    for (int n = 0; n < 37; n++) {
+      const int p = 5 * n - 90;
+      if (p == 0 || !shown[n]) continue;
+      const float v = (float)std::abs(p);
+      OGL_number(colour, -s - 15, y_of[n] - 3, v, 2, 0, 0, HUD_FONT);
+      OGL_number(colour, s + 3, y_of[n] - 3, v, 2, 0, 0, HUD_FONT);
+    }
   }
   mnw.win_x = save_x, mnw.win_y = save_y;
   glPopMatrix();
@@ -176,21 +189,36 @@ void plot_nrml_hud(float x1, float y1, float x2, float y2, int hits)
   plot_clear_tape(colour, -1, x2 - 19, x2 - 24, cy, half_v, -999, hundreds_ft, 1, 5, 10,
                   TAPE_KIND_PLAIN, hits ? 2 : 0, HUD_FONT);
 
-  OGL_number(colour, x1 + 33, cy - 3, a.v_ind, 3, 0, 0, HUD_FONT);
-  if (!hits) OGL_number(colour, cx - 9, y2 - 29, a.magpsi, 3, 0, 0, HUD_FONT);
-  OGL_number(colour, x2 - 57, cy - 3, hundreds_ft, 4, 0, 0, HUD_FONT);
+  // The readouts and then the markers each go to GL as one text run; the
+  // scissor change between them and the ladder's lines after them end the
+  // runs, so everything is drawn in the order it was before.
+  {
+    OGL_quad_runs batch;
+    OGL_number(colour, x1 + 33, cy - 3, a.v_ind, 3, 0, 0, HUD_FONT);
+    if (!hits) OGL_number(colour, cx - 9, y2 - 29, a.magpsi, 3, 0, 0, HUD_FONT);
+    OGL_number(colour, x2 - 57, cy - 3, hundreds_ft, 4, 0, 0, HUD_FONT);
+  }
 
-  if (hits) OGL_scissors(x1 + 27, y1 + 16, (x2 - x1) - 54, (y2 - y1) - 32);
-  else OGL_scissors(x1 + 27, y1 + 1, (x2 - x1) - 54, (y2 - y1) - 18);
+  const float box_x = x1 + 27, box_y = hits ? y1 + 16 : y1 + 1;
+  const float box_w = (x2 - x1) - 54, box_h = (y2 - y1) - (hits ? 32 : 18);
+  OGL_scissors(box_x, box_y, box_w, box_h);
+  float reach = 0;
+  for (float px : {box_x, box_x + box_w})
+    for (float py : {box_y, box_y + box_h}) reach = std::max(reach, std::hypot(px - cx, py - cy));
 
-  OGL_string(colour, x1 + 27, cy - 3, "<", 9999, HUD_FONT);
-  OGL_string(colour, x2 - 33, cy - 3, ">", 9999, HUD_FONT);
-  if (!hits) OGL_string(colour, cx - 3, y2 - 24, "^", 9999, HUD_FONT);
-  OGL_string(colour, cx - 3, cy - 3, "+", 9999, HUD_FONT);
+  {
+    OGL_quad_runs batch;
+    OGL_string(colour, x1 + 27, cy - 3, "<", 9999, HUD_FONT);
+    OGL_string(colour, x2 - 33, cy - 3, ">", 9999, HUD_FONT);
+    if (!hits) OGL_string(colour, cx - 3, y2 - 24, "^", 9999, HUD_FONT);
+    OGL_string(colour, cx - 3, cy - 3, "+", 9999, HUD_FONT);
+    if (!hits) {
+      OGL_string(colour, fx - 3, fy - 2, "o", 9999, HUD_FONT);
+      OGL_string(colour, rx - 3, ry - 2, "x", 9999, HUD_FONT);
+    }
+  }
   if (!hits) {
-    OGL_string(colour, fx - 3, fy - 2, "o", 9999, HUD_FONT);
-    OGL_string(colour, rx - 3, ry - 2, "x", 9999, HUD_FONT);
-    plot_ladder(colour, cx, cy, f, s);
+    plot_ladder(colour, cx, cy, f, s, reach);
     if (nav.type[0] != 0 && pln[0].HUD_type != 2) {
       const float bx = cx + nav.hdefdot[0] * 0.4f * s, by = cy - nav.vdefdot[0] * 0.4f * s;
       OGL_line(colour, 1, bx, cy - 2 * s, bx, cy + 2 * s);

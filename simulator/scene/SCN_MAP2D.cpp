@@ -7,6 +7,7 @@
 #include "SCN_MAP2D.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +28,7 @@
 #include "KL_TYPES_world.h"
 #include "Kl_MNW.h"
 #include "P_UPDATE.h"
+#include "platform.h"
 
 namespace {
 
@@ -548,6 +550,19 @@ struct {
   int set = 0;     // the node arrays the picture was drawn from
   int verts = 0;
   std::vector<unsigned char> under, after;
+  bool in_store = false;   // the picture goes back from picture_store
+  // Where the kept draw may have left what lay under it showing: pixel
+  // rectangles from the box's corner.  Where the draw changed a pixel it
+  // covered it, and a covered pixel does not depend on what was under it:
+  // the terrain is drawn without blending, logic operation, alpha, depth or
+  // stencil test (all in the state key) and, for these parts to be found,
+  // with every colour channel written.  So only these parts of what lies
+  // under need to be as they were for the kept picture to be the one
+  // drawing would give.
+  struct part {
+    int x, y, w, h;
+  };
+  std::vector<part> open;
 } kept;
 // This frame's pixels under the terrain.  Kept for the program's life, as
 // the kept pictures are, so a frame allocates nothing.
@@ -700,6 +715,88 @@ void draw_box(const int box[4], const std::vector<unsigned char>& px)
   glMatrixMode(GL_MODELVIEW);
 }
 
+// The kept picture also lives in a texture, copied there and back by
+// framebuffer blits (nearest, equal size, scissor off): putting it back
+// then converts and uploads nothing, where glDrawPixels sends the whole
+// box through the pixel path every frame.  Without framebuffer objects, or
+// when the texture cannot be a target, it goes back by glDrawPixels.
+struct {
+  bool tried = false, ok = false;
+  GLuint fbo = 0, tex = 0;
+  int w = 0, h = 0;
+  PFNGLGENFRAMEBUFFERSPROC gen_fbo = nullptr;
+  PFNGLBINDFRAMEBUFFERPROC bind_fbo = nullptr;
+  PFNGLFRAMEBUFFERTEXTURE2DPROC attach = nullptr;
+  PFNGLCHECKFRAMEBUFFERSTATUSPROC status = nullptr;
+  PFNGLBLITFRAMEBUFFERPROC blit = nullptr;
+} picture_store;
+
+bool store_ready(int w, int h)
+{
+  auto& ps = picture_store;
+  if (!ps.tried) {
+    ps.tried = true;
+    ps.gen_fbo = (PFNGLGENFRAMEBUFFERSPROC)plat_gl_proc("glGenFramebuffers");
+    ps.bind_fbo = (PFNGLBINDFRAMEBUFFERPROC)plat_gl_proc("glBindFramebuffer");
+    ps.attach = (PFNGLFRAMEBUFFERTEXTURE2DPROC)plat_gl_proc("glFramebufferTexture2D");
+    ps.status = (PFNGLCHECKFRAMEBUFFERSTATUSPROC)plat_gl_proc("glCheckFramebufferStatus");
+    ps.blit = (PFNGLBLITFRAMEBUFFERPROC)plat_gl_proc("glBlitFramebuffer");
+    ps.ok = ps.gen_fbo && ps.bind_fbo && ps.attach && ps.status && ps.blit;
+    if (ps.ok) {
+      ps.gen_fbo(1, &ps.fbo);
+      glGenTextures(1, &ps.tex);
+    }
+  }
+  if (!ps.ok) return false;
+  if (w <= ps.w && h <= ps.h) return true;
+  // Sized to the largest box yet, in the byte order the window's pixels
+  // are read in.
+  GLint bound;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  glBindTexture(GL_TEXTURE_2D, ps.tex);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+  glBindTexture(GL_TEXTURE_2D, (GLuint)bound);
+  GLint draw_fb;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw_fb);
+  ps.bind_fbo(GL_DRAW_FRAMEBUFFER, ps.fbo);
+  ps.attach(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, ps.tex, 0);
+  ps.ok = ps.status(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  ps.bind_fbo(GL_DRAW_FRAMEBUFFER, (GLuint)draw_fb);
+  if (ps.ok) ps.w = w, ps.h = h;
+  return ps.ok;
+}
+
+// One blit between the window box and the store's corner, scissor off.
+void store_blit(const int box[4], bool to_store)
+{
+  auto& ps = picture_store;
+  GLint read_fb, draw_fb;
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read_fb);
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw_fb);
+  const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+  if (scissor) glDisable(GL_SCISSOR_TEST);
+  const int x0 = box[0], y0 = box[1], x1 = box[0] + box[2], y1 = box[1] + box[3];
+  if (to_store) {
+    ps.bind_fbo(GL_DRAW_FRAMEBUFFER, ps.fbo);
+    ps.blit(x0, y0, x1, y1, 0, 0, box[2], box[3], GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  } else {
+    ps.bind_fbo(GL_READ_FRAMEBUFFER, ps.fbo);
+    ps.blit(0, 0, box[2], box[3], x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
+  ps.bind_fbo(GL_READ_FRAMEBUFFER, (GLuint)read_fb);
+  ps.bind_fbo(GL_DRAW_FRAMEBUFFER, (GLuint)draw_fb);
+  if (scissor) glEnable(GL_SCISSOR_TEST);
+}
+
+// The kept picture back into its box.
+void put_back(const int box[4])
+{
+  if (kept.in_store) store_blit(box, false);
+  else draw_box(box, kept.after);
+}
+
 // Reads what lies under the terrain and, when it and everything else are
 // as at the kept draw, puts the kept picture back: true.  Else fills `pic`
 // for keep_picture after the draw.
@@ -741,7 +838,7 @@ bool same_picture_as_before(const cell_window& w, int verts, int indexes, terrai
       kept.set != node_cur && !memcmp(was.xy, node_xy, sizeof node_xy[0] * nv) &&
       !memcmp(was.nrml, node_nrml, sizeof node_nrml[0] * nv) &&
       !memcmp(was.rgb, node_rgb, sizeof node_rgb[0] * nv) && kept.under == under_now) {
-    draw_box(box, kept.after);
+    put_back(box);
     keep_inputs(dims);
     return true;
   }
@@ -750,6 +847,60 @@ bool same_picture_as_before(const cell_window& w, int verts, int indexes, terrai
 
 // A still map: the inputs, the state and the pixels under it as at the kept
 // draw put the kept picture back; false leaves the frame to the full pass.
+// The parts of the box where the draw left pixels as they were, a band of
+// rows at a time: runs of such columns, runs closer than a gap joined.
+void find_open_parts(const int box[4])
+{
+  kept.open.clear();
+  GLboolean mask[4];
+  glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+  if (!(mask[0] && mask[1] && mask[2] && mask[3])) {
+    kept.open.push_back({0, 0, box[2], box[3]});
+    return;
+  }
+  constexpr int BAND = 16, GAP = 32;
+  const int w = box[2], h = box[3];
+  std::vector<char> open_col((size_t)w);
+  const uint32_t* under = (const uint32_t*)kept.under.data();
+  const uint32_t* after = (const uint32_t*)kept.after.data();
+  for (int y0 = 0; y0 < h; y0 += BAND) {
+    const int y1 = std::min(h, y0 + BAND);
+    std::fill(open_col.begin(), open_col.end(), 0);
+    for (int y = y0; y < y1; y++)
+      for (int x = 0; x < w; x++)
+        if (under[(size_t)y * w + x] == after[(size_t)y * w + x]) open_col[(size_t)x] = 1;
+    for (int x = 0; x < w;) {
+      if (!open_col[(size_t)x]) {
+        x++;
+        continue;
+      }
+      int end = x + 1, last = x;
+      while (end < w && end - last <= GAP) {
+        if (open_col[(size_t)end]) last = end;
+        end++;
+      }
+      kept.open.push_back({x, y0, last + 1 - x, y1 - y0});
+      x = last + 1;
+    }
+  }
+}
+
+// Whether the open parts of what lies under the box now are as they were.
+bool open_parts_as_kept(const int box[4])
+{
+  static std::vector<unsigned char> now;
+  const size_t row = (size_t)box[2] * 4;
+  for (const auto& q : kept.open) {
+    const int part_box[4] = {box[0] + q.x, box[1] + q.y, q.w, q.h};
+    read_box(part_box, now);
+    for (int r = 0; r < q.h; r++)
+      if (memcmp(now.data() + (size_t)r * q.w * 4, kept.under.data() + (size_t)(q.y + r) * row + (size_t)q.x * 4,
+                 (size_t)q.w * 4))
+        return false;
+  }
+  return true;
+}
+
 bool still_picture_put_back()
 {
   if (!inputs_as_kept()) return false;
@@ -760,9 +911,8 @@ bool still_picture_put_back()
   bool same = picture_box_and_key(kept_from.dims, box, &h) && kept.valid && kept.key == h &&
               !memcmp(kept.box, box, sizeof box);
   if (same) {
-    read_box(box, under_now);
-    same = kept.under == under_now;
-    if (same) draw_box(box, kept.after);
+    same = open_parts_as_kept(box);
+    if (same) put_back(box);
   }
   glShadeModel(GL_SMOOTH);
   return same;
@@ -773,7 +923,10 @@ void keep_picture(const terrain_picture& pic, int verts)
   kept.valid = false;
   if (!pic.usable) return;
   read_box(pic.box, kept.after);
+  kept.in_store = store_ready(pic.box[2], pic.box[3]);
+  if (kept.in_store) store_blit(pic.box, true);
   kept.under.swap(under_now);
+  find_open_parts(pic.box);
   kept.key = pic.key;
   memcpy(kept.box, pic.box, sizeof kept.box);
   kept.set = node_cur;
@@ -1015,6 +1168,12 @@ void plot_2d_map(int borders)
     }
   }
 
+  {
+  // Symbols, labels, text and lines are kept and go to GL a run at a time
+  // rather than a draw or two each (the navaid labels alone are some two
+  // hundred): on a software renderer the draws are the cost, not their few
+  // pixels.  Anything drawn straight to GL below draws what is kept first.
+  OGL_shape_runs batch;
   plot_airports(L.apt_colour);
   if (L.obstacles) plot_obstacles(L.obs_colour);
   if (L.navaids) plot_navaids(L.nav_colour);
@@ -1035,5 +1194,6 @@ void plot_2d_map(int borders)
   plot_thing(ret_x((float)flt[0].x), ret_y((float)flt[0].z), 54, 0, 99, 0);
 
   plot_scales();
+  }
   OGL_scissors_end();
 }
