@@ -126,6 +126,11 @@ void draw_sphere()
   const float r = 0.02618f;   // sin 1.5 degrees
   const float limit = d > 1.5f ? 1 - r * (d + r) : -9e9f;
 
+  // The faces that pass the cull are those turned toward the eye, and those
+  // of a convex globe never cover one another, so no depth comparison can
+  // fail: each pixel is written once, its depth stored for the marks drawn
+  // after.  The depth buffer under the globe was cleared just before.
+  glDepthFunc(GL_ALWAYS);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_NORMAL_ARRAY);
   if (pictures) glEnableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -169,6 +174,7 @@ void draw_sphere()
   glDisableClientState(GL_VERTEX_ARRAY);
   glDisableClientState(GL_NORMAL_ARRAY);
   glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  glDepthFunc(GL_LEQUAL);
 }
 
 // Where the airports and the recorded path's points stand on the globe
@@ -311,8 +317,11 @@ void manage_wrl()
     // Kept inside the globe's clipping below, less the same margin.
     const float x0 = fmaxf(cx - half, 54), x1 = fminf(cx + half, mnw.win_dx - 56);
     const float y0 = fmaxf(cy - half, 66), y1 = fminf(cy + half, mnw.win_dy - 81);
+    // The frames' pieces go in a few batched draws.
+    OGL_quad_runs batch;
     screen_frame_with_well(36, 48, mnw.win_dx - 74, mnw.win_dy - 111, x0, y0, x1, y1);
   } else {
+    OGL_quad_runs batch;
     screen_frame_with_well(36, 48, mnw.win_dx - 74, mnw.win_dy - 111);
   }
 
