@@ -17,6 +17,7 @@
 #include "EVENT.h"
 #include "KL_BITMAP.h"
 #include "KL_FILE.h"
+#include "KL_GRAPH.h"
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
 #include "MENUS.h"
@@ -147,6 +148,52 @@ TEST_F(World, TheGlobeShowsBothHalvesOfThePlanetsPicture)
   EXPECT_TRUE((red(left) && blue(right)) || (blue(left) && red(right)))
       << left[0] << "," << left[1] << "," << left[2] << " / " << right[0] << "," << right[1] << "," << right[2];
   EXPECT_FALSE(red(outside) || blue(outside)) << "nothing of the globe outside its disc";
+}
+
+TEST_F(World, TheScreenFillsEveryPixelOfItsWell)
+{
+  // The well is left out under the middle of the globe's disc, which the
+  // globe covers.  The screen drawn alone over a marker colour it never
+  // draws, the globe tilted and turned off its seam: no pixel of the well
+  // is left at the marker, and the globe shows in the disc's middle.
+  at_frame[20] = [] { APPLICATION_handlemenu(409); };
+  at_frame[22] = [] { load_planet_pictures(); };
+  int well = 0, marked = 0, middle = 0, middle_globe = 0;
+  at_frame[30] = [&] {
+    world_set_angles(-50, 25);
+    con.circ_psi_rad = -50 * con.degtorad;
+    con.circ_the_rad = 25 * con.degtorad;
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(1, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
+    manage_wrl();
+    OGL_setstate(FOG_OFF, 0, LIGHT_OFF, ATEST_OFF, BLEND_OFF, DTEST_OFF, DWRITE_OFF);   // ends what is batched
+    const float s = mnw.xy_scale;
+    // The well with its border, which grows 8 units down and to the right.
+    const int x0 = (int)ceilf((mnw.win_x + mnw.xoff + 36) * s), x1 = (int)((mnw.win_x + mnw.xoff + mnw.win_dx - 30) * s);
+    const int y0 = (int)ceilf((mnw.win_y + 40) * s), y1 = (int)((mnw.win_y + mnw.win_dy - 63) * s);
+    const int w = x1 - x0, h = y1 - y0;
+    std::vector<unsigned char> rgb((size_t)w * h * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x0, y0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    const float cx = (mnw.win_x + mnw.xoff + mnw.win_dx / 2) * s, cy = (mnw.win_y + (mnw.win_dy - 20) / 2) * s;
+    const float R = mnw.win_dx * s / 2 * 0.1005f / 0.15f;   // the disc's radius in pixels
+    for (int y = 0; y < h; y++)
+      for (int x = 0; x < w; x++) {
+        const unsigned char* p = &rgb[((size_t)y * w + x) * 3];
+        well++;
+        marked += p[0] == 255 && p[1] == 0 && p[2] == 255;
+        if (fabsf(x0 + x - cx) < 0.5f * R && fabsf(y0 + y - cy) < 0.5f * R) {
+          middle++;
+          middle_globe += (p[0] > 40 && p[0] > 2 * p[1] && p[0] > 2 * p[2]) || (p[2] > 40 && p[2] > 2 * p[0] && p[2] > 2 * p[1]);
+        }
+      }
+  };
+  run(32, "");
+  ASSERT_GT(well, 200000);
+  EXPECT_EQ(marked, 0) << "of " << well;
+  EXPECT_GT(middle_globe, middle * 0.9) << middle_globe << " of " << middle;
 }
 
 TEST_F(World, TheGlobeWearsTheShippedEarthPictures)

@@ -77,3 +77,11 @@ void screen_frame_with_well(float x, float y, float w, float h)
   frame_around(2, 26, 36, W - 52, H - 89, "", middle_of(x, y, w, h));
   BTN_frame2(5, x, y, w, h, "");
 }
+
+void screen_frame_with_well(float x, float y, float w, float h, float x0, float y0, float x1, float y1)
+{
+  const float W = mnw.win_dx, H = mnw.win_dy;
+  frame_around(1, 0, 0, W, H, mnw.wind_name, middle_of(26, 36, W - 52, H - 89));
+  frame_around(2, 26, 36, W - 52, H - 89, "", middle_of(x, y, w, h));
+  frame_around(5, x, y, w, h, "", {x0, y0, x1, y1});
+}

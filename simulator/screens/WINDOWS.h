@@ -11,6 +11,9 @@ void screen_frame();
 // The common frame with a sunken well (frame style 5) at (x, y) w x h on
 // its panel, for the screens whose drawing sits in one large well.
 void screen_frame_with_well(float x, float y, float w, float h);
+// The same, but the well is left out of the square x0..x1, y0..y1 (program
+// units), which what is drawn next covers opaquely.
+void screen_frame_with_well(float x, float y, float w, float h, float x0, float y0, float x1, float y1);
 
 void manage_wrl();
 void manage_apt();

@@ -3,6 +3,7 @@
 // click starts the flight at the nearest airport or over the clicked region.
 #include "WINDOWS.h"
 
+#define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 
 #include <cmath>
@@ -125,16 +126,27 @@ void draw_sphere()
   const float r = 0.02618f;   // sin 1.5 degrees
   const float limit = d > 1.5f ? 1 - r * (d + r) : -9e9f;
 
+  // The faces that pass the cull are those turned toward the eye, and those
+  // of a convex globe never cover one another, so no depth comparison can
+  // fail: each pixel is written once, its depth stored for the marks drawn
+  // after.  The depth buffer under the globe was cleared just before.
+  glDepthFunc(GL_ALWAYS);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_NORMAL_ARRAY);
   if (pictures) glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  // A half's bands lie one after another in its arrays, so all its runs go
+  // in one call: the same strips in the same order as one call each.
+  static GLint first[180 * 91];
+  static GLsizei count[180 * 91];
   for (int half = 0; half < 2; half++) {
     if (pictures) OGL_bindtex(half ? 206 : 205, 1);
+    glVertexPointer(3, GL_FLOAT, 0, bands.xyz[half]);
+    glNormalPointer(GL_FLOAT, 0, bands.xyz[half]);
+    if (pictures) glTexCoordPointer(2, GL_FLOAT, 0, bands.st[half]);
+    int runs = 0;
     for (int m = 0; m < 180; m++) {
       const float(*xyz)[3] = bands.xyz[half][m];
-      glVertexPointer(3, GL_FLOAT, 0, xyz);
-      glNormalPointer(GL_FLOAT, 0, xyz);
-      if (pictures) glTexCoordPointer(2, GL_FLOAT, 0, bands.st[half][m]);
+      const int base = m * 181 * 2;
       // Runs of quads with a corner facing the eye, each its own strip.
       auto facing = [&](int k) {
         const float* a = xyz[2 * k];
@@ -149,16 +161,20 @@ void draw_sphere()
         if (quad && run < 0) run = k - 1;
         if ((!quad || k == 180) && run >= 0) {
           const int last = quad ? k : k - 1;   // last column of the run
-          glDrawArrays(GL_QUAD_STRIP, 2 * run, 2 * (last - run + 1));
+          first[runs] = base + 2 * run;
+          count[runs] = 2 * (last - run + 1);
+          runs++;
           run = -1;
         }
         prev = here;
       }
     }
+    if (runs) glMultiDrawArrays(GL_QUAD_STRIP, first, count, runs);
   }
   glDisableClientState(GL_VERTEX_ARRAY);
   glDisableClientState(GL_NORMAL_ARRAY);
   glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  glDepthFunc(GL_LEQUAL);
 }
 
 // Where the airports and the recorded path's points stand on the globe
@@ -286,11 +302,32 @@ void manage_wrl()
     lat_angle = fltrand(-90, 90);
   }
   const int p = mnw.planet;
-  screen_frame_with_well(36, 48, mnw.win_dx - 74, mnw.win_dy - 111);
+  // The globe, a unit sphere dist units before the eye, fills a disc about
+  // the middle of the view; the well is not drawn under the square inside
+  // that disc (less a margin of 8 units), which the opaque globe covers.
+  // Only while the whole globe lies between the near and the far plane.
+  const float dist = 10 * (scn.thr_disrat > 0 ? scn.thr_disrat : 1);
+  const float znear = 1, zfar = 10;
+  if (dist - 1 > znear && dist - 1 / dist < zfar) {
+    // The disc's radius: tan(asin(1 / dist)) on the near plane, whose half
+    // width 0.15 spans half the view.
+    const float disc = 1 / sqrtf(dist * dist - 1) / 0.15f * mnw.win_dx / 2;
+    const float half = disc / sqrtf(2) - 8;
+    const float cx = mnw.win_dx / 2, cy = (mnw.win_dy - 20) / 2;
+    // Kept inside the globe's clipping below, less the same margin.
+    const float x0 = fmaxf(cx - half, 54), x1 = fminf(cx + half, mnw.win_dx - 56);
+    const float y0 = fmaxf(cy - half, 66), y1 = fminf(cy + half, mnw.win_dy - 81);
+    // The frames' pieces go in a few batched draws.
+    OGL_quad_runs batch;
+    screen_frame_with_well(36, 48, mnw.win_dx - 74, mnw.win_dy - 111, x0, y0, x1, y1);
+  } else {
+    OGL_quad_runs batch;
+    screen_frame_with_well(36, 48, mnw.win_dx - 74, mnw.win_dy - 111);
+  }
 
   // The view.
-  OGL_viewport(3, -0.15f, -0.15f, 0.15f, 0.15f, mnw.win_x, mnw.win_y, mnw.win_x + mnw.win_dx, mnw.win_y + mnw.win_dy - 20, 1, 10,
-               1);
+  OGL_viewport(3, -0.15f, -0.15f, 0.15f, 0.15f, mnw.win_x, mnw.win_y, mnw.win_x + mnw.win_dx, mnw.win_y + mnw.win_dy - 20, znear,
+               zfar, 1);
   OGL_scissors(46, 58, mnw.win_dx - 94, mnw.win_dy - 131);
   OGL_setstate(FOG_OFF, 0, LIGHT_OFF, ATEST_OFF, BLEND_OFF, DTEST_ON, DWRITE_ON);   // depth clears need writes on
   glClear(GL_DEPTH_BUFFER_BIT);
@@ -312,7 +349,6 @@ void manage_wrl()
   lon_angle = wrap180(lon_angle);
   lat_angle += clampf(con.circ_the_rad * con.radtodeg - lat_angle, -90, 90) * dt * 4;
   lat_angle = clampf(lat_angle, -90, 90);
-  const float dist = 10 * (scn.thr_disrat > 0 ? scn.thr_disrat : 1);
   glTranslatef(0, 0, -dist);
   glRotatef(lat_angle, 1, 0, 0);
   glRotatef(lon_angle, 0, 1, 0);
