@@ -896,21 +896,123 @@ struct glyph_quad {
   float x[4], y[4], s[4], t[4];
 };
 
-static glyph_quad glyph_quad_of(float x, float y, int c, int font)
+// The texel rows of each glyph cell worth drawing.  A glyph's bottom and
+// top rows that are clear (alpha 0) across every texel its filter can
+// reach draw nothing under the text's alpha test, so the quad leaves them
+// out; a linear filter keeps half a clear row at each cut.  A pixel beyond
+// the cut then samples only clear rows at any scale, and every pixel drawn
+// keeps its texture coordinates.  Worked out from the texels once per
+// font and texture load; a texture with mipmaps, of another size or read
+// across its edge is left whole.
+namespace {
+enum { GLYPHS_TRIMMED = 128 };
+struct glyph_rows {
+  float lo, hi;   // the part of the cell kept, in rows from its bottom; lo >= hi none
+};
+struct font_rows {
+  int tex = 0, loads = -1;
+  bool whole = true;
+  glyph_rows g[GLYPHS_TRIMMED];
+};
+font_rows g_font_rows[FONT_HI - FONT_LO + 1];
+}  // namespace
+
+static bool font_rows_of(int tex, const font_def& f, font_rows& r)
+{
+  r.tex = tex;
+  r.loads = OGL_tex_loads(tex);
+  r.whole = true;
+  if (f.map == MAP_TWO_BYTE || tex <= 0 || tex >= TEX_INDEXES || ram.vram[tex] == 0 || f.H > 100)
+    return false;
+  GLint bound = 0, w = 0, h = 0, min_filter = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  glBindTexture(GL_TEXTURE_2D, (unsigned)tex);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &min_filter);
+  static unsigned char texels[512 * 512 * 4];
+  const bool usable = w == 512 && h == 512 && (min_filter == GL_NEAREST || min_filter == GL_LINEAR);
+  if (usable) glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+  glBindTexture(GL_TEXTURE_2D, (unsigned)bound);
+  if (!usable) return false;
+  for (int g = 0; g < GLYPHS_TRIMMED; g++) {
+    const float s = (float)(g % f.per_row * f.W) + f.s0;
+    const int t = (int)((float)(g / f.per_row * f.H) + f.t0);
+    // Columns a linear filter reads over the cell's width, and a margin.
+    const int c0 = (int)floorf(s - 0.5f) - 1, c1 = (int)floorf(s + (float)f.W - 0.5f) + 2;
+    glyph_rows& gr = r.g[g];
+    gr.lo = 0;
+    gr.hi = (float)f.H;
+    if (c0 < 0 || c1 > 512 || t < 0 || t + f.H > 512 || (float)t != (float)(g / f.per_row * f.H) + f.t0)
+      continue;
+    auto clear = [&](int row) {
+      const unsigned char* p = texels + ((size_t)(t + row) * 512 + c0) * 4 + 3;
+      for (int c = c0; c < c1; c++, p += 4)
+        if (*p) return false;
+      return true;
+    };
+    int lo = 0, hi = f.H;
+    while (lo < hi && clear(lo)) lo++;
+    while (hi > lo && clear(hi - 1)) hi--;
+    if (lo >= hi) {
+      gr.lo = gr.hi = 0;   // nothing to draw
+      continue;
+    }
+    const float m = min_filter == GL_LINEAR ? 0.5f : 0;
+    gr.lo = lo > 0 ? (float)lo - m : 0;
+    gr.hi = hi < f.H ? (float)hi + m : (float)f.H;
+  }
+  r.whole = false;
+  return true;
+}
+
+// Brings the font's rows up to date with its texture; outside a begin/end
+// pair only, as it reads the texture back.
+static void font_rows_ready(int font)
+{
+  if (font < FONT_LO || font > FONT_HI) return;
+  const font_def& f = font_of(font);
+  const int tex = font_texture(f);
+  font_rows& r = g_font_rows[font - FONT_LO];
+  if (r.tex != tex || r.loads != OGL_tex_loads(tex)) font_rows_of(tex, f, r);
+}
+
+// The rows lo..hi of glyph g's cell that the font's quad covers: the whole
+// cell unless the rows are up to date.
+static void glyph_rows_of(int font, const font_def& f, int g, float* lo, float* hi)
+{
+  *lo = 0;
+  *hi = (float)f.H;
+  if (font < FONT_LO || font > FONT_HI || g < 0 || g >= GLYPHS_TRIMMED || gPluginBinding || to_array) return;
+  const int tex = font_texture(f);
+  const font_rows& r = g_font_rows[font - FONT_LO];
+  if (r.whole || r.tex != tex || r.loads != OGL_tex_loads(tex)) return;
+  *lo = r.g[g].lo;
+  *hi = r.g[g].hi;
+}
+
+// The glyph's quad; false when it draws nothing.
+static bool glyph_quad_of(float x, float y, int c, int font, glyph_quad* q)
 {
   const font_def& f = font_of(font);
   int g = glyph_of(c, f.map);
+  float lo, hi;
+  glyph_rows_of(font, f, g, &lo, &hi);
+  if (lo >= hi) return false;
   float s = (float)(g % f.per_row * f.W) + f.s0;
   float t = (float)(g / f.per_row * f.H) + f.t0;
   const float k = 1.0f / 512.0f;
-  float x2 = x + (float)(f.W + f.extra), y2 = y + (float)f.H;
-  return {{x, x, x2, x2}, {y, y2, y2, y}, {s * k, s * k, (s + f.W) * k, (s + f.W) * k},
-          {t * k, (t + f.H) * k, (t + f.H) * k, t * k}};
+  float x2 = x + (float)(f.W + f.extra), y1 = y + lo, y2 = y + hi;
+  const float t1 = t + lo, t2 = t + hi;
+  *q = {{x, x, x2, x2}, {y1, y2, y2, y1}, {s * k, s * k, (s + f.W) * k, (s + f.W) * k},
+        {t1 * k, t2 * k, t2 * k, t1 * k}};
+  return true;
 }
 
 void OGL_char(float x, float y, int c, int font)
 {
-  const glyph_quad q = glyph_quad_of(x, y, c, font);
+  glyph_quad q;
+  if (!glyph_quad_of(x, y, c, font, &q)) return;
   for (int v = 0; v < 4; v++) {
     glTexCoord2f(q.s[v], q.t[v]);
     glVertex2f(q.x[v], q.y[v]);
@@ -931,7 +1033,8 @@ struct text_pen {
       OGL_char(x, y, c, font);
       return;
     }
-    const glyph_quad q = glyph_quad_of(x, y, c, font);
+    glyph_quad q;
+    if (!glyph_quad_of(x, y, c, font, &q)) return;
     runs_keep(key, rgba, q.x, q.y, q.s, q.t);
   }
   void open() const
@@ -953,6 +1056,7 @@ static text_pen text_begin(int colour, float x, float y, int font)
   p.font = font;
   p.kept = false;
   const bool known = font >= FONT_LO && font <= FONT_HI;
+  if (known && !gPluginBinding && !to_array) font_rows_ready(font);
   if (known && g_runs.depth > 0 && !g_runs.flushing && !gPluginBinding && !to_array) {
     p.key = {font_texture(font_of(font)), 1, 6, 9};
     p.kept = p.key.tex > 0 && p.key.tex < TEX_INDEXES && ram.vram[p.key.tex] != 0;
