@@ -382,3 +382,47 @@ TEST_F(Text, ClearGlyphRowsAreLeftOutUntilTheTextureChanges)
               {1, 138, 6, 11, 21, 14}, {0, 0, 12, 22, 21, 91}},
              1);
 }
+
+// A linear filter at either side of the glyph reads the row beyond the cut
+// when the text lands between pixel rows: the cut keeps half a clear row
+// whenever the magnifying filter is linear, and is not made at a side
+// whose row beyond the cell holds ink.
+TEST_F(Text, LinearGlyphCutsKeepWhatTheFilterReads)
+{
+  struct {
+    const char* what;
+    int min_filter, mag_filter;
+    bool ink_below;   // the row under the cell holds ink
+    float shift;      // the text lifted by part of a pixel
+    float y0, y1;     // the quad kept, before the shift
+    int lit_row;      // a pixel row the filter lights
+  } cases[] = {
+      {"ink under the cell", GL_LINEAR, GL_LINEAR, true, 0.3f, 198, 206.5f, 198},
+      {"linear magnification", GL_NEAREST, GL_LINEAR, false, 0.7f, 200.5f, 206.5f, 201},
+  };
+  const int s = 25 + 6, t = 130;   // font 118, glyph 1 ('1')
+  for (auto& c : cases) {
+    std::vector<unsigned char> px(512 * 512 * 4, 0);
+    auto ink = [&](int r) {
+      for (int k = 0; k < 8; k++) {
+        unsigned char* p = &px[((size_t)(t + r) * 512 + s + k) * 4];
+        p[0] = p[1] = p[2] = p[3] = 255;
+      }
+    };
+    for (int r = 3; r <= 7; r++) ink(r);
+    if (c.ink_below) ink(-1);
+    OGL_load_tex("ink", 304, 0, GL_RGBA, 512, 512, px.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, c.min_filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, c.mag_filter);
+    clear_frame();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glTranslatef(0, c.shift, 0);
+    OGL_string(61, 100, 200, "1", 9999, 118);   // pen at 198
+    box cut = bounds(feedback([&] { OGL_string(61, 100, 200, "1", 9999, 118); }));
+    glPopMatrix();
+    EXPECT_GT(read_px(102, c.lit_row).r, 20) << c.what;
+    EXPECT_NEAR(cut.y0, c.y0 + c.shift, 1e-3) << c.what;
+    EXPECT_NEAR(cut.y1, c.y1 + c.shift, 1e-3) << c.what;
+  }
+}
