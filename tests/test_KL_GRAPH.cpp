@@ -703,15 +703,15 @@ static int polygons_of(const std::function<void()>& draw)
 // texels are read again.
 TEST_F(Draw2D, QuadsReadingOnlyClearTexelsAreLeftOut)
 {
-  // Clear blue everywhere; white ink in texels 100..103 and 508..511 of rows 100..103.
+  // Clear blue everywhere; white ink in texels 100..103 and 508..511 of
+  // rows 100..103, and in ink_s0..ink_s1 of those rows.
   auto load = [](int ink_s0, int ink_s1) {
     for (int r = 0; r < 512; r++)
       for (int c = 0; c < 512; c++) {
         unsigned char* d = scratch_array + ((size_t)r * 512 + c) * 4;
         const bool ink = r >= 100 && r <= 103 && ((c >= 100 && c <= 103) || c >= 508 || (c >= ink_s0 && c <= ink_s1));
-        d[0] = d[1] = ink ? 255 : 0;
-        d[2] = d[3] = ink ? 255 : 0;
-        if (!ink) d[2] = 255;
+        d[0] = d[1] = d[3] = ink ? 255 : 0;
+        d[2] = 255;
       }
     OGL_load_tex("ink", 66, 0, GL_RGBA, 512, 512, scratch_array);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
