@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 // ===========================================================================
@@ -721,6 +722,81 @@ TEST_F(Draw2D, ShapeRunsKeepLinesAndRectanglesAndGiveThePictureDrawnInOrder)
     OGL_line(6, 1.0f, 90, 120, 170, 120);
     EXPECT_TRUE(px_is(read_px(92, 120), 0, 255, 0));
   }
+}
+
+// Polygons GL was given while `draw` ran, counted in feedback mode.
+static int polygons_of(const std::function<void()>& draw)
+{
+  static GLfloat buf[4096];
+  glFeedbackBuffer(4096, GL_2D, buf);
+  glRenderMode(GL_FEEDBACK);
+  draw();
+  const int n = glRenderMode(GL_RENDER);
+  int polygons = 0;
+  for (int i = 0; i < n;) {
+    const int token = (int)buf[i++];
+    if (token != GL_POLYGON_TOKEN) break;
+    const int count = (int)buf[i++];
+    i += 2 * count;
+    polygons++;
+  }
+  return polygons;
+}
+
+// A kept quad under the alpha test whose filter reads only clear texels is
+// left out; one that can read a texel with ink (beyond its coordinates
+// under a linear filter, or across the texture's wrapping edge), or that
+// draws clear texels without the alpha test, is drawn as before.  New
+// texels are read again.
+TEST_F(Draw2D, QuadsReadingOnlyClearTexelsAreLeftOut)
+{
+  // Clear blue everywhere; white ink in texels 100..103 and 508..511 of
+  // rows 100..103, and in ink_s0..ink_s1 of those rows.
+  auto load = [](int ink_s0, int ink_s1) {
+    for (int r = 0; r < 512; r++)
+      for (int c = 0; c < 512; c++) {
+        unsigned char* d = scratch_array + ((size_t)r * 512 + c) * 4;
+        const bool ink = r >= 100 && r <= 103 && ((c >= 100 && c <= 103) || c >= 508 || (c >= ink_s0 && c <= ink_s1));
+        d[0] = d[1] = d[3] = ink ? 255 : 0;
+        d[2] = 255;
+      }
+    OGL_load_tex("ink", 66, 0, GL_RGBA, 512, 512, scratch_array);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  };
+  struct {
+    const char* what;
+    float s0, s1, w;   // texels across, over w pixels
+    int alpha_test, triangles;   // a quad is two in feedback
+    rgb_px first;                // the quad's first pixel
+  } cases[] = {
+      {"clear texels", 200, 210, 10, ATEST_ON, 0, {0, 0, 0}},
+      {"ink a texel beyond, magnified", 104, 114, 20, ATEST_ON, 2, {64, 64, 255}},
+      {"clear texels, no alpha test", 200, 210, 10, ATEST_OFF, 2, {0, 0, 255}},
+      {"across the wrapping edge", -4, 0, 8, ATEST_ON, 2, {191, 191, 255}},
+  };
+  load(-1, -1);
+  for (auto& c : cases) {
+    auto quad = [&] {
+      OGL_quad_runs runs;
+      const float a = c.s0 / 512, b = c.s1 / 512, t0 = 100.0f / 512, t1 = 102.0f / 512;
+      OGL_2dquad(66, 61, 1.0f, 300, 100, a, t0, 300, 102, a, t1, 300 + c.w, 102, b, t1, 300 + c.w, 100, b,
+                 t0, 1, c.alpha_test, BLEND_OFF);
+    };
+    clear_frame();
+    EXPECT_EQ(polygons_of(quad), c.triangles) << c.what;
+    quad();
+    EXPECT_TRUE(px_is(read_px(300, 100), c.first.r, c.first.g, c.first.b, 6)) << c.what;
+  }
+  // Ink where the first quad reads: drawn now.
+  load(200, 210);
+  clear_frame();
+  {
+    OGL_quad_runs runs;
+    OGL_2dquad(66, 61, 1.0f, 300, 100, 200.0f / 512, 100.0f / 512, 300, 102, 200.0f / 512, 102.0f / 512, 310,
+               102, 210.0f / 512, 102.0f / 512, 310, 100, 210.0f / 512, 100.0f / 512, 1, ATEST_ON, BLEND_OFF);
+  }
+  EXPECT_TRUE(px_is(read_px(305, 100), 255, 255, 255)) << "after the reload";
 }
 
 TEST_F(Draw2D, MultiTextureCoordinates)

@@ -330,3 +330,99 @@ TEST_F(Text, FontOutsideTheTableDoesNotAdvance)
   EXPECT_FLOAT_EQ(b.x0, 100);
   EXPECT_FLOAT_EQ(b.x1, 106);
 }
+
+// A glyph's clear bottom and top rows are left out of its quad (a linear
+// filter keeps half a row), the picture stays the glyph's, and a texture
+// given new texels is read again.
+TEST_F(Text, ClearGlyphRowsAreLeftOutUntilTheTextureChanges)
+{
+  struct {
+    int font, tex, filter;
+    float margin;
+  } cases[] = {{116, 302, GL_NEAREST, 0}, {118, 304, GL_LINEAR, 0.5f}};
+  for (auto& c : cases) {
+    // Glyph 1 ('1') of the font; only its rows 3..7 hold ink at first.
+    const int s = c.font == 116 ? 1 + 6 : 25 + 6, t = c.font == 116 ? 138 : 130;
+    auto load = [&](int ink_lo, int ink_hi) {
+      std::vector<unsigned char> px(512 * 512 * 4, 0);
+      for (int r = ink_lo; r <= ink_hi; r++)
+        for (int k = 0; k < 8; k++) {
+          unsigned char* p = &px[((size_t)(t + r) * 512 + s + k) * 4];
+          p[0] = p[1] = p[2] = p[3] = 255;
+        }
+      OGL_load_tex("ink", c.tex, 0, GL_RGBA, 512, 512, px.data());
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, c.filter);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, c.filter);
+    };
+    auto drawn = [](int y) { return read_px(102, y).r > 100; };
+    load(3, 7);
+    clear_frame();
+    OGL_string(61, 100, 200, "1", 9999, c.font);   // pen at 198
+    for (int y = 196; y <= 210; y++) EXPECT_EQ(drawn(y), y >= 201 && y <= 205) << c.font << " row " << y;
+    box cut = bounds(feedback([&] { OGL_string(61, 100, 200, "1", 9999, c.font); }));
+    EXPECT_FLOAT_EQ(cut.y0, 201 - c.margin) << c.font;
+    EXPECT_FLOAT_EQ(cut.y1, 206 + c.margin) << c.font;
+    EXPECT_NEAR(cut.t0, t + 3 - c.margin, 1e-3) << c.font;
+    EXPECT_NEAR(cut.t1, t + 8 + c.margin, 1e-3) << c.font;
+    // A glyph with no ink within its filter's reach draws no quad at all.
+    EXPECT_TRUE(feedback([&] { OGL_string(61, 100, 200, "3", 9999, c.font); }).empty()) << c.font;
+
+    load(0, 10);
+    clear_frame();
+    OGL_string(61, 100, 200, "1", 9999, c.font);
+    for (int y = 198; y <= 208; y++) EXPECT_TRUE(drawn(y)) << c.font << " row " << y << " after the reload";
+    box whole = bounds(feedback([&] { OGL_string(61, 100, 200, "1", 9999, c.font); }));
+    EXPECT_FLOAT_EQ(whole.y0, 198) << c.font;
+    EXPECT_FLOAT_EQ(whole.y1, 209) << c.font;
+  }
+  // The sheet the other tests read.
+  load_sheet(302, "font_panel",
+             {{1, 450, 6, 11, 21, 91}, {1, 387, 6, 11, 21, 91}, {1, 324, 6, 11, 21, 91},
+              {1, 178, 6, 11, 21, 15}, {1, 158, 6, 11, 21, 15}, {1, 261, 6, 11, 21, 91},
+              {1, 138, 6, 11, 21, 14}, {0, 0, 12, 22, 21, 91}},
+             1);
+}
+
+// A linear filter at either side of the glyph reads the row beyond the cut
+// when the text lands between pixel rows: the cut keeps half a clear row
+// whenever the magnifying filter is linear, and is not made at a side
+// whose row beyond the cell holds ink.
+TEST_F(Text, LinearGlyphCutsKeepWhatTheFilterReads)
+{
+  struct {
+    const char* what;
+    int min_filter, mag_filter;
+    bool ink_below;   // the row under the cell holds ink
+    float shift;      // the text lifted by part of a pixel
+    float y0, y1;     // the quad kept, before the shift
+    int lit_row;      // a pixel row the filter lights
+  } cases[] = {
+      {"ink under the cell", GL_LINEAR, GL_LINEAR, true, 0.3f, 198, 206.5f, 198},
+      {"linear magnification", GL_NEAREST, GL_LINEAR, false, 0.7f, 200.5f, 206.5f, 201},
+  };
+  const int s = 25 + 6, t = 130;   // font 118, glyph 1 ('1')
+  for (auto& c : cases) {
+    std::vector<unsigned char> px(512 * 512 * 4, 0);
+    auto ink = [&](int r) {
+      for (int k = 0; k < 8; k++) {
+        unsigned char* p = &px[((size_t)(t + r) * 512 + s + k) * 4];
+        p[0] = p[1] = p[2] = p[3] = 255;
+      }
+    };
+    for (int r = 3; r <= 7; r++) ink(r);
+    if (c.ink_below) ink(-1);
+    OGL_load_tex("ink", 304, 0, GL_RGBA, 512, 512, px.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, c.min_filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, c.mag_filter);
+    clear_frame();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glTranslatef(0, c.shift, 0);
+    OGL_string(61, 100, 200, "1", 9999, 118);   // pen at 198
+    box cut = bounds(feedback([&] { OGL_string(61, 100, 200, "1", 9999, 118); }));
+    glPopMatrix();
+    EXPECT_GT(read_px(102, c.lit_row).r, 20) << c.what;
+    EXPECT_NEAR(cut.y0, c.y0 + c.shift, 1e-3) << c.what;
+    EXPECT_NEAR(cut.y1, c.y1 + c.shift, 1e-3) << c.what;
+  }
+}

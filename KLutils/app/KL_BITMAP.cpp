@@ -121,6 +121,10 @@ static void check_size_and_index(const char* who, const char* name, int index, i
   }
 }
 
+static int g_tex_loads[TEX_INDEXES];
+
+int OGL_tex_loads(int index) { return (index >= 0 && index < TEX_INDEXES) ? g_tex_loads[index] : 0; }
+
 void OGL_load_tex(const char* name, int index, int level, int format, int w, int h,
                   unsigned char* pixels)
 {
@@ -134,6 +138,7 @@ void OGL_load_tex(const char* name, int index, int level, int format, int w, int
     h = 4;
   }
   int bytes = w * h * bytes_of_format(format);
+  if (index >= 0 && index < TEX_INDEXES) g_tex_loads[index]++;
   if (level == 0) ram.vram[index] = bytes;
   else ram.vram[index] += bytes;
   OGL_bindtex(index, 1);

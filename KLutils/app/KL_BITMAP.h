@@ -50,6 +50,9 @@ int OGL_bitmap_present(const char* name);
 int OGL_bitmap_sound(const char* name);
 void OGL_load_tex(const char* name, int index, int level, int format, int w, int h,
                   unsigned char* pixels);
+// How many times texture `index` was given texels (0 never): a picture
+// derived from a texture's texels is stale once this moves.
+int OGL_tex_loads(int index);
 void OGL_mini_me(const char* name, int index, int type, int format, int w, int h,
                  unsigned char* pixels);
 void OGL_filter_tex(int index, int type, int* w, int* h, int bytes, int row_texels);

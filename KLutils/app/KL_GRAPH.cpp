@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -512,6 +513,99 @@ void OGL_grayrect(float x1, float y1, float x2, float y2, float alpha)
 }
 
 // ===========================================================================
+// Texel ink
+// ===========================================================================
+
+// Which texels of a texture have alpha above 0, read back once per texture
+// load, for textures of TEX_INK_SIDE squared texels without mipmaps.  Under
+// the alpha test (greater than 0) and a modulating texture unit, a pixel
+// whose filter reads only clear texels is never drawn: drawing that
+// samples only clear texels may be left out, the picture unchanged.
+namespace {
+enum { TEX_INK_SIDE = 512, TEX_INK_WORDS = TEX_INK_SIDE / 64 };
+struct tex_ink {
+  int loads = -1;
+  bool usable = false;
+  bool linear = false;   // either filter linear: a sample reads its neighbours
+  uint64_t bits[TEX_INK_SIDE][TEX_INK_WORDS];
+};
+tex_ink* g_tex_ink[TEX_INDEXES];
+}  // namespace
+
+// The texture's ink, brought up to date with its texels; null when it is
+// not known (no texture, another size, mipmaps).  Outside a begin/end pair
+// only, as it may read the texture back.
+static const tex_ink* ink_of(int tex)
+{
+  if (tex <= 0 || tex >= TEX_INDEXES || ram.vram[tex] == 0) return nullptr;
+  tex_ink*& e = g_tex_ink[tex];
+  const int loads = OGL_tex_loads(tex);
+  if (e && e->loads == loads) return e->usable ? e : nullptr;
+  if (!e) e = new tex_ink;
+  e->loads = loads;
+  e->usable = false;
+  GLint bound = 0, w = 0, h = 0, min_filter = 0, mag_filter = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  glBindTexture(GL_TEXTURE_2D, (unsigned)tex);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &min_filter);
+  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &mag_filter);
+  auto plain = [](GLint f) { return f == GL_NEAREST || f == GL_LINEAR; };
+  static unsigned char texels[TEX_INK_SIDE * TEX_INK_SIDE * 4];
+  const bool usable = w == TEX_INK_SIDE && h == TEX_INK_SIDE && plain(min_filter) && plain(mag_filter);
+  if (usable) glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+  glBindTexture(GL_TEXTURE_2D, (unsigned)bound);
+  if (!usable) return nullptr;
+  memset(e->bits, 0, sizeof e->bits);
+  for (int r = 0; r < TEX_INK_SIDE; r++) {
+    const unsigned char* p = texels + (size_t)r * TEX_INK_SIDE * 4 + 3;
+    for (int c = 0; c < TEX_INK_SIDE; c++, p += 4)
+      if (*p) e->bits[r][c >> 6] |= (uint64_t)1 << (c & 63);
+  }
+  e->linear = min_filter == GL_LINEAR || mag_filter == GL_LINEAR;
+  e->usable = true;
+  return e;
+}
+
+// Whether any texel of columns c0..c1 and rows r0..r1 (ends exclusive,
+// inside the texture) has ink.
+static bool ink_in(const tex_ink& k, int c0, int c1, int r0, int r1)
+{
+  for (int r = r0; r < r1; r++)
+    for (int w = c0 >> 6; w <= (c1 - 1) >> 6; w++) {
+      uint64_t m = ~(uint64_t)0;
+      if (w == c0 >> 6) m &= ~(uint64_t)0 << (c0 & 63);
+      if (w == (c1 - 1) >> 6) m &= ~(uint64_t)0 >> (63 - ((c1 - 1) & 63));
+      if (k.bits[r][w] & m) return true;
+    }
+  return false;
+}
+
+// Whether a quad with these texture coordinates reads only clear texels of
+// `tex` through its filter, wherever it lands: every sample lies within the
+// coordinates' bounds, and a filter reads at most the texel beyond.
+static bool quad_reads_no_ink(int tex, const float* s, const float* t)
+{
+  const tex_ink* ink = ink_of(tex);
+  if (!ink) return false;
+  float s0 = s[0], s1 = s[0], t0 = t[0], t1 = t[0];
+  for (int v = 1; v < 4; v++) {
+    s0 = fminf(s0, s[v]);
+    s1 = fmaxf(s1, s[v]);
+    t0 = fminf(t0, t[v]);
+    t1 = fmaxf(t1, t[v]);
+  }
+  const float n = (float)TEX_INK_SIDE;
+  // NaN fails every comparison and so reads as ink.
+  if (!(s0 >= 0 && t0 >= 0 && s1 <= 1 && t1 <= 1)) return false;
+  const int c0 = (int)floorf(s0 * n - 0.5f) - 1, c1 = (int)floorf(s1 * n - 0.5f) + 3;
+  const int r0 = (int)floorf(t0 * n - 0.5f) - 1, r1 = (int)floorf(t1 * n - 0.5f) + 3;
+  if (c0 < 0 || r0 < 0 || c1 > TEX_INK_SIDE || r1 > TEX_INK_SIDE) return false;
+  return !ink_in(*ink, c0, c1, r0, r1);
+}
+
+// ===========================================================================
 // Quad runs
 // ===========================================================================
 
@@ -720,6 +814,10 @@ void OGL_2dquad(int tex, int colour, float alpha, float x1, float y1, float s1, 
     const float ox = mnw.win_x, oy = mnw.win_y;
     const float x[4] = {ox + x1, ox + x2, ox + x3, ox + x4}, y[4] = {oy + y1, oy + y2, oy + y3, oy + y4};
     const float s[4] = {s1, s2, s3, s4}, t[4] = {t1, t2, t3, t4};
+    // A quad the alpha test would throw away whole is not kept at all.
+    if (alpha_test == ATEST_ON && units == 1 && !g_runs.flushing && !gPluginBinding && !to_array &&
+        quad_reads_no_ink(tex, s, t))
+      return;
     float c[4];
     gl_colour_of(colour, alpha, c);
     if (runs_keep({tex, units, alpha_test, blend}, c, x, y, s, t)) return;
@@ -955,21 +1053,113 @@ struct glyph_quad {
   float x[4], y[4], s[4], t[4];
 };
 
-static glyph_quad glyph_quad_of(float x, float y, int c, int font)
+// The texel rows of each glyph cell worth drawing.  A glyph's bottom and
+// top rows that are clear (alpha 0) across every texel its filter can
+// reach draw nothing under the text's alpha test, so the quad leaves them
+// out; a linear filter keeps half a clear row at each cut, and cuts only
+// where the row beyond the cell is clear too (a quad drawn at another
+// scale samples it).  A pixel beyond the cut then samples only clear rows
+// at any scale, and every pixel drawn keeps its texture coordinates.
+// Worked out from the texels once per font and texture load; a texture
+// with mipmaps, of another size or read across its edge is left whole.
+namespace {
+enum { GLYPHS_TRIMMED = 128 };
+struct glyph_rows {
+  float lo, hi;   // the part of the cell kept, in rows from its bottom; lo >= hi none
+};
+struct font_rows {
+  int tex = 0, loads = -1;
+  bool whole = true;
+  glyph_rows g[GLYPHS_TRIMMED];
+};
+font_rows g_font_rows[FONT_HI - FONT_LO + 1];
+}  // namespace
+
+static bool font_rows_of(int tex, const font_def& f, font_rows& r)
+{
+  r.tex = tex;
+  r.loads = OGL_tex_loads(tex);
+  r.whole = true;
+  if (f.map == MAP_TWO_BYTE || f.H > 100) return false;
+  const tex_ink* ink = ink_of(tex);
+  if (!ink) return false;
+  for (int g = 0; g < GLYPHS_TRIMMED; g++) {
+    const float s = (float)(g % f.per_row * f.W) + f.s0;
+    const int t = (int)((float)(g / f.per_row * f.H) + f.t0);
+    // Columns a linear filter reads over the cell's width, and a margin.
+    const int c0 = (int)floorf(s - 0.5f) - 1, c1 = (int)floorf(s + (float)f.W - 0.5f) + 2;
+    // Under a linear filter the rows just beyond the cell are read too.
+    const int m = ink->linear ? 1 : 0;
+    glyph_rows& gr = r.g[g];
+    gr.lo = 0;
+    gr.hi = (float)f.H;
+    if (c0 < 0 || c1 > TEX_INK_SIDE || t - m < 0 || t + f.H + m > TEX_INK_SIDE ||
+        (float)t != (float)(g / f.per_row * f.H) + f.t0)
+      continue;
+    auto clear = [&](int row) { return !ink_in(*ink, c0, c1, t + row, t + row + 1); };
+    int lo = 0, hi = f.H;
+    while (lo < hi && clear(lo)) lo++;
+    while (hi > lo && clear(hi - 1)) hi--;
+    const bool below = !m || clear(-1), above = !m || clear(f.H);
+    if (lo >= hi) {
+      if (below && above) gr.lo = gr.hi = 0;   // nothing to draw
+      continue;
+    }
+    const float half = ink->linear ? 0.5f : 0;
+    if (lo > 0 && below) gr.lo = (float)lo - half;
+    if (hi < f.H && above) gr.hi = (float)hi + half;
+  }
+  r.whole = false;
+  return true;
+}
+
+// Brings the font's rows up to date with its texture; outside a begin/end
+// pair only, as it may read the texture back.
+static void font_rows_ready(int font)
+{
+  if (font < FONT_LO || font > FONT_HI) return;
+  const font_def& f = font_of(font);
+  const int tex = font_texture(f);
+  font_rows& r = g_font_rows[font - FONT_LO];
+  if (r.tex != tex || r.loads != OGL_tex_loads(tex)) font_rows_of(tex, f, r);
+}
+
+// The rows lo..hi of glyph g's cell that the font's quad covers: the whole
+// cell unless the rows are up to date.
+static void glyph_rows_of(int font, const font_def& f, int g, float* lo, float* hi)
+{
+  *lo = 0;
+  *hi = (float)f.H;
+  if (font < FONT_LO || font > FONT_HI || g < 0 || g >= GLYPHS_TRIMMED || gPluginBinding || to_array) return;
+  const int tex = font_texture(f);
+  const font_rows& r = g_font_rows[font - FONT_LO];
+  if (r.whole || r.tex != tex || r.loads != OGL_tex_loads(tex)) return;
+  *lo = r.g[g].lo;
+  *hi = r.g[g].hi;
+}
+
+// The glyph's quad; false when it draws nothing.
+static bool glyph_quad_of(float x, float y, int c, int font, glyph_quad* q)
 {
   const font_def& f = font_of(font);
   int g = glyph_of(c, f.map);
+  float lo, hi;
+  glyph_rows_of(font, f, g, &lo, &hi);
+  if (lo >= hi) return false;
   float s = (float)(g % f.per_row * f.W) + f.s0;
   float t = (float)(g / f.per_row * f.H) + f.t0;
   const float k = 1.0f / 512.0f;
-  float x2 = x + (float)(f.W + f.extra), y2 = y + (float)f.H;
-  return {{x, x, x2, x2}, {y, y2, y2, y}, {s * k, s * k, (s + f.W) * k, (s + f.W) * k},
-          {t * k, (t + f.H) * k, (t + f.H) * k, t * k}};
+  float x2 = x + (float)(f.W + f.extra), y1 = y + lo, y2 = y + hi;
+  const float t1 = t + lo, t2 = t + hi;
+  *q = {{x, x, x2, x2}, {y1, y2, y2, y1}, {s * k, s * k, (s + f.W) * k, (s + f.W) * k},
+        {t1 * k, t2 * k, t2 * k, t1 * k}};
+  return true;
 }
 
 void OGL_char(float x, float y, int c, int font)
 {
-  const glyph_quad q = glyph_quad_of(x, y, c, font);
+  glyph_quad q;
+  if (!glyph_quad_of(x, y, c, font, &q)) return;
   for (int v = 0; v < 4; v++) {
     glTexCoord2f(q.s[v], q.t[v]);
     glVertex2f(q.x[v], q.y[v]);
@@ -990,7 +1180,8 @@ struct text_pen {
       OGL_char(x, y, c, font);
       return;
     }
-    const glyph_quad q = glyph_quad_of(x, y, c, font);
+    glyph_quad q;
+    if (!glyph_quad_of(x, y, c, font, &q)) return;
     runs_keep(key, rgba, q.x, q.y, q.s, q.t);
   }
   void open() const
@@ -1012,6 +1203,7 @@ static text_pen text_begin(int colour, float x, float y, int font)
   p.font = font;
   p.kept = false;
   const bool known = font >= FONT_LO && font <= FONT_HI;
+  if (known && !gPluginBinding && !to_array) font_rows_ready(font);
   if (known && g_runs.depth > 0 && !g_runs.flushing && !gPluginBinding && !to_array) {
     p.key = {font_texture(font_of(font)), 1, 6, 9};
     p.kept = p.key.tex > 0 && p.key.tex < TEX_INDEXES && ram.vram[p.key.tex] != 0;
