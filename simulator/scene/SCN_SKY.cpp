@@ -302,17 +302,26 @@ void star_clip_matrix(float* clip)
     }
 }
 
-// Whether a star at p may light a pixel: in front of the eye and inside
-// the side planes with a margin of a tenth of the window (wider than any
-// point GL draws), so that every star GL would draw is kept.
-bool star_may_show(const float* clip, const float* p)
+// Four lanes of floats: the star field is tested four stars at a time.
+typedef float star_lanes __attribute__((vector_size(16)));
+static_assert(STARS % 4 == 0, "the star field is tested in blocks of four");
+
+// Which of stars k..k+3 may light a pixel, bit i for star k + i: in front
+// of the eye and inside the side planes with a margin of a tenth of the
+// window (wider than any point GL draws), so that every star GL would draw
+// is kept.  The whole field is tested every frame, so the four stars go
+// through the same sums together, in the same order as one star alone.
+unsigned stars_may_show(const float* clip, int k)
 {
-  const float x = clip[0] * p[0] + clip[4] * p[1] + clip[8] * p[2] + clip[12];
-  const float y = clip[1] * p[0] + clip[5] * p[1] + clip[9] * p[2] + clip[13];
-  const float w = clip[3] * p[0] + clip[7] * p[1] + clip[11] * p[2] + clip[15];
-  if (!(w > 0)) return false;
-  const float reach = 1.2f * w;
-  return fabsf(x) <= reach && fabsf(y) <= reach;
+  const float* p = star_xyz[k];
+  const star_lanes X = {p[0], p[3], p[6], p[9]}, Y = {p[1], p[4], p[7], p[10]},
+                   Z = {p[2], p[5], p[8], p[11]};
+  const star_lanes x = clip[0] * X + clip[4] * Y + clip[8] * Z + clip[12];
+  const star_lanes y = clip[1] * X + clip[5] * Y + clip[9] * Z + clip[13];
+  const star_lanes w = clip[3] * X + clip[7] * Y + clip[11] * Z + clip[15];
+  const star_lanes reach = 1.2f * w;
+  const auto in = (w > 0) & (x <= reach) & (-x <= reach) & (y <= reach) & (-y <= reach);
+  return (unsigned)((in[0] & 1) | (in[1] & 2) | (in[2] & 4) | (in[3] & 8));
 }
 
 void shooting_star(float x1, float y1, float x2, float y2)
@@ -377,13 +386,16 @@ void plot_stars(float r, float g, float b, float x1, float y1, float x2, float y
     float clip[16];
     star_clip_matrix(clip);
     glBegin(GL_POINTS);
+    // The tiers change on multiples of four; the last star is not drawn.
     float tier = -1;
-    for (int k = 0; k < STARS - 1; k++) {
+    for (int k = 0; k < STARS; k += 4) {
       if (star_tier(k) != tier) {
         tier = star_tier(k);
         OGL_setcolorRGBA(1, 1, 1, tier * B, 1);
       }
-      if (star_may_show(clip, star_xyz[k])) glVertex3fv(star_xyz[k]);
+      unsigned in = stars_may_show(clip, k);
+      if (k + 4 == STARS) in &= 7;
+      for (; in; in &= in - 1) glVertex3fv(star_xyz[k + __builtin_ctz(in)]);
     }
     glEnd();
     shooting_star(x1, y1, x2, y2);
