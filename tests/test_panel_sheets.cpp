@@ -27,7 +27,7 @@ TEST(PanelSheets, TheTablesHoldEveryKindOfRectangleAndNoUnsharedOverlap)
   const std::vector<sheet_rect> rects = panel_sheet_rects();
   for (const char* what : {"needle 15", "needle 89", "strip 5/2", "handle 47/0", "handle 245/1", "font 119",
                            "font 117", "digit drum", "heading tape", "card 1", "map symbol 3", "ship",
-                           "traffic symbol"})
+                           "traffic symbol", "major scale mark", "minor scale mark"})
     EXPECT_NE(find(rects, what), nullptr) << what;
   const std::vector<std::string> clashes = unshared_overlaps(rects);
   EXPECT_TRUE(clashes.empty()) << (clashes.empty() ? "" : clashes[0]);
@@ -92,4 +92,21 @@ TEST(PanelSheets, TheLitCopyWarmsOnlyThePanelLitSprites)
   EXPECT_TRUE(same(lit.get(sx, sy), linear.get(sx, sy))) << "self-lit parts keep their colour";
   EXPECT_TRUE(same(lit.get(30, 150), glyph)) << "glyphs keep theirs";
   EXPECT_TRUE(same(lit.get(5, 505), KEY)) << "the key stays the key";
+}
+
+// The dials draw each scale mark from a cell of the linear sheet: the cells
+// carry ink, or every dial shows its numbers without marks.
+TEST(PanelSheets, TheScaleMarkCellsAreInked)
+{
+  Font small;
+  ASSERT_TRUE(small.open(AV_FONT_BOLD, 7));
+  Image nearest(512, 512, KEY), linear(512, 512, KEY);
+  paint_panel_sprites(nearest, linear, small);
+  const RGB white = {255, 255, 255};
+  for (int s0 : {330, 338})
+    for (int t = 98; t < 108; t++)
+      for (int s = s0; s < s0 + 3; s++) {
+        const RGB c = linear.get(s, t);
+        EXPECT_TRUE(same(c, white)) << s << ", " << t;
+      }
 }

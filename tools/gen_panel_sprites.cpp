@@ -520,6 +520,8 @@ std::vector<sheet_rect> panel_sheet_rects()
   add(rect_of(SHEET_LINEAR, 1, 258, 118, 375, "card 0", 1));
   add(rect_of(SHEET_LINEAR, 122, 258, 239, 375, "card 1", 1));
   add(rect_of(SHEET_LINEAR, 81, 124, 84, 129, "minus sign", 1));
+  add(rect_of(SHEET_LINEAR, 330, 98, 333, 108, "major scale mark", 1));
+  add(rect_of(SHEET_LINEAR, 338, 98, 341, 108, "minor scale mark", 1));
   for (const map_symbol_cell& c : kMapSymbols)
     add(rect_of(SHEET_NEAREST, (float)c.s0, (float)c.t0, (float)(c.s0 + MAP_SYMBOL_TEXELS),
                 (float)(c.t0 + MAP_SYMBOL_TEXELS), "map symbol " + num(c.type), 0));
@@ -568,6 +570,10 @@ void paint_panel_sprites(Image& nearest, Image& linear, Font& small)
   round_card(linear, 180.5f, 316.5f, 58.5f, small, false);  // cards 1, 2: heading and course rings
   const pen minus{linear, 81, 124, 84, 129};
   minus.fill(81, 126, 84, 128, WHITE);
+  // The dials' scale marks: each mark is its whole cell stretched over the
+  // mark, so both cells are solid white.
+  linear.fill(330, 98, 333, 108, WHITE);
+  linear.fill(338, 98, 341, 108, WHITE);
   // The glyph blocks belong to the fonts.
   for (const auto& b : kFontBlocks) (b.sheet == SHEET_NEAREST ? nearest : linear).fill(b.s0, b.t0, b.s1, b.t1, KEY);
 }
