@@ -280,6 +280,45 @@ struct Pilot {
   }
 };
 
+// A glide held by the pilot above at true airspeed v from the height:
+// 60 s flown, the last 40 s (from frame 1000 of 3000) measured.  `started`
+// runs once the flight has been started, before the first frame.
+struct Glide {
+  double dist = 0, fall = 0;             // over the measured stretch, m
+  double lift = 0, drag = 0, thrust = 0;   // the aerodynamic sums and all engines' thrust, N, each frame
+  float vmin = 1e9f, vmax = 0;           // airspeed, m/s
+  bool finite = false;
+  double ratio() const { return dist / fmax(fall, 1e-3); }
+};
+
+static Glide fly_glide(float height, float v, void (*started)() = nullptr)
+{
+  flight_driver::start(0, height, 0, 0, 0, 0, 0, 0, -v);
+  if (started) started();
+  Pilot pilot{height, v};
+  Glide g;
+  double d0 = 0, y0 = 0;
+  for (int n = 0; n < 3000; n++) {
+    pilot.fly(0.02f);
+    flight_driver::frame(0.02f);
+    if (n == 1000) {
+      d0 = flt[0].dist;
+      y0 = flt[0].double_y;
+    }
+    if (n >= 1000) {
+      g.lift += flt[0].fnrml_aero;
+      g.drag += flt[0].faxil_aero;
+      for (int e = 0; e < pln[0].num_engines; e++) g.thrust += flt[0].POINT_thrust[e];
+      g.vmin = fminf(g.vmin, flt[0].av);
+      g.vmax = fmaxf(g.vmax, flt[0].av);
+    }
+  }
+  g.dist = flt[0].dist - d0;
+  g.fall = y0 - flt[0].double_y;
+  g.finite = flight_finite(flt[0]);
+  return g;
+}
+
 // Each aeroplane flown by the pilot above for a minute at its cruise power
 // from level flight at its cruise speed: its speed stays within 30 % and
 // its height within 100 m, wings near level, everything finite.  The
@@ -664,21 +703,10 @@ TEST_F(Fleet, TheSailplanesPolarMeetsItsDesignFigures)
     air(*glider);
     const float root_sigma = sqrtf(atm.crtsig);
     const float v = knots * con.ktstomsc / root_sigma;   // true airspeed of the indicated one
-    flight_driver::start(0, glider->height, 0, 0, 0, 0, 0, 0, -v);
-    Pilot pilot{glider->height, v};
-    double d0 = 0, y0 = 0;
-    for (int n = 0; n < 3000; n++) {
-      pilot.fly(0.02f);
-      flight_driver::frame(0.02f);
-      if (n == 1000) {
-        d0 = flt[0].dist;
-        y0 = flt[0].double_y;
-      }
-    }
-    ASSERT_TRUE(flight_finite(flt[0])) << knots;
-    const double fall = y0 - flt[0].double_y;
-    const double ratio = (flt[0].dist - d0) / fmax(fall, 1e-3);
-    const float sink = (float)(fall / 40) * root_sigma / con.ktstomsc;   // knots, sea-level air
+    const Glide g = fly_glide(glider->height, v);
+    ASSERT_TRUE(g.finite) << knots;
+    const double ratio = g.ratio();
+    const float sink = (float)(g.fall / 40) * root_sigma / con.ktstomsc;   // knots, sea-level air
     if (ratio > best) {
       best = (float)ratio;
       best_kt = knots;
@@ -722,31 +750,13 @@ TEST_F(Fleet, TheAirlinerGlidesAsItsClass)
     for (int g = 52; g <= 56; g++) pln[0].gear_deploy[g] = 0;   // clean
     air(m);
     const float v = knots * con.ktstomsc / sqrtf(atm.crtsig);   // true airspeed of the indicated one
-    flight_driver::start(0, m.height, 0, 0, 0, 0, 0, 0, -v);
-    Pilot pilot{m.height, v};
-    double d0 = 0, y0 = 0, lift = 0, drag = 0, thrust = 0;
-    float vmin = 1e9f, vmax = 0;
-    for (int n = 0; n < 3000; n++) {
-      pilot.fly(0.02f);
-      flight_driver::frame(0.02f);
-      if (n == 1000) {
-        d0 = flt[0].dist;
-        y0 = flt[0].double_y;
-      }
-      if (n >= 1000) {
-        lift += flt[0].fnrml_aero;
-        drag += flt[0].faxil_aero;
-        for (int e = 0; e < pln[0].num_engines; e++) thrust += flt[0].POINT_thrust[e];
-        vmin = fminf(vmin, flt[0].av);
-        vmax = fmaxf(vmax, flt[0].av);
-      }
-    }
-    ASSERT_TRUE(flight_finite(flt[0]));
-    EXPECT_LT(vmax - vmin, 0.05f * v) << knots << " kt: the glide is steady";
-    EXPECT_LT(thrust, 0) << knots << " kt: stopped jets drag";
-    const double ratio = lift / drag;
-    const double flown = (flt[0].dist - d0) / fmax(y0 - flt[0].double_y, 1e-3);
-    EXPECT_NEAR(flown, lift / (drag - thrust), 0.03 * flown) << knots << " kt: the sums are the flight";
+    const Glide g = fly_glide(m.height, v);
+    ASSERT_TRUE(g.finite);
+    EXPECT_LT(g.vmax - g.vmin, 0.05f * v) << knots << " kt: the glide is steady";
+    EXPECT_LT(g.thrust, 0) << knots << " kt: stopped jets drag";
+    const double ratio = g.lift / g.drag;
+    const double flown = g.ratio();
+    EXPECT_NEAR(flown, g.lift / (g.drag - g.thrust), 0.03 * flown) << knots << " kt: the sums are the flight";
     printf("airliner at %.0f kt indicated: airframe glide ratio %.2f, flown with the engines "
            "windmilling %.2f\n",
            knots, ratio, flown);
@@ -769,27 +779,16 @@ TEST_F(Fleet, TheAirlinerGlidesAsItsClass)
   air(m);
   engines_running(0);
   const float v = best_kt * con.ktstomsc / sqrtf(atm.crtsig);
-  flight_driver::start(0, m.height, 0, 0, 0, 0, 0, 0, -v);
-  for (int e = 0; e < pln[0].num_engines; e++) flt[0].ENGN_N1_[e] = 30;   // spooling down to idle
-  Pilot pilot{m.height, v};
-  double d0 = 0, y0 = 0, thrust = 0;
-  for (int n = 0; n < 3000; n++) {
-    pilot.fly(0.02f);
-    flight_driver::frame(0.02f);
-    if (n == 1000) {
-      d0 = flt[0].dist;
-      y0 = flt[0].double_y;
-    }
-    if (n >= 1000)
-      for (int e = 0; e < pln[0].num_engines; e++) thrust += flt[0].POINT_thrust[e];
-  }
-  ASSERT_TRUE(flight_finite(flt[0]));
-  const double idle = (flt[0].dist - d0) / fmax(y0 - flt[0].double_y, 1e-3);
+  const Glide g = fly_glide(m.height, v, [] {
+    for (int e = 0; e < pln[0].num_engines; e++) flt[0].ENGN_N1_[e] = 30;   // spooling down to idle
+  });
+  ASSERT_TRUE(g.finite);
+  const double idle = g.ratio();
   printf("airliner at %.0f kt indicated with the engines at flight idle (N1 %.1f %%): glide %.2f, "
          "%.1f kN an engine\n",
-         best_kt, flt[0].ENGN_N1_[0], idle, thrust / 2000 / pln[0].num_engines / 1000);
+         best_kt, flt[0].ENGN_N1_[0], idle, g.thrust / 2000 / pln[0].num_engines / 1000);
   EXPECT_GT(flt[0].ENGN_N1_[0], 20.0f) << "the engines still run";
-  EXPECT_LT(thrust, 0) << "idle jets drag at the best-glide speed";
+  EXPECT_LT(g.thrust, 0) << "idle jets drag at the best-glide speed";
   EXPECT_GT(idle, best_flown);
   EXPECT_LT(idle, best);
 }

@@ -20,6 +20,15 @@ const sheet_rect* find(const std::vector<sheet_rect>& rects, const std::string& 
   return nullptr;
 }
 
+// Both sheets as the generator paints them; false when its font is missing.
+bool painted(Image& nearest, Image& linear)
+{
+  Font small;
+  if (!small.open(AV_FONT_BOLD, 7)) return false;
+  paint_panel_sprites(nearest, linear, small);
+  return true;
+}
+
 }  // namespace
 
 TEST(PanelSheets, TheTablesHoldEveryKindOfRectangleAndNoUnsharedOverlap)
@@ -70,10 +79,8 @@ TEST(PanelSheets, AnOverlapTheTablesDoNotShareIsNamed)
 
 TEST(PanelSheets, TheLitCopyWarmsOnlyThePanelLitSprites)
 {
-  Font small;
-  ASSERT_TRUE(small.open(AV_FONT_BOLD, 7));
   Image nearest(512, 512, KEY), linear(512, 512, KEY);
-  paint_panel_sprites(nearest, linear, small);
+  ASSERT_TRUE(painted(nearest, linear));
   const RGB glyph = {255, 255, 255};
   linear.put(30, 150, glyph);   // a texel of font 117's block
   const std::vector<sheet_rect> rects = panel_sheet_rects();
@@ -98,10 +105,8 @@ TEST(PanelSheets, TheLitCopyWarmsOnlyThePanelLitSprites)
 // carry ink, or every dial shows its numbers without marks.
 TEST(PanelSheets, TheScaleMarkCellsAreInked)
 {
-  Font small;
-  ASSERT_TRUE(small.open(AV_FONT_BOLD, 7));
   Image nearest(512, 512, KEY), linear(512, 512, KEY);
-  paint_panel_sprites(nearest, linear, small);
+  ASSERT_TRUE(painted(nearest, linear));
   const RGB white = {255, 255, 255};
   for (int s0 : {330, 338})
     for (int t = 98; t < 108; t++)

@@ -308,21 +308,22 @@ void manage_wrl()
   // Only while the whole globe lies between the near and the far plane.
   const float dist = 10 * (scn.thr_disrat > 0 ? scn.thr_disrat : 1);
   const float znear = 1, zfar = 10;
-  if (dist - 1 > znear && dist - 1 / dist < zfar) {
-    // The disc's radius: tan(asin(1 / dist)) on the near plane, whose half
-    // width 0.15 spans half the view.
-    const float disc = 1 / sqrtf(dist * dist - 1) / 0.15f * mnw.win_dx / 2;
-    const float half = disc / sqrtf(2) - 8;
-    const float cx = mnw.win_dx / 2, cy = (mnw.win_dy - 20) / 2;
-    // Kept inside the globe's clipping below, less the same margin.
-    const float x0 = fmaxf(cx - half, 54), x1 = fminf(cx + half, mnw.win_dx - 56);
-    const float y0 = fmaxf(cy - half, 66), y1 = fminf(cy + half, mnw.win_dy - 81);
+  {
     // The frames' pieces go in a few batched draws.
     OGL_quad_runs batch;
-    screen_frame_with_well(36, 48, mnw.win_dx - 74, mnw.win_dy - 111, x0, y0, x1, y1);
-  } else {
-    OGL_quad_runs batch;
-    screen_frame_with_well(36, 48, mnw.win_dx - 74, mnw.win_dy - 111);
+    if (dist - 1 > znear && dist - 1 / dist < zfar) {
+      // The disc's radius: tan(asin(1 / dist)) on the near plane, whose half
+      // width 0.15 spans half the view.
+      const float disc = 1 / sqrtf(dist * dist - 1) / 0.15f * mnw.win_dx / 2;
+      const float half = disc / sqrtf(2) - 8;
+      const float cx = mnw.win_dx / 2, cy = (mnw.win_dy - 20) / 2;
+      // Kept inside the globe's clipping below, less the same margin.
+      const float x0 = fmaxf(cx - half, 54), x1 = fminf(cx + half, mnw.win_dx - 56);
+      const float y0 = fmaxf(cy - half, 66), y1 = fminf(cy + half, mnw.win_dy - 81);
+      screen_frame_with_well(36, 48, mnw.win_dx - 74, mnw.win_dy - 111, x0, y0, x1, y1);
+    } else {
+      screen_frame_with_well(36, 48, mnw.win_dx - 74, mnw.win_dy - 111);
+    }
   }
 
   // The view.
