@@ -723,74 +723,77 @@ TEST_F(Fleet, TheSailplanesPolarMeetsItsDesignFigures)
   EXPECT_NEAR(least_sink, 1.2f, 0.1f * 1.2f);
 }
 
-// The airliner's glide, clean (gear up), 3,000 m up in standard air, the
-// pilot holding each indicated speed from 210 to 300 kt.  The class figure
-// is the airframe's lift over drag: the glide at zero net thrust, which is
-// what a class airliner flies with its engines near zero net thrust.  The
-// program's jets do not idle at zero net thrust (a stopped one drags with
-// its intake, and at flight idle the intake drag still outweighs the small
-// idle thrust), so the engines are shut down and the glide at zero thrust
-// is read from the flight model's own aerodynamic sums; that those sums
-// are the ones the integrator flies is checked by the glide actually flown
-// with the engines' intake drag: distance over height lost matches lift
-// over (aerodynamic drag less thrust) within 3 %.  The best ratio lies
-// within the class's 15 to 17.5 and is reached at 220 to 260 kt indicated;
-// the windmilling glide stays below it and that of a flyable airliner.
-// At the best-glide speed with the engines running at flight idle the
-// airliner glides between the two: its turbofans lose thrust with speed,
-// so at idle they drag a little instead of pushing it along.
+// The airliner's glide, clean (gear up), 3,000 m up in standard air, as a
+// pilot flies it: the thrust levers at idle with the engines running, the
+// pilot holding each indicated speed from 210 to 300 kt.  The best of these
+// glides lies within the class's 15 to 17.5 and is flown at 220 to 260 kt
+// indicated.  At every speed the idling jets drag a little (their fans lose
+// thrust with speed), and distance over height lost matches lift over
+// (aerodynamic drag less thrust) within 3 %, so the flight model's own
+// aerodynamic sums are the ones the integrator flies; from them the
+// airframe's lift over drag at zero thrust, the class's airframe figure of
+// 17.5 to 20, peaks within the same speed range above the idle glide.  With
+// the engines shut down at the best-glide speed the windmilling intakes
+// drag more, and the glide is below the idle one but still that of a
+// flyable airliner.
 TEST_F(Fleet, TheAirlinerGlidesAsItsClass)
 {
   const Member& m = kFleet[0];
-  float best = 0, best_kt = 0;
-  double best_flown = 0;
-  for (float knots = 210; knots <= 300; knots += 10) {
-    ASSERT_EQ(load(m), "");
-    ASSERT_NE(pln[0].gear_retract, 0);
-    for (int g = 52; g <= 56; g++) pln[0].gear_deploy[g] = 0;   // clean
+  const auto clean = [&] {
+    EXPECT_EQ(load(m), "");
+    EXPECT_NE(pln[0].gear_retract, 0);
+    for (int g = 52; g <= 56; g++) pln[0].gear_deploy[g] = 0;
     air(m);
+  };
+  const auto spooling_down = [] {
+    for (int e = 0; e < pln[0].num_engines; e++) flt[0].ENGN_N1_[e] = 30;   // from above idle
+  };
+  float best = 0, best_kt = 0, airframe = 0, airframe_kt = 0, idle_n1 = 0;
+  for (float knots = 210; knots <= 300; knots += 10) {
+    clean();
+    engines_running(0);
     const float v = knots * con.ktstomsc / sqrtf(atm.crtsig);   // true airspeed of the indicated one
-    const Glide g = fly_glide(m.height, v);
+    const Glide g = fly_glide(m.height, v, spooling_down);
     ASSERT_TRUE(g.finite);
+    EXPECT_GT(flt[0].ENGN_N1_[0], 20.0f) << knots << " kt: the engines still run";
     EXPECT_LT(g.vmax - g.vmin, 0.05f * v) << knots << " kt: the glide is steady";
-    EXPECT_LT(g.thrust, 0) << knots << " kt: stopped jets drag";
-    const double ratio = g.lift / g.drag;
-    const double flown = g.ratio();
+    EXPECT_LT(g.thrust, 0) << knots << " kt: idle jets drag";
+    const double flown = g.ratio(), ratio = g.lift / g.drag;
     EXPECT_NEAR(flown, g.lift / (g.drag - g.thrust), 0.03 * flown) << knots << " kt: the sums are the flight";
-    printf("airliner at %.0f kt indicated: airframe glide ratio %.2f, flown with the engines "
-           "windmilling %.2f\n",
-           knots, ratio, flown);
-    if (ratio > best) {
-      best = (float)ratio;
+    printf("airliner at %.0f kt indicated: at flight idle (N1 %.1f %%, %.1f kN an engine) glide %.2f, "
+           "airframe lift over drag %.2f\n",
+           knots, flt[0].ENGN_N1_[0], g.thrust / 2000 / pln[0].num_engines / 1000, flown, ratio);
+    if (flown > best) {
+      best = (float)flown;
       best_kt = knots;
-      best_flown = flown;
+      idle_n1 = flt[0].ENGN_N1_[0];
+    }
+    if (ratio > airframe) {
+      airframe = (float)ratio;
+      airframe_kt = knots;
     }
   }
-  printf("airliner best glide %.2f at %.0f kt indicated (class 15-17.5 at 220-260)\n", best, best_kt);
+  printf("airliner best glide at flight idle %.2f at %.0f kt indicated (class 15-17.5 at 220-260, N1 %.1f %%); "
+         "airframe %.2f at %.0f kt (class 17.5-20)\n",
+         best, best_kt, idle_n1, airframe, airframe_kt);
   EXPECT_GE(best, 15.0f);
   EXPECT_LE(best, 17.5f);
   EXPECT_GE(best_kt, 220.0f);
   EXPECT_LE(best_kt, 260.0f);
-  EXPECT_GT(best_flown, 10.0);
-  EXPECT_LT(best_flown, best);
+  EXPECT_GE(airframe, 17.5f);
+  EXPECT_LE(airframe, 20.0f);
+  EXPECT_GE(airframe_kt, 220.0f);
+  EXPECT_LE(airframe_kt, 260.0f);
+  EXPECT_GT(airframe, best);
 
-  ASSERT_EQ(load(m), "");
-  for (int g = 52; g <= 56; g++) pln[0].gear_deploy[g] = 0;
-  air(m);
-  engines_running(0);
-  const float v = best_kt * con.ktstomsc / sqrtf(atm.crtsig);
-  const Glide g = fly_glide(m.height, v, [] {
-    for (int e = 0; e < pln[0].num_engines; e++) flt[0].ENGN_N1_[e] = 30;   // spooling down to idle
-  });
-  ASSERT_TRUE(g.finite);
-  const double idle = g.ratio();
-  printf("airliner at %.0f kt indicated with the engines at flight idle (N1 %.1f %%): glide %.2f, "
-         "%.1f kN an engine\n",
-         best_kt, flt[0].ENGN_N1_[0], idle, g.thrust / 2000 / pln[0].num_engines / 1000);
-  EXPECT_GT(flt[0].ENGN_N1_[0], 20.0f) << "the engines still run";
-  EXPECT_LT(g.thrust, 0) << "idle jets drag at the best-glide speed";
-  EXPECT_GT(idle, best_flown);
-  EXPECT_LT(idle, best);
+  clean();
+  const Glide w = fly_glide(m.height, best_kt * con.ktstomsc / sqrtf(atm.crtsig));
+  ASSERT_TRUE(w.finite);
+  printf("airliner at %.0f kt indicated with the engines shut down: glide %.2f, %.1f kN an engine\n", best_kt,
+         w.ratio(), w.thrust / 2000 / pln[0].num_engines / 1000);
+  EXPECT_LT(w.thrust, 0) << "stopped jets drag";
+  EXPECT_GT(w.ratio(), 10.0);
+  EXPECT_LT(w.ratio(), best);
 }
 
 // The airliner's cruise: Mach 0.85 at 35,000 ft in standard air, level,
