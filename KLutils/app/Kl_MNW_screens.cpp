@@ -353,6 +353,83 @@ static struct {
   float prev_call_time;     // elapsed time of the previous call
 } progress;
 
+// The start-up screen's picture changes only under what each call draws
+// over it: the lamp row, the box, the version line and the message.  A call
+// presented by a copy leaves the back buffer holding its frame; while
+// nothing else was drawn or presented since and the picture's key is the
+// same, the next call paints the picture again only over the places the
+// last one drew on (every pixel outside them still holds the picture alone)
+// and then draws the screen as usual, which gives the frame a whole repaint
+// gives.
+enum { PICTURE_KEY = 64, DRAWN_PLACES = 3 };
+static struct {
+  bool kept;                        // the back buffer holds the last call's frame
+  unsigned events;                  // OGL_draw_events() just after it was presented
+  int key_n;
+  float key[PICTURE_KEY];           // OGL_background_key() when it was drawn
+  float drawn[DRAWN_PLACES][4];     // program-unit boxes the last call drew on
+} under;
+
+static void plot_progress_background()
+{
+  float key[PICTURE_KEY];
+  const int key_n = OGL_background_key(key, PICTURE_KEY);
+  const bool same = under.kept && under.events == OGL_draw_events() && under.key_n == key_n &&
+                    !memcmp(under.key, key, sizeof(float) * key_n) &&
+                    !ogl_gl.IsEnabled(GL_SCISSOR_TEST);
+  if (!same) {
+    OGL_plot_background();
+  } else {
+    ogl_gl.Enable(GL_SCISSOR_TEST);
+    for (const float* p : under.drawn) {
+      int box[4];
+      OGL_window_box(p[0], p[1], p[2], p[3], box);
+      glScissor(box[0], box[1], box[2], box[3]);
+      OGL_plot_background();
+    }
+    ogl_gl.Disable(GL_SCISSOR_TEST);
+  }
+  under.key_n = key_n;
+  memcpy(under.key, key, sizeof(float) * key_n);
+}
+
+// Presents the call's frame and notes where it drew over the picture, in
+// the units the drawing sends (the screen offset added back): the lamp row,
+// the box with the version line, and the message.
+static void progress_presented(const char* message, float ox, float oy)
+{
+  const float margin = 2;
+  float* lamps = under.drawn[0];
+  lamps[0] = 12 - 11 - margin;
+  lamps[1] = 15 - 11 - margin;
+  lamps[2] = 12 + 10 * 100 + 11 + margin;
+  lamps[3] = 15 + 11 + margin;
+  float* box = under.drawn[1];
+  float line[4];
+  box[0] = 8 - margin;
+  box[1] = 30 - margin;
+  box[2] = 8 + 310 + margin;
+  box[3] = 30 + 206 + margin;
+  if (OGL_string_box(22 - ox, 215 - oy, "Avsuite Version 6.70", 280, 106, line)) {
+    box[0] = fminf(box[0], line[0] - margin);
+    box[1] = fminf(box[1], line[1] - margin);
+    box[2] = fmaxf(box[2], line[2] + margin);
+    box[3] = fmaxf(box[3], line[3] + margin);
+  }
+  float* text = under.drawn[2];
+  if (OGL_string_box(22 - ox, 65 - oy, message, 280, 106, line)) {
+    text[0] = line[0] - margin;
+    text[1] = line[1] - margin;
+    text[2] = line[2] + margin;
+    text[3] = line[3] + margin;
+  } else {
+    memcpy(text, box, sizeof(float) * 4);
+  }
+  const bool kept = OGL_sbuf_keep() != 0;
+  under.kept = kept && mnw.top_win == -1;
+  under.events = OGL_draw_events();
+}
+
 void MACIBM_showinit(const char* message)
 {
   // Nothing can be drawn before the interface texture is in.
@@ -363,7 +440,7 @@ void MACIBM_showinit(const char* message)
   const float ox = mnw.win_x, oy = mnw.win_y;
 
   if (mnw.top_win == -1) {
-    OGL_plot_background();
+    plot_progress_background();
   } else {
     OGL_setstate(0, 0, 0, 0, 0, 0, 0);
     OGL_setcolorRGBA(r_back / 255.0f, g_back / 255.0f, b_back / 255.0f, 1.0f, 1);
@@ -406,7 +483,7 @@ void MACIBM_showinit(const char* message)
   progress.counter_active++;
 
   OGL_string(66, 22 - ox, 65 - oy, message, 280, 106);
-  OGL_sbuf();
+  progress_presented(message, ox, oy);
   to_array = keep_to_array;
 }
 
