@@ -1272,12 +1272,18 @@ struct text_pen {
   }
 };
 
+// Where the first glyph of a text asked for at x, y goes.
+static void pen_start(float x, float y, float* x0, float* y0)
+{
+  *x0 = (float)intround(x + mnw.win_x);
+  *y0 = (float)(intround(y + mnw.win_y) - 2);
+}
+
 // Pen start, state, colour and texture shared by the text routines.
 static text_pen text_begin(int colour, float x, float y, int font)
 {
   text_pen p;
-  p.x0 = (float)intround(x + mnw.win_x);
-  p.y0 = (float)(intround(y + mnw.win_y) - 2);
+  pen_start(x, y, &p.x0, &p.y0);
   p.font = font;
   p.kept = false;
   const bool known = font >= FONT_LO && font <= FONT_HI;
@@ -1353,8 +1359,8 @@ bool OGL_string_box(float x, float y, const char* text, float width, int font, f
   box[0] = box[1] = 1e30f;
   box[2] = box[3] = -1e30f;
   if (!text) return false;
-  // The pen start text_begin gives.
-  const float x0 = (float)intround(x + mnw.win_x), y0 = (float)(intround(y + mnw.win_y) - 2);
+  float x0, y0;
+  pen_start(x, y, &x0, &y0);
   // Whole glyph cells: a glyph's quad never leaves its cell.
   const font_def& f = font_of(font);
   bool any = false;
