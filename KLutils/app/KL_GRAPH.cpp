@@ -182,6 +182,7 @@ void OGL_viewport(int type, float left, float bottom, float right, float top, fl
                   float x1, float y1, float znear, float zfar, float divisor)
 {
   if (g_runs_pending) runs_flush();
+  g_draw_events++;
   if (divisor == 0) divisor = 1;
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
@@ -212,6 +213,7 @@ void OGL_viewport(int type, float left, float bottom, float right, float top, fl
 void OGL_scissors(float x, float y, float w, float h)
 {
   if (g_runs_pending) runs_flush();
+  g_draw_events++;
   ogl_gl.Enable(GL_SCISSOR_TEST);
   glScissor((int)((x + mnw.win_x + mnw.xoff) * mnw.xy_scale), (int)((y + mnw.win_y) * mnw.xy_scale),
             (int)(w * mnw.xy_scale), (int)(h * mnw.xy_scale));

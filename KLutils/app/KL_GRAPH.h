@@ -82,7 +82,7 @@ void OGL_sbuf();                          // ends a frame: white, then swap
 // Ends a frame as OGL_sbuf does, but presents it by a copy that leaves the
 // back buffer holding the frame: 1; where the window cannot, it swaps: 0.
 int OGL_sbuf_keep();
-// Grows at every drawing set-up (state, texture bind) and every present:
+// Grows at every drawing set-up (state, viewport, scissor) and every present:
 // equal values mean nothing was drawn or presented in between.
 unsigned OGL_draw_events();
 // The window pixels that the program-unit box x0..x1, y0..y1 covers under

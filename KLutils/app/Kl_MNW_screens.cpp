@@ -503,7 +503,10 @@ void MACIBM_showinit(const char* message)
     text[0] = text[1] = 1e30f;
     text[2] = text[3] = -1e30f;
   }
-  const bool same = mnw.top_win == -1 && shown.kept && shown.events == OGL_draw_events() &&
+  // Under a clear texel a repaint would draw over the last frame again, so
+  // only a picture opaque throughout is the same in every frame.
+  const bool same = mnw.top_win == -1 && KL_back_opaque_rows >= 768 && shown.kept &&
+                    shown.events == OGL_draw_events() &&
                     shown.key_n == key_n && !memcmp(shown.key, key, sizeof(float) * key_n) &&
                     !ogl_gl.IsEnabled(GL_SCISSOR_TEST);
   if (!same) {
