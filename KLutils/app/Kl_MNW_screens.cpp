@@ -453,6 +453,8 @@ static void draw_progress_screen(const char* message, int lit)
     glVertex2f(1024 + mnw.xoff, 0);
     glEnd();
   }
+  // The box, the lamps and the lines go to GL a run at a time.
+  OGL_quad_runs runs;
   BTN_frame2(6, 8 - ox, 30 - oy, 310, 206, "");
   OGL_string(85, 22 - ox, 215 - oy, "Avsuite Version 6.70", 280, 106);
 
