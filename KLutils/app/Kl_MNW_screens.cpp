@@ -362,7 +362,7 @@ static struct {
 // the last call's lamp or message and its own lie.  Every pixel outside
 // them already holds what the whole screen gives there, so the frame is the
 // one a whole repaint gives.
-enum { SCREEN_KEY = 64 + 4 + COLOURS * 3 + 8, MAX_PLACES = 3 };
+enum { SCREEN_KEY = 64 + 4 + COLOURS * 3 + 8, MAX_PLACES = 2 };
 static struct {
   bool kept;                 // the back buffer holds the last call's frame
   unsigned events;           // OGL_draw_events() just after it was presented
@@ -418,8 +418,12 @@ static int changed_places(int lit, const float* message, float places[MAX_PLACES
   if (all_then != all_now) {
     lamp_box(101, places[n++]);
   } else if (!all_now && lit != shown.lit) {
-    lamp_box(shown.lit, places[n++]);
-    lamp_box(lit, places[n++]);
+    // One box over both lamps: a short stretch of the row costs less than
+    // drawing the screen once more.
+    float other[4];
+    lamp_box(shown.lit, places[n]);
+    lamp_box(lit, other);
+    grow_box(places[n++], other);
   }
   const float empty[4] = {1e30f, 1e30f, -1e30f, -1e30f};
   float* text = places[n];
