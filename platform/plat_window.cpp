@@ -309,15 +309,14 @@ void plat_post_message(const plat_msg& m)
   plat.queue.push_back(m);
 }
 
-
 static void find_present_copy()
 {
   present_copy.context = plat.context;
   present_copy.display = nullptr;
   present_copy.copy = nullptr;
-  present_copy.drawable =
-      (current_drawable_fn)SDL_GL_GetProcAddress("glXGetCurrentDrawable");
-  auto current_display = (PFNGLXGETCURRENTDISPLAYPROC)SDL_GL_GetProcAddress("glXGetCurrentDisplay");
+  present_copy.drawable = (current_drawable_fn)SDL_GL_GetProcAddress("glXGetCurrentDrawable");
+  auto current_display =
+      (PFNGLXGETCURRENTDISPLAYPROC)SDL_GL_GetProcAddress("glXGetCurrentDisplay");
   auto current_context = (current_context_fn)SDL_GL_GetProcAddress("glXGetCurrentContext");
   auto query_context = (PFNGLXQUERYCONTEXTPROC)SDL_GL_GetProcAddress("glXQueryContext");
   auto extensions = (extensions_fn)SDL_GL_GetProcAddress("glXQueryExtensionsString");
