@@ -6,12 +6,25 @@
 #include "platform.h"
 
 #include <SDL.h>
+#include <GL/glx.h>
 
 #include <cstring>
 #include <deque>
 
 // Keeps the GL driver in memory to the end in sanitizer builds (below).
 static void keep_gl_driver_loaded();
+
+// The window system's copy of the back buffer to the window, looked up once
+// per context: an X display whose GLX offers the sub-buffer copy.
+typedef GLXDrawable (*current_drawable_fn)();
+typedef GLXContext (*current_context_fn)();
+typedef const char* (*extensions_fn)(Display*, int);
+static struct {
+  SDL_GLContext context;   // the context the look-up was made for
+  Display* display;
+  PFNGLXCOPYSUBBUFFERMESAPROC copy;
+  current_drawable_fn drawable;
+} present_copy;
 
 // Every SDL handle the platform holds, in one place.
 static struct {
@@ -206,6 +219,7 @@ int plat_window_open(int w, int h, int colour_bits, int fullscreen, const char* 
 
 void plat_window_close()
 {
+  present_copy.context = nullptr;
   if (plat.context) SDL_GL_DeleteContext(plat.context);
   if (plat.window) SDL_DestroyWindow(plat.window);
   plat.context = nullptr;
@@ -293,6 +307,48 @@ int plat_peek_message(plat_msg* m)
 void plat_post_message(const plat_msg& m)
 {
   plat.queue.push_back(m);
+}
+
+static void find_present_copy()
+{
+  present_copy.context = plat.context;
+  present_copy.display = nullptr;
+  present_copy.copy = nullptr;
+  present_copy.drawable = (current_drawable_fn)SDL_GL_GetProcAddress("glXGetCurrentDrawable");
+  auto current_display =
+      (PFNGLXGETCURRENTDISPLAYPROC)SDL_GL_GetProcAddress("glXGetCurrentDisplay");
+  auto current_context = (current_context_fn)SDL_GL_GetProcAddress("glXGetCurrentContext");
+  auto query_context = (PFNGLXQUERYCONTEXTPROC)SDL_GL_GetProcAddress("glXQueryContext");
+  auto extensions = (extensions_fn)SDL_GL_GetProcAddress("glXQueryExtensionsString");
+  if (!current_display || !current_context || !query_context || !extensions) return;
+  Display* dpy = current_display();
+  GLXContext ctx = current_context();
+  int screen = 0;
+  if (!dpy || !ctx || !present_copy.drawable) return;
+  if (query_context(dpy, ctx, GLX_SCREEN, &screen) != Success) return;
+  const char* list = extensions(dpy, screen);
+  const char* name = "GLX_MESA_copy_sub_buffer";
+  const size_t n = strlen(name);
+  for (const char* p = list ? strstr(list, name) : nullptr; p; p = strstr(p + n, name))
+    if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == 0)) {
+      present_copy.copy =
+          (PFNGLXCOPYSUBBUFFERMESAPROC)SDL_GL_GetProcAddress("glXCopySubBufferMESA");
+      present_copy.display = dpy;
+      break;
+    }
+}
+
+int plat_present_by_copy()
+{
+  if (!plat.window || !plat.context) return 0;
+  if (present_copy.context != plat.context) find_present_copy();
+  if (!present_copy.copy) return 0;
+  const GLXDrawable drawable = present_copy.drawable();
+  if (!drawable) return 0;
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(plat.window, &w, &h);
+  present_copy.copy(present_copy.display, drawable, 0, 0, w, h);
+  return 1;
 }
 
 void plat_swap_buffers()

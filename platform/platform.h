@@ -168,6 +168,11 @@ int plat_peek_message(plat_msg* m);
 void plat_post_message(const plat_msg& m);
 
 void plat_swap_buffers();
+// Presents the frame by copying the whole back buffer to the window, which
+// leaves the back buffer as it was drawn (after a swap its contents are
+// undefined).  Returns 0, having done nothing, where the window system has
+// no such copy; the caller then swaps.
+int plat_present_by_copy();
 void* plat_gl_proc(const char* name);   // GL entry point by name, or null
 
 // Key state for the key-to-character rules (Shift, Control).

@@ -975,3 +975,84 @@ TEST_F(Draw2D, BackgroundDrawsEveryTexelWithAlphaAndLeavesTheClearOnes)
   for (int k = 0; k < 12; k++) OGL_background_coverage(k, nullptr);
   mnw.top_win = top;
 }
+
+// Progress screens on the start-up screen, called back to back, against the
+// same calls each made to repaint the whole window (a drawing set-up before
+// each call means the back buffer may hold something else).  Each frame is
+// read back and compared whole.  The messages cover one line, a wrapped
+// line, a word longer than the box, a line break and none; the lamp starts
+// again after a pause, runs past the row's end and starts again.  A picture
+// with a clear texel is repainted whole each time.
+static int g_scissor_enables;
+static void count_scissor(unsigned int cap)
+{
+  if (cap == GL_SCISSOR_TEST) g_scissor_enables++;
+  glEnable(cap);
+}
+
+TEST_F(Draw2D, ProgressScreensDrawnInPartsAreTheWholeScreens)
+{
+  if (!plat_present_by_copy()) GTEST_SKIP() << "the window system cannot present by a copy";
+  const char* messages[] = {
+      "Will init gen.",
+      "Loading bitmap terrain:urban -90+90 -180+180:urban_block_a0_000_C4.",
+      "Loading sound chatter_04.wav.",
+      "Scanning_a_file_whose_name_has_no_break_and_runs_past_the_box_edge.env",
+      "",
+      "Two\nlines",
+      "Will load region.",
+  };
+  const int n_msg = (int)(sizeof messages / sizeof messages[0]);
+  // Pauses at calls 30 (lamp 30 lit) and 134 (every lamp lit).
+  const int calls = 140;
+  auto time_of = [](int i) { return 50.0f + 0.01f * (float)i + (i >= 30) + (i >= 134); };
+  auto frame_hash = []() {
+    static std::vector<unsigned char> px(1024 * 768 * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    uint64_t h = 0xcbf29ce484222325ULL;
+    for (unsigned char b : px) h = (h ^ b) * 0x100000001b3ULL;
+    return h;
+  };
+  const int top = mnw.top_win;
+  const float was_time = mnw.elapsed_time;
+  for (bool opaque : {true, false}) {
+    for (int y = 0; y < 768; y++)
+      for (int x = 0; x < 1024; x++) {
+        unsigned char* d = scratch_array + ((size_t)y * 1024 + x) * 4;
+        d[0] = (unsigned char)(x * 7), d[1] = (unsigned char)(y * 3), d[2] = (unsigned char)(x + y);
+        d[3] = (opaque || x != 100 || y != 60) ? 255 : 0;   // a clear texel under the box
+      }
+    mnw.top_win = 5;
+    MACIBM_update_back_texes();
+    mnw.top_win = -1;
+    plot_init_lights = 1;
+    std::vector<uint64_t> whole(calls), parts(calls);
+    int scissors[2] = {0, 0};
+    for (int run = 0; run < 2; run++) {
+      clear_frame();
+      mnw.top_win = -1;
+      mnw.elapsed_time = 0;
+      g_scissor_enables = 0;
+      ogl_gl.Enable = count_scissor;
+      for (int i = 0; i < calls; i++) {
+        if (run == 0) OGL_setstate(3, 0, 5, 7, 9, 11, 13);
+        mnw.elapsed_time = time_of(i);
+        MACIBM_showinit(messages[i % n_msg]);
+        (run == 0 ? whole : parts)[i] = frame_hash();
+      }
+      OGL_gl_reset();
+      scissors[run] = g_scissor_enables;
+    }
+    plot_init_lights = 0;
+    EXPECT_EQ(scissors[0], 0) << "opaque " << opaque;
+    if (opaque) EXPECT_GE(scissors[1], calls - 2);
+    else EXPECT_EQ(scissors[1], 0);
+    for (int i = 0; i < calls; i++)
+      EXPECT_EQ(parts[i], whole[i]) << "call " << i << " (opaque " << opaque << ")";
+  }
+  for (int k = 0; k < 12; k++) OGL_background_coverage(k, nullptr);
+  mnw.top_win = top;
+  mnw.elapsed_time = was_time;
+}

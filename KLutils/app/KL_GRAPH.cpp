@@ -74,10 +74,13 @@ static void switch_cap(unsigned int cap, int want_on, int is_on)
   else ogl_gl.Disable(cap);
 }
 
+static unsigned g_draw_events;   // see OGL_draw_events
+
 void OGL_setstate(int fog, int units, int lighting, int alpha_test, int blend, int depth_test,
                   int depth_write)
 {
   if (g_runs_pending) runs_flush();
+  g_draw_events++;
   // Unit 1 is the active unit between calls, so its texture switch tells
   // whether num_texes is still true.
   int cur_units = ogl_gl.IsEnabled(GL_TEXTURE_2D) ? num_texes : 0;
@@ -179,6 +182,7 @@ void OGL_viewport(int type, float left, float bottom, float right, float top, fl
                   float x1, float y1, float znear, float zfar, float divisor)
 {
   if (g_runs_pending) runs_flush();
+  g_draw_events++;
   if (divisor == 0) divisor = 1;
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
@@ -209,6 +213,7 @@ void OGL_viewport(int type, float left, float bottom, float right, float top, fl
 void OGL_scissors(float x, float y, float w, float h)
 {
   if (g_runs_pending) runs_flush();
+  g_draw_events++;
   ogl_gl.Enable(GL_SCISSOR_TEST);
   glScissor((int)((x + mnw.win_x + mnw.xoff) * mnw.xy_scale), (int)((y + mnw.win_y) * mnw.xy_scale),
             (int)(w * mnw.xy_scale), (int)(h * mnw.xy_scale));
@@ -239,10 +244,53 @@ void OGL_setspec(float s)
   glMaterialf(GL_FRONT, GL_SHININESS, 128.0f);
 }
 
+unsigned OGL_draw_events() { return g_draw_events; }
+
 void OGL_sbuf()
 {
   OGL_setcolorINDEX(61, 1.0f);
+  g_draw_events++;
   plat_swap_buffers();
+}
+
+int OGL_sbuf_keep()
+{
+  OGL_setcolorINDEX(61, 1.0f);
+  g_draw_events++;
+  if (plat_present_by_copy()) return 1;
+  plat_swap_buffers();
+  return 0;
+}
+
+void OGL_window_box(float x0, float y0, float x1, float y1, int box[4])
+{
+  GLfloat pm[16], mv[16];
+  GLint vp[4];
+  glGetFloatv(GL_PROJECTION_MATRIX, pm);
+  glGetFloatv(GL_MODELVIEW_MATRIX, mv);
+  glGetIntegerv(GL_VIEWPORT, vp);
+  float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+  const float corner[4][2] = {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}};
+  for (const auto& c : corner) {
+    float e[4], clip[4];
+    for (int r = 0; r < 4; r++) e[r] = mv[r] * c[0] + mv[4 + r] * c[1] + mv[12 + r];
+    for (int r = 0; r < 4; r++)
+      clip[r] = pm[r] * e[0] + pm[4 + r] * e[1] + pm[8 + r] * e[2] + pm[12 + r] * e[3];
+    const float w = clip[3] != 0 ? clip[3] : 1.0f;
+    const float win[2] = {vp[0] + (clip[0] / w + 1) * 0.5f * vp[2],
+                          vp[1] + (clip[1] / w + 1) * 0.5f * vp[3]};
+    for (int k = 0; k < 2; k++) {
+      lo[k] = fminf(lo[k], win[k]);
+      hi[k] = fmaxf(hi[k], win[k]);
+    }
+  }
+  const float big = 1 << 20;
+  const int bx0 = (int)floorf(fmaxf(lo[0], -big)) - 1, by0 = (int)floorf(fmaxf(lo[1], -big)) - 1;
+  const int bx1 = (int)ceilf(fminf(hi[0], big)) + 1, by1 = (int)ceilf(fminf(hi[1], big)) + 1;
+  box[0] = bx0;
+  box[1] = by0;
+  box[2] = bx1 - bx0;
+  box[3] = by1 - by0;
 }
 
 // ===========================================================================
@@ -904,6 +952,38 @@ void OGL_background_coverage(int tile, const unsigned char* rgba)
   }
 }
 
+int OGL_background_key(float* key, int n)
+{
+  float v[64];
+  int k = 0;
+  v[k++] = mnw.xoff;
+  v[k++] = mnw.yoff;
+  v[k++] = (float)mnw.top_win;
+  v[k++] = (float)set.transpanel;
+  v[k++] = r_back;
+  v[k++] = g_back;
+  v[k++] = b_back;
+  float c[4];
+  gl_colour_of(0, 1.0f, c);
+  for (int i = 0; i < 3; i++) v[k++] = c[i];
+  v[k++] = rgb_gload;
+  for (int i = 0; i < 12; i++) v[k++] = (float)OGL_tex_loads(311 + i);
+  GLint fb = 0, buf = 0, vp[4];
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &fb);
+  glGetIntegerv(GL_DRAW_BUFFER, &buf);
+  glGetIntegerv(GL_VIEWPORT, vp);
+  v[k++] = (float)fb;
+  v[k++] = (float)buf;
+  for (int i = 0; i < 4; i++) v[k++] = (float)vp[i];
+  glGetFloatv(GL_PROJECTION_MATRIX, v + k);
+  k += 16;
+  glGetFloatv(GL_MODELVIEW_MATRIX, v + k);
+  k += 16;
+  if (k > n) k = n;
+  memcpy(key, v, sizeof(float) * k);
+  return k;
+}
+
 void OGL_plot_background()
 {
   if ((mnw.xoff > 0.5f || mnw.yoff > 0.5f) && mnw.top_win != 0) {
@@ -1194,12 +1274,18 @@ struct text_pen {
   }
 };
 
+// Where the first glyph of a text asked for at x, y goes.
+static void pen_start(float x, float y, float* x0, float* y0)
+{
+  *x0 = (float)intround(x + mnw.win_x);
+  *y0 = (float)(intround(y + mnw.win_y) - 2);
+}
+
 // Pen start, state, colour and texture shared by the text routines.
 static text_pen text_begin(int colour, float x, float y, int font)
 {
   text_pen p;
-  p.x0 = (float)intround(x + mnw.win_x);
-  p.y0 = (float)(intround(y + mnw.win_y) - 2);
+  pen_start(x, y, &p.x0, &p.y0);
   p.font = font;
   p.kept = false;
   const bool known = font >= FONT_LO && font <= FONT_HI;
@@ -1221,24 +1307,23 @@ static inline bool is_break(unsigned char b)
   return b == 0 || b == ' ' || b == '-' || b == '/' || b == ':';
 }
 
-void OGL_string(int colour, float x, float y, const char* text, float width, int font)
+// Lays a string out from its pen start: put(x, y, glyph) for each glyph in
+// order, wrapping before a word that would end past x0 + width.
+template <class Put>
+static void lay_out_string(float x0, float y0, const char* text, float width, int font, Put put)
 {
-  if (!text) return;
-  const text_pen pen = text_begin(colour, x, y, font);
-  const float x0 = pen.x0, y0 = pen.y0;
   const font_def& f = font_of(font);
   const bool two_byte = (f.map == MAP_TWO_BYTE);
   const int step = two_byte ? 2 : 1;
   const bool wrap = width < 9999.0f;
   const unsigned char* t = (const unsigned char*)text;
   float px = x0, py = y0;
-  pen.open();
   for (int i = 0; t[i] != 0;) {
     // Two-byte text ends at the first zero byte of either half.
     if (two_byte && t[i + 1] == 0) break;
     if (t[i] != 10) {
       int c = two_byte ? ((int)t[i] - 1) * 127 + ((int)t[i + 1] - 1) : (int)(signed char)t[i];
-      pen.put(px, py, c);
+      put(px, py, c);
       px += (float)f.advance;
     }
     i += step;
@@ -1259,7 +1344,36 @@ void OGL_string(int colour, float x, float y, const char* text, float width, int
       }
     }
   }
+}
+
+void OGL_string(int colour, float x, float y, const char* text, float width, int font)
+{
+  if (!text) return;
+  const text_pen pen = text_begin(colour, x, y, font);
+  pen.open();
+  lay_out_string(pen.x0, pen.y0, text, width, font,
+                 [&](float px, float py, int c) { pen.put(px, py, c); });
   pen.close();
+}
+
+bool OGL_string_box(float x, float y, const char* text, float width, int font, float box[4])
+{
+  box[0] = box[1] = 1e30f;
+  box[2] = box[3] = -1e30f;
+  if (!text) return false;
+  float x0, y0;
+  pen_start(x, y, &x0, &y0);
+  // Whole glyph cells: a glyph's quad never leaves its cell.
+  const font_def& f = font_of(font);
+  bool any = false;
+  lay_out_string(x0, y0, text, width, font, [&](float px, float py, int) {
+    any = true;
+    box[0] = fminf(box[0], px);
+    box[1] = fminf(box[1], py);
+    box[2] = fmaxf(box[2], px + (float)(f.W + (f.extra > 0 ? f.extra : 0)));
+    box[3] = fmaxf(box[3], py + (float)f.H);
+  });
+  return any;
 }
 
 // The character int_to_char gives a digit value: "0" for 10 and more.

@@ -79,6 +79,16 @@ void OGL_scissors_end();
 void OGL_poly_offset(int steps);
 void OGL_setspec(float strength);
 void OGL_sbuf();                          // ends a frame: white, then swap
+// Ends a frame as OGL_sbuf does, but presents it by a copy that leaves the
+// back buffer holding the frame: 1; where the window cannot, it swaps: 0.
+int OGL_sbuf_keep();
+// Grows at every drawing set-up (state, viewport, scissor) and every present:
+// equal values mean nothing was drawn or presented in between.
+unsigned OGL_draw_events();
+// The window pixels that the program-unit box x0..x1, y0..y1 covers under
+// the current matrices and viewport, rounded outwards with a pixel to
+// spare: x, y, width, height.
+void OGL_window_box(float x0, float y0, float x1, float y1, int box[4]);
 
 void OGL_assigncolor(int index, float r, float g, float b);
 void OGL_fill_palette();                  // the start values of the colour table
@@ -130,6 +140,10 @@ void OGL_plot_background();
 // row 0 at the tile's foot) the alpha test lets through, so that it leaves
 // out the parts where every texel is clear; null: draw the whole tile.
 void OGL_background_coverage(int tile, const unsigned char* rgba);
+// Everything besides its texels that decides what OGL_plot_background draws
+// where (program place, colour, matrices, target, the tiles' load counts);
+// fills at most n values and returns how many.
+int OGL_background_key(float* key, int n);
 
 // ---------------------------------------------------------------------------
 // Bitmap font text and numbers (fonts 100..119)
@@ -139,6 +153,9 @@ enum { FONT_LO = 100, FONT_HI = 119 };
 
 void OGL_char(float x, float y, int c, int font);   // inside a quad batch
 void OGL_string(int colour, float x, float y, const char* text, float width, int font);
+// The program-unit box x0, y0, x1, y1 that the glyphs OGL_string would draw
+// for these arguments cover; false (and an empty box) when it draws none.
+bool OGL_string_box(float x, float y, const char* text, float width, int font, float box[4]);
 void OGL_number(int colour, float x, float y, float value, int digits, int decimals,
                 int show_sign, int font);
 void gray_string(int colour, float x, float y, const char* text);

@@ -353,15 +353,98 @@ static struct {
   float prev_call_time;     // elapsed time of the previous call
 } progress;
 
-void MACIBM_showinit(const char* message)
+// Consecutive calls on the start-up screen differ only in the lit lamp and
+// the message: the picture, the box, the version line and the unlit lamps
+// are drawn the same each time.  A call presented by a copy leaves the back
+// buffer holding its frame; while nothing else was drawn or presented since
+// and nothing the screen's look depends on has changed, the next call draws
+// its whole screen, in the usual order, but only inside the places where
+// the last call's lamp or message and its own lie.  Every pixel outside
+// them already holds what the whole screen gives there, so the frame is the
+// one a whole repaint gives.
+enum { SCREEN_KEY = 64 + 4 + COLOURS * 3 + 8, MAX_PLACES = 2 };
+static struct {
+  bool kept;                 // the back buffer holds the last call's frame
+  unsigned events;           // OGL_draw_events() just after it was presented
+  int key_n;
+  float key[SCREEN_KEY];     // screen_key() when it was drawn
+  int lit;                   // its lit lamp (above 100: every lamp)
+  float message[4];          // program-unit box of its message (empty: none)
+} shown;
+
+// Everything besides the lamp and the message that decides the screen.
+static int screen_key(float* key)
 {
-  // Nothing can be drawn before the interface texture is in.
-  if (!plot_init_lights || !ogl_ready || !ram.vram[300]) return;
-  const int keep_to_array = to_array;
-  to_array = 0;
+  int k = OGL_background_key(key, 64);
+  key[k++] = mnw.win_x;
+  key[k++] = mnw.win_y;
+  key[k++] = (float)mnw.top_win;
+  key[k++] = (float)to_array;
+  for (int c = 0; c < COLOURS; c++)
+    for (int i = 0; i < 3; i++) key[k++] = col_rgb[c][i];
+  key[k++] = r_manual_lighting;
+  key[k++] = g_manual_lighting;
+  key[k++] = b_manual_lighting;
+  key[k++] = rgb_gload;
+  for (int t = 300; t < 304; t++) key[k++] = (float)OGL_tex_loads(t);
+  return k;
+}
+
+static void grow_box(float* box, const float* by)
+{
+  box[0] = fminf(box[0], by[0]);
+  box[1] = fminf(box[1], by[1]);
+  box[2] = fmaxf(box[2], by[2]);
+  box[3] = fmaxf(box[3], by[3]);
+}
+
+// The box of lamp n (the unlit element it sits on, which is wider than the
+// lit sprites), or of the whole row.
+static void lamp_box(int n, float* box)
+{
+  const float x_lo = 12 + 10.0f * (n > 100 ? 0 : n), x_hi = 12 + 10.0f * (n > 100 ? 100 : n);
+  box[0] = x_lo - 11;
+  box[1] = 15 - 11;
+  box[2] = x_hi + 11;
+  box[3] = 15 + 11;
+}
+
+// The places where this call's screen can differ from the last one's, with
+// a margin; their count.
+static int changed_places(int lit, const float* message, float places[MAX_PLACES][4])
+{
+  int n = 0;
+  const bool all_then = shown.lit > 100, all_now = lit > 100;
+  if (all_then != all_now) {
+    lamp_box(101, places[n++]);
+  } else if (!all_now && lit != shown.lit) {
+    // One box over both lamps: a short stretch of the row costs less than
+    // drawing the screen once more.
+    float other[4];
+    lamp_box(shown.lit, places[n]);
+    lamp_box(lit, other);
+    grow_box(places[n++], other);
+  }
+  const float empty[4] = {1e30f, 1e30f, -1e30f, -1e30f};
+  float* text = places[n];
+  memcpy(text, empty, sizeof empty);
+  grow_box(text, shown.message);
+  grow_box(text, message);
+  if (text[0] <= text[2]) n++;
+  const float margin = 2;
+  for (int i = 0; i < n; i++) {
+    places[i][0] -= margin;
+    places[i][1] -= margin;
+    places[i][2] += margin;
+    places[i][3] += margin;
+  }
+  return n;
+}
+
+static void draw_progress_screen(const char* message, int lit)
+{
   // Absolute program units: the box stays put whatever screen is current.
   const float ox = mnw.win_x, oy = mnw.win_y;
-
   if (mnw.top_win == -1) {
     OGL_plot_background();
   } else {
@@ -374,16 +457,15 @@ void MACIBM_showinit(const char* message)
     glVertex2f(1024 + mnw.xoff, 0);
     glEnd();
   }
+  // The box, the lamps and the lines go to GL a run at a time.
+  OGL_quad_runs runs;
   BTN_frame2(6, 8 - ox, 30 - oy, 310, 206, "");
   OGL_string(85, 22 - ox, 215 - oy, "Avsuite Version 6.70", 280, 106);
-
-  if (fastfabs(mnw.elapsed_time - progress.prev_call_time) > 0.1f) progress.counter_active = 0;
-  progress.prev_call_time = mnw.elapsed_time;
 
   for (int n = 0; n <= 100; n++) {
     float x = 12.0f + 10.0f * n, y = 15.0f;
     BTN_util_element(x - ox, y - oy, 499, 302, 0);
-    if (n != progress.counter_active && progress.counter_active <= 100) continue;
+    if (n != lit && lit <= 100) continue;
     float t = n / 100.0f;
     float c1, c2, a;
     if (t < 0.5f) {
@@ -403,10 +485,58 @@ void MACIBM_showinit(const char* message)
                  x + 4 - ox, y + 11 - oy, s2, t2, x + 4 - ox, y - 11 - oy, s2, t1, 1, 7, 8);
     }
   }
-  progress.counter_active++;
 
   OGL_string(66, 22 - ox, 65 - oy, message, 280, 106);
-  OGL_sbuf();
+}
+
+void MACIBM_showinit(const char* message)
+{
+  // Nothing can be drawn before the interface texture is in.
+  if (!plot_init_lights || !ogl_ready || !ram.vram[300]) return;
+  const int keep_to_array = to_array;
+  to_array = 0;
+
+  if (fastfabs(mnw.elapsed_time - progress.prev_call_time) > 0.1f) progress.counter_active = 0;
+  progress.prev_call_time = mnw.elapsed_time;
+  const int lit = progress.counter_active;
+
+  float key[SCREEN_KEY];
+  const int key_n = screen_key(key);
+  float text[4];
+  // The message's glyphs, in the units the drawing sends (the screen offset
+  // added back).
+  if (!OGL_string_box(22 - mnw.win_x, 65 - mnw.win_y, message, 280, 106, text)) {
+    text[0] = text[1] = 1e30f;
+    text[2] = text[3] = -1e30f;
+  }
+  // Under a clear texel a repaint would draw over the last frame again, so
+  // only a picture opaque throughout is the same in every frame.
+  const bool same = mnw.top_win == -1 && KL_back_opaque_rows >= 768 && shown.kept &&
+                    shown.events == OGL_draw_events() &&
+                    shown.key_n == key_n && !memcmp(shown.key, key, sizeof(float) * key_n) &&
+                    !ogl_gl.IsEnabled(GL_SCISSOR_TEST);
+  if (!same) {
+    draw_progress_screen(message, lit);
+  } else {
+    float places[MAX_PLACES][4];
+    const int n = changed_places(lit, text, places);
+    if (n > 0) ogl_gl.Enable(GL_SCISSOR_TEST);
+    for (int i = 0; i < n; i++) {
+      int box[4];
+      OGL_window_box(places[i][0], places[i][1], places[i][2], places[i][3], box);
+      glScissor(box[0], box[1], box[2], box[3]);
+      draw_progress_screen(message, lit);
+    }
+    if (n > 0) ogl_gl.Disable(GL_SCISSOR_TEST);
+  }
+  progress.counter_active++;
+
+  shown.kept = OGL_sbuf_keep() != 0 && mnw.top_win == -1;
+  shown.events = OGL_draw_events();
+  shown.key_n = key_n;
+  memcpy(shown.key, key, sizeof(float) * key_n);
+  shown.lit = lit;
+  memcpy(shown.message, text, sizeof text);
   to_array = keep_to_array;
 }
 
