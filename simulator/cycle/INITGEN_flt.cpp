@@ -446,10 +446,10 @@ void init_flt_0(int code, int kind)
     const double x = f.double_x, y = f.double_y, z = f.double_z;
     float m_fuel[ACF_TANKS];
     memcpy(m_fuel, f.m_fuel, sizeof m_fuel);
-    memset(&f, 0, sizeof f);
-    if (asked != 106) memset(&pat, 0, sizeof pat);
-    memset(&atc, 0, sizeof atc);
-    memset(&fpl, 0, sizeof fpl);
+    clear_block(&f, sizeof f);
+    if (asked != 106) clear_block(&pat, sizeof pat);
+    clear_block(&atc, sizeof atc);
+    clear_block(&fpl, sizeof fpl);
     f.v = v;
     f.psi = fltwrap(psi, 0, 360);
     f.the = the;

@@ -588,7 +588,7 @@ void load_plane(int s)
   if (!check_acf(s)) {
     // Only another slot comes back from a failed design check: it cannot
     // fly, so it is left empty, as one whose file is missing.
-    memset(&pln[s], 0, sizeof pln[s]);
+    clear_block(&pln[s], sizeof pln[s]);
     set.plane_name[s][0] = 0;
     set.plane_path[s][0] = 0;
     return;
