@@ -2,6 +2,7 @@
 // one buffer per distinct loaded sound.  No OpenAL type leaves this file.
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/efx.h>
 
 #include <cmath>
 #include <cstring>
@@ -64,7 +65,10 @@ int plat_sound_open()
   if (snd.context) return 1;
   snd.device = alcOpenDevice(nullptr);
   if (!snd.device) return 0;
-  snd.context = alcCreateContext(snd.device, nullptr);
+  // The sounds play dry, through no effect, so the context keeps no effect
+  // sends for its voices (each would carry mixing state for every source).
+  const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+  snd.context = alcCreateContext(snd.device, attributes);
   if (!snd.context || !alcMakeContextCurrent(snd.context)) {
     if (snd.context) alcDestroyContext(snd.context);
     alcCloseDevice(snd.device);

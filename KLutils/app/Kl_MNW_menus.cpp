@@ -14,6 +14,7 @@
 #include "KL_MATH_FUN.h"
 #include "KL_NET.h"
 #include "KL_TYPES.h"
+#include "KL_TYPES_block.h"
 #include "Kl_MNW.h"
 
 static bool inf_at_end() { return inf[inf_slot()].eof(); }

@@ -10,6 +10,7 @@
 
 #include "INLINE.h"
 #include "KL_TYPES.h"
+#include "KL_TYPES_block.h"
 #include "Kl_MNW.h"
 #include "platform.h"
 

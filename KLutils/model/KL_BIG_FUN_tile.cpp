@@ -11,6 +11,7 @@
 #include "KL_FILE.h"
 #include "KL_MATH_FUN.h"
 #include "KL_TYPES.h"
+#include "KL_TYPES_block.h"
 #include "KL_TYPES_editors.h"
 #include "Kl_MNW.h"
 #include "platform.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "KL_TYPES_block.h"
 #include "platform.h"
 
 menu_struct mnw;

@@ -18,7 +18,6 @@
 // object tables (KL_TYPES_obj.h) and the tile extras (KL_TYPES_tile.h).
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 #include "KL_TYPES_caps.h"   // the fixed capacities every record is sized by
@@ -187,24 +186,6 @@ extern float lookup_sin[361], lookup_cos[361];   // whole degrees 0..360
 
 // Fills con's constants and the sine tables (start-up).
 void KL_init_constants();
-
-// ---------------------------------------------------------------------------
-// Clearing and copying large tables
-// ---------------------------------------------------------------------------
-// The same end state as memset to zero and memcpy, but a page of memory is
-// written only where it must change.  Most of a large table is often zero
-// from program start and stays so: reading such a page leaves it shared
-// zero memory, where writing it would make it resident for the whole run.
-
-// Sets `bytes` bytes from p to zero.
-void clear_block(void* p, size_t bytes);
-// Copies `bytes` bytes from src to dst (which do not overlap).
-void copy_block(void* dst, const void* src, size_t bytes);
-// Stores `to` in v unless v already holds the same bytes.
-template <class T> inline void set_if_other(T& v, const T& to)
-{
-  if (__builtin_memcmp(&v, &to, sizeof v) != 0) v = to;
-}
 
 // ---------------------------------------------------------------------------
 // Shared header constants (per planet: Earth, Mars)

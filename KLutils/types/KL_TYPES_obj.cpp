@@ -3,6 +3,7 @@
 
 
 #include "KL_TYPES.h"
+#include "KL_TYPES_block.h"
 
 int mas_obj[MAS_CAP];
 float mas_xyzpsi[MAS_CAP][4];

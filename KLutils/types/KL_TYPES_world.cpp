@@ -1,6 +1,7 @@
 // KL_TYPES_world.cpp -- the world database tables and their counters.
 
 #include "KL_TYPES.h"
+#include "KL_TYPES_block.h"
 
 char apt_id[APT_WRL_CAP][APT_ID_LEN];
 char apt_name[APT_WRL_CAP][APT_NAME_LEN];

@@ -19,6 +19,7 @@
 #include "KL_NET.h"
 #include "KL_SOUND.h"
 #include "KL_TYPES.h"
+#include "KL_TYPES_block.h"
 #include "Kl_MNW.h"
 #include "SCN_START.h"
 #include "glue.h"

@@ -17,6 +17,7 @@
 #include "KL_FOILS.h"
 #include "KL_MATH_FUN.h"
 #include "KL_TYPES.h"
+#include "KL_TYPES_block.h"
 #include "Kl_MNW.h"
 #include "glue.h"
 

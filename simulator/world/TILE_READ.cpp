@@ -2,6 +2,7 @@
 // terrain refinements (urban land, flat water, flat airports), the objects,
 // the line features and the custom terrain textures.
 #include "KL_TYPES.h"
+#include "KL_TYPES_block.h"
 #include "TILE_READ.h"
 
 #include <algorithm>
