@@ -1,9 +1,11 @@
 // plat_sound.cpp -- the sound device over OpenAL: one source per sound slot,
-// one buffer per loaded sound.  No OpenAL type leaves this file.
+// one buffer per distinct loaded sound.  No OpenAL type leaves this file.
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/efx.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "platform.h"
 
@@ -14,11 +16,47 @@ static struct {
   ALuint source[PLAT_SOUND_SLOTS];   // one per slot, made with the device
   ALuint buffer[PLAT_SOUND_SLOTS];   // 0 = the slot holds no samples
   int rate[PLAT_SOUND_SLOTS];        // recorded rate of the slot's samples, Hz
+  // What the slot's buffer holds, so that a slot given the same samples in
+  // the same format shares it: a hash of the bytes, their count, the format.
+  uint64_t hash[PLAT_SOUND_SLOTS];
+  uint32_t bytes[PLAT_SOUND_SLOTS];
+  ALenum format[PLAT_SOUND_SLOTS];
   ALuint voice;                      // the speaking voice's own source, beside the slots
   ALuint voice_buffer;               // its samples; 0 = none
 } snd;
 
 static bool slot_ok(int s) { return s >= 0 && s < PLAT_SOUND_SLOTS; }
+
+// Whether another slot than `slot` holds buffer b.
+static bool shared_elsewhere(int slot, ALuint b)
+{
+  for (int s = 0; s < PLAT_SOUND_SLOTS; s++)
+    if (s != slot && snd.buffer[s] == b) return true;
+  return false;
+}
+
+// A 64-bit hash of a block of bytes, eight at a time.
+static uint64_t hash_of(const void* data, uint32_t n)
+{
+  const unsigned char* p = (const unsigned char*)data;
+  uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+  auto mix = [](uint64_t x) {
+    x ^= x >> 31;
+    x *= 0xBF58476D1CE4E5B9ull;
+    x ^= x >> 29;
+    return x;
+  };
+  uint32_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    memcpy(&w, p + i, 8);
+    h = (h ^ mix(w)) * 0x94D049BB133111EBull;
+  }
+  uint64_t tail = 0;
+  memcpy(&tail, p + i, n - i);
+  h = (h ^ mix(tail ^ ((uint64_t)(n - i) << 56))) * 0x94D049BB133111EBull;
+  return mix(h);
+}
 
 int plat_sound_ready() { return snd.context != nullptr; }
 
@@ -27,7 +65,10 @@ int plat_sound_open()
   if (snd.context) return 1;
   snd.device = alcOpenDevice(nullptr);
   if (!snd.device) return 0;
-  snd.context = alcCreateContext(snd.device, nullptr);
+  // The sounds play dry, through no effect, so the context keeps no effect
+  // sends for its voices (each would carry mixing state for every source).
+  const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+  snd.context = alcCreateContext(snd.device, attributes);
   if (!snd.context || !alcMakeContextCurrent(snd.context)) {
     if (snd.context) alcDestroyContext(snd.context);
     alcCloseDevice(snd.device);
@@ -61,7 +102,7 @@ void plat_sound_close()
   for (int s = 0; s < PLAT_SOUND_SLOTS; s++) {
     alSourceStop(snd.source[s]);
     alSourcei(snd.source[s], AL_BUFFER, 0);
-    if (snd.buffer[s]) alDeleteBuffers(1, &snd.buffer[s]);
+    if (snd.buffer[s] && !shared_elsewhere(s, snd.buffer[s])) alDeleteBuffers(1, &snd.buffer[s]);
     snd.buffer[s] = 0;
   }
   alDeleteSources(PLAT_SOUND_SLOTS, snd.source);
@@ -84,8 +125,21 @@ void plat_sound_release(int slot)
   if (!snd.context || !slot_ok(slot) || !snd.buffer[slot]) return;
   alSourceStop(snd.source[slot]);
   alSourcei(snd.source[slot], AL_BUFFER, 0);
-  alDeleteBuffers(1, &snd.buffer[slot]);
+  // A buffer another slot still plays stays for that slot.
+  if (!shared_elsewhere(slot, snd.buffer[slot])) alDeleteBuffers(1, &snd.buffer[slot]);
   snd.buffer[slot] = 0;
+}
+
+int plat_sound_buffers()
+{
+  if (!snd.context) return 0;
+  int n = 0;
+  for (int s = 0; s < PLAT_SOUND_SLOTS; s++) {
+    bool earlier = false;
+    for (int e = 0; e < s && !earlier; e++) earlier = snd.buffer[e] == snd.buffer[s];
+    if (snd.buffer[s] && !earlier) n++;
+  }
+  return n;
 }
 
 int plat_sound_load(int slot, const void* pcm, uint32_t bytes, int channels, int bits, int rate)
@@ -103,22 +157,35 @@ int plat_sound_load(int slot, const void* pcm, uint32_t bytes, int channels, int
   if (usable == 0) return 0;
 
   plat_sound_release(slot);
-  alGetError();
+  // Samples another slot already holds (the same bytes, format and rate:
+  // the radio chatter draws its slots from a few files) share its buffer.
+  const uint64_t hash = hash_of(pcm, usable);
   ALuint b = 0;
-  alGenBuffers(1, &b);
-  if (alGetError() != AL_NO_ERROR) return 0;
-  alBufferData(b, format, pcm, (ALsizei)usable, rate);
-  if (alGetError() != AL_NO_ERROR) {
-    alDeleteBuffers(1, &b);
-    return 0;
+  for (int s = 0; s < PLAT_SOUND_SLOTS && !b; s++)
+    if (snd.buffer[s] && snd.hash[s] == hash && snd.bytes[s] == usable && snd.format[s] == format &&
+        snd.rate[s] == rate)
+      b = snd.buffer[s];
+  alGetError();
+  const bool made = b == 0;
+  if (made) {
+    alGenBuffers(1, &b);
+    if (alGetError() != AL_NO_ERROR) return 0;
+    alBufferData(b, format, pcm, (ALsizei)usable, rate);
+    if (alGetError() != AL_NO_ERROR) {
+      alDeleteBuffers(1, &b);
+      return 0;
+    }
   }
   alSourcei(snd.source[slot], AL_BUFFER, (ALint)b);
   if (alGetError() != AL_NO_ERROR) {
-    alDeleteBuffers(1, &b);
+    if (made) alDeleteBuffers(1, &b);
     return 0;
   }
   snd.buffer[slot] = b;
   snd.rate[slot] = rate;
+  snd.hash[slot] = hash;
+  snd.bytes[slot] = usable;
+  snd.format[slot] = format;
   return 1;
 }
 

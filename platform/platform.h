@@ -194,7 +194,7 @@ void plat_message_box(const char* const* lines, int count);
 // plat_sound: the sound device and its numbered voices
 // ---------------------------------------------------------------------------
 //
-// One voice per sound slot (0 .. PLAT_SOUND_SLOTS - 1), each holding one
+// One voice per sound slot (0 .. PLAT_SOUND_SLOTS - 1), each playing one
 // block of PCM samples.  Without a device every call below answers 0 or does
 // nothing, so the program runs silent.
 
@@ -212,6 +212,9 @@ int plat_sound_ready();
 int plat_sound_load(int slot, const void* pcm, uint32_t bytes, int channels, int bits, int rate);
 // Releases the samples of a slot.
 void plat_sound_release(int slot);
+// How many blocks of samples the device holds for the slots: slots loaded
+// with the same samples in the same format and rate share one block.
+int plat_sound_buffers();
 // Starts a loaded slot from its beginning, looping when `loop` is non-zero;
 // 1 when the device took it.
 int plat_sound_play(int slot, int loop);

@@ -238,6 +238,52 @@ TEST_F(SoundSlots, ASlotLoadsPlaysStopsAndIsReleased)
   EXPECT_EQ(log(), "");
 }
 
+// Slots given the same samples in the same format share one block on the
+// device, whatever file they came from; each still plays, stops and is
+// released on its own, and a block goes only with the last slot holding it.
+TEST_F(SoundSlots, SlotsWithTheSameSamplesShareOneBlock)
+{
+  Wav other;
+  other.data_present = other.data_size = 1998;   // the same pattern, two bytes short
+  Wav stereo;
+  stereo.channels = 2;   // the same bytes, read as another format
+  put("a.wav", Wav().bytes());
+  put("copy of a.wav", Wav().bytes());
+  put("b.wav", other.bytes());
+  put("stereo.wav", stereo.bytes());
+  EXPECT_EQ(plat_sound_buffers(), 0);
+  fill_buffer(45, "a.wav");
+  fill_buffer(46, "copy of a.wav");
+  EXPECT_EQ(plat_sound_buffers(), 1);
+  fill_buffer(47, "b.wav");
+  fill_buffer(48, "stereo.wav");
+  EXPECT_EQ(plat_sound_buffers(), 3);
+  EXPECT_FLOAT_EQ(net.sound_duration[46], net.sound_duration[45]);
+  EXPECT_FLOAT_EQ(net.sound_duration[48], net.sound_duration[45] / 2);
+
+  // Two slots of one block play and stop apart.
+  play_buffer(45, 1, 1, 1);
+  play_buffer(46, 1, 1, 1);
+  stop_buffer(45);
+  EXPECT_EQ(plat_sound_sounding(45), 0);
+  EXPECT_EQ(plat_sound_sounding(46), 1);
+  // Slot 45 takes b's samples: a's block stays for 46, which sounds on.
+  fill_buffer(45, "b.wav");
+  EXPECT_EQ(plat_sound_buffers(), 3);
+  EXPECT_EQ(plat_sound_sounding(46), 1);
+  EXPECT_FLOAT_EQ(net.sound_duration[45], net.sound_duration[47]);
+  // Released, 47 leaves b's block to 45, which still plays.
+  plat_sound_release(47);
+  EXPECT_EQ(plat_sound_buffers(), 3);
+  play_buffer(45, 1, 1, 1);
+  EXPECT_EQ(plat_sound_sounding(45), 1);
+  plat_sound_release(46);
+  EXPECT_EQ(plat_sound_buffers(), 2);
+  plat_sound_release(45);
+  EXPECT_EQ(plat_sound_buffers(), 1);
+  EXPECT_EQ(log(), "");
+}
+
 TEST_F(SoundSlots, SwitchesAndViewsKeepSlotsQuiet)
 {
   put("tone.wav", Wav().bytes());

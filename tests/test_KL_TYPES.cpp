@@ -1,9 +1,14 @@
-// The framework's constants and its repeatable random table.
+// The framework's constants, its repeatable random table, and the clearing
+// and copying of large tables a page at a time.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "KL_TYPES.h"
+#include "KL_TYPES_block.h"
 #include "platform.h"
 
 class Constants : public ::testing::Test {
@@ -87,4 +92,66 @@ TEST(HeaderConstants, PerPlanetValues)
   EXPECT_EQ(file_imax[0] * lon_secs[0], 450);
   EXPECT_EQ(file_jmax[0] * lat_secs[0], 400);
   EXPECT_EQ(regn_imax[0] + 1, 451);
+}
+
+// Clearing and copying give the bytes memset and memcpy give, from starts
+// and to ends inside pages, over pages that are zero, partly set or whole.
+TEST(LargeTables, ClearAndCopyGiveWhatMemsetAndMemcpyGive)
+{
+  const size_t page = 4096, span = 6 * page;
+  // Pages 0, 2 and 5 zero, 1 and 4 set throughout, 3 with one byte set.
+  std::vector<unsigned char> base(span + page, 0);
+  unsigned char* const table = base.data() + (page - (uintptr_t)base.data() % page) % page;
+  auto fill = [&](unsigned char* t, unsigned char salt) {
+    memset(t, 0, span);
+    for (size_t i = 0; i < page; i++) t[page + i] = t[4 * page + i] = (unsigned char)((i * 7 + salt) | 1);
+    t[3 * page + 1234] = salt | 0x80;
+  };
+  struct Case {
+    size_t from, bytes;
+  } cases[] = {{0, 0}, {0, 1}, {1, page - 2}, {page - 1, 2}, {0, span}, {17, span - 17},
+               {page + 5, 3 * page}, {3 * page + 1234, 1}, {2 * page, 2 * page}};
+  std::vector<unsigned char> want(span), other(span);
+  for (const Case& c : cases) {
+    fill(table, 3);
+    memcpy(want.data(), table, span);
+    memset(want.data() + c.from, 0, c.bytes);
+    clear_block(table + c.from, c.bytes);
+    EXPECT_EQ(memcmp(table, want.data(), span), 0) << "clear " << c.from << " + " << c.bytes;
+
+    fill(table, 3);
+    fill(other.data(), 40);
+    other[2 * page + 9] = 5;   // a page that was zero gains a byte
+    memset(other.data() + 4 * page, 0, page);   // and a set one becomes zero
+    memcpy(want.data(), table, span);
+    memcpy(want.data() + c.from, other.data() + c.from, c.bytes);
+    copy_block(table + c.from, other.data() + c.from, c.bytes);
+    EXPECT_EQ(memcmp(table, want.data(), span), 0) << "copy " << c.from << " + " << c.bytes;
+  }
+}
+
+// A page that already holds what it is given is not written: on memory that
+// cannot be written, a clear of zero pages and a copy of equal bytes pass.
+TEST(LargeTables, PagesThatHoldTheirBytesAreNotWritten)
+{
+  const size_t span = 3 * 4096;
+  void* m = mmap(nullptr, span, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(m, MAP_FAILED);
+  unsigned char* zero = (unsigned char*)m;
+  const std::vector<unsigned char> zeros(span, 0);
+  clear_block(zero + 3, span - 5);
+  copy_block(zero, zeros.data(), span);
+  EXPECT_EQ(memcmp(zero, zeros.data(), span), 0);
+  munmap(m, span);
+
+  // Equal values keep their bytes; a value of other bytes but equal to it,
+  // as minus zero is to zero, is stored.
+  int n = 7;
+  set_if_other(n, 7);
+  EXPECT_EQ(n, 7);
+  set_if_other(n, 0);
+  EXPECT_EQ(n, 0);
+  float z = 0.0f;
+  set_if_other(z, -0.0f);
+  EXPECT_TRUE(std::signbit(z));
 }

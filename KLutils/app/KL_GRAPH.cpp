@@ -600,16 +600,18 @@ static const tex_ink* ink_of(int tex)
   glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &min_filter);
   glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &mag_filter);
   auto plain = [](GLint f) { return f == GL_NEAREST || f == GL_LINEAR; };
-  static unsigned char texels[TEX_INK_SIDE * TEX_INK_SIDE * 4];
   const bool usable = w == TEX_INK_SIDE && h == TEX_INK_SIDE && plain(min_filter) && plain(mag_filter);
-  if (usable) glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+  // Only the alpha is read, a byte a texel; rows of 512 bytes, which no
+  // packing alignment pads.
+  static unsigned char alpha[TEX_INK_SIDE * TEX_INK_SIDE];
+  if (usable) glGetTexImage(GL_TEXTURE_2D, 0, GL_ALPHA, GL_UNSIGNED_BYTE, alpha);
   glBindTexture(GL_TEXTURE_2D, (unsigned)bound);
   if (!usable) return nullptr;
   memset(e->bits, 0, sizeof e->bits);
   for (int r = 0; r < TEX_INK_SIDE; r++) {
-    const unsigned char* p = texels + (size_t)r * TEX_INK_SIDE * 4 + 3;
-    for (int c = 0; c < TEX_INK_SIDE; c++, p += 4)
-      if (*p) e->bits[r][c >> 6] |= (uint64_t)1 << (c & 63);
+    const unsigned char* p = alpha + (size_t)r * TEX_INK_SIDE;
+    for (int c = 0; c < TEX_INK_SIDE; c++)
+      if (p[c]) e->bits[r][c >> 6] |= (uint64_t)1 << (c & 63);
   }
   e->linear = min_filter == GL_LINEAR || mag_filter == GL_LINEAR;
   e->usable = true;

@@ -14,6 +14,7 @@
 #include "KL_MATH_FUN.h"
 #include "KL_NET.h"
 #include "KL_TYPES.h"
+#include "KL_TYPES_block.h"
 #include "Kl_MNW.h"
 
 static bool inf_at_end() { return inf[inf_slot()].eof(); }
@@ -36,10 +37,11 @@ static void clear_menus()
     mnw.menu_name[m][0] = 0;
     mnw.menu_prnt[m] = -1;
     mnw.menux1[m] = mnw.menuy1[m] = mnw.menux2[m] = mnw.menuy2[m] = -9999;
+    // The item tables are mostly slots no menu uses, zero from the start.
     for (int i = 0; i < ITEM_MAX; i++) {
-      mnw.item_name[m][i][0] = 0;
-      mnw.item_code[m][i] = 0;
-      mnw.is_korean[m][i] = 0;
+      set_if_other(mnw.item_name[m][i][0], '\0');
+      set_if_other(mnw.item_code[m][i], 0);
+      set_if_other(mnw.is_korean[m][i], 0);
       mnw.itemx1[m][i] = mnw.itemy1[m][i] = mnw.itemx2[m][i] = mnw.itemy2[m][i] = -9999;
     }
   }

@@ -5,20 +5,18 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "INLINE.h"
 #include "KL_TYPES.h"
+#include "KL_TYPES_block.h"
 #include "Kl_MNW.h"
 #include "platform.h"
 
 // ===========================================================================
 // Aircraft file
 // ===========================================================================
-
-// A file is read here and checked whole before it reaches its slot, so a
-// slot never holds part of a file that was then refused.
-static acft_struct acf_stage;
 
 static void swap4(unsigned char* b)
 {
@@ -196,8 +194,8 @@ static void acf_alert(const char* l1, const char* path, const char* l3, const ch
 int read_acf_struct(int p, char* path)
 {
   if (p < 0 || p >= ACFT_SLOTS) return 0;
-  memset(wpn[p], 0, sizeof wpn[p]);             // the stations go with the aircraft
-  memset(&pln[p], 0, sizeof pln[p]);
+  clear_block(wpn[p], sizeof wpn[p]);           // the stations go with the aircraft
+  clear_block(&pln[p], sizeof pln[p]);
   if (!path) return 0;
 
   std::string native = plat_native_path(path);   // same length: separators only
@@ -230,6 +228,11 @@ int read_acf_struct(int p, char* path)
   }
 
   int want = (version == 600) ? ACF_V600_BYTES : ACF_V626_BYTES;
+  // The file is read here and checked whole before it reaches its slot, so
+  // a slot never holds part of a file that was then refused.  The block is
+  // given back after each read rather than kept resident between loads.
+  const std::unique_ptr<acft_struct> stage(new acft_struct);
+  acft_struct& acf_stage = *stage;
   memset(&acf_stage, 0, sizeof acf_stage);
   size_t got = fread(&acf_stage, 1, (size_t)want, f);
   fclose(f);
@@ -255,7 +258,7 @@ int read_acf_struct(int p, char* path)
     return 0;
   }
 
-  memcpy(&pln[p], &acf_stage, sizeof pln[p]);
+  copy_block(&pln[p], &acf_stage, sizeof pln[p]);
   return 1;
 }
 

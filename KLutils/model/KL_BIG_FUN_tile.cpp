@@ -10,6 +10,8 @@
 #include "KL_BITMAP.h"
 #include "KL_FILE.h"
 #include "KL_MATH_FUN.h"
+#include "KL_TYPES.h"
+#include "KL_TYPES_block.h"
 #include "KL_TYPES_editors.h"
 #include "Kl_MNW.h"
 #include "platform.h"
@@ -128,15 +130,19 @@ void code_to_state(int* use, float st[4][2], int* size, int* col_in, int* row_in
       fatal("Bad land-use type!", "I have found an old ENV file with a bad land-use type in it!",
             "Stop using old ENV files!");
   }
+  // Stored only where they change: over a region most nodes hold zeros in
+  // these tables, which then stay untouched memory.
   *use = lu;
   if (lu < 1000) {
-    *col_in = *row_in = *size = 0;
-    *body = id;
+    set_if_other(*col_in, 0);
+    set_if_other(*row_in, 0);
+    set_if_other(*size, 0);
+    set_if_other(*body, id);
   } else {
-    *body = 0;
-    *col_in = d1;
-    *row_in = d2;
-    *size = d3;
+    set_if_other(*body, 0);
+    set_if_other(*col_in, d1);
+    set_if_other(*row_in, d2);
+    set_if_other(*size, d3);
   }
 }
 

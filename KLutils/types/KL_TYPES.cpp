@@ -2,7 +2,9 @@
 #include "KL_TYPES.h"
 
 #include <cmath>
+#include <cstring>
 
+#include "KL_TYPES_block.h"
 #include "platform.h"
 
 menu_struct mnw;
@@ -69,5 +71,50 @@ void KL_init_constants()
   for (int i = 0; i <= 360; i++) {
     lookup_sin[i] = sinf((float)i * con.degtorad);
     lookup_cos[i] = cosf((float)i * con.degtorad);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Clearing and copying large tables
+// ---------------------------------------------------------------------------
+
+namespace {
+const size_t kPage = 4096;
+
+// Bytes from p to the end of its page, at most `left`.
+size_t to_page_end(const void* p, size_t left)
+{
+  const size_t in = kPage - (size_t)((uintptr_t)p % kPage);
+  return in < left ? in : left;
+}
+
+bool all_zero(const unsigned char* p, size_t n)
+{
+  static const unsigned char zero[kPage] = {};
+  return memcmp(p, zero, n) == 0;
+}
+}  // namespace
+
+void clear_block(void* p, size_t bytes)
+{
+  unsigned char* at = (unsigned char*)p;
+  while (bytes) {
+    const size_t n = to_page_end(at, bytes);
+    if (!all_zero(at, n)) memset(at, 0, n);
+    at += n;
+    bytes -= n;
+  }
+}
+
+void copy_block(void* dst, const void* src, size_t bytes)
+{
+  unsigned char* to = (unsigned char*)dst;
+  const unsigned char* from = (const unsigned char*)src;
+  while (bytes) {
+    const size_t n = to_page_end(to, bytes);
+    if (memcmp(to, from, n) != 0) memcpy(to, from, n);
+    to += n;
+    from += n;
+    bytes -= n;
   }
 }

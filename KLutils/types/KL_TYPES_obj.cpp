@@ -1,9 +1,9 @@
 // KL_TYPES_obj.cpp -- the object tables.
 #include "KL_TYPES_obj.h"
 
-#include <cstring>
 
 #include "KL_TYPES.h"
+#include "KL_TYPES_block.h"
 
 int mas_obj[MAS_CAP];
 float mas_xyzpsi[MAS_CAP][4];
@@ -26,13 +26,13 @@ int tex_full_told;
 void reset_object_tables()
 {
   mnw.mas_max = mnw.obj_max = mnw.pol_max = -1;
-  memset(mas_obj, 0, sizeof mas_obj);
-  memset(obj_path, 0, sizeof obj_path);
-  memset(obj_typ, 0, sizeof obj_typ);
-  memset(obj_tex1, 0, sizeof obj_tex1);
-  memset(obj_tex2, 0, sizeof obj_tex2);
-  memset(pol_typ, 0, sizeof pol_typ);
-  memset(obj_tex_name, 0, sizeof obj_tex_name);
+  clear_block(mas_obj, sizeof mas_obj);
+  clear_block(obj_path, sizeof obj_path);
+  clear_block(obj_typ, sizeof obj_typ);
+  clear_block(obj_tex1, sizeof obj_tex1);
+  clear_block(obj_tex2, sizeof obj_tex2);
+  clear_block(pol_typ, sizeof pol_typ);
+  clear_block(obj_tex_name, sizeof obj_tex_name);
   tex_ind = 0;
   tex_full_told = 0;
 }

@@ -1,7 +1,7 @@
 // KL_TYPES_world.cpp -- the world database tables and their counters.
-#include <cstring>
 
 #include "KL_TYPES.h"
+#include "KL_TYPES_block.h"
 
 char apt_id[APT_WRL_CAP][APT_ID_LEN];
 char apt_name[APT_WRL_CAP][APT_NAME_LEN];
@@ -53,27 +53,27 @@ int vor_to_index[NAV_LCL_CAP];
 
 void clear_world_tables(int planet)
 {
-  memset(apt_id, 0, sizeof apt_id);
-  memset(apt_name, 0, sizeof apt_name);
-  memset(apt_inreg, 0, sizeof apt_inreg);
-  memset(apt_lo_ind, 0, sizeof apt_lo_ind);
-  memset(apt_hi_ind, 0, sizeof apt_hi_ind);
-  memset(apt_twr_lat, 0, sizeof apt_twr_lat);
-  memset(apt_twr_lon, 0, sizeof apt_twr_lon);
-  memset(apt_twr_dy, 0, sizeof apt_twr_dy);
-  memset(apt_sta_lat, 0, sizeof apt_sta_lat);
-  memset(apt_sta_lon, 0, sizeof apt_sta_lon);
-  memset(apt_sta_psi, 0, sizeof apt_sta_psi);
+  clear_block(apt_id, sizeof apt_id);
+  clear_block(apt_name, sizeof apt_name);
+  clear_block(apt_inreg, sizeof apt_inreg);
+  clear_block(apt_lo_ind, sizeof apt_lo_ind);
+  clear_block(apt_hi_ind, sizeof apt_hi_ind);
+  clear_block(apt_twr_lat, sizeof apt_twr_lat);
+  clear_block(apt_twr_lon, sizeof apt_twr_lon);
+  clear_block(apt_twr_dy, sizeof apt_twr_dy);
+  clear_block(apt_sta_lat, sizeof apt_sta_lat);
+  clear_block(apt_sta_lon, sizeof apt_sta_lon);
+  clear_block(apt_sta_psi, sizeof apt_sta_psi);
 
-  memset(rwy_lat, 0, sizeof rwy_lat);
-  memset(rwy_lon, 0, sizeof rwy_lon);
-  memset(rwy_len, 0, sizeof rwy_len);
-  memset(rwy_width, 0, sizeof rwy_width);
+  clear_block(rwy_lat, sizeof rwy_lat);
+  clear_block(rwy_lon, sizeof rwy_lon);
+  clear_block(rwy_len, sizeof rwy_len);
+  clear_block(rwy_width, sizeof rwy_width);
 
-  memset(nav_type, 0, sizeof nav_type);
-  memset(nav_inreg, 0, sizeof nav_inreg);
+  clear_block(nav_type, sizeof nav_type);
+  clear_block(nav_inreg, sizeof nav_inreg);
 
-  memset(fix_name, 0, sizeof fix_name);
+  clear_block(fix_name, sizeof fix_name);
 
   apt_wrl_max = -1;
   rwy_wrl_max = -1;

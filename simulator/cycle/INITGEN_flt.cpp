@@ -19,6 +19,7 @@
 #include "KL_NET.h"
 #include "KL_SOUND.h"
 #include "KL_TYPES.h"
+#include "KL_TYPES_block.h"
 #include "Kl_MNW.h"
 #include "SCN_START.h"
 #include "glue.h"
@@ -446,10 +447,10 @@ void init_flt_0(int code, int kind)
     const double x = f.double_x, y = f.double_y, z = f.double_z;
     float m_fuel[ACF_TANKS];
     memcpy(m_fuel, f.m_fuel, sizeof m_fuel);
-    memset(&f, 0, sizeof f);
-    if (asked != 106) memset(&pat, 0, sizeof pat);
-    memset(&atc, 0, sizeof atc);
-    memset(&fpl, 0, sizeof fpl);
+    clear_block(&f, sizeof f);
+    if (asked != 106) clear_block(&pat, sizeof pat);
+    clear_block(&atc, sizeof atc);
+    clear_block(&fpl, sizeof fpl);
     f.v = v;
     f.psi = fltwrap(psi, 0, 360);
     f.the = the;

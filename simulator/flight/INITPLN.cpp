@@ -17,6 +17,7 @@
 #include "KL_FOILS.h"
 #include "KL_MATH_FUN.h"
 #include "KL_TYPES.h"
+#include "KL_TYPES_block.h"
 #include "Kl_MNW.h"
 #include "glue.h"
 
@@ -588,7 +589,7 @@ void load_plane(int s)
   if (!check_acf(s)) {
     // Only another slot comes back from a failed design check: it cannot
     // fly, so it is left empty, as one whose file is missing.
-    memset(&pln[s], 0, sizeof pln[s]);
+    clear_block(&pln[s], sizeof pln[s]);
     set.plane_name[s][0] = 0;
     set.plane_path[s][0] = 0;
     return;

@@ -19,6 +19,7 @@
 #include "KL_MAP_TEX.h"
 #include "KL_MATH_FUN.h"
 #include "KL_TYPES.h"
+#include "KL_TYPES_block.h"
 #include "Kl_MNW.h"
 #include "P_UPDATE.h"
 #include "TILE_READ.h"
@@ -243,11 +244,13 @@ void clear_region_menus()
       mnw.menu_name[m][0] = 0;
       mnw.menu_prnt[m] = -1;
       mnw.menux1[m] = mnw.menuy1[m] = mnw.menux2[m] = mnw.menuy2[m] = -9999;
-      for (auto& item : mnw.item_name[m]) item[0] = 0;
+      // Most of these items never held a name: left unwritten, their
+      // pages stay untouched memory.
+      for (auto& item : mnw.item_name[m]) set_if_other(item[0], '\0');
     }
   static const int listed[7] = {5, 8, 9, 10, 11, 12, 13};
   for (int m : listed)
-    for (int n = 0; n < APT_LCL_CAP; n++) mnw.item_name[m][n][0] = 0;
+    for (int n = 0; n < APT_LCL_CAP; n++) set_if_other(mnw.item_name[m][n][0], '\0');
 }
 
 // The runway ends of local airport n as items of its three sub-menus: the

@@ -2,6 +2,7 @@
 // terrain refinements (urban land, flat water, flat airports), the objects,
 // the line features and the custom terrain textures.
 #include "KL_TYPES.h"
+#include "KL_TYPES_block.h"
 #include "TILE_READ.h"
 
 #include <algorithm>
@@ -203,7 +204,7 @@ static void custom_textures(int ioff, int joff, int imax, int jmax, int rimax, i
     if (cus_tex_name[k][0] && !in_use[k]) cus_tex_name[k][0] = 0;
 
   static char renumbered[GRID_COLS][GRID_ROWS];
-  for (int i = 0; i <= imax; i++) memset(&renumbered[ioff + i][joff], 0, jmax + 1);
+  for (int i = 0; i <= imax; i++) clear_block(&renumbered[ioff + i][joff], jmax + 1);
   static int new_use[TILE_TEX_NAMES];
   bool any = false;
   int full_warned = 0;
