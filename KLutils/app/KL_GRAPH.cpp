@@ -1441,8 +1441,8 @@ bool OGL_dome_fills_window(float radius)
   if (!(radius > 0)) return false;
   // Nothing may keep the dome's fragments from any pixel.
   for (GLenum cap : {GL_SCISSOR_TEST, GL_STENCIL_TEST, GL_COLOR_LOGIC_OP, GL_POLYGON_STIPPLE,
-                     GL_CLIP_PLANE0, GL_CLIP_PLANE1, GL_CLIP_PLANE2, GL_CLIP_PLANE3, GL_CLIP_PLANE4,
-                     GL_CLIP_PLANE5})
+                     GL_POLYGON_SMOOTH, GL_CLIP_PLANE0, GL_CLIP_PLANE1, GL_CLIP_PLANE2, GL_CLIP_PLANE3,
+                     GL_CLIP_PLANE4, GL_CLIP_PLANE5})
     if (glIsEnabled(cap)) return false;
   GLboolean mask[4];
   glGetBooleanv(GL_COLOR_WRITEMASK, mask);
