@@ -269,6 +269,112 @@ TEST_F(Dome, LightAndCamera)
   EXPECT_NEAR(m[14], 10, 1e-4);
 }
 
+// The dome drawn over a buffer filled with (r, g, b) and depth z, read back
+// whole: colour, then depth.
+struct dome_frame {
+  std::vector<unsigned char> rgb;
+  std::vector<GLuint> depth;
+  bool operator==(const dome_frame& o) const { return rgb == o.rgb && depth == o.depth; }
+};
+
+struct dome_view {
+  const char* what;
+  float psi, the, phi, cock_psi, cock_the;   // degrees
+  float left, right, znear, zfar;            // the frustum at one unit, m
+  float ele;                                 // m, eye elevation (dips the horizon)
+  int vert1;
+  GLenum cull;                               // the culled faces
+  bool scissor;
+};
+
+// Whether the check trusts the dome with the whole window for view v, and
+// the dome over a magenta buffer at depth 0.5 and over a cleared one.
+static bool dome_over(const dome_view& v, dome_frame out[2])
+{
+  const float amb[4] = {0.1f, 0.2f, 0.3f, 1}, dif[4] = {0.7f, 0.6f, 0.5f, 1};
+  bool fills = false;
+  for (int k = 0; k < 2; k++) {
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(k ? 0.0f : 1.0f, 0, k ? 0.0f : 1.0f, 1);
+    glClearDepth(k ? 1.0 : 0.5);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClearColor(0, 0, 0, 1);
+    glClearDepth(1);
+    OGL_viewport(3, v.left, -1, v.right, 1, 0, 0, 1024, 768, v.znear, v.zfar, 1);
+    con.view_psi = view_psi_pre_cockpit_rot = v.psi;
+    view_the_pre_cockpit_rot = v.the;
+    view_phi_pre_cockpit_rot = v.phi;
+    con.cock_psi = v.cock_psi, con.cock_the = v.cock_the;
+    con.view_ele = v.ele;
+    con.vert1 = v.vert1;
+    glCullFace(v.cull);
+    if (v.scissor) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(0, 100, 1024, 668);
+    }
+    fills = OGL_dome_fills_window(1000);
+    OGL_dome(1000, 1, 1, 0, 0, amb, dif, 0, 90, 10, 5000);
+    glDisable(GL_SCISSOR_TEST);
+    glCullFace(GL_BACK);
+    con.vert1 = 0;
+    out[k].rgb.resize(1024 * 768 * 3);
+    out[k].depth.resize(1024 * 768);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 1024, 768, GL_RGB, GL_UNSIGNED_BYTE, out[k].rgb.data());
+    glReadPixels(0, 0, 1024, 768, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, out[k].depth.data());
+  }
+  return fills;
+}
+
+// The frame spares its clear only where the check says the dome writes
+// every pixel; there the dome leaves nothing of what the buffer held, and
+// in the views it refuses something does show through.
+TEST_F(Dome, OnlyADomeSureToCoverTheWindowSparesTheClear)
+{
+  const dome_view cases[] = {
+      {"level", 0, 0, 0, 0, 0, -1, 1, 1, 100000, 0, 0, GL_BACK, false},
+      {"turned, pitched up and rolled", 33, 60, 25, 0, -4, -1, 1, 1, 100000, 0, 0, GL_BACK, false},
+      {"high, the horizon dipped", -140, -20, -10, 0, 0, -1, 1, 1, 100000, 5e6f, 0, GL_BACK, false},
+      {"on its side", 70, 5, 0, 0, 0, -1, 1, 1, 100000, 0, 1, GL_BACK, false},
+      {"cockpit turned to the side", 20, 0, 0, 90, 0, -1, 1, 1, 100000, 0, 0, GL_BACK, false},
+      {"cockpit turned to the rear", 20, 0, 0, 180, 0, -1, 1, 1, 100000, 0, 0, GL_BACK, false},
+      {"looking down past the nadir", 0, -115, 0, 0, 0, -1, 1, 1, 100000, 0, 0, GL_BACK, false},
+      {"window offset far to the right", 0, 0, 0, 0, 0, 0.5f, 2.5f, 1, 100000, 0, 0, GL_BACK, false},
+      {"far plane inside the dome", 0, 0, 0, 0, 0, -1, 1, 1, 990, 0, 0, GL_BACK, false},
+      {"near plane beyond the dome", 0, 0, 0, 0, 0, -1, 1, 2000, 100000, 0, 0, GL_BACK, false},
+      {"front faces culled", 0, 0, 0, 0, 0, -1, 1, 1, 100000, 0, 0, GL_FRONT, false},
+      {"a scissor", 0, 0, 0, 0, 0, -1, 1, 1, 100000, 0, 0, GL_BACK, true},
+  };
+  const bool trusted[] = {true, true, true, true, false, false, false, false, false, false, false, false};
+  for (size_t i = 0; i < sizeof cases / sizeof cases[0]; i++) {
+    dome_frame f[2];
+    EXPECT_EQ(dome_over(cases[i], f), trusted[i]) << cases[i].what;
+    EXPECT_EQ(f[0] == f[1], trusted[i]) << cases[i].what << ": the buffer shows through";
+  }
+  // Views all round, some with the cockpit turned or the window off its
+  // middle: wherever the check trusts the dome, nothing shows through.
+  unsigned seed = 12345;
+  auto next = [&seed](float lo, float hi) {
+    seed = seed * 1103515245u + 12345u;
+    return lo + (hi - lo) * (float)((seed >> 8) & 0xffff) / 65535.0f;
+  };
+  int trusted_views = 0;
+  for (int k = 0; k < 24; k++) {
+    dome_view v = {"", next(-180, 180), next(-100, 100), next(-180, 180), k % 3 ? 0 : next(-70, 70),
+                   k % 4 ? 0 : next(-20, 20), 0, 0, 1, 100000, next(0, 3e6f), k % 5 == 0, GL_BACK, false};
+    const float mid = k % 2 ? next(-0.8f, 0.8f) : 0, half = next(0.3f, 1.6f);
+    v.left = mid - half, v.right = mid + half;
+    dome_frame f[2];
+    if (!dome_over(v, f)) continue;
+    trusted_views++;
+    EXPECT_TRUE(f[0] == f[1]) << "view " << k << ": psi " << v.psi << ", the " << v.the << ", phi " << v.phi
+                              << ", cockpit " << v.cock_psi << " " << v.cock_the << ", window " << v.left
+                              << ".." << v.right;
+  }
+  EXPECT_GT(trusted_views, 6) << "the views all round hardly test the trusted dome";
+}
+
 // ===========================================================================
 // Light points
 // ===========================================================================

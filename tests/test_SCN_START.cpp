@@ -441,3 +441,47 @@ TEST(SceneDriver, RowsTheBackgroundWillCoverAreLeftOut)
   EXPECT_EQ(lit_below, 0) << "the covered rows are drawn";
   EXPECT_EQ(differ_above, 0) << "the kept rows differ from the whole frame's";
 }
+
+// The frame shows the same whatever the buffers held before it, colour and
+// depth: in the forward view the dome covers the whole window, and a
+// cockpit view turned to the side or to the rear looks past its ends.
+TEST(SceneDriver, TheFrameDoesNotShowWhatTheBuffersHeldBefore)
+{
+  for (int r = 0; r < 10; r++)
+    for (int b = 0; b < 10; b++)
+      for (int k = 0; k < 3; k++) {
+        con.raw_sky_color[r][b][k] = 0.1f + 0.05f * k + 0.04f * b;
+        con.raw_lit_color[r][0][k] = con.raw_lit_color[r][1][k] = 0.5f;
+        con.raw_wat_color[r][k] = 0.2f;
+      }
+  for (int view : {600, 607, 610}) {
+    std::vector<unsigned char> px[2];
+    std::vector<GLuint> depth[2];
+    for (int k = 0; k < 2; k++) {
+      flying_frame();
+      mnw.prd = 0;   // the same frame twice
+      rgb_gload = 1;
+      set.drawgload = 0;
+      pln[0].draw_geo_frnt_views = pln[0].draw_geo_side_views = 0;
+      con.view_type = view;
+      glDisable(GL_SCISSOR_TEST);
+      glDepthMask(1);
+      glClearColor(k ? 0.0f : 1.0f, 0, k ? 0.0f : 1.0f, 1);
+      glClearDepth(k ? 1.0 : 0.5);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      glClearColor(0, 0, 0, 1);
+      glClearDepth(1);
+      update_scene_3d();
+      px[k].resize(1024 * 768 * 3);
+      depth[k].resize(1024 * 768);
+      glPixelStorei(GL_PACK_ALIGNMENT, 1);
+      glReadPixels(0, 0, 1024, 768, GL_RGB, GL_UNSIGNED_BYTE, px[k].data());
+      glReadPixels(0, 0, 1024, 768, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, depth[k].data());
+    }
+    long magenta = 0;
+    for (size_t i = 0; i < px[0].size(); i += 3) magenta += px[0][i] > 200 && px[0][i + 1] < 50 && px[0][i + 2] > 200;
+    EXPECT_EQ(magenta, 0) << "view " << view;
+    EXPECT_TRUE(px[0] == px[1]) << "view " << view << ": the colour differs";
+    EXPECT_TRUE(depth[0] == depth[1]) << "view " << view << ": the depth differs";
+  }
+}

@@ -1527,11 +1527,9 @@ void OGL_tree(float x, float y, float z, int type)
 // Sky dome
 // ===========================================================================
 
-void OGL_dome(float radius, int ground_flag, float gr, float gg, float gb, const float* ambient,
-              const float* diffuse, float angle_a, float angle_b, float fog_start,
-              float fog_end)
+// The dome's turn about the eye: the cockpit and view rotations.
+static void dome_turn()
 {
-  // View rotation.
   glRotatef(con.cock_the, -1, 0, 0);
   glRotatef(con.cock_psi, 0, 1, 0);
   if (con.vert1) glRotatef(-90, 0, 0, 1);
@@ -1539,17 +1537,148 @@ void OGL_dome(float radius, int ground_flag, float gr, float gg, float gb, const
   glRotatef(view_phi_pre_cockpit_rot, 0, 0, 1);
   glRotatef(view_the_pre_cockpit_rot, -1, 0, 0);
   glRotatef(view_psi_pre_cockpit_rot, 0, 1, 0);
+}
+
+// The elevations of the dome's 15 rings, degrees: from behind and below
+// the eye up through the horizon, dipped as seen 150 nautical miles away,
+// to behind and above.
+static void dome_rings(float* elev)
+{
+  float nm = (con.nmtomtrs > 0) ? con.nmtomtrs : 1852.0f;
+  float h = -atanf(con.view_ele / (nm * 150.0f)) * 57.29578f;
+  h = fltlim(h, -30.0f, 30.0f);
+  const float e[15] = {-135, -90, -45, h, h + 5, h + 10, h + 15, h + 20,
+                       h + 25, h + 30, h + 35, h + 40, h + 45, 90, 135};
+  for (int i = 0; i < 15; i++) elev[i] = e[i];
+}
+
+bool OGL_dome_fills_window(float radius)
+{
+  if (!(radius > 0)) return false;
+  // Nothing may keep the dome's fragments from any pixel.
+  for (GLenum cap : {GL_SCISSOR_TEST, GL_STENCIL_TEST, GL_COLOR_LOGIC_OP, GL_POLYGON_STIPPLE,
+                     GL_POLYGON_SMOOTH, GL_CLIP_PLANE0, GL_CLIP_PLANE1, GL_CLIP_PLANE2, GL_CLIP_PLANE3,
+                     GL_CLIP_PLANE4, GL_CLIP_PLANE5})
+    if (glIsEnabled(cap)) return false;
+  GLboolean mask[4];
+  glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+  GLint mode[2], render = 0, vp[4];
+  glGetIntegerv(GL_POLYGON_MODE, mode);
+  glGetIntegerv(GL_RENDER_MODE, &render);
+  glGetIntegerv(GL_VIEWPORT, vp);
+  if (!mask[0] || !mask[1] || !mask[2] || !mask[3] || mode[0] != GL_FILL || mode[1] != GL_FILL ||
+      render != GL_RENDER)
+    return false;
+  int W = 0, H = 0;
+  plat_window_size(&W, &H);
+  if (vp[0] != 0 || vp[1] != 0 || vp[2] != W || vp[3] != H || W <= 0 || H <= 0) return false;
+
+  // A perspective frustum about the eye, and the dome's turn.
+  GLfloat P[16], M[16];
+  glGetFloatv(GL_PROJECTION_MATRIX, P);
+  glPushMatrix();
+  dome_turn();
+  glGetFloatv(GL_MODELVIEW_MATRIX, M);
+  glPopMatrix();
+  for (int k : {1, 2, 3, 4, 6, 7, 12, 13, 15})
+    if (P[k] != 0) return false;
+  if (P[11] != -1 || !(P[0] > 0) || !(P[5] > 0)) return false;
+  if (M[3] != 0 || M[7] != 0 || M[11] != 0 || M[12] != 0 || M[13] != 0 || M[14] != 0 || M[15] != 1)
+    return false;
+  for (int i = 0; i < 3; i++)
+    for (int j = 0; j < 3; j++) {
+      const float d = M[4 * i] * M[4 * j] + M[4 * i + 1] * M[4 * j + 1] + M[4 * i + 2] * M[4 * j + 2];
+      if (fabsf(d - (i == j ? 1.0f : 0.0f)) > 1e-4f) return false;   // a turn, no scaling
+    }
+  const float znear = P[14] / (P[10] - 1), zfar = P[14] / (P[10] + 1);
+  if (!(znear > 0) || !(zfar > znear)) return false;
+
+  // The dome is a strip of flat quads between rings of radius R about the
+  // axis L across the view, reaching 2R along it each way.  A ray from the
+  // eye with direction q meets it when the angle of its part c across L lies
+  // within the rings' -135..135 degrees and its part a along L stays within
+  // 2R by then, at a distance t from the eye (scaled so that t is the depth
+  // when q is one unit deep) between r_min / |c| and R / |c|, r_min the
+  // rings' nearest chord.  The window's rays are the convex cone of its four
+  // corners' rays; with n a unit direction across L that all corners lean
+  // toward, |c| >= c.n, and c.n and a are linear, so their bounds at the
+  // corners hold for every pixel between them.
+  float elev[15];
+  dome_rings(elev);
+  float half_step = 0;
+  for (int i = 0; i < 14; i++) half_step = fmaxf(half_step, 0.5f * (elev[i + 1] - elev[i]));
+  const float r_min = radius * cosf(half_step * 0.017453293f);
+  const float psi = con.view_psi * 0.017453293f;
+  const float cp = cosf(psi), sp = sinf(psi);
+  const float L[3] = {cp, 0, sp}, D[3] = {sp, 0, -cp}, U[3] = {0, 1, 0};
+  float a[4], c[4][2], deep = 0;
+  for (int k = 0; k < 4; k++) {
+    // The corner's ray one unit deep in the eye's frame, then in the dome's.
+    const float e[3] = {((k & 1 ? 1 : -1) + P[8]) / P[0], ((k & 2 ? 1 : -1) + P[9]) / P[5], -1};
+    float q[3];
+    for (int i = 0; i < 3; i++) q[i] = M[4 * i] * e[0] + M[4 * i + 1] * e[1] + M[4 * i + 2] * e[2];
+    a[k] = q[0] * L[0] + q[1] * L[1] + q[2] * L[2];
+    c[k][0] = q[0] * D[0] + q[1] * D[1] + q[2] * D[2];
+    c[k][1] = q[0] * U[0] + q[1] * U[1] + q[2] * U[2];
+    deep = fmaxf(deep, sqrtf(e[0] * e[0] + e[1] * e[1] + 1));
+  }
+  float n[2] = {0, 0};
+  for (const auto& ck : c) {
+    const float len = sqrtf(ck[0] * ck[0] + ck[1] * ck[1]);
+    if (!(len > 1e-3f)) return false;
+    n[0] += ck[0] / len, n[1] += ck[1] / len;
+  }
+  const float nl = sqrtf(n[0] * n[0] + n[1] * n[1]);
+  if (!(nl > 1e-3f)) return false;
+  n[0] /= nl, n[1] /= nl;
+  const float n_angle = atan2f(n[1], n[0]) * 57.29578f;
+  float least = 9e9f;
+  for (int k = 0; k < 4; k++) {
+    const float along = c[k][0] * n[0] + c[k][1] * n[1];
+    if (!(along > 1e-3f)) return false;
+    const float angle = n_angle + atan2f(n[0] * c[k][1] - n[1] * c[k][0], along) * 57.29578f;
+    if (!(fabsf(angle) < 134.5f)) return false;
+    if (!(fabsf(a[k]) < 1.99f * along)) return false;
+    least = fminf(least, along);
+  }
+  // Every hit between the near and the far plane.
+  if (!(radius / least < 0.999f * zfar) || !(r_min / deep > 1.001f * znear)) return false;
+
+  // Seen from inside, every quad of the strip turns the same way on the
+  // window: the way the first quad's corners turn about the eye in the
+  // dome's frame, reversed by the frustum, times the rotation's sign.
+  if (glIsEnabled(GL_CULL_FACE)) {
+    GLint cull = 0, front = 0;
+    glGetIntegerv(GL_CULL_FACE_MODE, &cull);
+    glGetIntegerv(GL_FRONT_FACE, &front);
+    const float e0 = elev[0] * 0.017453293f, e1 = elev[1] * 0.017453293f;
+    const float v[3][3] = {{L[0] * 2 + D[0] * cosf(e0), sinf(e0), L[2] * 2 + D[2] * cosf(e0)},
+                           {-L[0] * 2 + D[0] * cosf(e0), sinf(e0), -L[2] * 2 + D[2] * cosf(e0)},
+                           {L[0] * 2 + D[0] * cosf(e1), sinf(e1), L[2] * 2 + D[2] * cosf(e1)}};
+    const float turn = v[0][0] * (v[1][1] * v[2][2] - v[1][2] * v[2][1]) -
+                       v[0][1] * (v[1][0] * v[2][2] - v[1][2] * v[2][0]) +
+                       v[0][2] * (v[1][0] * v[2][1] - v[1][1] * v[2][0]);
+    const float Mdet = M[0] * (M[5] * M[10] - M[9] * M[6]) - M[4] * (M[1] * M[10] - M[9] * M[2]) +
+                       M[8] * (M[1] * M[6] - M[5] * M[2]);
+    const bool ccw = -Mdet * turn > 0;
+    if (cull != GL_BACK || ccw != (front == GL_CCW)) return false;
+  }
+  return true;
+}
+
+void OGL_dome(float radius, int ground_flag, float gr, float gg, float gb, const float* ambient,
+              const float* diffuse, float angle_a, float angle_b, float fog_start,
+              float fog_end)
+{
+  // View rotation.
+  dome_turn();
 
   // The sky fills the depth buffer wherever it is drawn.
   OGL_setstate(3, 0, 5, 7, 9, 10, 12);
   glDepthFunc(GL_ALWAYS);
 
-  // Dip of the horizon 150 nautical miles away.
-  float nm = (con.nmtomtrs > 0) ? con.nmtomtrs : 1852.0f;
-  float h = -atanf(con.view_ele / (nm * 150.0f)) * 57.29578f;
-  h = fltlim(h, -30.0f, 30.0f);
-  float elev[15] = {-135, -90, -45, h, h + 5, h + 10, h + 15, h + 20,
-                    h + 25, h + 30, h + 35, h + 40, h + 45, 90, 135};
+  float elev[15];
+  dome_rings(elev);
 
   const float psi = con.view_psi * 0.017453293f;
   const float cp = cosf(psi), sp = sinf(psi), A = 2.0f * radius;

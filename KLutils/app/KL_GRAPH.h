@@ -179,6 +179,12 @@ void OGL_tree(float x, float y, float z, int type);
 void OGL_dome(float radius, int ground_flag, float gr, float gg, float gb, const float* ambient,
               const float* diffuse, float angle_a, float angle_b, float fog_start,
               float fog_end);
+// Whether OGL_dome of this radius, drawn next with the current projection,
+// model-view and viewport, is sure to write every pixel of the window,
+// colour and depth: the eye's frustum lies within the dome's strip and its
+// hits within the near and far planes, and no scissor, stencil, mask,
+// clip plane or face culling keeps a fragment out.  False when in doubt.
+bool OGL_dome_fills_window(float radius);
 
 // ---------------------------------------------------------------------------
 // Light points

@@ -252,6 +252,30 @@ static void scene_viewport(const frame_struct& fr, float near_m, float far_m)
                fr.x0, fr.y0, fr.x1, fr.y1, near_m, far_m, con.zoom_act);
 }
 
+// The frame's buffers, just before the dome of radius r is drawn.  The back
+// buffer is undefined after a swap, so colour and depth are cleared, lest
+// margins the dome leaves show old frames; a dome sure to write every
+// pixel leaves nothing of them, and then the clear is spared.
+static void start_buffers(float r)
+{
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0, 0, 0, 1);
+  // Rows the frame's opaque panel background will cover are not drawn:
+  // the software renderer's time goes on pixels, and under the panel of a
+  // cockpit view they are half the window.  A pass that sets a scissor of
+  // its own and ends it draws the rest of the frame whole, which shows the
+  // same picture.
+  const bool covered_rows = KL_scene_covered_rows > 0 && KL_scene_covered_rows < (int)mnw.yres;
+  if (covered_rows || !OGL_dome_fills_window(r)) {
+    glDepthMask(1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  if (covered_rows) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, KL_scene_covered_rows, (int)mnw.xres, (int)mnw.yres - KL_scene_covered_rows);
+  }
+}
+
 // The sky dome, the sun's light and the fog; the model-view is the camera
 // from here on.
 static void dome_and_fog(const frame_struct& fr)
@@ -284,6 +308,7 @@ static void dome_and_fog(const frame_struct& fr)
   int overcast_below = 0;
   for (int l = 0; l < ATM_CLOUD_LAYERS; l++)
     if (atm.cld_type[l] == CLD_OVERCAST && fr.mid_off[l] > 0) overcast_below = 1;
+  start_buffers(fr.dome_r);
   const float* oh = fr.overcast_horizon;
   OGL_dome(fr.dome_r, overcast_below, oh[0], oh[1], oh[2], amb, dif, hour, decl, start, E);
 }
@@ -488,22 +513,6 @@ static void finish_2d(const frame_struct& fr)
 
 void update_scene_3d()
 {
-  // Colour and depth are cleared first: the back buffer is undefined after
-  // a swap, and margins the dome leaves would show old frames.
-  glDisable(GL_SCISSOR_TEST);
-  glDepthMask(1);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  // Rows the frame's opaque panel background will cover are not drawn:
-  // the software renderer's time goes on pixels, and under the panel of a
-  // cockpit view they are half the window.  A pass that sets a scissor of
-  // its own and ends it draws the rest of the frame whole, which shows the
-  // same picture.
-  if (KL_scene_covered_rows > 0 && KL_scene_covered_rows < (int)mnw.yres) {
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(0, KL_scene_covered_rows, (int)mnw.xres, (int)mnw.yres - KL_scene_covered_rows);
-  }
-
   frame_struct fr{};
   scene_camera();
   frame_visibility(fr);
