@@ -346,7 +346,7 @@ TEST_F(Dome, OnlyADomeSureToCoverTheWindowSparesTheClear)
       {"front faces culled", 0, 0, 0, 0, 0, -1, 1, 1, 100000, 0, 0, GL_FRONT, false},
       {"a scissor", 0, 0, 0, 0, 0, -1, 1, 1, 100000, 0, 0, GL_BACK, true},
   };
-  const bool trusted[] = {true, true, true, true, false, false, false, false, false, false, false, false};
+  const bool trusted[] = {true, true, true, true, true, true, false, false, false, false, false, false};
   for (size_t i = 0; i < sizeof cases / sizeof cases[0]; i++) {
     dome_frame f[2];
     EXPECT_EQ(dome_over(cases[i], f), trusted[i]) << cases[i].what;

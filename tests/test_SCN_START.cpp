@@ -443,8 +443,9 @@ TEST(SceneDriver, RowsTheBackgroundWillCoverAreLeftOut)
 }
 
 // The frame shows the same whatever the buffers held before it, colour and
-// depth: in the forward view the dome covers the whole window, and a
-// cockpit view turned to the side or to the rear looks past its ends.
+// depth, and the dome fills the window with sky in the forward view and in
+// the cockpit views turned to the side and to the rear (the strip faces the
+// eye, not the aircraft's nose): nothing is left in the clear colour.
 TEST(SceneDriver, TheFrameDoesNotShowWhatTheBuffersHeldBefore)
 {
   for (int r = 0; r < 10; r++)
@@ -478,9 +479,13 @@ TEST(SceneDriver, TheFrameDoesNotShowWhatTheBuffersHeldBefore)
       glReadPixels(0, 0, 1024, 768, GL_RGB, GL_UNSIGNED_BYTE, px[k].data());
       glReadPixels(0, 0, 1024, 768, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, depth[k].data());
     }
-    long magenta = 0;
-    for (size_t i = 0; i < px[0].size(); i += 3) magenta += px[0][i] > 200 && px[0][i + 1] < 50 && px[0][i + 2] > 200;
+    long magenta = 0, bare = 0;
+    for (size_t i = 0; i < px[0].size(); i += 3) {
+      magenta += px[0][i] > 200 && px[0][i + 1] < 50 && px[0][i + 2] > 200;
+      bare += px[1][i] == 0 && px[1][i + 1] == 0 && px[1][i + 2] == 0;
+    }
     EXPECT_EQ(magenta, 0) << "view " << view;
+    EXPECT_EQ(bare, 0) << "view " << view << ": pixels left in the clear colour";
     EXPECT_TRUE(px[0] == px[1]) << "view " << view << ": the colour differs";
     EXPECT_TRUE(depth[0] == depth[1]) << "view " << view << ": the depth differs";
   }

@@ -1539,6 +1539,15 @@ static void dome_turn()
   glRotatef(view_psi_pre_cockpit_rot, 0, 1, 0);
 }
 
+// The heading the dome's strip faces: the eye's, the cockpit's turn
+// included.  Laid along the view heading alone, a cockpit view turned to
+// the side looked out of the strip's end and one turned to the rear into
+// its open back, leaving most of the window without sky.
+static float dome_heading()
+{
+  return (con.view_psi + con.cock_psi) * 0.017453293f;
+}
+
 // The elevations of the dome's 15 rings, degrees: from behind and below
 // the eye up through the horizon, dipped as seen 150 nautical miles away,
 // to behind and above.
@@ -1608,7 +1617,7 @@ bool OGL_dome_fills_window(float radius)
   float half_step = 0;
   for (int i = 0; i < 14; i++) half_step = fmaxf(half_step, 0.5f * (elev[i + 1] - elev[i]));
   const float r_min = radius * cosf(half_step * 0.017453293f);
-  const float psi = con.view_psi * 0.017453293f;
+  const float psi = dome_heading();
   const float cp = cosf(psi), sp = sinf(psi);
   const float L[3] = {cp, 0, sp}, D[3] = {sp, 0, -cp}, U[3] = {0, 1, 0};
   float a[4], c[4][2], deep = 0;
@@ -1680,7 +1689,7 @@ void OGL_dome(float radius, int ground_flag, float gr, float gg, float gb, const
   float elev[15];
   dome_rings(elev);
 
-  const float psi = con.view_psi * 0.017453293f;
+  const float psi = dome_heading();
   const float cp = cosf(psi), sp = sinf(psi), A = 2.0f * radius;
   glBegin(GL_QUAD_STRIP);
   for (int i = 0; i < 15; i++) {
