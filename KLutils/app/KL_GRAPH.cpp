@@ -701,11 +701,30 @@ static void runs_flush()
   if (g_runs.flushing) return;
   g_runs.flushing = 1;
   g_runs_pending = 0;
+  bool replaced = false;   // the texture mode is set to replace
   for (int j = 0; j < g_runs.nr; j++) {
     const quad_run& R = g_runs.r[j];
     OGL_setstate(3, R.key.units, 5, R.key.alpha_test, R.key.blend, 11, 13);
     if (R.key.tex > 0) OGL_bindtex(R.key.tex, 1);
     const int nv = R.key.lines ? 2 : 4;
+    // A run of white quads under the modulating mode gives the texels
+    // themselves (times 1, for every texture format), so it is drawn with
+    // the replacing mode: the renderer then carries and multiplies no
+    // colour.  The mode is put back before a run that needs it and at the
+    // end.
+    bool white = R.key.units == 1 && !R.key.lines;
+    for (int i = R.first; i >= 0 && white; i = g_runs.q[i].next) {
+      const float* c = g_runs.q[i].rgba;
+      white = c[0] == 1 && c[1] == 1 && c[2] == 1 && c[3] == 1;
+    }
+    if (white != replaced) {
+      GLint mode = 0;
+      if (white) glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &mode);
+      if (!white || mode == GL_MODULATE) {
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, white ? GL_REPLACE : GL_MODULATE);
+        replaced = white;
+      }
+    }
     glBegin(R.key.lines ? GL_LINES : GL_QUADS);
     float c[4] = {-1, -1, -1, -1};
     for (int i = R.first; i >= 0; i = g_runs.q[i].next) {
@@ -721,6 +740,7 @@ static void runs_flush()
     }
     glEnd();
   }
+  if (replaced) glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
   g_runs.nq = g_runs.nr = 0;
   g_runs.flushing = 0;
 }
