@@ -1157,8 +1157,8 @@ static void font_rows_ready(int font)
   if (r.tex != tex || r.loads != OGL_tex_loads(tex)) font_rows_of(tex, f, r);
 }
 
-// The rows lo..hi of glyph g's cell that the font's quad covers: the whole
-// cell unless the rows are up to date.
+// The rows and columns of glyph g's cell that the font's quad covers: the
+// whole cell unless the table is up to date.
 static glyph_rows glyph_rows_of(int font, const font_def& f, int g)
 {
   const glyph_rows whole = {0, (float)f.H, 0, f.W};
