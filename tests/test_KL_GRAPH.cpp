@@ -799,6 +799,49 @@ TEST_F(Draw2D, QuadsReadingOnlyClearTexelsAreLeftOut)
   EXPECT_TRUE(px_is(read_px(305, 100), 255, 255, 255)) << "after the reload";
 }
 
+// A run whose quads are all white gives the texels themselves, as the
+// modulating texture mode does, and leaves the mode as it found it; a run
+// with another colour, or under another mode, keeps what that mode gives.
+TEST_F(Draw2D, WhiteQuadRunsGiveTheTexelsAndKeepTheTextureMode)
+{
+  for (int k = 0; k < 16; k++) {
+    unsigned char* d = scratch_array + k * 4;
+    d[0] = 200, d[1] = 120, d[2] = 40, d[3] = 255;
+  }
+  OGL_load_tex("tint", 66, 0, GL_RGBA, 4, 4, scratch_array);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  struct {
+    const char* what;
+    GLint mode;
+    int second;   // colour of a second quad in the run, -1 none
+    rgb_px first, other;
+  } cases[] = {
+      {"white", GL_MODULATE, -1, {200, 120, 40}, {0, 0, 0}},
+      {"white and red", GL_MODULATE, 7, {200, 120, 40}, {200, 0, 0}},
+      {"white, adding", GL_ADD, -1, {255, 255, 255}, {0, 0, 0}},
+  };
+  for (auto& c : cases) {
+    clear_frame();
+    OGL_setstate(3, 1, 5, 7, 9, 11, 13);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, c.mode);
+    {
+      OGL_quad_runs runs;
+      OGL_2dquad(66, 61, 1.0f, 100, 100, 0, 0, 100, 110, 0, 1, 110, 110, 1, 1, 110, 100, 1, 0, 1, ATEST_OFF,
+                 BLEND_OFF);
+      if (c.second >= 0)
+        OGL_2dquad(66, c.second, 1.0f, 200, 100, 0, 0, 200, 110, 0, 1, 210, 110, 1, 1, 210, 100, 1, 0, 1,
+                   ATEST_OFF, BLEND_OFF);
+    }
+    GLint after = 0;
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &after);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    EXPECT_EQ(after, c.mode) << c.what;
+    EXPECT_TRUE(px_is(read_px(105, 105), c.first.r, c.first.g, c.first.b, 1)) << c.what;
+    EXPECT_TRUE(px_is(read_px(205, 105), c.other.r, c.other.g, c.other.b, 1)) << c.what;
+  }
+}
+
 TEST_F(Draw2D, MultiTextureCoordinates)
 {
   GLfloat tc[4];

@@ -426,3 +426,46 @@ TEST_F(Text, LinearGlyphCutsKeepWhatTheFilterReads)
     EXPECT_NEAR(cut.y1, c.y1 + c.shift, 1e-3) << c.what;
   }
 }
+
+// Under a nearest filter a glyph's clear columns at either side are left
+// out of its quad and the pixels drawn stay the glyph's; a linear font,
+// whose quad stretches the cell, keeps its width.
+TEST_F(Text, ClearGlyphColumnsAreLeftOutOnlyUnderANearestFilter)
+{
+  struct {
+    int font, tex, filter;
+    float x0, x1, s0, s1;   // the quad kept, the pen at 100
+  } cases[] = {
+      {116, 302, GL_NEAREST, 101, 104, 1 + 6 + 1, 1 + 6 + 4},
+      {116, 302, GL_LINEAR, 100, 106, 1 + 6, 1 + 6 + 6},
+      {118, 304, GL_NEAREST, 100, 107, 25.5f + 6, 25.5f + 12},
+  };
+  for (auto& c : cases) {
+    // Glyph 1 ('1'); ink in rows 0..10 of its columns 1..3 only.
+    const int s = c.font == 116 ? 1 + 6 : 25 + 6, t = c.font == 116 ? 138 : 130;
+    std::vector<unsigned char> px(512 * 512 * 4, 0);
+    for (int r = 0; r <= 10; r++)
+      for (int k = 1; k <= 3; k++) {
+        unsigned char* p = &px[((size_t)(t + r) * 512 + s + k) * 4];
+        p[0] = p[1] = p[2] = p[3] = 255;
+      }
+    OGL_load_tex("ink", c.tex, 0, GL_RGBA, 512, 512, px.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, c.filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, c.filter);
+    box q = bounds(feedback([&] { OGL_string(61, 100, 200, "1", 9999, c.font); }));
+    EXPECT_FLOAT_EQ(q.x0, c.x0) << c.font << " " << c.filter;
+    EXPECT_FLOAT_EQ(q.x1, c.x1) << c.font << " " << c.filter;
+    EXPECT_NEAR(q.s0, c.s0, 1e-3) << c.font << " " << c.filter;
+    EXPECT_NEAR(q.s1, c.s1, 1e-3) << c.font << " " << c.filter;
+    if (c.filter != GL_NEAREST || c.font != 116) continue;
+    clear_frame();
+    OGL_string(61, 100, 200, "1", 9999, c.font);
+    for (int x = 99; x <= 106; x++)
+      EXPECT_EQ(read_px(x, 203).r > 100, x >= 101 && x <= 103) << "column " << x;
+  }
+  load_sheet(302, "font_panel",
+             {{1, 450, 6, 11, 21, 91}, {1, 387, 6, 11, 21, 91}, {1, 324, 6, 11, 21, 91},
+              {1, 178, 6, 11, 21, 15}, {1, 158, 6, 11, 21, 15}, {1, 261, 6, 11, 21, 91},
+              {1, 138, 6, 11, 21, 14}, {0, 0, 12, 22, 21, 91}},
+             1);
+}

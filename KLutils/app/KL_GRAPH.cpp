@@ -751,11 +751,30 @@ static void runs_flush()
   if (g_runs.flushing) return;
   g_runs.flushing = 1;
   g_runs_pending = 0;
+  bool replaced = false;   // the texture mode is set to replace
   for (int j = 0; j < g_runs.nr; j++) {
     const quad_run& R = g_runs.r[j];
     OGL_setstate(3, R.key.units, 5, R.key.alpha_test, R.key.blend, 11, 13);
     if (R.key.tex > 0) OGL_bindtex(R.key.tex, 1);
     const int nv = R.key.lines ? 2 : 4;
+    // A run of white quads under the modulating mode gives the texels
+    // themselves (times 1, for every texture format), so it is drawn with
+    // the replacing mode: the renderer then carries and multiplies no
+    // colour.  The mode is put back before a run that needs it and at the
+    // end.
+    bool white = R.key.units == 1 && !R.key.lines;
+    for (int i = R.first; i >= 0 && white; i = g_runs.q[i].next) {
+      const float* c = g_runs.q[i].rgba;
+      white = c[0] == 1 && c[1] == 1 && c[2] == 1 && c[3] == 1;
+    }
+    if (white != replaced) {
+      GLint mode = 0;
+      if (white) glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &mode);
+      if (!white || mode == GL_MODULATE) {
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, white ? GL_REPLACE : GL_MODULATE);
+        replaced = white;
+      }
+    }
     glBegin(R.key.lines ? GL_LINES : GL_QUADS);
     float c[4] = {-1, -1, -1, -1};
     for (int i = R.first; i >= 0; i = g_runs.q[i].next) {
@@ -771,6 +790,7 @@ static void runs_flush()
     }
     glEnd();
   }
+  if (replaced) glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
   g_runs.nq = g_runs.nr = 0;
   g_runs.flushing = 0;
 }
@@ -1142,12 +1162,18 @@ struct glyph_quad {
 // where the row beyond the cell is clear too (a quad drawn at another
 // scale samples it).  A pixel beyond the cut then samples only clear rows
 // at any scale, and every pixel drawn keeps its texture coordinates.
+// Under a nearest filter the clear columns at either side are left out
+// too, when the quad is as wide as the cell and the pen stands on a whole
+// unit: a pixel then samples the texel of its own column, so a pixel
+// beyond the cut is one of a clear column (a linear font stretches its
+// texels over the quad, and its columns stay whole).
 // Worked out from the texels once per font and texture load; a texture
 // with mipmaps, of another size or read across its edge is left whole.
 namespace {
 enum { GLYPHS_TRIMMED = 128 };
 struct glyph_rows {
   float lo, hi;   // the part of the cell kept, in rows from its bottom; lo >= hi none
+  int left, right;   // the columns kept under a nearest filter, from the cell's left
 };
 struct font_rows {
   int tex = 0, loads = -1;
@@ -1175,6 +1201,8 @@ static bool font_rows_of(int tex, const font_def& f, font_rows& r)
     glyph_rows& gr = r.g[g];
     gr.lo = 0;
     gr.hi = (float)f.H;
+    gr.left = 0;
+    gr.right = f.W;
     if (c0 < 0 || c1 > TEX_INK_SIDE || t - m < 0 || t + f.H + m > TEX_INK_SIDE ||
         (float)t != (float)(g / f.per_row * f.H) + f.t0)
       continue;
@@ -1190,6 +1218,11 @@ static bool font_rows_of(int tex, const font_def& f, font_rows& r)
     const float half = ink->linear ? 0.5f : 0;
     if (lo > 0 && below) gr.lo = (float)lo - half;
     if (hi < f.H && above) gr.hi = (float)hi + half;
+    if (!ink->linear && f.extra == 0 && floorf(s) == s) {
+      auto clear_col = [&](int col) { return !ink_in(*ink, (int)s + col, (int)s + col + 1, t, t + f.H); };
+      while (gr.left < gr.right && clear_col(gr.left)) gr.left++;
+      while (gr.right > gr.left && clear_col(gr.right - 1)) gr.right--;
+    }
   }
   r.whole = false;
   return true;
@@ -1206,18 +1239,17 @@ static void font_rows_ready(int font)
   if (r.tex != tex || r.loads != OGL_tex_loads(tex)) font_rows_of(tex, f, r);
 }
 
-// The rows lo..hi of glyph g's cell that the font's quad covers: the whole
-// cell unless the rows are up to date.
-static void glyph_rows_of(int font, const font_def& f, int g, float* lo, float* hi)
+// The rows and columns of glyph g's cell that the font's quad covers: the
+// whole cell unless the table is up to date.
+static glyph_rows glyph_rows_of(int font, const font_def& f, int g)
 {
-  *lo = 0;
-  *hi = (float)f.H;
-  if (font < FONT_LO || font > FONT_HI || g < 0 || g >= GLYPHS_TRIMMED || gPluginBinding || to_array) return;
+  const glyph_rows whole = {0, (float)f.H, 0, f.W};
+  if (font < FONT_LO || font > FONT_HI || g < 0 || g >= GLYPHS_TRIMMED || gPluginBinding || to_array)
+    return whole;
   const int tex = font_texture(f);
   const font_rows& r = g_font_rows[font - FONT_LO];
-  if (r.whole || r.tex != tex || r.loads != OGL_tex_loads(tex)) return;
-  *lo = r.g[g].lo;
-  *hi = r.g[g].hi;
+  if (r.whole || r.tex != tex || r.loads != OGL_tex_loads(tex)) return whole;
+  return r.g[g];
 }
 
 // The glyph's quad; false when it draws nothing.
@@ -1225,15 +1257,19 @@ static bool glyph_quad_of(float x, float y, int c, int font, glyph_quad* q)
 {
   const font_def& f = font_of(font);
   int g = glyph_of(c, f.map);
-  float lo, hi;
-  glyph_rows_of(font, f, g, &lo, &hi);
-  if (lo >= hi) return false;
+  const glyph_rows r = glyph_rows_of(font, f, g);
+  if (r.lo >= r.hi) return false;
   float s = (float)(g % f.per_row * f.W) + f.s0;
   float t = (float)(g / f.per_row * f.H) + f.t0;
   const float k = 1.0f / 512.0f;
-  float x2 = x + (float)(f.W + f.extra), y1 = y + lo, y2 = y + hi;
-  const float t1 = t + lo, t2 = t + hi;
-  *q = {{x, x, x2, x2}, {y1, y2, y2, y1}, {s * k, s * k, (s + f.W) * k, (s + f.W) * k},
+  // Columns are cut only for a pen on a whole unit, where pixel centres
+  // fall on texel centres.
+  const bool cols = f.extra == 0 && floorf(x) == x && r.left < r.right;
+  const float c1 = cols ? (float)r.left : 0, c2 = cols ? (float)r.right : (float)(f.W + f.extra);
+  const float sc2 = cols ? s + (float)r.right : s + (float)f.W;
+  float x1 = x + c1, x2 = x + c2, y1 = y + r.lo, y2 = y + r.hi;
+  const float s1 = s + c1, t1 = t + r.lo, t2 = t + r.hi;
+  *q = {{x1, x1, x2, x2}, {y1, y2, y2, y1}, {s1 * k, s1 * k, sc2 * k, sc2 * k},
         {t1 * k, t2 * k, t2 * k, t1 * k}};
   return true;
 }
