@@ -524,3 +524,42 @@ TEST_F(Ecam, EnginePageDrawsWhatItsGaugesDrawOneByOne)
 
 
 
+
+// The engine gauges' names under their dials are spelled in letters: the
+// digit font would draw every letter but "C" and "F" as its zero, so that
+// "RPM", "MPR", "EPR" and "TRQ" all read "000" and "N1" reads "01".
+TEST_F(Ecam, EngineGaugeNamesAreSpelledInLetters)
+{
+  int w, h;
+  ASSERT_TRUE(OGL_texbmp(BMP_TEXTURE, 302, TEX_KEY, "panel_test_nearest", &w, &h));
+  ASSERT_TRUE(OGL_texbmp(BMP_TEXTURE, 304, TEX_KEY, "panel_test_linear", &w, &h));
+  acft_struct& a = pln[0];
+  a.num_engines = a.num_thrustpoints = 1;
+  a.en_type[0] = 4;
+  a.tmax = 100000;
+  a.face_jet = 0.5f;
+  const struct { int code; const char* name; float dx; } gauges[] = {
+      {294, "RPM", 9}, {295, "N1", 6}, {296, "MPR", 9}, {297, "EPR", 9}, {298, "TRQ", 9}};
+  std::vector<unsigned char> ink[5];
+  for (int i = 0; i < 5; i++) {
+    clear_frame();
+    ins_type = gauges[i].code;
+    ins_size = 1;
+    update_eng_asi(gauges[i].code, 400, 300, 0, 1);
+    ins_type = -1;
+    float box[4];
+    ASSERT_TRUE(OGL_string_box(400 - gauges[i].dx, 280, gauges[i].name, 0, 116, box));
+    const int x0 = (int)box[0], y0 = (int)box[1], x1 = (int)box[2] + 1, y1 = (int)box[3] + 1;
+    glFinish();
+    ink[i].resize((size_t)(x1 - x0) * (y1 - y0) * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x0, y0, x1 - x0, y1 - y0, GL_RGB, GL_UNSIGNED_BYTE, ink[i].data());
+    size_t lit = 0;
+    for (unsigned char c : ink[i]) lit += c > 40;
+    EXPECT_GT(lit, 10u) << gauges[i].name << " is drawn";
+  }
+  // Three-letter names of one width: each pair must differ.
+  for (int i : {0, 2, 3, 4})
+    for (int j : {0, 2, 3, 4})
+      if (i < j) EXPECT_NE(ink[i], ink[j]) << gauges[i].name << " and " << gauges[j].name << " look alike";
+}

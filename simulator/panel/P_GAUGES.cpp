@@ -407,7 +407,7 @@ static void engine_gauge(int code, const gauge_desc& g, float x, float y, int e,
     const bool labelled = (code >= 294 && code <= 299) || (code >= 308 && code <= 313);
     if (labelled && r < 6) {
       const float dx = (r == 1 || r == 5) ? 6 : 9, dy = (g.tape ? 49 : 20) * ins_size;
-      OGL_string(61, x - dx, y - dy, kLabel[r], 0, 116);
+      OGL_string(61, x - dx, y - dy, kLabel[r], 0, 115);   // the digit font has no letters
     }
   }
 }
