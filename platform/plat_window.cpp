@@ -8,6 +8,8 @@
 #include <SDL.h>
 #include <GL/glx.h>
 
+#include <dlfcn.h>
+
 #include <cstring>
 #include <deque>
 
@@ -24,7 +26,19 @@ static struct {
   Display* display;
   PFNGLXCOPYSUBBUFFERMESAPROC copy;
   current_drawable_fn drawable;
-} present_copy;
+  // Xlib's error hook and round trip, so that a copy the server refuses
+  // (a back buffer still of an older window size) is caught, not fatal.
+  XErrorHandler (*set_handler)(XErrorHandler);
+  int (*sync)(Display*, Bool);
+  int swapped_w, swapped_h;   // drawable size at the last swap; -1 before one
+} present_copy = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, -1, -1};
+
+static int copy_refused;
+static int note_copy_error(Display*, XErrorEvent*)
+{
+  copy_refused = 1;
+  return 0;
+}
 
 // Every SDL handle the platform holds, in one place.
 static struct {
@@ -314,6 +328,12 @@ static void find_present_copy()
   present_copy.context = plat.context;
   present_copy.display = nullptr;
   present_copy.copy = nullptr;
+  present_copy.swapped_w = present_copy.swapped_h = -1;
+  // Xlib is already loaded by the window system; it is only looked up.
+  void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  present_copy.set_handler = x11 ? (XErrorHandler(*)(XErrorHandler))dlsym(x11, "XSetErrorHandler") : nullptr;
+  present_copy.sync = x11 ? (int (*)(Display*, Bool))dlsym(x11, "XSync") : nullptr;
+  if (!present_copy.set_handler || !present_copy.sync) return;
   present_copy.drawable = (current_drawable_fn)SDL_GL_GetProcAddress("glXGetCurrentDrawable");
   auto current_display =
       (PFNGLXGETCURRENTDISPLAYPROC)SDL_GL_GetProcAddress("glXGetCurrentDisplay");
@@ -345,15 +365,31 @@ int plat_present_by_copy()
   if (!present_copy.copy) return 0;
   const GLXDrawable drawable = present_copy.drawable();
   if (!drawable) return 0;
+  // The driver sizes its back buffer anew only after a swap: a window
+  // resized since (a full screen taken, a window manager's placement) is
+  // presented by a swap until the sizes agree again.
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(plat.window, &w, &h);
-  present_copy.copy(present_copy.display, drawable, 0, 0, w, h);
+  if (w != present_copy.swapped_w || h != present_copy.swapped_h) return 0;
+  Display* dpy = present_copy.display;
+  present_copy.sync(dpy, False);
+  copy_refused = 0;
+  XErrorHandler before = present_copy.set_handler(note_copy_error);
+  present_copy.copy(dpy, drawable, 0, 0, w, h);
+  present_copy.sync(dpy, False);
+  present_copy.set_handler(before);
+  if (copy_refused) {
+    present_copy.swapped_w = present_copy.swapped_h = -1;
+    return 0;
+  }
   return 1;
 }
 
 void plat_swap_buffers()
 {
-  if (plat.window) SDL_GL_SwapWindow(plat.window);
+  if (!plat.window) return;
+  SDL_GL_GetDrawableSize(plat.window, &present_copy.swapped_w, &present_copy.swapped_h);
+  SDL_GL_SwapWindow(plat.window);
 }
 
 void* plat_gl_proc(const char* name)
