@@ -385,11 +385,18 @@ TEST_F(Puffs, ATrailIsAWireFrameTubeAlongItsSections)
   plot_contrails();
   ASSERT_EQ(scn.cont_inited[p][e][last], 0) << "the short-lived section has died";
 
-  // The height of corner c of section k as the trail law places it.
-  auto corner_y = [&](int k, int c) {
+  // Corner c of section k as the trail law places it: rolled, then set
+  // across the section's own direction (the first section, with none
+  // before it, faces heading 0, so its corners stand along the trail).
+  auto corner = [&](int k, int c, float out[3]) {
     const float S = scn.cont_size[p][e][k], r = -scn.cont_phirad[p][e][k];
     const float u = (c == 0 || c == 3 ? -1.0f : 1.0f) * S, v = (c < 2 ? -1.0f : 1.0f) * S;
-    return scn.cont_xyz[p][e][k][1] + (u * cosf(r) - v * sinf(r)) * scn.cont_costhe[p][e][k];
+    const float a = v * cosf(r) + u * sinf(r), w = u * cosf(r) - v * sinf(r);
+    const float sp = scn.cont_sinpsi[p][e][k], cp = scn.cont_cospsi[p][e][k];
+    const float st = scn.cont_sinthe[p][e][k], ct = scn.cont_costhe[p][e][k];
+    out[0] = scn.cont_xyz[p][e][k][0] + a * cp - w * st * sp;
+    out[1] = scn.cont_xyz[p][e][k][1] + w * ct;
+    out[2] = scn.cont_xyz[p][e][k][2] + a * sp + w * st * cp;
   };
   auto lit_near = [](float x, float y, rgb_px* seen) {
     for (int dy = -2; dy <= 2; dy++) {
@@ -413,12 +420,20 @@ TEST_F(Puffs, ATrailIsAWireFrameTubeAlongItsSections)
     const float xm = 0.5f * (scn.cont_xyz[p][e][k][0] + scn.cont_xyz[p][e][k1][0]);
     const float zm = 0.5f * (scn.cont_xyz[p][e][k][2] + scn.cont_xyz[p][e][k1][2]);
     for (int c = 0; c < 4; c++) {
-      const float q[3] = {xm, 0.5f * (corner_y(k, c) + corner_y(k1, c)), zm};
+      // Halfway along the line that joins the two sections' corners.
+      float ck[3], ck1[3];
+      corner(k, c, ck);
+      corner(k1, c, ck1);
+      const float q[3] = {0.5f * (ck[0] + ck1[0]), 0.5f * (ck[1] + ck1[1]), 0.5f * (ck[2] + ck1[2])};
       float wx, wy;
       ASSERT_TRUE(project(q, &wx, &wy));
       rgb_px px{0, 0, 0};
       EXPECT_TRUE(lit_near(wx, wy, &px)) << "section " << s << " corner " << c;
-      EXPECT_TRUE(px_is(px, red, green, 0, 3)) << "section " << s << " corner " << c;
+      // The first section's own outline stands along the trail and may
+      // cross its joins, blending twice; every other outline is across.
+      if (s > 0) {
+        EXPECT_TRUE(px_is(px, red, green, 0, 3)) << "section " << s << " corner " << c;
+      }
       joins++;
     }
     // The centre line between two sections stays clear.
