@@ -504,11 +504,8 @@ void MACIBM_showinit(const char* message)
   const int key_n = screen_key(key);
   float text[4];
   // The message's glyphs, in the units the drawing sends (the screen offset
-  // added back).
-  if (!OGL_string_box(22 - mnw.win_x, 65 - mnw.win_y, message, 280, 106, text)) {
-    text[0] = text[1] = 1e30f;
-    text[2] = text[3] = -1e30f;
-  }
+  // added back); an empty box when it has none.
+  OGL_string_box(22 - mnw.win_x, 65 - mnw.win_y, message, 280, 106, text);
   // Under a clear texel a repaint would draw over the last frame again, so
   // only a picture opaque throughout is the same in every frame.
   const bool same = mnw.top_win == -1 && KL_back_opaque_rows >= 768 && shown.kept &&
