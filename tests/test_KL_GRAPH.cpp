@@ -842,6 +842,40 @@ TEST_F(Draw2D, WhiteQuadRunsGiveTheTexelsAndKeepTheTextureMode)
   }
 }
 
+// A run is sent as one array draw: the caller's own vertex arrays and the
+// current colour and coordinates afterwards are as quads sent one vertex
+// at a time would leave them.
+TEST_F(Draw2D, QuadRunsLeaveTheCallersArraysAndTheLastColourAndCoordinates)
+{
+  load_test_texture(64, 1, 1, [](int, int) { return rgb_px{255, 255, 255}; });
+  const float mine[4] = {1, 2, 3, 4};
+  glVertexPointer(2, GL_FLOAT, 0, mine);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  {
+    OGL_quad_runs runs;
+    square(64, 7, 100, 20);   // red, then blue in the same run
+    OGL_2dquad(64, 9, 1.0f, 200, 100, 0.25f, 0.5f, 200, 120, 0.25f, 1, 220, 120, 1, 1, 220, 100, 0.75f,
+               0.125f, 1, ATEST_ON, BLEND_OFF);
+  }
+  GLvoid* pointer = nullptr;
+  glGetPointerv(GL_VERTEX_ARRAY_POINTER, &pointer);
+  EXPECT_TRUE(glIsEnabled(GL_VERTEX_ARRAY));
+  EXPECT_EQ(pointer, (const void*)mine);
+  EXPECT_FALSE(glIsEnabled(GL_COLOR_ARRAY));
+  EXPECT_FALSE(glIsEnabled(GL_TEXTURE_COORD_ARRAY));
+  glDisableClientState(GL_VERTEX_ARRAY);
+  GLfloat colour[4], tc[4], blue[4];
+  glGetFloatv(GL_CURRENT_COLOR, colour);
+  glGetFloatv(GL_CURRENT_TEXTURE_COORDS, tc);
+  OGL_setcolorINDEX(9, 1.0f);
+  glGetFloatv(GL_CURRENT_COLOR, blue);
+  for (int i = 0; i < 4; i++) EXPECT_FLOAT_EQ(colour[i], blue[i]) << i;
+  EXPECT_FLOAT_EQ(tc[0], 0.75f);
+  EXPECT_FLOAT_EQ(tc[1], 0.125f);
+  EXPECT_TRUE(px_is(read_px(110, 110), 255, 0, 0));
+  EXPECT_TRUE(px_is(read_px(210, 110), 0, 0, 255));
+}
+
 TEST_F(Draw2D, MultiTextureCoordinates)
 {
   GLfloat tc[4];

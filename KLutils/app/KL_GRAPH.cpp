@@ -775,20 +775,45 @@ static void runs_flush()
         replaced = white;
       }
     }
-    glBegin(R.key.lines ? GL_LINES : GL_QUADS);
-    float c[4] = {-1, -1, -1, -1};
+    // The run goes to GL as one array draw: the same vertices, texture
+    // coordinates and colours in the same order as a begin/end pair would
+    // give, without a call per vertex.
+    static float xy[RUN_QUADS * 8], st[RUN_QUADS * 8], rgba[RUN_QUADS * 16];
+    const bool tex = R.key.units > 0;
+    int n = 0;
+    bool one_colour = true;
+    const float* c0 = g_runs.q[R.first].rgba;
     for (int i = R.first; i >= 0; i = g_runs.q[i].next) {
       const run_quad& Q = g_runs.q[i];
-      if (memcmp(c, Q.rgba, sizeof c) != 0) {
-        memcpy(c, Q.rgba, sizeof c);
-        glColor4f(c[0], c[1], c[2], c[3]);
-      }
-      for (int v = 0; v < nv; v++) {
-        if (R.key.units > 0) glTexCoord2f(Q.s[v], Q.t[v]);
-        glVertex2f(Q.x[v], Q.y[v]);
+      one_colour = one_colour && memcmp(c0, Q.rgba, sizeof Q.rgba) == 0;
+      for (int v = 0; v < nv; v++, n++) {
+        xy[2 * n] = Q.x[v];
+        xy[2 * n + 1] = Q.y[v];
+        st[2 * n] = Q.s[v];
+        st[2 * n + 1] = Q.t[v];
+        memcpy(rgba + 4 * n, Q.rgba, sizeof Q.rgba);
       }
     }
-    glEnd();
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    if (p_glClientActiveTextureARB) p_glClientActiveTextureARB(GL_TEXTURE0_ARB);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, xy);
+    if (tex) {
+      glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+      glTexCoordPointer(2, GL_FLOAT, 0, st);
+    }
+    if (one_colour) {
+      glColor4f(c0[0], c0[1], c0[2], c0[3]);
+    } else {
+      glEnableClientState(GL_COLOR_ARRAY);
+      glColorPointer(4, GL_FLOAT, 0, rgba);
+    }
+    glDrawArrays(R.key.lines ? GL_LINES : GL_QUADS, 0, n);
+    glPopClientAttrib();
+    // What a begin/end pair leaves as the current colour and coordinates.
+    const float* cl = rgba + 4 * (n - 1);
+    glColor4f(cl[0], cl[1], cl[2], cl[3]);
+    if (tex) glTexCoord2f(st[2 * n - 2], st[2 * n - 1]);
   }
   if (replaced) glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
   g_runs.nq = g_runs.nr = 0;
