@@ -639,20 +639,36 @@ static bool quad_reads_no_ink(int tex, const float* s, const float* t)
 {
   const tex_ink* ink = ink_of(tex);
   if (!ink) return false;
+  // A NaN coordinate reads as ink.
+  if (std::isnan(s[0] + s[1] + s[2] + s[3] + t[0] + t[1] + t[2] + t[3])) return false;
   float s0 = s[0], s1 = s[0], t0 = t[0], t1 = t[0];
   for (int v = 1; v < 4; v++) {
-    s0 = fminf(s0, s[v]);
-    s1 = fmaxf(s1, s[v]);
-    t0 = fminf(t0, t[v]);
-    t1 = fmaxf(t1, t[v]);
+    if (s[v] < s0) s0 = s[v];
+    if (s[v] > s1) s1 = s[v];
+    if (t[v] < t0) t0 = t[v];
+    if (t[v] > t1) t1 = t[v];
   }
-  const float n = (float)TEX_INK_SIDE;
-  // NaN fails every comparison and so reads as ink.
   if (!(s0 >= 0 && t0 >= 0 && s1 <= 1 && t1 <= 1)) return false;
+  // The last answers: a page of dials draws its marks from a few cells.
+  struct answer {
+    const tex_ink* ink;
+    int loads;
+    float s0, s1, t0, t1;
+    bool clear;
+  };
+  static answer last[4];
+  static int next;
+  for (const answer& a : last)
+    if (a.ink == ink && a.loads == ink->loads && a.s0 == s0 && a.s1 == s1 && a.t0 == t0 && a.t1 == t1)
+      return a.clear;
+  const float n = (float)TEX_INK_SIDE;
   const int c0 = (int)floorf(s0 * n - 0.5f) - 1, c1 = (int)floorf(s1 * n - 0.5f) + 3;
   const int r0 = (int)floorf(t0 * n - 0.5f) - 1, r1 = (int)floorf(t1 * n - 0.5f) + 3;
-  if (c0 < 0 || r0 < 0 || c1 > TEX_INK_SIDE || r1 > TEX_INK_SIDE) return false;
-  return !ink_in(*ink, c0, c1, r0, r1);
+  const bool clear =
+      c0 >= 0 && r0 >= 0 && c1 <= TEX_INK_SIDE && r1 <= TEX_INK_SIDE && !ink_in(*ink, c0, c1, r0, r1);
+  last[next] = {ink, ink->loads, s0, s1, t0, t1, clear};
+  next = (next + 1) % 4;
+  return clear;
 }
 
 // ===========================================================================
@@ -724,9 +740,14 @@ quad_runs g_runs;
 
 static box box_of(const float* x, const float* y)
 {
+  if (std::isnan(x[0] + x[1] + x[2] + x[3] + y[0] + y[1] + y[2] + y[3])) return {NAN, NAN, NAN, NAN};
   box b{x[0], y[0], x[0], y[0]};
-  if (b.nan()) return b;
-  for (int i = 1; i < 4; i++) b.add({x[i], y[i], x[i], y[i]});
+  for (int i = 1; i < 4; i++) {
+    if (x[i] < b.x0) b.x0 = x[i];
+    if (x[i] > b.x1) b.x1 = x[i];
+    if (y[i] < b.y0) b.y0 = y[i];
+    if (y[i] > b.y1) b.y1 = y[i];
+  }
   return b;
 }
 
@@ -1485,7 +1506,8 @@ void OGL_number(int colour, float x, float y, float value, int digits, int decim
     pen.put(px, y0, digit_char(e));
   } else {
     double N = (double)F + 0.5;
-    auto D = [N](int k) { return (int)fmod(floor(N / pow(10.0, k)), 10.0); };
+    static constexpr double kTen[11] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
+    auto D = [N](int k) { return (int)fmod(floor(N / kTen[k]), 10.0); };
     for (int k = 10; k >= 1; k--) {
       if (decimals == k) pen.put(px + 1.5f * A, y0 - 1, '.');
       if (digits > k) {
