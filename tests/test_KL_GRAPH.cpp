@@ -1,6 +1,8 @@
 // Drawing state, colours and the 2-D primitives, in a real GL window.
 #include "test_KL_GRAPH_util.h"
 
+#include <GL/glx.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -872,6 +874,35 @@ TEST_F(Draw2D, QuadRunsLeaveTheCallersArraysAndTheLastColourAndCoordinates)
   for (int i = 0; i < 4; i++) EXPECT_FLOAT_EQ(colour[i], blue[i]) << i;
   EXPECT_FLOAT_EQ(tc[0], 0.75f);
   EXPECT_FLOAT_EQ(tc[1], 0.125f);
+  EXPECT_TRUE(px_is(read_px(110, 110), 255, 0, 0));
+  EXPECT_TRUE(px_is(read_px(210, 110), 0, 0, 255));
+}
+
+// With a buffer object bound for vertex arrays, as a plugin may leave it,
+// a run still draws its own quads and leaves the binding.
+TEST_F(Draw2D, QuadRunsDrawTheirOwnQuadsWithAnArrayBufferBound)
+{
+  auto gen = (PFNGLGENBUFFERSPROC)glXGetProcAddressARB((const GLubyte*)"glGenBuffers");
+  auto bind = (PFNGLBINDBUFFERPROC)glXGetProcAddressARB((const GLubyte*)"glBindBuffer");
+  auto data = (PFNGLBUFFERDATAPROC)glXGetProcAddressARB((const GLubyte*)"glBufferData");
+  auto drop = (PFNGLDELETEBUFFERSPROC)glXGetProcAddressARB((const GLubyte*)"glDeleteBuffers");
+  ASSERT_TRUE(gen && bind && data && drop);
+  load_test_texture(64, 1, 1, [](int, int) { return rgb_px{255, 255, 255}; });
+  GLuint buffer = 0;
+  gen(1, &buffer);
+  bind(GL_ARRAY_BUFFER, buffer);
+  std::vector<float> junk(1 << 16, 5000.0f);   // far outside the window
+  data(GL_ARRAY_BUFFER, (GLsizeiptr)(junk.size() * sizeof(float)), junk.data(), GL_STATIC_DRAW);
+  {
+    OGL_quad_runs runs;
+    square(64, 7, 100, 20);
+    square(64, 9, 200, 20);
+  }
+  GLint bound = 0;
+  glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &bound);
+  bind(GL_ARRAY_BUFFER, 0);
+  drop(1, &buffer);
+  EXPECT_EQ(bound, (GLint)buffer);
   EXPECT_TRUE(px_is(read_px(110, 110), 255, 0, 0));
   EXPECT_TRUE(px_is(read_px(210, 110), 0, 0, 255));
 }

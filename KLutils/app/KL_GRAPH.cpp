@@ -796,11 +796,32 @@ static void runs_flush()
         replaced = white;
       }
     }
-    // The run goes to GL as one array draw: the same vertices, texture
+    const bool tex = R.key.units > 0;
+    // With a buffer object bound for vertex arrays (a plugin's, say), an
+    // array draw would read from it: the run goes a vertex at a time.
+    GLint array_buffer = 0;
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &array_buffer);
+    if (array_buffer != 0) {
+      glBegin(R.key.lines ? GL_LINES : GL_QUADS);
+      float c[4] = {-1, -1, -1, -1};
+      for (int i = R.first; i >= 0; i = g_runs.q[i].next) {
+        const run_quad& Q = g_runs.q[i];
+        if (memcmp(c, Q.rgba, sizeof c) != 0) {
+          memcpy(c, Q.rgba, sizeof c);
+          glColor4f(c[0], c[1], c[2], c[3]);
+        }
+        for (int v = 0; v < nv; v++) {
+          if (tex) glTexCoord2f(Q.s[v], Q.t[v]);
+          glVertex2f(Q.x[v], Q.y[v]);
+        }
+      }
+      glEnd();
+      continue;
+    }
+    // Otherwise it goes as one array draw: the same vertices, texture
     // coordinates and colours in the same order as a begin/end pair would
     // give, without a call per vertex.
     static float xy[RUN_QUADS * 8], st[RUN_QUADS * 8], rgba[RUN_QUADS * 16];
-    const bool tex = R.key.units > 0;
     int n = 0;
     bool one_colour = true;
     const float* c0 = g_runs.q[R.first].rgba;
