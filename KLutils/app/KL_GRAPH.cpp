@@ -746,6 +746,44 @@ static int run_to_join(const run_key& k, const box& b)
   return j;
 }
 
+// One run as vertex arrays: a call per vertex and attribute costs the
+// renderer more than reading the run from memory.  The colour goes as an
+// array even when the run has one, since a colour per vertex is also what
+// the renderer shades fastest.  Afterwards the current colour and texture
+// coordinate are the run's last, as drawing the vertices one by one would
+// leave them.
+static void runs_draw(const quad_run& R, int nv)
+{
+  static float xy[RUN_QUADS * 4][2], st[RUN_QUADS * 4][2], rgba[RUN_QUADS * 4][4];
+  const bool tex = R.key.units > 0;
+  int n = 0;
+  const run_quad* last = nullptr;
+  for (int i = R.first; i >= 0; i = g_runs.q[i].next) {
+    const run_quad& Q = g_runs.q[i];
+    for (int v = 0; v < nv; v++, n++) {
+      xy[n][0] = Q.x[v], xy[n][1] = Q.y[v];
+      if (tex) st[n][0] = Q.s[v], st[n][1] = Q.t[v];
+      memcpy(rgba[n], Q.rgba, sizeof Q.rgba);
+    }
+    last = &Q;
+  }
+  if (!last) return;
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_COLOR_ARRAY);
+  glVertexPointer(2, GL_FLOAT, 0, xy);
+  glColorPointer(4, GL_FLOAT, 0, rgba);
+  if (tex) {
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glTexCoordPointer(2, GL_FLOAT, 0, st);
+  }
+  glDrawArrays(R.key.lines ? GL_LINES : GL_QUADS, 0, n);
+  if (tex) glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  glDisableClientState(GL_COLOR_ARRAY);
+  glDisableClientState(GL_VERTEX_ARRAY);
+  glColor4f(last->rgba[0], last->rgba[1], last->rgba[2], last->rgba[3]);
+  if (tex) glTexCoord2f(last->s[nv - 1], last->t[nv - 1]);
+}
+
 static void runs_flush()
 {
   if (g_runs.flushing) return;
@@ -775,20 +813,7 @@ static void runs_flush()
         replaced = white;
       }
     }
-    glBegin(R.key.lines ? GL_LINES : GL_QUADS);
-    float c[4] = {-1, -1, -1, -1};
-    for (int i = R.first; i >= 0; i = g_runs.q[i].next) {
-      const run_quad& Q = g_runs.q[i];
-      if (memcmp(c, Q.rgba, sizeof c) != 0) {
-        memcpy(c, Q.rgba, sizeof c);
-        glColor4f(c[0], c[1], c[2], c[3]);
-      }
-      for (int v = 0; v < nv; v++) {
-        if (R.key.units > 0) glTexCoord2f(Q.s[v], Q.t[v]);
-        glVertex2f(Q.x[v], Q.y[v]);
-      }
-    }
-    glEnd();
+    runs_draw(R, nv);
   }
   if (replaced) glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
   g_runs.nq = g_runs.nr = 0;
