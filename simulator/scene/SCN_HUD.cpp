@@ -179,35 +179,28 @@ void plot_nrml_hud(float x1, float y1, float x2, float y2, int hits)
   hud_path_marker(0, cx, cy, f, x1, y1, x2, y2, &fx, &fy);
   hud_path_marker(1, cx, cy, f, x1, y1, x2, y2, &rx, &ry);
 
-  const float half_v = (y2 - y1) / 2 - 16;
-  plot_clear_tape(colour, -1, x1 + 1, x1 + 23, cy, half_v, -999, a.v_ind, 5, 10, 2, TAPE_KIND_PLAIN,
-                  hits ? 1 : 0, HUD_FONT);
-  if (!hits)
-    plot_clear_tape(colour, -1, y2 - 9, y2 - 13, cx, (x2 - x1) / 2 - 27, -999, a.magpsi, 5, 10, 5,
-                    TAPE_KIND_HEADING, 0, HUD_FONT);
-  const float hundreds_ft = a.h_ind * con.mtrstoft * 0.01f;
-  plot_clear_tape(colour, -1, x2 - 19, x2 - 24, cy, half_v, -999, hundreds_ft, 1, 5, 10,
-                  TAPE_KIND_PLAIN, hits ? 2 : 0, HUD_FONT);
-
-  // The readouts and then the markers each go to GL as one text run; the
-  // scissor change between them and the ladder's lines after them end the
-  // runs, so everything is drawn in the order it was before.
+  const float box_x = x1 + 27, box_y = hits ? y1 + 16 : y1 + 1;
+  const float box_w = (x2 - x1) - 54, box_h = (y2 - y1) - (hits ? 32 : 18);
   {
+    // The tapes, the readouts and the markers go to GL as one text run:
+    // the tapes and the markers cut their glyphs to their boxes as they are
+    // kept, so no scissor change ends the run.
     OGL_quad_runs batch;
+    const float half_v = (y2 - y1) / 2 - 16;
+    plot_clear_tape(colour, -1, x1 + 1, x1 + 23, cy, half_v, -999, a.v_ind, 5, 10, 2,
+                    TAPE_KIND_PLAIN, hits ? 1 : 0, HUD_FONT);
+    if (!hits)
+      plot_clear_tape(colour, -1, y2 - 9, y2 - 13, cx, (x2 - x1) / 2 - 27, -999, a.magpsi, 5, 10, 5,
+                      TAPE_KIND_HEADING, 0, HUD_FONT);
+    const float hundreds_ft = a.h_ind * con.mtrstoft * 0.01f;
+    plot_clear_tape(colour, -1, x2 - 19, x2 - 24, cy, half_v, -999, hundreds_ft, 1, 5, 10,
+                    TAPE_KIND_PLAIN, hits ? 2 : 0, HUD_FONT);
+
     OGL_number(colour, x1 + 33, cy - 3, a.v_ind, 3, 0, 0, HUD_FONT);
     if (!hits) OGL_number(colour, cx - 9, y2 - 29, a.magpsi, 3, 0, 0, HUD_FONT);
     OGL_number(colour, x2 - 57, cy - 3, hundreds_ft, 4, 0, 0, HUD_FONT);
-  }
 
-  const float box_x = x1 + 27, box_y = hits ? y1 + 16 : y1 + 1;
-  const float box_w = (x2 - x1) - 54, box_h = (y2 - y1) - (hits ? 32 : 18);
-  OGL_scissors(box_x, box_y, box_w, box_h);
-  float reach = 0;
-  for (float px : {box_x, box_x + box_w})
-    for (float py : {box_y, box_y + box_h}) reach = std::max(reach, std::hypot(px - cx, py - cy));
-
-  {
-    OGL_quad_runs batch;
+    OGL_clip_box(box_x, box_y, box_w, box_h);
     OGL_string(colour, x1 + 27, cy - 3, "<", 9999, HUD_FONT);
     OGL_string(colour, x2 - 33, cy - 3, ">", 9999, HUD_FONT);
     if (!hits) OGL_string(colour, cx - 3, y2 - 24, "^", 9999, HUD_FONT);
@@ -216,7 +209,13 @@ void plot_nrml_hud(float x1, float y1, float x2, float y2, int hits)
       OGL_string(colour, fx - 3, fy - 2, "o", 9999, HUD_FONT);
       OGL_string(colour, rx - 3, ry - 2, "x", 9999, HUD_FONT);
     }
+    OGL_clip_box_end();
   }
+
+  OGL_scissors(box_x, box_y, box_w, box_h);
+  float reach = 0;
+  for (float px : {box_x, box_x + box_w})
+    for (float py : {box_y, box_y + box_h}) reach = std::max(reach, std::hypot(px - cx, py - cy));
   if (!hits) {
     plot_ladder(colour, cx, cy, f, s, reach);
     if (nav.type[0] != 0 && pln[0].HUD_type != 2) {
