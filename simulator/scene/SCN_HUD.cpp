@@ -117,10 +117,12 @@ int hud_approach_gates(const float end[3], float heading, const float view[3],
 // ---------------------------------------------------------------------------
 
 // The pitch ladder about the display centre, turned with the roll.  All
-// rungs go in one line batch and then all numbers in one text run: every
+// numbers go in one text run and then all rungs in one line batch: every
 // switch between untextured lines and textured glyphs ends a draw, and on a
 // software renderer the draws, not the few hundred vertices, are the cost.
-// The rungs lie far apart, so the order of lines and glyphs changes no pixel.
+// The numbers come first so that the texture stays on from the text drawn
+// before and the lines drawn after them follow lines.  The rungs lie far
+// apart, so the order of lines and glyphs changes no pixel.
 // `reach` is the distance from the centre to the farthest corner of the
 // scissor box: a rung farther than that along the ladder (plus its glyphs'
 // height) has no point inside the box at any roll, so it is left out.
@@ -137,6 +139,17 @@ static void plot_ladder(int colour, float cx, float cy, float f, float s, float 
     y_of[n] = hud_ladder_offset((float)(5 * n - 90), flt[0].the, f);
     shown[n] = !(std::fabs(y_of[n]) > reach + 16);
   }
+  {
+    // Kept and drawn inside the turned transformation, before it is popped.
+    OGL_quad_runs batch;
+    for (int n = 0; n < 37; n++) {
+      const int p = 5 * n - 90;
+      if (p == 0 || !shown[n]) continue;
+      const float v = (float)std::abs(p);
+      OGL_number(colour, -s - 15, y_of[n] - 3, v, 2, 0, 0, HUD_FONT);
+      OGL_number(colour, s + 3, y_of[n] - 3, v, 2, 0, 0, HUD_FONT);
+    }
+  }
   OGL_setstate(FOG_OFF, 0, LIGHT_OFF, ATEST_OFF, BLEND_OFF, DTEST_OFF, DWRITE_OFF);
   OGL_setcolorINDEX(colour, 1);
   glBegin(GL_LINES);
@@ -152,17 +165,6 @@ static void plot_ladder(int colour, float cx, float cy, float f, float s, float 
     }
   }
   glEnd();
-  {
-    // Kept and drawn inside the turned transformation, before it is popped.
-    OGL_quad_runs batch;
-    for (int n = 0; n < 37; n++) {
-      const int p = 5 * n - 90;
-      if (p == 0 || !shown[n]) continue;
-      const float v = (float)std::abs(p);
-      OGL_number(colour, -s - 15, y_of[n] - 3, v, 2, 0, 0, HUD_FONT);
-      OGL_number(colour, s + 3, y_of[n] - 3, v, 2, 0, 0, HUD_FONT);
-    }
-  }
   mnw.win_x = save_x, mnw.win_y = save_y;
   glPopMatrix();
 }
