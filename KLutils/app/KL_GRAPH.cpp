@@ -1447,7 +1447,10 @@ struct text_pen {
     glyph_quad q;
     if (!glyph_quad_of(x, y, c, font, &q)) return;
     if (g_clip.on && !clip_glyph(&q)) return;
-    runs_keep(key, rgba, q.x, q.y, q.s, q.t);
+    // A glyph's quad runs left to right and bottom to top from its first
+    // corner, so its box is two corners; the texture was checked at the pen.
+    const box b{q.x[0], q.y[0], q.x[2], q.y[1]};
+    runs_keep(key, rgba, q.x, q.y, q.s, q.t, &b);
   }
   void open() const
   {
