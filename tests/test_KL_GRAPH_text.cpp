@@ -469,3 +469,105 @@ TEST_F(Text, ClearGlyphColumnsAreLeftOutOnlyUnderANearestFilter)
               {1, 138, 6, 11, 21, 14}, {0, 0, 12, 22, 21, 91}},
              1);
 }
+
+// Text cut to a clip box inside a quad-run scope gives the pixels the GL
+// scissor gives.  The panel and linear sheets are inked over most of every
+// cell, each texel in its own colour, so a glyph cut with the wrong
+// texture coordinates shows; a clear border row and column keep the cut
+// glyph rows and columns in play.
+class ClipBox : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    for (int sheet : {302, 304}) {
+      bmp_spec s;
+      s.w = s.h = 512;
+      write_bitmap("clip_ink", s, [](int r, int c) {
+        const int cr = (r + 1) % 11, cc = (c + 5) % 6;   // cells of fonts 107 and 118
+        if (cr == 0 || cc == 0) return rgb_px{255, 0, 255};
+        return rgb_px{20 + c % 230, 20 + r % 230, 120};
+      });
+      int w = 0, h = 0;
+      ASSERT_EQ(OGL_texbmp(BMP_TEXTURE, sheet, TEX_KEY, "clip_ink", &w, &h), 1);
+    }
+    clear_frame();
+  }
+  void TearDown() override
+  {
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    clear_frame();
+  }
+  static std::vector<unsigned char> pixels()
+  {
+    std::vector<unsigned char> px(200 * 120 * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(80, 80, 200, 120, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    return px;
+  }
+  static int lit(const std::vector<unsigned char>& px)
+  {
+    int n = 0;
+    for (size_t i = 0; i < px.size(); i += 4) n += px[i] || px[i + 1] || px[i + 2];
+    return n;
+  }
+};
+
+TEST_F(ClipBox, TextCutByTheProcessorGivesTheScissorsPixels)
+{
+  struct {
+    const char* what;
+    int font;
+    bool rect_inside, turned;
+    bool by_processor;   // nothing reaches GL before the scope ends
+  } cases[] = {
+      {"glyphs cut on all four sides", 107, false, false, true},
+      {"a font stretched over its texels", 118, false, false, false},
+      {"a rectangle inside the box", 107, true, false, false},
+      {"under a turned transformation", 107, false, true, false},
+  };
+  auto scene = [](int font, bool rect_inside, bool clip_box) {
+    // Text before the box is not cut; the box cuts through the middle of
+    // glyphs on every side and leaves others whole or outside.
+    OGL_string(61, 90, 180, "0123456789", 9999, font);
+    if (clip_box) OGL_clip_box(103.5f, 99, 41, 30);
+    else OGL_scissors(103.5f, 99, 41, 30);
+    for (int row = 0; row < 4; row++)
+      OGL_string(61, 98, (float)(93 + 10 * row), "ABCDEFGHIJ", 9999, font);
+    if (rect_inside) OGL_fillrect(73, 1, 95, 95, 60, 3);
+    OGL_string(61, 98, 140, "KLMNOP", 9999, font);
+    if (clip_box) OGL_clip_box_end();
+    else OGL_scissors_end();
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.turned) {
+      glMatrixMode(GL_MODELVIEW);
+      glTranslatef(180, 140, 0);
+      glRotatef(12, 0, 0, 1);
+      glTranslatef(-180, -140, 0);
+    }
+    scene(c.font, c.rect_inside, false);
+    const std::vector<unsigned char> scissored = pixels();
+    clear_frame();
+    if (c.turned) {
+      glTranslatef(180, 140, 0);
+      glRotatef(12, 0, 0, 1);
+      glTranslatef(-180, -140, 0);
+    }
+    std::vector<unsigned char> kept_whole;
+    {
+      OGL_quad_runs runs;
+      scene(c.font, c.rect_inside, true);
+      kept_whole = pixels();
+    }
+    EXPECT_TRUE(pixels() == scissored);
+    EXPECT_GT(lit(scissored), 400);
+    if (c.by_processor) {
+      EXPECT_EQ(lit(kept_whole), 0) << "the text was kept for the scope's end";
+    } else {
+      EXPECT_GT(lit(kept_whole), 0) << "the box became the scissor and drew what was kept";
+    }
+    TearDown();
+  }
+}

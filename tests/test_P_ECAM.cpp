@@ -561,5 +561,7 @@ TEST_F(Ecam, EngineGaugeNamesAreSpelledInLetters)
   // Three-letter names of one width: each pair must differ.
   for (int i : {0, 2, 3, 4})
     for (int j : {0, 2, 3, 4})
-      if (i < j) EXPECT_NE(ink[i], ink[j]) << gauges[i].name << " and " << gauges[j].name << " look alike";
+      if (i < j) {
+        EXPECT_NE(ink[i], ink[j]) << gauges[i].name << " and " << gauges[j].name << " look alike";
+      }
 }

@@ -59,6 +59,17 @@ static void runs_flush();
 static bool shape_keep(bool lines, int colour, float alpha, int blend, const float* x,
                        const float* y, int n);
 static int g_runs_pending;
+static bool runs_keeping();
+static bool runs_flushing();
+
+// A clip box cut by the processor: its pixel rectangle, and the same in the
+// program units the kept quads are in (see OGL_clip_box).
+static struct {
+  bool on;
+  int px[4];
+  float x0, y0, x1, y1;
+} g_clip;
+static void clip_to_scissor();
 
 static void fatal(const char* l1, const char* l2 = "", const char* l3 = "", const char* l4 = "")
 {
@@ -79,6 +90,7 @@ static unsigned g_draw_events;   // see OGL_draw_events
 void OGL_setstate(int fog, int units, int lighting, int alpha_test, int blend, int depth_test,
                   int depth_write)
 {
+  if (g_clip.on && !runs_flushing()) clip_to_scissor();
   if (g_runs_pending) runs_flush();
   g_draw_events++;
   // Unit 1 is the active unit between calls, so its texture switch tells
@@ -181,6 +193,7 @@ int lin_tex() { return (set.cockpit_lite_on && mnw.tres > 1) ? 305 : 304; }
 void OGL_viewport(int type, float left, float bottom, float right, float top, float x0, float y0,
                   float x1, float y1, float znear, float zfar, float divisor)
 {
+  if (g_clip.on) clip_to_scissor();
   if (g_runs_pending) runs_flush();
   g_draw_events++;
   if (divisor == 0) divisor = 1;
@@ -210,19 +223,93 @@ void OGL_viewport(int type, float left, float bottom, float right, float top, fl
   glLoadIdentity();
 }
 
-void OGL_scissors(float x, float y, float w, float h)
+// The scissor rectangle of a box, in pixels.
+static void scissor_pixels(float x, float y, float w, float h, int px[4])
+{
+  px[0] = (int)((x + mnw.win_x + mnw.xoff) * mnw.xy_scale);
+  px[1] = (int)((y + mnw.win_y) * mnw.xy_scale);
+  px[2] = (int)(w * mnw.xy_scale);
+  px[3] = (int)(h * mnw.xy_scale);
+}
+
+static void scissor_on(const int px[4])
 {
   if (g_runs_pending) runs_flush();
   g_draw_events++;
   ogl_gl.Enable(GL_SCISSOR_TEST);
-  glScissor((int)((x + mnw.win_x + mnw.xoff) * mnw.xy_scale), (int)((y + mnw.win_y) * mnw.xy_scale),
-            (int)(w * mnw.xy_scale), (int)(h * mnw.xy_scale));
+  glScissor(px[0], px[1], px[2], px[3]);
+}
+
+// The clip box becomes the GL scissor: what is kept so far is drawn first,
+// as it was cut already.
+static void clip_to_scissor()
+{
+  g_clip.on = false;
+  scissor_on(g_clip.px);
+}
+
+void OGL_scissors(float x, float y, float w, float h)
+{
+  g_clip.on = false;
+  int px[4];
+  scissor_pixels(x, y, w, h, px);
+  scissor_on(px);
 }
 
 void OGL_scissors_end()
 {
+  g_clip.on = false;
   if (g_runs_pending) runs_flush();
   ogl_gl.Disable(GL_SCISSOR_TEST);
+}
+
+// The offset from program units to pixels when the transformation maps one
+// unit to one pixel without turning: the identity model view, an orthogonal
+// projection and the viewport.  Scales within a few millionths of 1 count
+// as 1: the error they leave at a corner is far below the renderer's
+// sub-pixel step, so a corner on a whole unit lands on the pixel edge.
+static bool units_are_pixels(float* ox, float* oy)
+{
+  float m[16], p[16];
+  int vp[4];
+  glGetFloatv(GL_MODELVIEW_MATRIX, m);
+  glGetFloatv(GL_PROJECTION_MATRIX, p);
+  glGetIntegerv(GL_VIEWPORT, vp);
+  for (int i = 0; i < 16; i++)
+    if (m[i] != (i % 5 == 0 ? 1.0f : 0.0f)) return false;
+  for (int i : {1, 2, 3, 4, 6, 7, 8, 9, 11})
+    if (p[i] != 0) return false;
+  if (p[15] != 1) return false;
+  const double sx = (double)p[0] * vp[2] / 2, sy = (double)p[5] * vp[3] / 2;
+  const double dx = ((double)p[12] + 1) * vp[2] / 2 + vp[0];
+  const double dy = ((double)p[13] + 1) * vp[3] / 2 + vp[1];
+  if (!(std::fabs(sx - 1) < 4e-6 && std::fabs(sy - 1) < 4e-6)) return false;
+  if (!(std::fabs(dx - std::round(dx)) < 1e-3 && std::fabs(dy - std::round(dy)) < 1e-3)) return false;
+  *ox = (float)std::round(dx);
+  *oy = (float)std::round(dy);
+  return true;
+}
+
+void OGL_clip_box(float x, float y, float w, float h)
+{
+  g_clip.on = false;
+  scissor_pixels(x, y, w, h, g_clip.px);
+  float ox = 0, oy = 0;
+  if (!runs_keeping() || g_clip.px[2] < 0 || g_clip.px[3] < 0 || !units_are_pixels(&ox, &oy)) {
+    clip_to_scissor();
+    return;
+  }
+  g_clip.on = true;
+  g_clip.x0 = (float)g_clip.px[0] - ox;
+  g_clip.y0 = (float)g_clip.px[1] - oy;
+  g_clip.x1 = g_clip.x0 + (float)g_clip.px[2];
+  g_clip.y1 = g_clip.y0 + (float)g_clip.px[3];
+}
+
+void OGL_clip_box_end()
+{
+  if (g_clip.on) g_clip.on = false;   // nothing went to GL
+  else OGL_scissors_end();
 }
 
 void OGL_poly_offset(int steps)
@@ -738,6 +825,9 @@ struct quad_runs {
 quad_runs g_runs;
 }  // namespace
 
+static bool runs_keeping() { return g_runs.depth > 0 && !g_runs.flushing && !gPluginBinding && !to_array; }
+static bool runs_flushing() { return g_runs.flushing != 0; }
+
 static box box_of(const float* x, const float* y)
 {
   if (std::isnan(x[0] + x[1] + x[2] + x[3] + y[0] + y[1] + y[2] + y[3])) return {NAN, NAN, NAN, NAN};
@@ -823,11 +913,8 @@ static void runs_flush()
     // give, without a call per vertex.
     static float xy[RUN_QUADS * 8], st[RUN_QUADS * 8], rgba[RUN_QUADS * 16];
     int n = 0;
-    bool one_colour = true;
-    const float* c0 = g_runs.q[R.first].rgba;
     for (int i = R.first; i >= 0; i = g_runs.q[i].next) {
       const run_quad& Q = g_runs.q[i];
-      one_colour = one_colour && memcmp(c0, Q.rgba, sizeof Q.rgba) == 0;
       for (int v = 0; v < nv; v++, n++) {
         xy[2 * n] = Q.x[v];
         xy[2 * n + 1] = Q.y[v];
@@ -844,8 +931,12 @@ static void runs_flush()
       glEnableClientState(GL_TEXTURE_COORD_ARRAY);
       glTexCoordPointer(2, GL_FLOAT, 0, st);
     }
-    if (one_colour) {
-      glColor4f(c0[0], c0[1], c0[2], c0[3]);
+    // The colour goes as an array even when the run has one: a colour per
+    // vertex is what the renderer shades fastest.  A white run under the
+    // replacing mode needs its colour only where a texture format lacks
+    // colour or alpha, and takes it as the current one.
+    if (replaced) {
+      glColor4f(1, 1, 1, 1);
     } else {
       glEnableClientState(GL_COLOR_ARRAY);
       glColorPointer(4, GL_FLOAT, 0, rgba);
@@ -925,6 +1016,7 @@ static bool shape_keep(bool lines, int colour, float alpha, int blend, const flo
 {
   if (g_runs.shapes <= 0 || g_runs.depth <= 0) return false;
   if (g_runs.flushing || gPluginBinding || to_array) return false;
+  if (g_clip.on) clip_to_scissor();
   float c[4];
   gl_colour_of(colour, alpha, c);
   const run_key k{0, 0, ATEST_OFF, blend, lines ? 1 : 0};
@@ -947,6 +1039,7 @@ void OGL_2dquad(int tex, int colour, float alpha, float x1, float y1, float s1, 
                 float y2, float s2, float t2, float x3, float y3, float s3, float t3, float x4,
                 float y4, float s4, float t4, int units, int alpha_test, int blend)
 {
+  if (g_clip.on) clip_to_scissor();
   if (g_runs.depth > 0) {
     const float ox = mnw.win_x, oy = mnw.win_y;
     const float x[4] = {ox + x1, ox + x2, ox + x3, ox + x4}, y[4] = {oy + y1, oy + y2, oy + y3, oy + y4};
@@ -1351,6 +1444,35 @@ void OGL_char(float x, float y, int c, int font)
   }
 }
 
+// Cuts a glyph's quad to the processor clip box; false when nothing of it
+// is left.  Exact for a quad on whole units with a texel to a unit: the cut
+// sides fall on pixel and texel edges, and every pixel left keeps its
+// texel.  Any other quad turns the box into the GL scissor and is kept
+// whole.
+static bool clip_glyph(glyph_quad* q)
+{
+  const float k = 512.0f;
+  const float x1 = q->x[0], x2 = q->x[2], y1 = q->y[0], y2 = q->y[1];
+  // Wholly inside, the box changes none of its pixels; wholly outside (or
+  // touching), it lights none inside.
+  if (x1 >= g_clip.x0 && x2 <= g_clip.x1 && y1 >= g_clip.y0 && y2 <= g_clip.y1) return true;
+  if (x2 <= g_clip.x0 || x1 >= g_clip.x1 || y2 <= g_clip.y0 || y1 >= g_clip.y1) return false;
+  const bool exact = floorf(x1) == x1 && floorf(x2) == x2 && floorf(y1) == y1 &&
+                     floorf(y2) == y2 && (q->s[2] - q->s[0]) * k == x2 - x1 &&
+                     (q->t[1] - q->t[0]) * k == y2 - y1;
+  if (!exact) {
+    clip_to_scissor();
+    return true;
+  }
+  const float cx1 = fmaxf(x1, g_clip.x0), cx2 = fminf(x2, g_clip.x1);
+  const float cy1 = fmaxf(y1, g_clip.y0), cy2 = fminf(y2, g_clip.y1);
+  if (!(cx1 < cx2 && cy1 < cy2)) return false;
+  const float s1 = q->s[0] + (cx1 - x1) / k, s2 = q->s[2] - (x2 - cx2) / k;
+  const float t1 = q->t[0] + (cy1 - y1) / k, t2 = q->t[1] - (y2 - cy2) / k;
+  *q = {{cx1, cx1, cx2, cx2}, {cy1, cy2, cy2, cy1}, {s1, s1, s2, s2}, {t1, t2, t2, t1}};
+  return true;
+}
+
 // One text or number being drawn: its pen start, and whether its glyphs go
 // to the open quad runs or straight to GL.
 struct text_pen {
@@ -1367,7 +1489,11 @@ struct text_pen {
     }
     glyph_quad q;
     if (!glyph_quad_of(x, y, c, font, &q)) return;
-    runs_keep(key, rgba, q.x, q.y, q.s, q.t);
+    if (g_clip.on && !clip_glyph(&q)) return;
+    // A glyph's quad runs left to right and bottom to top from its first
+    // corner, so its box is two corners; the texture was checked at the pen.
+    const box b{q.x[0], q.y[0], q.x[2], q.y[1]};
+    runs_keep(key, rgba, q.x, q.y, q.s, q.t, &b);
   }
   void open() const
   {

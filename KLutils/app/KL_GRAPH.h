@@ -76,6 +76,14 @@ void OGL_viewport(int type, float left, float bottom, float right, float top, fl
                   float x1, float y1, float znear, float zfar, float divisor);
 void OGL_scissors(float x, float y, float w, float h);
 void OGL_scissors_end();
+// Clips as OGL_scissors does, ended by OGL_clip_box_end.  Inside an open
+// quad-run scope, under a plain 2-D projection whose units are pixels, the
+// text kept inside is cut to the box by the processor instead, so it can
+// join the runs drawn before and after the box; any other drawing inside
+// turns the box into the GL scissor first.  The transformation must stay
+// as it was at the box's start.
+void OGL_clip_box(float x, float y, float w, float h);
+void OGL_clip_box_end();
 void OGL_poly_offset(int steps);
 void OGL_setspec(float strength);
 void OGL_sbuf();                          // ends a frame: white, then swap

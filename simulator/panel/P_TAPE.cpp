@@ -79,8 +79,10 @@ void plot_clear_tape(int colour, int line_colour, float label_x, float tape_x, f
   float m0 = round_away((value - reach) / step) * step;
   const float m1 = round_away((reach + value) / step) * step;
   if (kind == TAPE_POSITIVE && m0 < 0) m0 = 0;
-  if (heading) OGL_scissors(centre_y - half_len, tape_x - 100, 2 * half_len, 200);
-  else OGL_scissors(tape_x - 100, centre_y - half_len, 200, 2 * half_len);
+  // Inside a caller's quad-run scope the glyphs are cut to the box as they
+  // are kept, so the tape joins the caller's text run.
+  if (heading) OGL_clip_box(centre_y - half_len, tape_x - 100, 2 * half_len, 200);
+  else OGL_clip_box(tape_x - 100, centre_y - half_len, 200, 2 * half_len);
   const int marks = (int)((m1 - m0) / step + 0.5f);
   {
     // The marks and labels go to GL as one batch, drawn inside the scissor.
@@ -99,7 +101,7 @@ void plot_clear_tape(int colour, int line_colour, float label_x, float tape_x, f
       for (int j = 0; j < n; j++) glyph(colour, sx + g[j].dx, sy + g[j].dy, g[j].c, font);
     }
   }
-  OGL_scissors_end();
+  OGL_clip_box_end();
   if (line_colour >= 0) OGL_line(line_colour, 1, -12, 0, 12, 0);
 }
 

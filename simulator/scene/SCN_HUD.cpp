@@ -117,10 +117,12 @@ int hud_approach_gates(const float end[3], float heading, const float view[3],
 // ---------------------------------------------------------------------------
 
 // The pitch ladder about the display centre, turned with the roll.  All
-// rungs go in one line batch and then all numbers in one text run: every
+// numbers go in one text run and then all rungs in one line batch: every
 // switch between untextured lines and textured glyphs ends a draw, and on a
 // software renderer the draws, not the few hundred vertices, are the cost.
-// The rungs lie far apart, so the order of lines and glyphs changes no pixel.
+// The numbers come first so that the texture stays on from the text drawn
+// before and the lines drawn after them follow lines.  The rungs lie far
+// apart, so the order of lines and glyphs changes no pixel.
 // `reach` is the distance from the centre to the farthest corner of the
 // scissor box: a rung farther than that along the ladder (plus its glyphs'
 // height) has no point inside the box at any roll, so it is left out.
@@ -137,6 +139,17 @@ static void plot_ladder(int colour, float cx, float cy, float f, float s, float 
     y_of[n] = hud_ladder_offset((float)(5 * n - 90), flt[0].the, f);
     shown[n] = !(std::fabs(y_of[n]) > reach + 16);
   }
+  {
+    // Kept and drawn inside the turned transformation, before it is popped.
+    OGL_quad_runs batch;
+    for (int n = 0; n < 37; n++) {
+      const int p = 5 * n - 90;
+      if (p == 0 || !shown[n]) continue;
+      const float v = (float)std::abs(p);
+      OGL_number(colour, -s - 15, y_of[n] - 3, v, 2, 0, 0, HUD_FONT);
+      OGL_number(colour, s + 3, y_of[n] - 3, v, 2, 0, 0, HUD_FONT);
+    }
+  }
   OGL_setstate(FOG_OFF, 0, LIGHT_OFF, ATEST_OFF, BLEND_OFF, DTEST_OFF, DWRITE_OFF);
   OGL_setcolorINDEX(colour, 1);
   glBegin(GL_LINES);
@@ -152,17 +165,6 @@ static void plot_ladder(int colour, float cx, float cy, float f, float s, float 
     }
   }
   glEnd();
-  {
-    // Kept and drawn inside the turned transformation, before it is popped.
-    OGL_quad_runs batch;
-    for (int n = 0; n < 37; n++) {
-      const int p = 5 * n - 90;
-      if (p == 0 || !shown[n]) continue;
-      const float v = (float)std::abs(p);
-      OGL_number(colour, -s - 15, y_of[n] - 3, v, 2, 0, 0, HUD_FONT);
-      OGL_number(colour, s + 3, y_of[n] - 3, v, 2, 0, 0, HUD_FONT);
-    }
-  }
   mnw.win_x = save_x, mnw.win_y = save_y;
   glPopMatrix();
 }
@@ -179,35 +181,28 @@ void plot_nrml_hud(float x1, float y1, float x2, float y2, int hits)
   hud_path_marker(0, cx, cy, f, x1, y1, x2, y2, &fx, &fy);
   hud_path_marker(1, cx, cy, f, x1, y1, x2, y2, &rx, &ry);
 
-  const float half_v = (y2 - y1) / 2 - 16;
-  plot_clear_tape(colour, -1, x1 + 1, x1 + 23, cy, half_v, -999, a.v_ind, 5, 10, 2, TAPE_KIND_PLAIN,
-                  hits ? 1 : 0, HUD_FONT);
-  if (!hits)
-    plot_clear_tape(colour, -1, y2 - 9, y2 - 13, cx, (x2 - x1) / 2 - 27, -999, a.magpsi, 5, 10, 5,
-                    TAPE_KIND_HEADING, 0, HUD_FONT);
-  const float hundreds_ft = a.h_ind * con.mtrstoft * 0.01f;
-  plot_clear_tape(colour, -1, x2 - 19, x2 - 24, cy, half_v, -999, hundreds_ft, 1, 5, 10,
-                  TAPE_KIND_PLAIN, hits ? 2 : 0, HUD_FONT);
-
-  // The readouts and then the markers each go to GL as one text run; the
-  // scissor change between them and the ladder's lines after them end the
-  // runs, so everything is drawn in the order it was before.
+  const float box_x = x1 + 27, box_y = hits ? y1 + 16 : y1 + 1;
+  const float box_w = (x2 - x1) - 54, box_h = (y2 - y1) - (hits ? 32 : 18);
   {
+    // The tapes, the readouts and the markers go to GL as one text run:
+    // the tapes and the markers cut their glyphs to their boxes as they are
+    // kept, so no scissor change ends the run.
     OGL_quad_runs batch;
+    const float half_v = (y2 - y1) / 2 - 16;
+    plot_clear_tape(colour, -1, x1 + 1, x1 + 23, cy, half_v, -999, a.v_ind, 5, 10, 2,
+                    TAPE_KIND_PLAIN, hits ? 1 : 0, HUD_FONT);
+    if (!hits)
+      plot_clear_tape(colour, -1, y2 - 9, y2 - 13, cx, (x2 - x1) / 2 - 27, -999, a.magpsi, 5, 10, 5,
+                      TAPE_KIND_HEADING, 0, HUD_FONT);
+    const float hundreds_ft = a.h_ind * con.mtrstoft * 0.01f;
+    plot_clear_tape(colour, -1, x2 - 19, x2 - 24, cy, half_v, -999, hundreds_ft, 1, 5, 10,
+                    TAPE_KIND_PLAIN, hits ? 2 : 0, HUD_FONT);
+
     OGL_number(colour, x1 + 33, cy - 3, a.v_ind, 3, 0, 0, HUD_FONT);
     if (!hits) OGL_number(colour, cx - 9, y2 - 29, a.magpsi, 3, 0, 0, HUD_FONT);
     OGL_number(colour, x2 - 57, cy - 3, hundreds_ft, 4, 0, 0, HUD_FONT);
-  }
 
-  const float box_x = x1 + 27, box_y = hits ? y1 + 16 : y1 + 1;
-  const float box_w = (x2 - x1) - 54, box_h = (y2 - y1) - (hits ? 32 : 18);
-  OGL_scissors(box_x, box_y, box_w, box_h);
-  float reach = 0;
-  for (float px : {box_x, box_x + box_w})
-    for (float py : {box_y, box_y + box_h}) reach = std::max(reach, std::hypot(px - cx, py - cy));
-
-  {
-    OGL_quad_runs batch;
+    OGL_clip_box(box_x, box_y, box_w, box_h);
     OGL_string(colour, x1 + 27, cy - 3, "<", 9999, HUD_FONT);
     OGL_string(colour, x2 - 33, cy - 3, ">", 9999, HUD_FONT);
     if (!hits) OGL_string(colour, cx - 3, y2 - 24, "^", 9999, HUD_FONT);
@@ -216,7 +211,13 @@ void plot_nrml_hud(float x1, float y1, float x2, float y2, int hits)
       OGL_string(colour, fx - 3, fy - 2, "o", 9999, HUD_FONT);
       OGL_string(colour, rx - 3, ry - 2, "x", 9999, HUD_FONT);
     }
+    OGL_clip_box_end();
   }
+
+  OGL_scissors(box_x, box_y, box_w, box_h);
+  float reach = 0;
+  for (float px : {box_x, box_x + box_w})
+    for (float py : {box_y, box_y + box_h}) reach = std::max(reach, std::hypot(px - cx, py - cy));
   if (!hits) {
     plot_ladder(colour, cx, cy, f, s, reach);
     if (nav.type[0] != 0 && pln[0].HUD_type != 2) {
