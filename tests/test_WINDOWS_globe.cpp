@@ -196,6 +196,99 @@ TEST_F(World, TheScreenFillsEveryPixelOfItsWell)
   EXPECT_GT(middle_globe, middle * 0.9) << middle_globe << " of " << middle;
 }
 
+TEST_F(World, AGlobeLargerThanTheWellFillsItAndShowsAirportsAtEachEdge)
+{
+  // The globe 2.5 radii from the eye, so that it fills the view and is cut
+  // by all four edges of the scissor box.  Drawn alone over a marker colour
+  // it never draws: no pixel of the box keeps the marker.  Drawn again with
+  // one airport under each edge's middle, two pixels inside the box: each
+  // changes the pixels about it.
+  at_frame[20] = [] { APPLICATION_handlemenu(409); };
+  at_frame[22] = [] { load_planet_pictures(); };
+  const float turn = -50, tilt = 25, dist = 2.5f;
+  int box[4] = {0, 0, 0, 0}, marked = -1, hits = 0;
+  const char* edge_names[4] = {"left", "right", "bottom", "top"};
+  bool changed[4] = {false, false, false, false};
+  at_frame[30] = [&] {
+    const float old_ratio = scn.thr_disrat;
+    scn.thr_disrat = dist / 10;
+    world_set_angles(turn, tilt);
+    con.circ_psi_rad = turn * con.degtorad;
+    con.circ_the_rad = tilt * con.degtorad;
+    const float s = mnw.xy_scale;
+    // The view as the screen sets it: the viewport, its frustum (half
+    // width 0.15 on the near plane 1) and the scissor box, in pixels.
+    const float vx0 = (mnw.win_x + mnw.xoff) * s, vx1 = (mnw.win_x + mnw.win_dx + mnw.xoff) * s;
+    const float vy0 = mnw.win_y * s, vy1 = (mnw.win_y + mnw.win_dy - 20) * s;
+    const int vp[4] = {(int)vx0, (int)vy0, (int)(vx1 - vx0), (int)(vy1 - vy0)};
+    const float aspect = (vy1 - vy0) / (vx1 - vx0);
+    box[0] = (int)((46 + mnw.win_x + mnw.xoff) * s), box[1] = (int)((58 + mnw.win_y) * s);
+    box[2] = (int)((mnw.win_dx - 94) * s), box[3] = (int)((mnw.win_dy - 131) * s);
+    // The place on the globe (1.002 radii out, where the airports stand)
+    // seen at a window position: the eye's ray met with the sphere, turned
+    // back into the globe's coordinates, as latitude and longitude.
+    auto place_at = [&](float X, float Y, float* lat, float* lon) {
+      const double dx = ((X - vp[0]) / vp[2] * 2 - 1) * 0.15, dy = ((Y - vp[1]) / vp[3] * 2 - 1) * 0.15 * aspect, dz = -1;
+      const double dd = dx * dx + dy * dy + dz * dz, dc = -dz * dist, R = 1.002;
+      const double disc = dc * dc - dd * (dist * dist - R * R);
+      if (disc < 0) return false;
+      const double t = (dc - std::sqrt(disc)) / dd;
+      double g[3] = {t * dx, t * dy, t * dz + dist};
+      const double a = -tilt * M_PI / 180, b = -turn * M_PI / 180;
+      const double y1 = g[1] * std::cos(a) - g[2] * std::sin(a), z1 = g[1] * std::sin(a) + g[2] * std::cos(a);
+      const double x2 = g[0] * std::cos(b) + z1 * std::sin(b), z2 = -g[0] * std::sin(b) + z1 * std::cos(b);
+      g[0] = x2, g[1] = y1, g[2] = z2;
+      const double n = std::sqrt(g[0] * g[0] + g[1] * g[1] + g[2] * g[2]);
+      *lat = (float)(std::acos(-g[1] / n) * 180 / M_PI - 90);
+      *lon = (float)(std::atan2(g[2], -g[0]) * 180 / M_PI - 180);
+      return true;
+    };
+    // A point two pixels inside the middle of each edge, on a pixel corner
+    // so that the 2-pixel airport covers the four pixels about it.
+    const int mx = box[0] + box[2] / 2, my = box[1] + box[3] / 2;
+    const int at[4][2] = {{box[0] + 2, my}, {box[0] + box[2] - 2, my}, {mx, box[1] + 2}, {mx, box[1] + box[3] - 2}};
+    auto draw = [&](std::vector<unsigned char>& rgb) {
+      glDisable(GL_SCISSOR_TEST);
+      glClearColor(1, 0, 1, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
+      manage_wrl();
+      OGL_setstate(FOG_OFF, 0, LIGHT_OFF, ATEST_OFF, BLEND_OFF, DTEST_OFF, DWRITE_OFF);   // ends what is batched
+      rgb.resize((size_t)box[2] * box[3] * 3);
+      glPixelStorei(GL_PACK_ALIGNMENT, 1);
+      glReadPixels(box[0], box[1], box[2], box[3], GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    };
+    const int saved_max = apt_wrl_max;
+    apt_wrl_max = -1;
+    std::vector<unsigned char> bare, marks;
+    draw(bare);
+    marked = 0;
+    for (size_t k = 0; k < bare.size(); k += 3) marked += bare[k] == 255 && bare[k + 1] == 0 && bare[k + 2] == 255;
+    for (int e = 0; e < 4; e++) {
+      float lat, lon;
+      if (!place_at((float)at[e][0], (float)at[e][1], &lat, &lon)) continue;
+      hits++;
+      apt_lo_ind[e] = apt_hi_ind[e] = e;
+      rwy_lat[e] = lat, rwy_lon[e] = lon;
+    }
+    apt_wrl_max = 3;
+    draw(marks);
+    for (int e = 0; e < 4; e++)
+      for (int y = at[e][1] - 1; y <= at[e][1]; y++)
+        for (int x = at[e][0] - 1; x <= at[e][0]; x++) {
+          const size_t k = ((size_t)(y - box[1]) * box[2] + (x - box[0])) * 3;
+          if (bare[k] != marks[k] || bare[k + 1] != marks[k + 1] || bare[k + 2] != marks[k + 2]) changed[e] = true;
+        }
+    apt_wrl_max = saved_max;
+    scn.thr_disrat = old_ratio;
+  };
+  run(32, "");
+  ASSERT_GT(box[2] * box[3], 200000);
+  ASSERT_EQ(hits, 4) << "every edge's point lies on the globe";
+  EXPECT_EQ(marked, 0) << "of " << box[2] * box[3];
+  for (int e = 0; e < 4; e++) EXPECT_TRUE(changed[e]) << "the airport at the " << edge_names[e] << " edge";
+}
+
 TEST_F(World, TheGlobeWearsTheShippedEarthPictures)
 {
   // The default data's own pictures, loaded by the program; lon 0 facing

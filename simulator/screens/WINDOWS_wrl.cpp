@@ -64,6 +64,7 @@ void globe_point(float lat, float lon, float* out)
 struct band_arrays {
   float xyz[2][180][181 * 2][3];
   float st[2][180][181 * 2][2];
+  float grid[3][PLANET_LON_PTS * PLANET_LAT_PTS];   // the grid's points, x, y and z apart
   float made_of[PLANET_LON_PTS][PLANET_LAT_PTS][2];   // the texture coordinates they hold
   bool made = false;
 };
@@ -84,6 +85,12 @@ void make_bands()
   if (bands.made && !memcmp(bands.made_of, planet_st, sizeof bands.made_of)) return;
   bands.made = true;
   memcpy(bands.made_of, planet_st, sizeof bands.made_of);
+  for (int l = 0; l < PLANET_LON_PTS; l++)
+    for (int m = 0; m < PLANET_LAT_PTS; m++) {
+      float v[3];
+      unit_point(l, m, v);
+      for (int i = 0; i < 3; i++) bands.grid[i][l * PLANET_LAT_PTS + m] = v[i];
+    }
   for (int half = 0; half < 2; half++)
     for (int m = 0; m < 180; m++)
       for (int k = 0; k <= 180; k++) {
@@ -94,6 +101,64 @@ void make_bands()
           bands.st[half][m][2 * k + e][1] = planet_st[l][m + e][1];
         }
       }
+}
+
+// Where the view cuts, as planes in the coordinates of the model-view
+// transform: the four edges of the scissor box (of the viewport without
+// one), each moved out by a margin in pixels, and the far plane, moved out
+// by a thousandth of the depth range.  A point whose form
+// n[0] x + n[1] y + n[2] z + n[3] is negative for a plane lies beyond it;
+// a convex shape whose corners all lie beyond one plane reaches no pixel.
+// The forms hold only for points before the eye: usable says that every
+// point of the sphere of the given radius about the origin is.
+struct view_cut {
+  float n[5][4];
+  bool usable = false;
+};
+
+view_cut cut_of_view(float margin, float radius)
+{
+  view_cut c;
+  GLfloat mv[16], pr[16];
+  GLint vp[4], box[4];
+  glGetFloatv(GL_MODELVIEW_MATRIX, mv);
+  glGetFloatv(GL_PROJECTION_MATRIX, pr);
+  glGetIntegerv(GL_VIEWPORT, vp);
+  if (glIsEnabled(GL_SCISSOR_TEST)) glGetIntegerv(GL_SCISSOR_BOX, box);
+  else memcpy(box, vp, sizeof box);
+  if (vp[2] <= 0 || vp[3] <= 0) return c;
+  // The rows of projection x model-view: clip coordinates of a point.
+  float row[4][4];
+  for (int i = 0; i < 4; i++)
+    for (int j = 0; j < 4; j++) {
+      row[i][j] = 0;
+      for (int k = 0; k < 4; k++) row[i][j] += pr[4 * k + i] * mv[4 * j + k];
+    }
+  // The box's edges in normalised device coordinates.
+  const float x0 = (box[0] - margin - vp[0]) / (float)vp[2] * 2 - 1;
+  const float x1 = (box[0] + box[2] + margin - vp[0]) / (float)vp[2] * 2 - 1;
+  const float y0 = (box[1] - margin - vp[1]) / (float)vp[3] * 2 - 1;
+  const float y1 = (box[1] + box[3] + margin - vp[1]) / (float)vp[3] * 2 - 1;
+  for (int j = 0; j < 4; j++) {
+    c.n[0][j] = row[0][j] - x0 * row[3][j];   // x >= x0 w
+    c.n[1][j] = x1 * row[3][j] - row[0][j];   // x <= x1 w
+    c.n[2][j] = row[1][j] - y0 * row[3][j];
+    c.n[3][j] = y1 * row[3][j] - row[1][j];
+    c.n[4][j] = 1.001f * row[3][j] - row[2][j];   // z <= w
+  }
+  // w = row[3] . (p, 1) is least over the sphere at radius |row[3] xyz|.
+  const float wn = sqrtf(row[3][0] * row[3][0] + row[3][1] * row[3][1] + row[3][2] * row[3][2]);
+  c.usable = row[3][3] - radius * wn > 0.01f * fabsf(row[3][3]);
+  return c;
+}
+
+// Bit i set: the point lies beyond plane i of the cut.
+int beyond(const view_cut& c, const float* p)
+{
+  int bits = 0;
+  for (int i = 0; i < 5; i++)
+    if (c.n[i][0] * p[0] + c.n[i][1] * p[1] + c.n[i][2] * p[2] + c.n[i][3] < 0) bits |= 1 << i;
+  return bits;
 }
 
 // The eye in the globe's own coordinates, from the model-view transform (a
@@ -126,6 +191,29 @@ void draw_sphere()
   const float r = 0.02618f;   // sin 1.5 degrees
   const float limit = d > 1.5f ? 1 - r * (d + r) : -9e9f;
 
+  // Nor is a face whose corners all lie beyond one edge of the scissor box
+  // (two pixels out): none of its pixels would be drawn.  Each grid point's
+  // place, worked out once: bit 4 facing the eye, bits 0 to 3 beyond an
+  // edge, found only for the points facing the eye (a face with a corner
+  // turned away is kept) and only for the edges that cut the globe.
+  static unsigned char place[PLANET_LON_PTS * PLANET_LAT_PTS];
+  const int points = PLANET_LON_PTS * PLANET_LAT_PTS;
+  const float *gx = bands.grid[0], *gy = bands.grid[1], *gz = bands.grid[2];
+  for (int q = 0; q < points; q++) place[q] = gx[q] * E[0] + gy[q] * E[1] + gz[q] * E[2] > limit ? 16 : 0;
+  const view_cut cut = cut_of_view(2, 1);
+  int edges = 0, edge[4];
+  for (int i = 0; i < 4 && cut.usable; i++) {
+    const float* n = cut.n[i];
+    if (n[3] - sqrtf(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]) < 0) edge[edges++] = i;
+  }
+  for (int q = 0; q < points && edges; q++) {
+    if (!place[q]) continue;
+    for (int j = 0; j < edges; j++) {
+      const float* n = cut.n[edge[j]];
+      if (n[0] * gx[q] + n[1] * gy[q] + n[2] * gz[q] + n[3] < 0) place[q] |= (unsigned char)(1 << edge[j]);
+    }
+  }
+
   // The faces that pass the cull are those turned toward the eye, and those
   // of a convex globe never cover one another, so no depth comparison can
   // fail: each pixel is written once, its depth stored for the marks drawn
@@ -145,19 +233,21 @@ void draw_sphere()
     if (pictures) glTexCoordPointer(2, GL_FLOAT, 0, bands.st[half]);
     int runs = 0;
     for (int m = 0; m < 180; m++) {
-      const float(*xyz)[3] = bands.xyz[half][m];
       const int base = m * 181 * 2;
-      // Runs of quads with a corner facing the eye, each its own strip.
-      auto facing = [&](int k) {
-        const float* a = xyz[2 * k];
-        const float* b = xyz[2 * k + 1];
-        return a[0] * E[0] + a[1] * E[1] + a[2] * E[2] > limit || b[0] * E[0] + b[1] * E[1] + b[2] * E[2] > limit;
+      // Runs of quads with a corner facing the eye and not all beyond one
+      // edge of the scissor box, each its own strip.  Of the grid column at
+      // k, both points of the band: whether either faces the eye (bit 4),
+      // and the edges both lie beyond.
+      auto column = [&](int k) {
+        const unsigned char* p = place + (half * 180 + k) * PLANET_LAT_PTS + m;
+        return ((p[0] | p[1]) & 16) | (p[0] & p[1] & 15);
       };
       int run = -1;
-      bool prev = facing(0);
+      int prev = column(0);
       for (int k = 1; k <= 180; k++) {
-        const bool here = facing(k);
-        const bool quad = prev || here;   // quad between grid columns k - 1 and k
+        const int here = column(k);
+        // quad between grid columns k - 1 and k
+        const bool quad = ((prev | here) & 16) && !(prev & here & 15);
         if (quad && run < 0) run = k - 1;
         if ((!quad || k == 180) && run >= 0) {
           const int last = quad ? k : k - 1;   // last column of the run
@@ -169,7 +259,13 @@ void draw_sphere()
         prev = here;
       }
     }
-    if (runs) glMultiDrawArrays(GL_QUAD_STRIP, first, count, runs);
+    // In two calls, each handed to the renderer at once: one that fills on
+    // threads of its own fills the first while the second is prepared.
+    const int part = runs / 2;
+    if (part) glMultiDrawArrays(GL_QUAD_STRIP, first, count, part);
+    glFlush();
+    if (runs > part) glMultiDrawArrays(GL_QUAD_STRIP, first + part, count + part, runs - part);
+    glFlush();
   }
   glDisableClientState(GL_VERTEX_ARRAY);
   glDisableClientState(GL_NORMAL_ARRAY);
@@ -325,6 +421,8 @@ void manage_wrl()
       screen_frame_with_well(36, 48, mnw.win_dx - 74, mnw.win_dy - 111);
     }
   }
+  // The frame handed to the renderer, to be filled while the globe is sent.
+  glFlush();
 
   // The view.
   OGL_viewport(3, -0.15f, -0.15f, 0.15f, 0.15f, mnw.win_x, mnw.win_y, mnw.win_x + mnw.win_dx, mnw.win_y + mnw.win_dy - 20, znear,
@@ -359,21 +457,28 @@ void manage_wrl()
 
   draw_sphere();
 
-  // Airports and the recorded path as points.
+  // Airports and the recorded path as points, those beyond the far plane
+  // or three pixels beyond an edge of the scissor box (more than the
+  // points' half size) left out.
   OGL_setstate(FOG_OFF, 0, LIGHT_OFF, ATEST_OFF, BLEND_ON, DTEST_ON, DWRITE_ON);
   glPointSize(2);
   check_path_frame();
+  const view_cut cut = cut_of_view(3, 1.01f);
+  auto shown = [&](const float* v) { return !cut.usable || !beyond(cut, v); };
   glBegin(GL_POINTS);
   OGL_setcolorINDEX(61, 1);
   for (int a = 0; a <= apt_wrl_max && a < APT_WRL_CAP; a++) {
     const int r = apt_lo_ind[a];
     if (r < 0 || r >= RWY_WRL_CAP) continue;
-    glVertex3fv(apt_point(a, r));
+    const float* v = apt_point(a, r);
+    if (shown(v)) glVertex3fv(v);
   }
   for (int i = 0; i < REPLAY_RECORDS; i++) {
     if (!(pat.snap[i].net_time > 0.01f)) continue;
+    const float* v = path_point(i);
+    if (!shown(v)) continue;
     OGL_setcolorINDEX(i % 2 ? 7 : 8, 0.5f);
-    glVertex3fv(path_point(i));
+    glVertex3fv(v);
   }
   glEnd();
 
