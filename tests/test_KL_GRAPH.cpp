@@ -876,6 +876,18 @@ TEST_F(Draw2D, QuadRunsLeaveTheCallersArraysAndTheLastColourAndCoordinates)
   EXPECT_FLOAT_EQ(tc[1], 0.125f);
   EXPECT_TRUE(px_is(read_px(110, 110), 255, 0, 0));
   EXPECT_TRUE(px_is(read_px(210, 110), 0, 0, 255));
+  // A colour array left on by other drawing does not feed a run of one
+  // colour.
+  const float black[32] = {};
+  glColorPointer(4, GL_FLOAT, 0, black);
+  glEnableClientState(GL_COLOR_ARRAY);
+  {
+    OGL_quad_runs runs;
+    square(64, 7, 300, 20);
+  }
+  EXPECT_TRUE(glIsEnabled(GL_COLOR_ARRAY));
+  glDisableClientState(GL_COLOR_ARRAY);
+  EXPECT_TRUE(px_is(read_px(310, 110), 255, 0, 0));
 }
 
 // With a buffer object bound for vertex arrays, as a plugin may leave it,

@@ -888,10 +888,11 @@ static void runs_flush()
     }
     const bool tex = R.key.units > 0;
     // With a buffer object bound for vertex arrays (a plugin's, say), an
-    // array draw would read from it: the run goes a vertex at a time.
+    // array draw would read from it, and a plugin drawing may have arrays
+    // of its own on: the run then goes a vertex at a time.
     GLint array_buffer = 0;
     glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &array_buffer);
-    if (array_buffer != 0) {
+    if (array_buffer != 0 || gPluginBinding) {
       glBegin(R.key.lines ? GL_LINES : GL_QUADS);
       float c[4] = {-1, -1, -1, -1};
       for (int i = R.first; i >= 0; i = g_runs.q[i].next) {
@@ -923,8 +924,22 @@ static void runs_flush()
         memcpy(rgba + 4 * n, Q.rgba, sizeof Q.rgba);
       }
     }
+    // Only the run's own arrays are on for the draw: an array some other
+    // drawing left on would otherwise feed it.
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-    if (p_glClientActiveTextureARB) p_glClientActiveTextureARB(GL_TEXTURE0_ARB);
+    for (unsigned cap : {GL_NORMAL_ARRAY, GL_COLOR_ARRAY, GL_SECONDARY_COLOR_ARRAY, GL_FOG_COORD_ARRAY,
+                         GL_INDEX_ARRAY, GL_EDGE_FLAG_ARRAY})
+      glDisableClientState(cap);
+    static GLint coord_units = -1;
+    if (coord_units < 0) {
+      coord_units = 1;
+      if (p_glClientActiveTextureARB) glGetIntegerv(GL_MAX_TEXTURE_COORDS, &coord_units);
+      coord_units = intlim(coord_units, 1, 4);
+    }
+    for (int u = coord_units - 1; u >= 0; u--) {
+      if (p_glClientActiveTextureARB) p_glClientActiveTextureARB(GL_TEXTURE0_ARB + (unsigned)u);
+      glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    }
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(2, GL_FLOAT, 0, xy);
     if (tex) {
