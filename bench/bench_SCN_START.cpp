@@ -22,6 +22,7 @@
 #include "KL_FILE.h"
 #include "KL_GRAPH.h"
 #include "KL_TYPES.h"
+#include "KL_TYPES_region.h"
 #include "Kl_MNW.h"
 #include "KL_NET.h"
 #include "SCN_START.h"
@@ -70,6 +71,9 @@ bool set_scene()
   // tables, as the program's start makes them.
   texture_update();
   init_stars_ships();
+  // No region: its tables hold no record, as a region load leaves them
+  // before it reads one, so the scenery passes find nothing to draw.
+  clear_region_tables();
   set.cycout = 0;
   mnw.planet = 0;
   mnw.prd = 0.02f;
