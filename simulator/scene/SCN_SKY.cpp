@@ -306,12 +306,31 @@ void star_clip_matrix(float* clip)
 typedef float star_lanes __attribute__((vector_size(16)));
 static_assert(STARS % 4 == 0, "the star field is tested in blocks of four");
 
+// How far outside the window, as a share of its half width and half
+// height, a star's point can still light a pixel: its own size and a pixel
+// more, from the point size and the viewport GL draws with.  A point whose
+// size GL may change with distance keeps a tenth of the window, wider than
+// any point GL draws.
+void star_reach(float* reach_x, float* reach_y)
+{
+  *reach_x = *reach_y = 1.2f;
+  GLfloat size = 1, att[3] = {1, 0, 0};
+  GLint vp[4] = {0, 0, 0, 0};
+  glGetFloatv(GL_POINT_SIZE, &size);
+  glGetFloatv(GL_POINT_DISTANCE_ATTENUATION, att);
+  glGetIntegerv(GL_VIEWPORT, vp);
+  if (att[0] != 1 || att[1] != 0 || att[2] != 0 || !(size > 0) || vp[2] <= 0 || vp[3] <= 0) return;
+  const float px = size + 1;
+  *reach_x = 1 + 2 * px / (float)vp[2];
+  *reach_y = 1 + 2 * px / (float)vp[3];
+}
+
 // Which of stars k..k+3 may light a pixel, bit i for star k + i: in front
-// of the eye and inside the side planes with a margin of a tenth of the
-// window (wider than any point GL draws), so that every star GL would draw
-// is kept.  The whole field is tested every frame, so the four stars go
-// through the same sums together, in the same order as one star alone.
-unsigned stars_may_show(const float* clip, int k)
+// of the eye and inside the side planes with the margins of star_reach, so
+// that every star GL would draw is kept.  The whole field is tested every
+// frame, so the four stars go through the same sums together, in the same
+// order as one star alone.
+unsigned stars_may_show(const float* clip, float reach_x, float reach_y, int k)
 {
   const float* p = star_xyz[k];
   const star_lanes X = {p[0], p[3], p[6], p[9]}, Y = {p[1], p[4], p[7], p[10]},
@@ -319,8 +338,8 @@ unsigned stars_may_show(const float* clip, int k)
   const star_lanes x = clip[0] * X + clip[4] * Y + clip[8] * Z + clip[12];
   const star_lanes y = clip[1] * X + clip[5] * Y + clip[9] * Z + clip[13];
   const star_lanes w = clip[3] * X + clip[7] * Y + clip[11] * Z + clip[15];
-  const star_lanes reach = 1.2f * w;
-  const auto in = (w > 0) & (x <= reach) & (-x <= reach) & (y <= reach) & (-y <= reach);
+  const star_lanes rx = reach_x * w, ry = reach_y * w;
+  const auto in = (w > 0) & (x <= rx) & (-x <= rx) & (y <= ry) & (-y <= ry);
   return (unsigned)((in[0] & 1) | (in[1] & 2) | (in[2] & 4) | (in[3] & 8));
 }
 
@@ -385,6 +404,8 @@ void plot_stars(float r, float g, float b, float x1, float y1, float x2, float y
     // one by one.
     float clip[16];
     star_clip_matrix(clip);
+    float reach_x, reach_y;
+    star_reach(&reach_x, &reach_y);
     glBegin(GL_POINTS);
     // The tiers change on multiples of four; the last star is not drawn.
     float tier = -1;
@@ -393,7 +414,7 @@ void plot_stars(float r, float g, float b, float x1, float y1, float x2, float y
         tier = star_tier(k);
         OGL_setcolorRGBA(1, 1, 1, tier * B, 1);
       }
-      unsigned in = stars_may_show(clip, k);
+      unsigned in = stars_may_show(clip, reach_x, reach_y, k);
       if (k + 4 == STARS) in &= 7;
       for (; in; in &= in - 1) glVertex3fv(star_xyz[k + __builtin_ctz(in)]);
     }
