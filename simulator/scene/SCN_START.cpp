@@ -311,11 +311,6 @@ static void dome_and_fog(const frame_struct& fr)
   start_buffers(fr.dome_r);
   const float* oh = fr.overcast_horizon;
   OGL_dome(fr.dome_r, overcast_below, oh[0], oh[1], oh[2], amb, dif, hour, decl, start, E);
-  // The dome writes every pixel of the window, the frame's largest fill.
-  // Handed to GL now, it is filled while this thread goes on with the
-  // stars and the passes; the software renderer fills nothing before a
-  // flush, so otherwise the fill would only start at the frame's end.
-  glFlush();
 }
 
 // Stars above an overcast, and the landing lights as two spot lights at
