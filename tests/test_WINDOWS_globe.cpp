@@ -80,6 +80,18 @@ void load_planet_pictures()
   }
 }
 
+// The world screen drawn alone over a marker colour it never draws,
+// magenta, with whatever it batched ended.
+void draw_world_over_magenta()
+{
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(1, 0, 1, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
+  manage_wrl();
+  OGL_setstate(FOG_OFF, 0, LIGHT_OFF, ATEST_OFF, BLEND_OFF, DTEST_OFF, DWRITE_OFF);
+}
+
 struct World : ScriptedSimRun {
   World() : ScriptedSimRun("av_globe_") {}
   // The world screen from frame 20, held on (lat, lon) until the click at
@@ -163,12 +175,7 @@ TEST_F(World, TheScreenFillsEveryPixelOfItsWell)
     world_set_angles(-50, 25);
     con.circ_psi_rad = -50 * con.degtorad;
     con.circ_the_rad = 25 * con.degtorad;
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(1, 0, 1, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
-    manage_wrl();
-    OGL_setstate(FOG_OFF, 0, LIGHT_OFF, ATEST_OFF, BLEND_OFF, DTEST_OFF, DWRITE_OFF);   // ends what is batched
+    draw_world_over_magenta();
     const float s = mnw.xy_scale;
     // The well with its border, which grows 8 units down and to the right.
     const int x0 = (int)ceilf((mnw.win_x + mnw.xoff + 36) * s), x1 = (int)((mnw.win_x + mnw.xoff + mnw.win_dx - 30) * s);
@@ -248,12 +255,7 @@ TEST_F(World, AGlobeLargerThanTheWellFillsItAndShowsAirportsAtEachEdge)
     const int mx = box[0] + box[2] / 2, my = box[1] + box[3] / 2;
     const int at[4][2] = {{box[0] + 2, my}, {box[0] + box[2] - 2, my}, {mx, box[1] + 2}, {mx, box[1] + box[3] - 2}};
     auto draw = [&](std::vector<unsigned char>& rgb) {
-      glDisable(GL_SCISSOR_TEST);
-      glClearColor(1, 0, 1, 1);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-      OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
-      manage_wrl();
-      OGL_setstate(FOG_OFF, 0, LIGHT_OFF, ATEST_OFF, BLEND_OFF, DTEST_OFF, DWRITE_OFF);   // ends what is batched
+      draw_world_over_magenta();
       rgb.resize((size_t)box[2] * box[3] * 3);
       glPixelStorei(GL_PACK_ALIGNMENT, 1);
       glReadPixels(box[0], box[1], box[2], box[3], GL_RGB, GL_UNSIGNED_BYTE, rgb.data());

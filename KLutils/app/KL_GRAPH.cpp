@@ -973,7 +973,7 @@ static void runs_flush()
 static bool runs_keep(const run_key& k, const float rgba[4], const float* x, const float* y,
                       const float* s, const float* t, const box* shape_box = nullptr)
 {
-  if (g_runs.depth <= 0 || g_runs.flushing || gPluginBinding || to_array) return false;
+  if (!runs_keeping()) return false;
   if (!shape_box && (k.tex <= 0 || k.tex >= TEX_INDEXES || ram.vram[k.tex] == 0)) return false;
   if (g_runs.nq >= RUN_QUADS) runs_flush();
   const box b = shape_box ? *shape_box : box_of(x, y);
@@ -1029,8 +1029,7 @@ void OGL_shape_runs_end()
 static bool shape_keep(bool lines, int colour, float alpha, int blend, const float* x,
                        const float* y, int n)
 {
-  if (g_runs.shapes <= 0 || g_runs.depth <= 0) return false;
-  if (g_runs.flushing || gPluginBinding || to_array) return false;
+  if (g_runs.shapes <= 0 || !runs_keeping()) return false;
   if (g_clip.on) clip_to_scissor();
   float c[4];
   gl_colour_of(colour, alpha, c);
@@ -1536,7 +1535,7 @@ static text_pen text_begin(int colour, float x, float y, int font)
   p.kept = false;
   const bool known = font >= FONT_LO && font <= FONT_HI;
   if (known && !gPluginBinding && !to_array) font_rows_ready(font);
-  if (known && g_runs.depth > 0 && !g_runs.flushing && !gPluginBinding && !to_array) {
+  if (known && runs_keeping()) {
     p.key = {font_texture(font_of(font)), 1, 6, 9};
     p.kept = p.key.tex > 0 && p.key.tex < TEX_INDEXES && ram.vram[p.key.tex] != 0;
     gl_colour_of(colour, 1.0f, p.rgba);
