@@ -886,8 +886,18 @@ TEST_F(Draw2D, QuadRunsLeaveTheCallersArraysAndTheLastColourAndCoordinates)
     square(64, 7, 300, 20);
   }
   EXPECT_TRUE(glIsEnabled(GL_COLOR_ARRAY));
-  glDisableClientState(GL_COLOR_ARRAY);
   EXPECT_TRUE(px_is(read_px(310, 110), 255, 0, 0));
+  // Nor a white run, which takes the current colour under the replacing
+  // mode: on a texture of alpha alone that colour is the pixel's.
+  unsigned char opaque = 255;
+  OGL_load_tex("test", 66, 0, GL_ALPHA, 1, 1, &opaque);
+  {
+    OGL_quad_runs runs;
+    square(66, 61, 400, 20);
+  }
+  EXPECT_TRUE(glIsEnabled(GL_COLOR_ARRAY));
+  glDisableClientState(GL_COLOR_ARRAY);
+  EXPECT_TRUE(px_is(read_px(410, 110), 255, 255, 255));
 }
 
 // With a buffer object bound for vertex arrays, as a plugin may leave it,
