@@ -55,6 +55,9 @@ static int read_prefs()
 
 static void write_prefs()
 {
+  // Only once the start-up has set and read the settings: a quit at the
+  // first screen leaves the file as it was.
+  if (!prefs_read_this_run(0)) return;
   pset.x = flt[0].x;
   pset.y = flt[0].y;
   pset.psi = flt[0].psi;

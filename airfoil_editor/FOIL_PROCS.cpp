@@ -139,6 +139,9 @@ void read_prefs()
 
 void write_prefs()
 {
+  // Only once the start-up has set and read the settings: a quit at the
+  // first screen leaves the file as it was.
+  if (!prefs_read_this_run(0)) return;
   handle_prefs(0, 8, gen_path);
   mnw.prd = fltlim(mnw.prd, 0.001f, 0.08f);
 }

@@ -227,7 +227,12 @@ void wrl_change_corner(float lat, float lon)
 // Commands and keys
 // ---------------------------------------------------------------------------
 
-static void write_prefs() { handle_prefs(0, 8, gen_path); }
+// Only once the start-up has set and read the settings: a quit at the first
+// screen leaves the file as it was.
+static void write_prefs()
+{
+  if (prefs_read_this_run(0)) handle_prefs(0, 8, gen_path);
+}
 
 // The frame limit of an unattended run ends the editor as Quit would, but
 // without a question nobody could answer; a user closing the window gets

@@ -4,6 +4,7 @@
 // a file written before the equipment switches took their present names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -24,6 +25,48 @@ void APPLICATION_handlekey(int, int) {}
 void APPLICATION_handlemenu(int) {}
 
 namespace fs = std::filesystem;
+
+// The clock, weather and table fields the simulator's reading of its general
+// file repairs, all usable and told apart by `k` (the start airport and the
+// port texts are set with the other text fields).
+static void usable_clock_and_weather(unsigned k)
+{
+  const float f = (float)(k % 7);
+  msc.use_sys_time = (int)(k % 2);
+  msc.zulu_time = 1000 + 5000 * f;
+  msc.locl_date_jan1 = (int)(10 + 40 * f);
+  atm.use_realwxr = (int)((k + 1) % 2);
+  atm.sea_press_HG = 28.5f + 0.3f * f;
+  atm.temp_sea_C = -20 + 6 * f;
+  atm.rain = 0.1f * f;
+  atm.tstm = 0.05f * f;
+  atm.wind_tbl = 0.12f * f;
+  atm.burst_prob = 0.07f * f;
+  atm.vis_rep = 2000 + 3000 * f;
+  atm.cld_type[0] = CLD_OVERCAST;
+  atm.cld_type[1] = (int)(1 + k % 4);
+  atm.base_h_MSL[0] = 900 + 100 * f;
+  atm.tops_h_MSL[0] = 2500 + 100 * f;
+  atm.base_h_MSL[1] = 4000 + 200 * f;
+  atm.tops_h_MSL[1] = 5500 + 200 * f;
+  for (int i = 0; i < 3; i++) {
+    atm.altwnd[i] = 1500.0f * (float)(i + 1) + 10 * f;
+    atm.wnddir[i] = 40 + 50 * f + (float)i;
+    atm.wndspd[i] = 3 + 4 * f + (float)i;
+    atm.shrdir[i] = 10 + 8 * f;
+    atm.shrspd[i] = 1 + f;
+    atm.trblnc[i] = 0.1f * f + 0.01f * (float)i;
+  }
+  atm.wave_amp = 0.5f + 0.25f * f;
+  atm.wave_length = 12 * atm.wave_amp;
+  atm.wave_speed = 2 + 0.5f * f;
+  atm.wave_dir = (int)(30 * f);
+  atm.meteorite_code = (int)(k % 5);
+  atm.rway_fric_code = (int)(k % 3);
+  nav.sea_press_HG = 29.1f + 0.2f * f;
+  mnw.planet = 0;
+  mnw.tres = (int)(k % 4);
+}
 
 // Every record the files touch, filled with noise; then the fields whose
 // reading is limited or cut are put in range so that a round trip must
@@ -63,7 +106,7 @@ static void scramble(unsigned seed)
   // Every value a read holds to its range is put in range, and the live
   // values the state block carries into the custom start with them.
   prefs_hold_ranges(5);
-  msc.use_sys_time = (int)(seed % 2);
+  usable_clock_and_weather(seed);
   flit_struct& f = flt[0];
   set.al_hold = set.cus_al_hold;
   set.vv_hold = set.cus_vv_hold;
@@ -511,4 +554,229 @@ TEST_F(General, HostileSituationValuesAreHeldToTheirRanges)
   // The fields beside them read exactly as written.
   EXPECT_EQ(atm.cld_type[0], at_offset<int>(f, row_at(12)));
   EXPECT_EQ(memcmp(&atm.temp_sea_C, f.data() + row_at(11) + 4, 4), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Values the simulator cannot use
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// Bytes of the file that a repair gives back their start-up value.
+struct Span {
+  long at;
+  int bytes;
+};
+
+Span word(int row, int k) { return {row_at(row) + 4 * k, 4}; }
+
+struct Impossible {
+  const char* label;
+  std::vector<std::pair<Span, std::string>> put;   // bytes written over the user's file
+  std::vector<std::string> named;                  // the fields the line names
+  std::vector<Span> restored;                      // their bytes in the file
+};
+
+template <class T> std::string bytes_of(T v) { return std::string((const char*)&v, sizeof v); }
+
+std::pair<Span, std::string> flt_at(int row, int k, float v) { return {word(row, k), bytes_of(v)}; }
+std::pair<Span, std::string> int_at(int row, int k, int v) { return {word(row, k), bytes_of(v)}; }
+std::pair<Span, std::string> text_at(Span s, const char* t)
+{
+  std::string b(s.bytes, '\0');
+  memcpy(b.data(), t, strnlen(t, s.bytes - 1));
+  return {s, b};
+}
+
+const Span kAirport = {row_at(3), 5};
+Span port(int c) { return {row_at(44) + 6 * c, 6}; }
+
+void set_text(char* field, size_t cap, const char* t)
+{
+  memset(field, 0, cap);
+  memcpy(field, t, strnlen(t, cap - 1));
+}
+
+// The state the file is read into: noise, with usable clock and weather
+// start-up values of their own.
+void start_up_state()
+{
+  scramble(5);
+  usable_clock_and_weather(1);
+  set_text(msc.apt_id_str, sizeof msc.apt_id_str, "KSBD");
+  for (auto& p : net.str_port_them) set_text(p, sizeof p, "49000");
+}
+
+// The names of the one repair line of `errors`, and how many lines there are.
+std::vector<std::string> repaired_names(const std::string& errors, const std::string& file, int* lines)
+{
+  const std::string mark = "held values the simulator cannot use; these are back at their start-up values: ";
+  *lines = 0;
+  std::vector<std::string> names;
+  std::istringstream in(errors);
+  for (std::string line; std::getline(in, line);) {
+    const size_t at = line.find(mark);
+    if (at == std::string::npos) continue;
+    ++*lines;
+    EXPECT_NE(line.find("\"" + file + "\""), std::string::npos) << line;
+    std::string list = line.substr(at + mark.size());
+    if (!list.empty() && list.back() == '.') list.pop_back();
+    for (size_t from = 0; from <= list.size();) {
+      size_t comma = list.find(", ", from);
+      if (comma == std::string::npos) comma = list.size();
+      names.push_back(list.substr(from, comma - from));
+      from = comma + 2;
+    }
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+// Each clock and weather field of the general file holding a value the
+// simulator cannot use takes its start-up value, named once on one line of
+// "Error.out"; every other field is read as the file holds it.
+TEST_F(General, ImpossibleClockAndWeatherValuesTakeTheirStartUpValues)
+{
+  start_up_state();
+  ASSERT_EQ(save(0, "start.prf"), 1);
+  const std::string start = slurp(dir / "start.prf");
+  scramble(9);
+  usable_clock_and_weather(2);
+  set_text(msc.apt_id_str, sizeof msc.apt_id_str, "KLAX");
+  for (int c = 0; c < NET_CHANNELS; c++)
+    set_text(net.str_port_them[c], sizeof net.str_port_them[c], std::to_string(51000 + c).c_str());
+  ASSERT_EQ(save(0, "user.prf"), 1);
+  const std::string user = slurp(dir / "user.prf");
+
+  const Impossible cases[] = {
+      {"clock from the computer, 2", {int_at(4, 0, 2)}, {"msc.use_sys_time"}, {word(4, 0)}},
+      {"time before midnight", {flt_at(7, 0, -1)}, {"msc.zulu_time"}, {word(7, 0)}},
+      {"time past the day", {flt_at(7, 0, 90000)}, {"msc.zulu_time"}, {word(7, 0)}},
+      {"day 360 of a 360-day year", {int_at(8, 0, 360)}, {"msc.locl_date_jan1"}, {word(8, 0)}},
+      {"day before the year", {int_at(8, 0, -3)}, {"msc.locl_date_jan1"}, {word(8, 0)}},
+      {"downloaded weather 7", {int_at(10, 0, 7)}, {"atm.use_realwxr"}, {word(10, 0)}},
+      {"pressure 0", {flt_at(11, 0, 0)}, {"atm.sea_press_HG"}, {word(11, 0)}},
+      {"pressure 50 inHg", {flt_at(11, 0, 50)}, {"atm.sea_press_HG"}, {word(11, 0)}},
+      {"temperature -60 C", {flt_at(11, 1, -60)}, {"atm.temp_sea_C"}, {word(11, 1)}},
+      {"temperature 70 C", {flt_at(11, 1, 70)}, {"atm.temp_sea_C"}, {word(11, 1)}},
+      {"rain 1.5", {flt_at(11, 2, 1.5f)}, {"atm.rain"}, {word(11, 2)}},
+      {"storms -0.5", {flt_at(11, 3, -0.5f)}, {"atm.tstm"}, {word(11, 3)}},
+      {"wind randomness 2", {flt_at(11, 4, 2)}, {"atm.wind_tbl"}, {word(11, 4)}},
+      {"microbursts 9", {flt_at(11, 5, 9)}, {"atm.burst_prob"}, {word(11, 5)}},
+      {"visibility 0", {flt_at(11, 6, 0)}, {"atm.vis_rep"}, {word(11, 6)}},
+      {"visibility under the floor", {flt_at(11, 6, 185)}, {"atm.vis_rep"}, {word(11, 6)}},
+      {"visibility over 25 nm", {flt_at(11, 6, 50000)}, {"atm.vis_rep"}, {word(11, 6)}},
+      {"cloud kind 5", {int_at(12, 0, 5)}, {"atm.cld_type[0]"}, {word(12, 0)}},
+      {"cloud kind -1", {int_at(12, 1, -1)}, {"atm.cld_type[1]"}, {word(12, 1)}},
+      {"tops over the ceiling", {flt_at(13, 0, 40000)}, {"atm.tops_h_MSL[0]"}, {word(13, 0)}},
+      {"base deep underground", {flt_at(13, 3, -20000)}, {"atm.base_h_MSL[1]"}, {word(13, 3)}},
+      {"tops under the base",
+       {flt_at(13, 0, 1000)},
+       {"atm.base_h_MSL[0]", "atm.tops_h_MSL[0]"},
+       {word(13, 0), word(13, 2)}},
+      {"upper layer under the lower",
+       {flt_at(13, 3, 2000), flt_at(13, 1, 2400)},
+       {"atm.base_h_MSL[1]", "atm.tops_h_MSL[1]"},
+       {word(13, 1), word(13, 3)}},
+      {"wind layer over the ceiling", {flt_at(14, 1, 1e6f)}, {"atm.altwnd[1]"}, {word(14, 1)}},
+      {"wind from 361", {flt_at(14, 5, 361)}, {"atm.wnddir[2]"}, {word(14, 5)}},
+      {"wind speed -1", {flt_at(14, 6, -1)}, {"atm.wndspd[0]"}, {word(14, 6)}},
+      {"shear from 181", {flt_at(14, 10, 181)}, {"atm.shrdir[1]"}, {word(14, 10)}},
+      {"shear speed 51", {flt_at(14, 14, 51)}, {"atm.shrspd[2]"}, {word(14, 14)}},
+      {"turbulence 9.5", {flt_at(14, 15, 9.5f)}, {"atm.trblnc[0]"}, {word(14, 15)}},
+      {"waves 10 m high", {flt_at(15, 0, 10)}, {"atm.wave_amp"}, {word(15, 0)}},
+      {"wave length -1", {flt_at(15, 1, -1)}, {"atm.wave_length"}, {word(15, 1)}},
+      {"waves at 30 m/s", {flt_at(15, 2, 30)}, {"atm.wave_speed"}, {word(15, 2)}},
+      {"waves from 361", {int_at(16, 0, 361)}, {"atm.wave_dir"}, {word(16, 0)}},
+      {"meteorites 5", {int_at(16, 1, 5)}, {"atm.meteorite_code"}, {word(16, 1)}},
+      {"runway condition -1", {int_at(16, 2, -1)}, {"atm.rway_fric_code"}, {word(16, 2)}},
+      {"altimeter 0", {flt_at(17, 0, 0)}, {"nav.sea_press_HG"}, {word(17, 0)}},
+      {"altimeter 36", {flt_at(17, 0, 36)}, {"nav.sea_press_HG"}, {word(17, 0)}},
+      {"texture level 4", {int_at(41, 1, 4)}, {"mnw.tres"}, {word(41, 1)}},
+      {"no start airport", {text_at(kAirport, "")}, {"msc.apt_id_str"}, {kAirport}},
+      {"ports blank, a word and too high",
+       {text_at(port(3), ""), text_at(port(7), "7x"), text_at(port(19), "65536")},
+       {"net.str_port_them[19]", "net.str_port_them[3]", "net.str_port_them[7]"},
+       {port(3), port(7), port(19)}},
+      {"two fields at once",
+       {flt_at(11, 6, 0), int_at(8, 0, 400)},
+       {"atm.vis_rep", "msc.locl_date_jan1"},
+       {word(11, 6), word(8, 0)}},
+  };
+  for (const Impossible& c : cases) {
+    std::string bad = user;
+    for (const auto& [span, b] : c.put) bad.replace(span.at, span.bytes, b);
+    spit(dir / "bad.prf", bad);
+    start_up_state();
+    fflush(xer);
+    const size_t before = slurp(dir / "Error.out").size();
+    ASSERT_EQ(load(0, "bad.prf"), 1) << c.label;
+    fflush(xer);
+    int lines = 0;
+    std::vector<std::string> want = c.named;
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(repaired_names(slurp(dir / "Error.out").substr(before), (dir / "bad.prf").string(), &lines),
+              want)
+        << c.label;
+    EXPECT_EQ(lines, 1) << c.label;
+    EXPECT_FALSE(fs::exists(dir / "bad.prf.damaged")) << c.label;
+
+    // Written back: the user's file, with the start-up bytes in the
+    // repaired fields (the state block is written from the live flight).
+    std::string expected = user;
+    for (const Span& s : c.restored) expected.replace(s.at, s.bytes, start.substr(s.at, s.bytes));
+    ASSERT_EQ(save(0, "back.prf"), 1);
+    const std::string back = slurp(dir / "back.prf");
+    ASSERT_EQ(back.size(), expected.size());
+    for (long at = 0; at < row_at(48); at++)
+      if (back[at] != expected[at]) {
+        ADD_FAILURE() << c.label << ": byte " << at << " of the file is not what it should be";
+        break;
+      }
+    EXPECT_EQ(back.substr(row_at(49)), expected.substr(row_at(49))) << c.label;
+  }
+}
+
+// A file written from records the start-up never filled (as a quit at the
+// first screen once wrote it): the weather, altimeter, airport and ports
+// it cannot use take their start-up values, and the file written next is
+// read without a word.
+TEST_F(General, AFileOfEmptyRecordsIsRepairedAndWrittenBackRepaired)
+{
+  memset(&msc, 0, sizeof msc);
+  memset(&atm, 0, sizeof atm);
+  memset(&nav, 0, sizeof nav);
+  memset(&net, 0, sizeof net);
+  memset(&set, 0, sizeof set);
+  memset(&scn, 0, sizeof scn);
+  msc.loc_apt_wrl = -1;
+  ASSERT_EQ(save(0, "early.prf"), 1);
+
+  start_up_state();
+  const float vis = atm.vis_rep, press = atm.sea_press_HG, alt = nav.sea_press_HG;
+  ASSERT_EQ(load(0, "early.prf"), 1);
+  fflush(xer);
+  int lines = 0;
+  std::vector<std::string> want = {"atm.sea_press_HG", "atm.vis_rep", "msc.apt_id_str", "nav.sea_press_HG"};
+  for (int c = 0; c < NET_CHANNELS; c++) want.push_back("net.str_port_them[" + std::to_string(c) + "]");
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(repaired_names(slurp(dir / "Error.out"), (dir / "early.prf").string(), &lines), want);
+  EXPECT_EQ(lines, 1);
+  EXPECT_EQ(atm.vis_rep, vis);
+  EXPECT_EQ(atm.sea_press_HG, press);
+  EXPECT_EQ(nav.sea_press_HG, alt);
+  EXPECT_STREQ(msc.apt_id_str, "KSBD");
+  EXPECT_STREQ(net.str_port_them[11], "49000");
+  EXPECT_EQ(atm.temp_sea_C, 0) << "0 C is a temperature: kept";
+  EXPECT_EQ(msc.zulu_time, 0) << "midnight is a time: kept";
+
+  ASSERT_EQ(save(0, "next.prf"), 1);
+  const size_t before = slurp(dir / "Error.out").size();
+  start_up_state();
+  ASSERT_EQ(load(0, "next.prf"), 1);
+  fflush(xer);
+  EXPECT_EQ(slurp(dir / "Error.out").substr(before), "");
+  EXPECT_EQ(atm.vis_rep, vis);
 }

@@ -184,7 +184,7 @@ TEST_F(Prefs, PilotFile)
   struct { std::string file; int result; std::string name; } rows[] = {
     {"I\n6510 version\nJane Doe.txt\n", 1, "Jane Doe.txt"},
     {"I\r\n6510 version\r\nJane Doe.txt\r\n", 1, "Jane Doe.txt"},
-    {"I\n6510 version\n" + std::string(45, 'p') + "\n", 1, std::string(38, 'p')},
+    {"I\n6510 version\n" + std::string(45, 'p') + "\n", 1, std::string(39, 'p')},   // the whole field
     {"I\n6510 version\n", 0, "Aerovant Pilot.txt"},                  // no name: damaged
     {"I\n6500 version\nOld.txt\n", 0, "Aerovant Pilot.txt"},         // another version
     {"I\n6510 version\n..:..:etc:passwd\n", 1, "Aerovant Pilot.txt"},   // not a plain name
@@ -200,6 +200,22 @@ TEST_F(Prefs, PilotFile)
             std::string::npos);
   EXPECT_EQ(handle_prefs(2, 7, at("none.prf")), 0);
   EXPECT_STREQ(msc.log_pilot, "Aerovant Pilot.txt");
+
+  // The longest name the field holds comes back whole.
+  const std::string longest(sizeof msc.log_pilot - 1, 'q');
+  snprintf(msc.log_pilot, sizeof msc.log_pilot, "%s", longest.c_str());
+  EXPECT_EQ(handle_prefs(2, 8, at("long.prf")), 1);
+  snprintf(msc.log_pilot, sizeof msc.log_pilot, "%s", "stale");
+  EXPECT_EQ(handle_prefs(2, 7, at("long.prf")), 1);
+  EXPECT_EQ(std::string(msc.log_pilot), longest);
+
+  // Written whole or not at all: no name, or none the reader would take,
+  // leaves the file as it was.
+  for (const char* name : {"", "..", "logbooks:Jane.txt"}) {
+    snprintf(msc.log_pilot, sizeof msc.log_pilot, "%s", name);
+    EXPECT_EQ(handle_prefs(2, 8, at("Avsuite 6 Pilot.prf")), 0) << name;
+    EXPECT_EQ(slurp(prefs / "Avsuite 6 Pilot.prf"), "I\n6510 version\nAerovant Pilot.txt\n") << name;
+  }
 }
 
 TEST_F(Prefs, FirstStartMarker)
@@ -263,6 +279,7 @@ TEST_F(Prefs, FailedWriteLeavesTheOldFile)
   EXPECT_EQ(leftovers(), 1);   // no temporary file left behind
 
   // The same for the text files.
+  snprintf(msc.log_pilot, sizeof msc.log_pilot, "%s", "Aerovant Pilot.txt");
   ASSERT_EQ(handle_prefs(2, 8, at("Avsuite 6 Pilot.prf")), 1);
   const std::string old_pilot = slurp(prefs / "Avsuite 6 Pilot.prf");
   snprintf(msc.log_pilot, sizeof msc.log_pilot, "%s", "Someone Else With A Long Name.txt");

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "KL_FILE.h"
 #include "KL_NET.h"
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
@@ -172,8 +173,17 @@ TEST_F(Menus, QuitWithoutListedAirportsWritesOnlyTheLogbook)
   snprintf(log_path, KL_STR, "%s/logbooks/", dir.string().c_str());
   snprintf(msc.log_pilot, sizeof msc.log_pilot, "Quit Pilot.txt");
   msc.log_index = -1;
-  struct { int lcl_max; bool prefs; } cases[] = {{-1, false}, {0, true}};
+  // Before the start-up has read the settings (a quit at the language
+  // question) nothing of them is written, airports or not.
+  struct { int lcl_max; bool prefs; } cases[] = {{0, false}, {-1, false}, {0, true}};
   for (auto& c : cases) {
+    if (&c == &cases[1]) {   // the start-up reads the files (here: none there)
+      char none[KL_STR];
+      snprintf(none, sizeof none, "%s/none.prf", dir.string().c_str());
+      handle_prefs(0, 7, none);
+      handle_prefs(2, 7, none);
+      snprintf(msc.log_pilot, sizeof msc.log_pilot, "Quit Pilot.txt");
+    }
     fs::remove(dir / "gen.prf");
     fs::remove(dir / "pil.prf");
     fs::remove_all(dir / "logbooks");

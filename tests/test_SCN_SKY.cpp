@@ -244,6 +244,91 @@ TEST(SunAndMoon, MatchTheSolarPositionOnTheEquatorAndTheDeclinationOfTheYear)
   EXPECT_GT(june, scn.sm_deg_off_horiz[0] + 25);
 }
 
+// The sun's elevation worked independently: the declination of the
+// day of the year by Spencer's series, the hour angle from the mean solar
+// time of the longitude, sin e = sin(lat) sin(decl) + cos(lat) cos(decl)
+// cos(H).  The program's 360-day calendar counts 30 days a month.
+static double solar_elevation(double lat, double lon, int month, int mday, double zulu_h)
+{
+  static const int before[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+  const double g = 2 * kPi / 365 * (before[month - 1] + mday - 1);
+  const double decl = 0.006918 - 0.399912 * cos(g) + 0.070257 * sin(g) - 0.006758 * cos(2 * g) +
+                      0.000907 * sin(2 * g) - 0.002697 * cos(3 * g) + 0.00148 * sin(3 * g);
+  const double H = (zulu_h + lon / 15 - 12) * 15 * kPi / 180, p = lat * kPi / 180;
+  return asin(sin(p) * sin(decl) + cos(p) * cos(decl) * cos(H)) * 180 / kPi;
+}
+
+// Six places from 70 N to 45 S, each at a date and three local mean times:
+// the stored sun elevation is the sky's within what the 360-day
+// declination law allows.
+TEST(SunAndMoon, TheSunStandsWhereTheSkyPutsItFromTheArcticToTheSouth)
+{
+  calm_air();
+  struct Place {
+    const char* name;
+    double lat, lon;
+    int month, mday;
+  } places[] = {
+      {"Tromso, 21 June", 69.65, 18.96, 6, 21},        {"London, 5 August", 51.48, -0.46, 8, 5},
+      {"San Bernardino, 17 December", 34.1, -117.24, 12, 17}, {"Quito, 20 March", -0.18, -78.47, 3, 20},
+      {"Sydney, 15 January", -33.87, 151.21, 1, 15},   {"Dunedin, 1 September", -45.87, 170.5, 9, 1},
+  };
+  for (const Place& p : places) {
+    flt[0].lat = (float)p.lat;
+    flt[0].lon = (float)p.lon;
+    msc.locl_date_jan1 = 30 * (p.month - 1) + p.mday - 1;
+    for (double local : {8.5, 12.0, 16.0}) {
+      const double zulu_h = fmod(local - p.lon / 15 + 48, 24);
+      msc.zulu_time = (float)(zulu_h * 3600);
+      sun_and_moon();
+      EXPECT_NEAR(scn.sm_deg_off_horiz[0], solar_elevation(p.lat, p.lon, p.month, p.mday, zulu_h), 1.5)
+          << p.name << " at " << local << " h mean solar time";
+    }
+  }
+  // The example of a December noon at San Bernardino: 32.5 degrees, where a
+  // law linear in the hour put it near 60.
+  flt[0].lat = 34.1f, flt[0].lon = -117.24f;
+  msc.locl_date_jan1 = 346;
+  msc.zulu_time = 20 * 3600;   // 12:00 Pacific standard time
+  sun_and_moon();
+  EXPECT_NEAR(scn.sm_deg_off_horiz[0], 32.5f, 0.5f);
+  // The moon stands where its own hour angle puts it, on the far side of
+  // the sky: below the horizon at noon, as high at midnight as the sun is at
+  // noon half a year later.
+  EXPECT_LT(scn.sm_deg_off_horiz[1], -20);
+}
+
+// The moon's picture follows its angle from the sun: full when it stands
+// opposite (the equinox, where both lie on the equator), gibbous when the
+// shared declination takes them out of line (180 - 2 x 23.5 = 133 degrees
+// at the solstice), lit on the side the sun is on as the viewer faces it.
+TEST(SunAndMoon, TheMoonsPhasePictureFollowsItsAngleFromTheSun)
+{
+  calm_air();
+  flt[0].lat = 34.1f, flt[0].lon = 0;
+  msc.locl_date_jan1 = 262;
+  for (float zulu_h : {0.0f, 3.0f, 21.5f}) {
+    msc.zulu_time = zulu_h * 3600;
+    for (float psi : {0.0f, 135.0f, 250.0f}) {
+      con.view_psi = psi;
+      sun_and_moon();
+      EXPECT_EQ(moon_texture(), 157) << "full, at " << zulu_h << " h facing " << psi;
+    }
+  }
+  // June, two hours after midnight: the moon high in the west-south-west
+  // (azimuth 256), the sun below the north-east horizon.  Facing the moon
+  // the sun lies to the right: lit on the right, 133 degrees round from new
+  // (picture 9); facing away, the mirror picture, 227 degrees (15).
+  msc.locl_date_jan1 = 172;
+  msc.zulu_time = 2 * 3600;
+  sun_and_moon();
+  con.view_psi = 256;
+  EXPECT_EQ(moon_texture(), 145 + 9);
+  con.view_psi = 76;
+  EXPECT_EQ(moon_texture(), 145 + 15);
+  con.view_psi = 0;
+}
+
 // ---------------------------------------------------------------------------
 // Colours
 // ---------------------------------------------------------------------------

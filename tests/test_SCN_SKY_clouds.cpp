@@ -579,10 +579,66 @@ TEST(SunAndMoon, VisibilityHorizonAndPlanet)
     EXPECT_EQ(sky_body_alpha(1, 0.1f, 0.1f, 0.1f) > 0.01f, c.moon) << c.vis_nm << " " << c.elev;
   }
   mnw.planet = 0;
-  for (int day : {0, 21, 22, 200, 364}) {
-    msc.locl_date_jan1 = day;
-    EXPECT_EQ(moon_texture(), 146 + day % 22);
+}
+
+// The sun's disc stands where the stored elevation says: the quad the sky
+// pass draws, recorded through GL's feedback in a box of world metres round
+// the eye, has its centre at that elevation, for days, places and hours
+// from dawn to a high summer sun.
+TEST(SunAndMoon, TheSunsDiscStandsAtTheStoredElevation)
+{
+  small_texture(141);
+  atm.vis_flight = 40000;
+  mnw.planet = 0;
+  con.view_xyz[0] = con.view_xyz[1] = con.view_xyz[2] = 0;
+  con.view_psi = 40, con.view_the = 10;
+  const float box = 20000;
+  struct Case {
+    float lat, lon, zulu_h;
+    int day;
+  } cases[] = {{34.1f, -117.2f, 20, 346}, {34.1f, -117.2f, 23.5f, 346}, {69.6f, 19, 10.7f, 100},
+               {-33.9f, 151.2f, 23, 14},  {0.2f, -78.5f, 11.8f, 80},    {51.5f, 0, 12, 215}};
+  for (const Case& c : cases) {
+    flt[0].lat = c.lat, flt[0].lon = c.lon;
+    msc.zulu_time = c.zulu_h * 3600, msc.locl_date_jan1 = c.day;
+    sun_and_moon();
+    ASSERT_GT(scn.sm_deg_off_horiz[0], -4) << "the disc is drawn";
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-box, box, -box, box, -box, box);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    GLint vp[4];
+    glGetIntegerv(GL_VIEWPORT, vp);
+    static GLfloat fb[4096];
+    glFeedbackBuffer(4096, GL_3D, fb);
+    glRenderMode(GL_FEEDBACK);
+    // Bright light: no stars; the moon stands below the horizon.
+    plot_stars(0.45f, 0.45f, 0.45f, 0, 0, 1024, 768);
+    const int n = glRenderMode(GL_RENDER);
+    ASSERT_GT(n, 0);
+    double sum[3] = {}, count = 0;
+    for (int i = 0; i < n;) {
+      const int token = (int)fb[i++];
+      if (token == GL_PASS_THROUGH_TOKEN) i += 1;
+      else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) i += 6;
+      else if (token != GL_POLYGON_TOKEN) i += 3;   // a point, bitmap or pixel rectangle
+      if (token != GL_POLYGON_TOKEN) continue;
+      const int verts = (int)fb[i++];
+      for (int v = 0; v < verts; v++, i += 3) {
+        // Window coordinates back to the metres of the box.
+        sum[0] += ((fb[i] - vp[0]) / vp[2] * 2 - 1) * box;
+        sum[1] += ((fb[i + 1] - vp[1]) / vp[3] * 2 - 1) * box;
+        sum[2] += -(fb[i + 2] * 2 - 1) * box;
+        count++;
+      }
+    }
+    ASSERT_GT(count, 0) << "the sun's quad";
+    const double x = sum[0] / count, y = sum[1] / count, z = sum[2] / count;
+    const double drawn = atan2(y, sqrt(x * x + z * z)) * 180 / 3.14159265358979;
+    EXPECT_NEAR(drawn, scn.sm_deg_off_horiz[0], 1) << c.lat << " " << c.zulu_h << " h day " << c.day;
   }
+  con.view_psi = con.view_the = 0;
 }
 
 // ---------------------------------------------------------------------------

@@ -78,6 +78,7 @@ int run_aerovant(const fs::path& d, const std::string& args)
 // keeps its panel: only the pixels its window leaves clear are read.
 bool pressed = false;
 float projection[16], modelview[16];
+float light_eye[4];   // the light's direction in eye axes at the terrain
 int viewport[4];
 int (*host_hook)(int) = nullptr;
 int capture_at_terrain(int code)
@@ -86,6 +87,7 @@ int capture_at_terrain(int code)
     glGetFloatv(GL_PROJECTION_MATRIX, projection);
     glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
     glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetLightfv(GL_LIGHT0, GL_POSITION, light_eye);
   }
   const int answer = host_hook ? host_hook(code) : 1;
   // As a plugin may, the terrain and the objects are left out: through the
@@ -203,17 +205,30 @@ int shot_px(const std::string& shot, int x, int y, int k)
 
 // The sun elevation of the date, time and place, degrees: the solar hour
 // from the universal time and the longitude, the declination a sine of the
-// day counted from the September equinox, the elevation a triangle wave of
-// the hour leaned by the latitude.
+// day counted from the September equinox, sin e = sin(lat) sin(decl) +
+// cos(lat) cos(decl) cos(hour angle).
 double sun_elevation(double zulu_s, int day, double lat, double lon)
 {
   double h = fmod(zulu_s / 3600 + lon / 15, 24);
   if (h < 0) h += 24;
   const int d = ((day - 262) % 360 + 360) % 360;
-  const double decl = -23.5 * sin(2 * 3.14159265358979323846 * d / 360);
-  double e = (h - 6) * 15;
-  if (e > 90) e = 180 - e;
-  return std::clamp(e * cos(lat * kDeg) + decl * sin(lat * kDeg), -90.0, 90.0);
+  const double decl = -23.5 * sin(2 * 3.14159265358979323846 * d / 360) * kDeg;
+  const double H = (h - 12) * 15 * kDeg, p = lat * kDeg;
+  return asin(sin(p) * sin(decl) + cos(p) * cos(decl) * cos(H)) / kDeg;
+}
+
+// The elevation of the light the terrain was lit by, degrees: its eye-axis
+// direction turned back to local axes through the camera's rotation.
+double light_elevation()
+{
+  double up = 0, len = 0;
+  for (int i = 0; i < 3; i++) {
+    double w = 0;
+    for (int j = 0; j < 3; j++) w += modelview[i * 4 + j] * light_eye[j];
+    len += w * w;
+    if (i == 1) up = w;
+  }
+  return asin(up / sqrt(len)) / kDeg;
 }
 
 // The default field's elevation, m (1159 ft), and its longitude.
@@ -422,6 +437,39 @@ TEST(SkyProgram, AtMidnightTheBrightStarsShowWhereTheirDirectionsProject)
   EXPECT_GE(projected, 5) << "no bright star in the picture";
   EXPECT_EQ(seen, projected) << "first missed: " << missed;
   fs::remove_all(d);
+}
+
+// San Bernardino on 17 December (day 346 of the 360-day year): at 12:00
+// local the sky and the light are those of the 32.5-degree sun of that
+// noon, and the terrain is lit from that elevation; at 17:00 the sun has
+// set and the night lights are on.
+TEST(SkyProgram, ADecemberNoonSunStands32DegreesAndAt17TheNightLightsAreOn)
+{
+  struct Case {
+    float zulu_h;
+    double want;
+    bool night;
+  } cases[] = {{20, 32.5, false}, {1, -3.5, true}};   // 12:00 and 17:00 Pacific standard time
+  for (const Case& c : cases) {
+    const fs::path d = program_folder("december");
+    write_time_and_weather(d, c.zulu_h * 3600, CLD_NONE, 6000, 7000);
+    if (HasFatalFailure()) return;
+    const fs::path gen = d / "prefs" / "Avsuite 6 Aerovant.prf";
+    std::string f = slurp(gen);
+    put_at<int>(f, row_at(8), 346);
+    spit(gen, f);
+    pressed = false;
+    run_in_process(d, 40, weather_of_the_settings);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(msc.locl_date_jan1, 346);
+    const double e = sun_elevation(msc.zulu_time, 346, flt[0].lat, flt[0].lon);
+    EXPECT_NEAR(e, c.want, 0.6) << c.zulu_h;
+    EXPECT_NEAR(scn.sm_deg_off_horiz[0], e, 0.05) << c.zulu_h;
+    EXPECT_NEAR(light_elevation(), scn.sm_deg_off_horiz[0], 1) << "the terrain's light at " << c.zulu_h << " h";
+    EXPECT_EQ(scn.lite_rat_on > 0.3f, c.night) << scn.lite_rat_on;
+    EXPECT_EQ(set.cockpit_lite_on != 0, c.night);
+    fs::remove_all(d);
+  }
 }
 
 TEST(SkyProgram, AMissingOrNarrowSkyBitmapEndsTheStart)

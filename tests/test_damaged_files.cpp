@@ -20,6 +20,7 @@
 #include <unistd.h>
 #include <utime.h>
 
+#include "general_prefs_rows.h"
 #include "test_support.h"
 
 void APPLICATION_update() {}
@@ -267,6 +268,49 @@ TEST(DamagedPilotFile, TheLogbookStaysWhereItWas)
   EXPECT_EQ(slurp(prefs / (std::string(kPilot) + ".damaged")), "I\n6510 version\nJane D");
   // The pilot file written at quit names the same logbook.
   EXPECT_EQ(slurp(prefs / kPilot), "I\n6510 version\nJane Doe.txt\n");
+  fs::remove_all(d);
+}
+
+// ---------------------------------------------------------------------------
+// A value the simulator cannot use
+// ---------------------------------------------------------------------------
+
+// A settings file whose visibility is 0, as a quit at the first screen once
+// wrote it: the start flies in the start-up visibility, says so in one line
+// naming the file and the field, keeps the rest, and its quit writes the
+// repaired value.
+TEST(ImpossibleSetting, VisibilityZeroIsRepairedNamedOnceAndWrittenBack)
+{
+  const fs::path d = scratch(), data = d / "data", prefs = d / "prefs";
+  make_data_folder(data);
+  fs::create_directories(prefs);
+  ASSERT_EQ(run_sim(data, prefs, d / "out").status, 0);
+  std::string g = slurp(prefs / kGeneral);
+  ASSERT_EQ((long)g.size(), row_at(55));
+  const long vis = row_at(11) + 24;
+  put_at(g, vis, 0.0f);
+  put_at(g, row_at(11) + 4, 31.5f);   // a warm day the user set: kept
+  spit(prefs / kGeneral, g);
+
+  const SimRun r = run_sim(data, prefs, d / "out");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  const std::string file = (prefs / kGeneral).string();
+  EXPECT_EQ(count_of(r.errors, "held values the simulator cannot use"), 1) << r.errors;
+  EXPECT_EQ(count_of(r.errors, "The preference file \"" + file +
+                                   "\" held values the simulator cannot use; these are back at their "
+                                   "start-up values: atm.vis_rep.\n"),
+            1)
+      << r.errors;
+  EXPECT_EQ(count_of(r.errors, "is damaged"), 0) << r.errors;
+  const std::string after = slurp(prefs / kGeneral);
+  ASSERT_EQ((long)after.size(), row_at(55));
+  EXPECT_NEAR(at_offset<float>(after, vis), 10 * 1852.0f, 5) << "the start-up visibility, 10 nm";
+  EXPECT_NEAR(at_offset<float>(after, row_at(11) + 4), 31.5f, 0.01f);
+
+  // The repaired file reads without a word.
+  const SimRun again = run_sim(data, prefs, d / "out");
+  ASSERT_EQ(again.status, 0) << again.errors;
+  EXPECT_EQ(count_of(again.errors, "held values"), 0) << again.errors;
   fs::remove_all(d);
 }
 

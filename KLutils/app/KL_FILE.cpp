@@ -17,6 +17,7 @@
 #include "KL_MATH_FUN.h"
 #include "KL_TYPES.h"
 #include "KL_TYPES_editors.h"
+#include "KL_TYPES_wx.h"
 #include "KL_NET.h"
 #include "Kl_MNW.h"
 #include "platform.h"
@@ -773,6 +774,8 @@ struct int_range {
 };
 
 static const flt_range* float_range_of(const void* v);
+static int prefs_repairing;   // 1 while the simulator reads its general file
+static int is_usable_field(const void* v);
 static void hold_floats(const flt_range& r);
 
 // Blocks of fields.  On reading, a value is stored only when `keep` is set
@@ -795,7 +798,8 @@ static void flts_io(int keep, float* v, int n, int kind)
 {
   // The block is one field: its range is looked up once (the weather grid
   // alone is half a million values).
-  const flt_range* r = (kind == 7 && keep) ? float_range_of(v) : nullptr;
+  const flt_range* r =
+      (kind == 7 && keep && !(prefs_repairing && is_usable_field(v))) ? float_range_of(v) : nullptr;
   for (int i = 0; i < n; i++) {
     xflt_io(keep, &v[i], kind);
     if (prefs_dry) dry_check_float();
@@ -965,9 +969,199 @@ static const flt_range* float_range_of(const void* v)
   return nullptr;
 }
 
+// ---------------------------------------------------------------------------
+// Repairs of the simulator's general file
+// ---------------------------------------------------------------------------
+
+// The clock, weather and table fields of the general file that the
+// simulator can use only within limits.  A file may hold values outside
+// them (one written by an older copy that quit before its start-up had set
+// its records, or one edited by hand): each such field takes back the value
+// it held before the file was read, its start-up value, with one line in
+// "Error.out" naming the file and the fields, and the rest of the file is
+// used as it stands.  Reading the file holds these fields to nothing else.
+struct usable_field {
+  const char* name;
+  void* v;
+  int n;
+  int is_int;
+  float lo, hi;   // limits of the planet flown on
+};
+
+static const float kFeet = 0.3048f;                       // metres in a foot
+static const float kLowestWeather_m = -10000;              // below the deepest ground of either planet
+static const float kAltimeterTop_HG = 35;                  // the altimeter knob's top
+static const float kWaveTop_m = 20 * kFeet;                // the waves screen's highest wave
+static const float kWaveLengthPerHeight = 12;              // the length the waves screen gives a wave
+// The speed of the longest wave, 1.34 knots per square-root foot of length,
+// in m/s; the waves screen rounds it, hence the slack.
+static const float kWaveSpeedTop_msc = 1.34f * 15.4919334f * 0.514444f * 1.001f;
+static const float kDaySeconds = 86400;
+static const int kLastDay = 359;                           // the clock's year has 360 days
+static const int kTopTextureLevel = 3;
+
+static const int kUsableWords = 64;   // every word of the fields below
+static uint32_t usable_start[kUsableWords];
+static char start_apt_id[5];
+static char start_ports[NET_CHANNELS][6];
+
+// The fields and their limits on the planet now set.
+static int usable_fields(usable_field* f)
+{
+  const int p = (mnw.planet == 1) ? 1 : 0;
+  const float ceiling = wx_ceiling_ft * kFeet;
+  const float vis_top = vis_max_ter_nm[p] * 1852.0f;
+  int n = 0;
+  auto add = [&](const char* name, void* v, int count, int is_int, float lo, float hi) {
+    f[n++] = {name, v, count, is_int, lo, hi};
+  };
+  add("mnw.planet", &mnw.planet, 1, 1, 0, 1);   // first: the other limits follow it
+  add("msc.use_sys_time", &msc.use_sys_time, 1, 1, 0, 1);
+  add("msc.zulu_time", &msc.zulu_time, 1, 0, 0, kDaySeconds);
+  add("msc.locl_date_jan1", &msc.locl_date_jan1, 1, 1, 0, kLastDay);
+  add("atm.use_realwxr", &atm.use_realwxr, 1, 1, 0, 1);
+  add("atm.sea_press_HG", &atm.sea_press_HG, 1, 0, press_lo_HG[p], press_hi_HG[p]);
+  add("atm.temp_sea_C", &atm.temp_sea_C, 1, 0, (temp_lo_F[p] - 32) / 1.8f, (temp_hi_F[p] - 32) / 1.8f);
+  add("atm.rain", &atm.rain, 1, 0, 0, 1);
+  add("atm.tstm", &atm.tstm, 1, 0, 0, 1);
+  add("atm.wind_tbl", &atm.wind_tbl, 1, 0, 0, 1);
+  add("atm.burst_prob", &atm.burst_prob, 1, 0, 0, 1);
+  add("atm.vis_rep", &atm.vis_rep, 1, 0, vis_min_mtrs, vis_top);
+  add("atm.cld_type", atm.cld_type, ATM_CLOUD_LAYERS, 1, CLD_NONE, CLD_OVERCAST);
+  add("atm.tops_h_MSL", atm.tops_h_MSL, ATM_CLOUD_LAYERS, 0, kLowestWeather_m, ceiling);
+  add("atm.base_h_MSL", atm.base_h_MSL, ATM_CLOUD_LAYERS, 0, kLowestWeather_m, ceiling);
+  add("atm.altwnd", atm.altwnd, ATM_WIND_LAYERS, 0, kLowestWeather_m, ceiling);
+  add("atm.wnddir", atm.wnddir, ATM_WIND_LAYERS, 0, 0, 360);
+  add("atm.wndspd", atm.wndspd, ATM_WIND_LAYERS, 0, 0, 100);   // kt
+  add("atm.shrdir", atm.shrdir, ATM_WIND_LAYERS, 0, 0, 180);
+  add("atm.shrspd", atm.shrspd, ATM_WIND_LAYERS, 0, 0, 50);
+  add("atm.trblnc", atm.trblnc, ATM_WIND_LAYERS, 0, 0, 9);
+  add("atm.wave_amp", &atm.wave_amp, 1, 0, 0, kWaveTop_m * 1.001f);
+  add("atm.wave_length", &atm.wave_length, 1, 0, 0, kWaveLengthPerHeight * kWaveTop_m * 1.001f);
+  add("atm.wave_speed", &atm.wave_speed, 1, 0, 0, kWaveSpeedTop_msc);
+  add("atm.wave_dir", &atm.wave_dir, 1, 1, 0, 360);
+  add("atm.meteorite_code", &atm.meteorite_code, 1, 1, 0, 4);
+  add("atm.rway_fric_code", &atm.rway_fric_code, 1, 1, 0, 2);
+  add("nav.sea_press_HG", &nav.sea_press_HG, 1, 0, press_lo_HG[p], kAltimeterTop_HG);
+  add("mnw.tres", &mnw.tres, 1, 1, 0, kTopTextureLevel);
+  return n;
+}
+
+static const int kUsableFields = 40;
+
+// 1 when v lies in one of the fields above.
+static int is_usable_field(const void* v)
+{
+  usable_field f[kUsableFields];
+  const int n = usable_fields(f);
+  for (int k = 0; k < n; k++)
+    if (v >= f[k].v && v < (const void*)((const char*)f[k].v + 4 * f[k].n)) return 1;
+  return 0;
+}
+
+// Keeps the start-up values of the fields before the file is read.
+static void keep_start_values()
+{
+  usable_field f[kUsableFields];
+  const int n = usable_fields(f);
+  int w = 0;
+  for (int k = 0; k < n; k++)
+    for (int i = 0; i < f[k].n && w < kUsableWords; i++, w++)
+      memcpy(&usable_start[w], (const char*)f[k].v + 4 * i, 4);
+  memcpy(start_apt_id, msc.apt_id_str, sizeof start_apt_id);
+  memcpy(start_ports, net.str_port_them, sizeof start_ports);
+}
+
+// A port text the network can send to: 1 to 65535 in decimal.
+static int is_usable_port(const char* s, size_t cap)
+{
+  const size_t len = strnlen(s, cap);
+  if (len == 0) return 0;
+  long v = 0;
+  for (size_t i = 0; i < len; i++) {
+    if (s[i] < '0' || s[i] > '9') return 0;
+    v = v * 10 + (s[i] - '0');
+  }
+  return v >= 1 && v <= 65535;
+}
+
+static void repair_general_fields(const char* path)
+{
+  std::string named;
+  auto name = [&](const char* field, int i, int n) {
+    char one[64];
+    if (n > 1) snprintf(one, sizeof one, "%s[%d]", field, i);
+    else snprintf(one, sizeof one, "%s", field);
+    if (named.find(one) != std::string::npos) return;   // once, however many checks it fails
+    if (!named.empty()) named += ", ";
+    named += one;
+  };
+
+  // Each value against its limits.  The planet comes first, so that the
+  // limits of the others are those of the planet the file is flown on.
+  usable_field f[kUsableFields];
+  int w = 0;
+  for (int pass = 0; pass < 2; pass++) {
+    const int n = usable_fields(f);
+    w = 0;
+    for (int k = 0; k < n; k++) {
+      for (int i = 0; i < f[k].n && w < kUsableWords; i++, w++) {
+        if ((pass == 0) != (k == 0)) continue;
+        void* v = (char*)f[k].v + 4 * i;
+        int bad;
+        if (f[k].is_int) {
+          int iv;
+          memcpy(&iv, v, 4);
+          bad = iv < (int)f[k].lo || iv > (int)f[k].hi;
+        } else {
+          float fv;
+          memcpy(&fv, v, 4);
+          bad = !(std::isfinite(fv) && fv >= f[k].lo && fv <= f[k].hi);
+        }
+        if (!bad) continue;
+        memcpy(v, &usable_start[w], 4);
+        name(f[k].name, i, f[k].n);
+      }
+    }
+  }
+
+  // A cloud layer whose tops lie below its base, and an upper layer below
+  // the lower one: the layer's heights are its start-up heights.
+  auto restore_layer = [&](int l) {
+    const int n = usable_fields(f);
+    for (int k = 0, at = 0; k < n; at += f[k].n, k++) {
+      if (f[k].v != atm.tops_h_MSL && f[k].v != atm.base_h_MSL) continue;
+      memcpy((char*)f[k].v + 4 * l, &usable_start[at + l], 4);
+      name(f[k].name, l, f[k].n);
+    }
+  };
+  for (int l = 0; l < ATM_CLOUD_LAYERS; l++)
+    if (atm.cld_type[l] != CLD_NONE && atm.tops_h_MSL[l] < atm.base_h_MSL[l]) restore_layer(l);
+  if (atm.cld_type[0] != CLD_NONE && atm.cld_type[1] != CLD_NONE && atm.base_h_MSL[1] < atm.tops_h_MSL[0])
+    restore_layer(1);
+
+  // The start airport must be named, and a network port must be a port.
+  if (!msc.apt_id_str[0]) {
+    memcpy(msc.apt_id_str, start_apt_id, sizeof start_apt_id);
+    name("msc.apt_id_str", 0, 1);
+  }
+  for (int c = 0; c < NET_CHANNELS; c++) {
+    if (is_usable_port(net.str_port_them[c], sizeof net.str_port_them[c])) continue;
+    memcpy(net.str_port_them[c], start_ports[c], sizeof start_ports[c]);
+    name("net.str_port_them", c, NET_CHANNELS);
+  }
+
+  if (named.empty() || !xer) return;
+  const std::string native = plat_resolve_case(plat_native_path(path));
+  fprintf(xer, "The preference file \"%s\" held values the simulator cannot use; these are back at their start-up values: %s.\n",
+          native.c_str(), named.c_str());
+  fflush(xer);
+}
+
 // The one value at v, just stored by a read, held to its field's range.
 static void hold_stored(const void* v)
 {
+  if (prefs_repairing && is_usable_field(v)) return;   // repaired after the read
   if (const flt_range* r = float_range_of(v)) {
     hold_floats({(float*)v, 1, r->lo, r->hi, r->neutral});
     return;
@@ -1297,7 +1491,9 @@ static int is_plain_file_name(const char* name)
 
 static void read_pilot_name()
 {
-  char name[40];
+  // The whole field the writer writes: 39 characters (the reader keeps two
+  // fewer than its size).
+  char name[sizeof msc.log_pilot + 1];
   strscan(name, (int)sizeof name);
   if (!name[0]) return;
   if (!is_plain_file_name(name)) {
@@ -1477,9 +1673,14 @@ static int guess_pilot_logbook(const char* prefix, char* out, size_t cap)
   return 1;
 }
 
+static int prefs_read_seen[7];
+
+int prefs_read_this_run(int type) { return type >= 0 && type <= 6 && prefs_read_seen[type]; }
+
 int handle_prefs(int type, int kind, char* path)
 {
   if (type < 0 || type > 6 || (kind != 7 && kind != 8)) fatal("Bad pref arg!");
+  if (kind == 7) prefs_read_seen[type] = 1;
   const int sim = (MACIBM_program == PROG_AEROVANT);
   const int brief = (MACIBM_program == PROG_WXDESK);
   const int editor = !sim && !brief;
@@ -1495,6 +1696,21 @@ int handle_prefs(int type, int kind, char* path)
     if (xer) {
       fprintf(xer, "The briefing program does not write \"%s\"; it belongs to the simulator.\n",
               path);
+      fflush(xer);
+    }
+    mnw.prd = limit_flt(mnw.prd, 0.001f, 0.08f);
+    return 0;
+  }
+
+  // The pilot file is written whole or not at all: a name the reader would
+  // refuse (none, or no plain file name) leaves the file as it was.
+  char pilot_name[sizeof msc.log_pilot];
+  const size_t pilot_len = strnlen(msc.log_pilot, sizeof pilot_name - 1);
+  memcpy(pilot_name, msc.log_pilot, pilot_len);
+  pilot_name[pilot_len] = 0;
+  if (type == 2 && kind == 8 && !is_plain_file_name(pilot_name)) {
+    if (xer) {
+      fprintf(xer, "The pilot file \"%s\" is not written: no pilot logbook is named.\n", path);
       fflush(xer);
     }
     mnw.prd = limit_flt(mnw.prd, 0.001f, 0.08f);
@@ -1554,16 +1770,20 @@ int handle_prefs(int type, int kind, char* path)
       C_to_C("Aerovant Pilot.txt", msc.log_pilot);
       if (ok) read_pilot_name();
     } else if (ok) {
-      char name[40];
-      size_t n = strnlen(msc.log_pilot, sizeof name - 1);
-      memcpy(name, msc.log_pilot, n);
-      name[n] = 0;
-      ouf << name << '\n';
+      ouf << pilot_name << '\n';
     }
   }
   if (general && ok) {
-    if (editor) move_companion_fields(kind);
-    else if (!move_general_fields(type, kind, brief)) ok = 0;
+    if (editor) {
+      move_companion_fields(kind);
+    } else {
+      const int repair = (kind == 7 && type == 0 && sim);
+      if (repair) keep_start_values();
+      prefs_repairing = repair;
+      if (!move_general_fields(type, kind, brief)) ok = 0;
+      prefs_repairing = 0;
+      if (repair) repair_general_fields(path);
+    }
   }
 
   if (kind == 7) {

@@ -166,10 +166,19 @@ int dblscan_quiet(double* value);
 // type 0 general, 1 language and resolution, 2 pilot, 3 first-start marker,
 // 4 situation, 5 movie, 6 text general list; kind 7 reads, 8 writes.
 // Returns 1 when the file was opened (read) or written whole, else 0.
+// Reading the simulator's general file (type 0) sets a clock, weather or
+// table field whose value it cannot use back to its value before the read,
+// with one line in "Error.out" naming the file and the fields.  A pilot file
+// (type 2) is written only for a plain file name.
 // The general field list is the running program's own: the editors store
 // their settings records (versions 640, 64, 641) and always run at
 // 1024 x 768; the briefing program only reads the simulator's file.
 int handle_prefs(int type, int kind, char* path);
+// Whether this run has read (or tried to read) the preference file of
+// `type`.  A program writes its general and pilot files at quit only then:
+// before that its records hold nothing it has read or set, and a quit at
+// the first screen must not store them.
+int prefs_read_this_run(int type);
 // Removes, with one line in "Error.out" each, the temporaries that saves
 // interrupted before this run left in a folder (':' notation); the count.
 int remove_interrupted_saves(const char* folder);

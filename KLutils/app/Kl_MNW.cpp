@@ -571,6 +571,7 @@ void MACIBM_event_proc()
 
 static int finishing;           // the finishing routine is running or has run
 static int graphics_failed;     // the mode that failed must not be written back
+static int lang_known;          // the language was read or the user answered the question
 
 static FILE* open_report(const char* name)
 {
@@ -977,6 +978,7 @@ void MACIBM_init()
   mnw.tres = 3;
   mnw.lang = -1;
   handle_prefs(1, 7, res_path);
+  lang_known = mnw.lang >= 0;
   if (plat_opt.window_given) {
     mnw.xres = (float)plat_opt.win_w;
     mnw.yres = (float)plat_opt.win_h;
@@ -1011,6 +1013,9 @@ void MACIBM_init()
   if (mnw.lang < 0) {   // no language chosen yet: ask over the intro screen
     mnw.lang = 0;
     MACIBM_alert(-1, "", "", "", "", 12);
+    // A quit at the question (the window closed, the program told to end)
+    // answers nothing: the next start asks again.
+    lang_known = !gdone;
   }
   MACIBM_setupforlang(0);
 
@@ -1055,7 +1060,8 @@ void MACIBM_finishup()
   }
   // After a graphics failure the file stays reset, so the next start comes up.
   trace("finish:handle_prefs");
-  if (!graphics_failed && res_path[0]) handle_prefs(1, 8, res_path);
+  // Only what was asked: a quit at the language question writes nothing.
+  if (!graphics_failed && lang_known && res_path[0]) handle_prefs(1, 8, res_path);
   trace("finish:setres");
   MACIBM_setres(0);
   if (sim) {

@@ -610,10 +610,12 @@ void sim_quit_command()
   // The settings are written once the region's airports were listed, so a
   // quit during start-up does not store a half-made set-up.  A world without
   // any airport has nothing to list and its settings are whole: they are
-  // kept too.
+  // kept too.  Before the start-up has read the files (a quit at the
+  // language question) the records hold nothing of this run, and the files
+  // stay as they were.
   if (apt_lcl_max > -1 || apt_wrl_max < 0) {
-    handle_prefs(0, 8, gen_path);
-    handle_prefs(2, 8, pil_path);
+    if (prefs_read_this_run(0)) handle_prefs(0, 8, gen_path);
+    if (prefs_read_this_run(2)) handle_prefs(2, 8, pil_path);
   }
   logbook_write();
   gdone = 1;

@@ -15,6 +15,7 @@
 #include "KL_FILE.h"
 #include "KL_NET.h"
 #include "KL_TYPES.h"
+#include "KL_TYPES_wx.h"
 #include "Kl_JOY.h"
 #include "Kl_MNW.h"
 #include "P_UPDATE.h"
@@ -59,7 +60,7 @@ static float clamp_lo_hi(float v, float lo, float hi)
 
 void frame_weather_clamps()
 {
-  const float H = 99999 * con.fttomtrs;
+  const float H = wx_ceiling_ft * con.fttomtrs;
   const int apt = intlim(msc.loc_apt_wrl, 0, APT_WRL_CAP - 1);
   atm.base_h_MSL[0] = clamp_lo_hi(atm.base_h_MSL[0], apt_h[apt] + 15.2f, H - 914.4f);
   atm.tops_h_MSL[0] = clamp_lo_hi(atm.tops_h_MSL[0], atm.base_h_MSL[0] + 304.8f, H - 609.6f);
@@ -72,7 +73,7 @@ void frame_weather_clamps()
   }
   if (atm.rain > 0 && atm.cld_type[0] != CLD_OVERCAST && atm.cld_type[1] != CLD_OVERCAST)
     atm.cld_type[0] = CLD_OVERCAST;
-  atm.vis_rep = clamp_lo_hi(atm.vis_rep, 185.2f, vis_max_ter_mtrs[mnw.planet == 1 ? 1 : 0]);
+  atm.vis_rep = clamp_lo_hi(atm.vis_rep, vis_min_mtrs, vis_max_ter_mtrs[mnw.planet == 1 ? 1 : 0]);
   atm.tstm = clamp_lo_hi(atm.tstm, 0, 1);
   atm.rain = clamp_lo_hi(atm.rain, atm.tstm, 1);
   atm.wind_tbl = clamp_lo_hi(atm.wind_tbl, 0, 1);

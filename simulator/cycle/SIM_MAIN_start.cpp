@@ -180,6 +180,9 @@ void sim_start()
   clear_records();
   sim_hook_host();
   MACIBM_init();
+  // A quit at the language question ends the run there: the simulator has
+  // set nothing up, and the finishing routine takes the framework down.
+  if (gdone) return;
 
   sim_showinit("Will init gen.");
   init_gen();

@@ -385,7 +385,29 @@ float sky_body_alpha(int body, float r, float g, float b)
   return clamp01((vis_nm - 3) / 7) * up * clamp01(1 - 0.4f * (r + g + b));
 }
 
-int moon_texture() { return 146 + ((msc.locl_date_jan1 % 22) + 22) % 22; }
+// The phase pictures run from just past new (146, the lit part on the
+// picture's right) through full (157) to just before new again (168), a
+// picture every 15 degrees of the moon's angle from the sun.
+static const int moon_tex_first = 146;
+static const int moon_phases = 23;
+static const float moon_phase_step_deg = 15;
+
+int moon_texture()
+{
+  float sun[3], moon[3];
+  sky_body_direction(0, sun);
+  sky_body_direction(1, moon);
+  // The moon's angle from the sun: 0 new, 180 full.
+  const float c = fltlim(sun[0] * moon[0] + sun[1] * moon[1] + sun[2] * moon[2], -1, 1);
+  const float elong = acosf(c) * 180 / (float)M_PI;
+  // Lit on the side the sun is on as the viewer faces the moon: the sun to
+  // the right is a waxing moon.
+  const float psi = con.view_psi * con.degtorad;
+  const float right = (sun[0] - moon[0]) * cosf(psi) + (sun[2] - moon[2]) * sinf(psi);
+  const float phase = right >= 0 ? elong : 360 - elong;   // 0..360 from new round to new
+  const int m = intlim(intround(phase / moon_phase_step_deg), 1, moon_phases);
+  return moon_tex_first - 1 + m;
+}
 
 float star_brightness(float r, float g, float b)
 {

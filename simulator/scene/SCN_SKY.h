@@ -34,6 +34,10 @@ void sky_frame_flags(sky_frame_struct& s);
 // scn.sm_dec, sm_azi and sm_deg_off_horiz from the clock, the date and the
 // user's aircraft's position.
 void sun_and_moon();
+// The unit direction from the eye to the sun (body 0) or the moon (1) in
+// local axes (x east, y up, z south), from scn.sm_azi, sm_dec and the user's
+// latitude: where the disc is drawn; its y is the sine of the elevation.
+void sky_body_direction(int body, float* out);
 // The three tints (eases the redout over mnw.prd), after the flags.
 void sky_tints(sky_frame_struct& s);
 // All of the above in order.

@@ -116,6 +116,19 @@ void sky_frame_flags(sky_frame_struct& s)
 // Sun, moon and tints
 // ---------------------------------------------------------------------------
 
+void sky_body_direction(int body, float* out)
+{
+  const float k = (float)M_PI / 180;
+  const int b = body ? 1 : 0;
+  const float H = scn.sm_azi[b] * k, dec = scn.sm_dec[b] * k, lat = flt[0].lat * k;
+  // The body's hour circle turned to the observer's latitude: the vertical
+  // turned by the declination, then the hour angle, then the latitude, as
+  // the disc is placed.
+  out[0] = -cosf(dec) * sinf(H);
+  out[1] = cosf(dec) * cosf(H) * cosf(lat) + sinf(dec) * sinf(lat);
+  out[2] = cosf(dec) * cosf(H) * sinf(lat) - sinf(dec) * cosf(lat);
+}
+
 void sun_and_moon()
 {
   const float h = wrap(msc.zulu_time / 3600 + flt[0].lon / 360 * 24, 0, 24);
@@ -125,12 +138,15 @@ void sun_and_moon()
   scn.sm_dec[0] = scn.sm_dec[1] = decl;
   scn.sm_azi[0] = wrap((h - 12) / 24 * 360, -180, 180);
   scn.sm_azi[1] = wrap(h / 24 * 360, -180, 180);
-  float e0 = (h - 6) / 24 * 360, e1 = (h - 18) / 24 * 360;
-  if (e0 > 90) e0 = 180 - e0;
-  if (e1 < -90) e1 = -180 - e1;
-  const float lat = flt[0].lat * con.degtorad;
-  scn.sm_deg_off_horiz[0] = fltlim(e0 * cosf(lat) + decl * sinf(lat), -90, 90);
-  scn.sm_deg_off_horiz[1] = fltlim(e1 * cosf(lat) + decl * sinf(lat), -90, 90);
+  // The elevation of each body where the sky puts it: sin e = sin(lat)
+  // sin(decl) + cos(lat) cos(decl) cos(hour angle).  (A law linear in the
+  // hour put the winter sun of the middle latitudes some 30 degrees too
+  // high.)
+  for (int b = 0; b < 2; b++) {
+    float dir[3];
+    sky_body_direction(b, dir);
+    scn.sm_deg_off_horiz[b] = fltlim(asinf(fltlim(dir[1], -1, 1)) * 180 / (float)M_PI, -90, 90);
+  }
 }
 
 void sky_tints(sky_frame_struct& s)

@@ -293,7 +293,10 @@ static void dome_and_fog(const frame_struct& fr)
   float s = fltlim((scn.sm_deg_off_horiz[0] + 5) * 0.2f + 1, 0, 1);
   s = s + (1 - r) * (1 - s);
   const float hour = scn.sm_azi[0] * s + scn.sm_azi[1] * (1 - s);
-  const float decl = -scn.sm_dec[0] * s + scn.sm_dec[1] * (1 - s);
+  // Turned by minus the declination, as the discs are: the light comes from
+  // where the sun or the moon stands (the moon's was mirrored across the
+  // equator).
+  const float decl = -(scn.sm_dec[0] * s + scn.sm_dec[1] * (1 - s));
   const float E = interp(h_vis_tran_1[pl], fr.vis_terr * cosf(fltlim(con.view_the, -45, 45) * con.degtorad),
                          h_vis_tran_2[pl], 2 * fr.vis_flight, con.view_ele, 0);
   const float k = fltlim((E - 1000) / 9000, 0, 1);

@@ -19,14 +19,12 @@
 #include "KL_FILE.h"
 #include "KL_GRAPH.h"
 #include "KL_TYPES.h"
+#include "KL_TYPES_wx.h"
 #include "Kl_MNW.h"
 #include "P_UPDATE.h"
 #include "SCN_MAP2D.h"
 
 namespace {
-
-const float temp_lo_F[2] = {-50, -200}, temp_hi_F[2] = {150, 50};
-const float press_lo_HG[2] = {25, 0.2f}, press_hi_HG[2] = {35, 0.4f};
 
 float old_rain = -1;        // precipitation seen on the previous weather-screen frame
 bool old_rain_set = false;
