@@ -551,11 +551,22 @@ TEST_F(AirwrightPanel, ThePanelAndItsInstrumentsAreDrawnWhereTheRecordSays)
     const std::vector<unsigned char> p = pixels(x, y, 1, 1);
     return (int)p[0] + p[1] + p[2];
   };
-  EXPECT_LT(px_at(137, 300), 3 * 30) << "a hole of the stock panel";
-  EXPECT_GT(px_at(62, 220), 3 * 40) << "its face";
+  // A hole of the picture (dark, for a face) and a patch of its bare face,
+  // found in the picture itself below the palette.
+  const auto sum = [&](int x, int y) { return stock.at(x, y, 0) + stock.at(x, y, 1) + stock.at(x, y, 2); };
+  int hx = -1, hy = -1, fx = -1, fy = -1;
+  for (int y = 20; y < 400; y += 7)
+    for (int x = 20; x < 500; x += 7) {
+      if (hx < 0 && sum(x, y) < 3 * 20) hx = x, hy = y;
+      if (fx < 0 && sum(x, y) > 3 * 45 && sum(x - 4, y) > 3 * 45 && sum(x + 4, y) > 3 * 45) fx = x, fy = y;
+    }
+  ASSERT_GE(hx, 0);
+  ASSERT_GE(fx, 0);
+  EXPECT_LT(px_at(hx, hy), 3 * 30) << "a hole of the stock panel";
+  EXPECT_GT(px_at(fx, fy), 3 * 40) << "its face";
   EXPECT_EQ(px_at(300, 600), px_at(200, 500)) << "the windscreen, one colour in the editor";
-  EXPECT_NE(px_at(300, 600), px_at(62, 220));
-  EXPECT_NEAR(px_at(62, 220), stock.at(62, 220, 0) + stock.at(62, 220, 1) + stock.at(62, 220, 2), 6);
+  EXPECT_NE(px_at(300, 600), px_at(fx, fy));
+  EXPECT_NEAR(px_at(fx, fy), sum(fx, fy), 6);
 
   // One instrument where the record puts it, its face's texels read back
   // there, and nothing else changed.

@@ -3,9 +3,11 @@
 // the default fleet carries a layout of its own whose slots name faces of
 // the stored size, sit below the coaming without covering each other, give
 // the aircraft the instruments of its class and list per-engine
-// instruments in engine order.  One aircraft ships its own forward panel
-// picture with a lit one, and the aircraft build-up takes them.  The dials
-// print their marks where their needles point for each value.
+// instruments in engine order.  Every aircraft ships its own forward panel
+// picture with a lit one, a hole in a bezel at each slot and its face
+// painted in, and the aircraft build-up takes them; the stock pictures hold
+// the holes of the editor's built-in layouts.  The dials print their marks
+// where their needles point for each value.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +24,7 @@
 #include "P_GAUGES.h"
 #include "P_INSTR.h"
 #include "P_UPDATE.h"
+#include "PLN_PROCS_panel.h"
 #include "test_support.h"
 
 void APPLICATION_update() {}
@@ -33,6 +36,9 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string BMP = std::string(AV_DATA_DIR) + "Resources/bitmaps/";
+
+// The last row of the panel below the coaming and the bezel round each hole.
+const int kPanelTop = 404, kPanelBezel = 3;
 
 uint32_t le(const std::string& s, size_t at, int n)
 {
@@ -165,11 +171,12 @@ TEST(FleetPanels, EachAircraftsLayoutNamesFacesOfItsSizeInPlaceAndInEngineOrder)
       ASSERT_GT(a.ins_size[s], 0) << "slot " << s;
       const float hw = a.ins_delx[s] * a.ins_size[s] / 2, hh = a.ins_dely[s] * a.ins_size[s] / 2;
       rects.push_back({s, a.ins_x[s] - hw, a.ins_y[s] - hh, a.ins_x[s] + hw, a.ins_y[s] + hh});
-      // On the panel, below the coaming: above it the scene shows through.
+      // On the panel, its bezel below the coaming: above it the scene
+      // shows through.
       EXPECT_GE(rects.back().x0, 0) << "slot " << s;
       EXPECT_LE(rects.back().x1, 1024) << "slot " << s;
       EXPECT_GE(rects.back().y0, 0) << "slot " << s;
-      EXPECT_LE(rects.back().y1, 410) << "slot " << s;
+      EXPECT_LE(rects.back().y1 + kPanelBezel, kPanelTop) << "slot " << s;
     }
     EXPECT_GE(rects.size(), 8u);
     for (size_t i = 0; i < rects.size(); i++)
@@ -201,7 +208,159 @@ TEST(FleetPanels, EachAircraftsLayoutNamesFacesOfItsSizeInPlaceAndInEngineOrder)
   }
 }
 
-TEST(FleetPanels, TheTwinShipsItsOwnPanelPictureWithItsFacesAndALitOne)
+namespace {
+
+// A 24-bit picture of 1024 x 750, rows bottom first.
+struct Pic {
+  int w = 0, h = 0;
+  std::string s;
+  bool load(const std::string& path)
+  {
+    s = slurp(path);
+    if (s.size() < 54) return false;
+    w = (int)le(s, 18, 4);
+    h = (int)le(s, 22, 4);
+    return w == 1024 && h == 750 && s.size() == 54u + 1024u * 750u * 3u;   // rows of 1024 need no padding
+  }
+  int at(int x, int y, int k) const { return (unsigned char)s[54 + ((size_t)y * w + x) * 3 + (2 - k)]; }
+  bool is(int x, int y, int r, int g, int b) const { return at(x, y, 0) == r && at(x, y, 1) == g && at(x, y, 2) == b; }
+  bool key(int x, int y) const { return is(x, y, 255, 0, 255); }
+};
+
+// The dark ring of each hole's bezel, by day.
+const int kBezel = kPanelBezel;
+const int kRing[3] = {24, 25, 27};
+
+struct SlotBox {
+  int slot, x0, y0, x1, y1;   // x1, y1 one past the box
+  bool holds(int x, int y, int grow = 0) const { return x >= x0 - grow && x < x1 + grow && y >= y0 - grow && y < y1 + grow; }
+};
+
+// Each occupied slot's box as the face covers it, display elements left
+// out (they draw on the display they sit on and have no hole of their own).
+std::vector<SlotBox> slot_boxes(const acft_struct& a)
+{
+  std::vector<SlotBox> out;
+  for (int s = 0; s < ACF_PANEL_SLOTS; s++) {
+    const int t = a.ins_type[s];
+    if (t < 0 || t == 166 || t == 168 || t == 169 || t == 173 || t == 174 || t == 176 || t == 177 || t == 178) continue;
+    const int w = (int)(a.ins_delx[s] * a.ins_size[s]), h = (int)(a.ins_dely[s] * a.ins_size[s]);
+    const int x0 = (int)(a.ins_x[s] - w * 0.5f), y0 = (int)(a.ins_y[s] - h * 0.5f);
+    out.push_back({s, x0, y0, x0 + w, y0 + h});
+  }
+  return out;
+}
+
+// Every box lies over a hole of the picture: the bezel's dark ring runs
+// round it wherever no neighbour's box covers it.  And no hole is left
+// uncovered: every texel of a ring on the panel frames some box.
+void expect_holes(const Pic& p, const std::vector<SlotBox>& boxes)
+{
+  auto in_a_box = [&](int x, int y) {
+    for (const SlotBox& b : boxes)
+      if (b.holds(x, y)) return true;
+    return false;
+  };
+  auto ring = [&](int x, int y) { return p.is(x, y, kRing[0], kRing[1], kRing[2]); };
+  for (const SlotBox& b : boxes) {
+    int open = 0;
+    for (int d = 1; d < kBezel; d++)
+      for (int x = b.x0 - d; x < b.x1 + d; x++)
+        for (int y = b.y0 - d; y < b.y1 + d; y++) {
+          if (b.holds(x, y, d - 1) || x < 0 || x >= 1024 || y < 0 || y > kPanelTop || in_a_box(x, y)) continue;
+          open += !ring(x, y);
+        }
+    EXPECT_EQ(open, 0) << "slot " << b.slot << ": no bezel round it";
+  }
+  int stray = 0;
+  for (int y = 0; y <= kPanelTop; y++)
+    for (int x = 0; x < 1024; x++) {
+      if (!ring(x, y)) continue;
+      bool framed = false;
+      for (const SlotBox& b : boxes) framed |= b.holds(x, y, kBezel) && !b.holds(x, y);
+      stray += !framed;
+    }
+  EXPECT_EQ(stray, 0) << "bezel texels with no instrument in them";
+}
+
+}  // namespace
+
+TEST(FleetPanels, EveryAircraftShipsItsOwnPanelPictureWithAHoleAtEachSlotAndALitOne)
+{
+  KL_init_constants();
+  for (const Member& m : kFleet) {
+    SCOPED_TRACE(m.path);
+    acft_struct a;
+    ASSERT_TRUE(load(m, a));
+    const std::string stem = std::string(AV_DATA_DIR) + std::string(m.path).substr(0, strlen(m.path) - 4);
+    Pic day, night;
+    ASSERT_TRUE(day.load(stem + "_panel.BMP"));
+    ASSERT_TRUE(night.load(stem + "_panel_LIT.BMP"));
+    // The windscreen lets the scene through in both; the panel below is lit
+    // brighter in the night picture.
+    int shut = 0, darker = 0;
+    for (int y = 0; y < 750; y += 9)
+      for (int x = 0; x < 1024; x += 13) {
+        if (y > 420) {
+          shut += !day.key(x, y) || !night.key(x, y);
+          continue;
+        }
+        darker += day.at(x, y, 0) + day.at(x, y, 1) + day.at(x, y, 2) >=
+                  night.at(x, y, 0) + night.at(x, y, 1) + night.at(x, y, 2);
+      }
+    EXPECT_EQ(shut, 0);
+    EXPECT_EQ(darker, 0);
+
+    const std::vector<SlotBox> boxes = slot_boxes(a);
+    expect_holes(day, boxes);
+    // Each face is painted into its hole: the face's top and bottom rows
+    // are the picture's at scale 1.
+    for (const SlotBox& b : boxes) {
+      if (a.ins_size[b.slot] != 1) continue;
+      const std::string f = slurp(face_file(a.ins_type[b.slot]));
+      const int fw = (int)le(f, 18, 4), fh = (int)le(f, 22, 4), row = (3 * fw + 3) / 4 * 4;
+      int off = 0;
+      for (int u = 0; u < fw; u += 3)
+        for (int v : {0, fh - 1})
+          for (int k = 0; k < 3; k++)
+            off += day.at(b.x0 + u, b.y0 + v, k) != (unsigned char)f[54 + (size_t)v * row + 3 * (size_t)u + (2 - k)];
+      EXPECT_EQ(off, 0) << "slot " << b.slot << " code " << a.ins_type[b.slot];
+    }
+  }
+}
+
+TEST(FleetPanels, TheStockPicturesHoldAHoleAtEachSlotOfTheEditorsLayoutForTheirKind)
+{
+  // The editor's built-in layout of each cockpit kind, A to F in its order.
+  const char* kinds[] = {"General", "Airliner", "Fighter", "Glider", "Helo", "Autogyro", "General_IFR", "Autogyro_Twin"};
+  const int layout_of_kind[8] = {5, 3, 0, 5, 2, 5, 4, 5};
+  for (int k = 0; k < 8; k++) {
+    SCOPED_TRACE(kinds[k]);
+    Pic p;
+    ASSERT_TRUE(p.load(BMP + "panels/Panel_" + kinds[k] + ".BMP"));
+    acft_struct a;
+    memset(&a, 0, sizeof a);
+    for (int s = 0; s < ACF_PANEL_SLOTS; s++) a.ins_type[s] = -1;
+    const panel_layout& l = kPanelLayouts[layout_of_kind[k]];
+    for (int i = 0; i < l.count; i++) {
+      const Face f = read_face(l.entries[i].type);
+      ASSERT_TRUE(f.ok);
+      a.ins_type[i] = l.entries[i].type;
+      a.ins_x[i] = l.entries[i].x, a.ins_y[i] = l.entries[i].y, a.ins_size[i] = l.entries[i].size;
+      a.ins_delx[i] = (float)f.w, a.ins_dely[i] = (float)f.h;
+    }
+    std::vector<SlotBox> boxes = slot_boxes(a);
+    // Slots on the glare shield above the coaming have no hole.
+    boxes.erase(std::remove_if(boxes.begin(), boxes.end(), [](const SlotBox& b) { return b.y0 > kPanelTop; }),
+                boxes.end());
+    expect_holes(p, boxes);
+    // The holes are dark for the faces the loader composes into them.
+    for (const SlotBox& b : boxes)
+      EXPECT_TRUE(p.is((b.x0 + b.x1) / 2, std::min((b.y0 + b.y1) / 2, kPanelTop), 12, 12, 14)) << "slot " << b.slot;
+  }
+}
+
+TEST(FleetPanels, TheBuildUpTakesAnOwnPictureAndItsLitOneComposingNothingOverThem)
 {
   KL_init_constants();
   const Member& twin = kFleet[4];
@@ -209,56 +368,9 @@ TEST(FleetPanels, TheTwinShipsItsOwnPanelPictureWithItsFacesAndALitOne)
   acft_struct a;
   ASSERT_TRUE(load(twin, a));
   const std::string stem = std::string(AV_DATA_DIR) + std::string(twin.path).substr(0, strlen(twin.path) - 4);
-  struct Pic {
-    int w = 0, h = 0;
-    std::string s;
-    int at(int x, int y, int k) const { return (unsigned char)s[54 + ((size_t)y * w + x) * 3 + (2 - k)]; }
-  } day, night;
-  for (Pic* p : {&day, &night}) {
-    p->s = slurp(stem + (p == &day ? "_panel.BMP" : "_panel_LIT.BMP"));
-    ASSERT_GE(p->s.size(), 54u);
-    p->w = (int)le(p->s, 18, 4);
-    p->h = (int)le(p->s, 22, 4);
-    ASSERT_EQ(p->w, 1024);   // rows of 1024 texels need no padding
-    ASSERT_EQ(p->h, 750);
-    ASSERT_EQ(p->s.size(), 54u + 1024u * 750u * 3u);
-  }
-  auto key = [](const Pic& p, int x, int y) { return p.at(x, y, 0) == 255 && p.at(x, y, 1) == 0 && p.at(x, y, 2) == 255; };
-  // The windscreen lets the scene through in both; the panel below is lit
-  // brighter in the night picture.
-  int open = 0, brighter = 0, panel = 0;
-  for (int y = 0; y < 750; y += 9)
-    for (int x = 0; x < 1024; x += 13) {
-      if (y > 420) {
-        open += key(day, x, y) && key(night, x, y);
-        continue;
-      }
-      panel++;
-      brighter += day.at(x, y, 0) + day.at(x, y, 1) + day.at(x, y, 2) < night.at(x, y, 0) + night.at(x, y, 1) + night.at(x, y, 2);
-    }
-  EXPECT_EQ(open, ((750 - 421 + 8) / 9) * ((1024 + 12) / 13));
-  EXPECT_EQ(brighter, panel);
-  // Each slot of scale 1 carries its face: the frame's texels at the
-  // slot's rectangle are the face's own.
-  int faces = 0;
-  for (int s = 0; s < ACF_PANEL_SLOTS; s++) {
-    const int t = a.ins_type[s];
-    if (t < 0 || a.ins_size[s] != 1) continue;
-    const std::string f = slurp(face_file(t));
-    const int fw = (int)le(f, 18, 4), fh = (int)le(f, 22, 4), row = (3 * fw + 3) / 4 * 4;
-    const int x0 = (int)(a.ins_x[s] - fw * 0.5f), y0 = (int)(a.ins_y[s] - fh * 0.5f);
-    int off = 0;
-    for (int u = 0; u < fw; u += 7)
-      for (int v : {0, fh / 2, fh - 1})
-        for (int k = 0; k < 3; k++)
-          off += day.at(x0 + u, y0 + v, k) != (unsigned char)f[54 + (size_t)v * row + 3 * (size_t)u + (2 - k)];
-    EXPECT_EQ(off, 0) << "slot " << s << " code " << t;
-    faces++;
-  }
-  EXPECT_GE(faces, 15);
-
-  // The build-up takes the pictures as the forward view and its lit one,
-  // composing nothing over them.
+  Pic day, night;
+  ASSERT_TRUE(day.load(stem + "_panel.BMP"));
+  ASSERT_TRUE(night.load(stem + "_panel_LIT.BMP"));
   use_default_data_paths();
   pln[0] = a;
   std::string path = stem + ".acf";
@@ -269,7 +381,7 @@ TEST(FleetPanels, TheTwinShipsItsOwnPanelPictureWithItsFacesAndALitOne)
   EXPECT_EQ(set.view_bmp_avail[8], 1);
   for (const auto& [x, y] : std::vector<std::pair<int, int>>{{100, 100}, {290, 140}, {980, 370}, {512, 600}})
     for (int k = 0; k < 3; k++) {
-      if (key(day, x, y)) {
+      if (day.key(x, y)) {
         EXPECT_EQ(cockpit_array[0][((size_t)y * 1024 + x) * 4 + 3], 0) << x << "," << y;
         break;
       }

@@ -1,8 +1,8 @@
 // The panel of a whole run of the simulator: the default airliner at the
 // default start, `--frames 300 --fixed-dt 0.02`, in the forward cockpit
 // view where every flight starts.  The saved last frame shows the scene
-// through the windscreen above the coaming and every composed face at its
-// slot, read back pixel by pixel from the window; standing still, the
+// through the windscreen above the coaming and every face of the
+// airliner's own panel picture at its slot, read back pixel by pixel from the window; standing still, the
 // airspeed needle rests at its dial's zero and the HSI card turns to the
 // runway's magnetic heading.  A damaged face and a panel picture that is no
 // bitmap are named once, and the run goes on.
@@ -32,6 +32,8 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* kDefault = "Aircraft/Heavy Metal/Airliner 400/Airliner-400.acf";
+const char* kDefaultPicture = "Aircraft/Heavy Metal/Airliner 400/Airliner-400_panel.BMP";
+const char* kDefaultLitPicture = "Aircraft/Heavy Metal/Airliner 400/Airliner-400_panel_LIT.BMP";
 
 uint32_t le(const std::string& s, size_t at, int n)
 {
@@ -76,6 +78,7 @@ fs::path face_file(int code)
 struct DefaultRun {
   std::string failed;   // what went wrong, or empty
   Bmp shot;
+  Bmp picture;          // the airliner's own panel picture the run shows, by day or lit
   double light[3] = {1, 1, 1};
   Px shown(Px c) const
   {
@@ -91,6 +94,10 @@ const DefaultRun& default_run()
     fs::remove_all(d);
     make_data_folder(d / "data");
     keep_only_aircraft(d / "data", kDefault);
+    // The airliner's folder whole: its own panel pictures beside it.
+    for (const auto& e : fs::directory_iterator((fs::path(AV_DATA_DIR) / kDefault).parent_path()))
+      if (!fs::exists(fs::symlink_status(d / "data" / fs::path(kDefault).parent_path() / e.path().filename())))
+        fs::create_symlink(e.path(), d / "data" / fs::path(kDefault).parent_path() / e.path().filename());
     fs::create_directories(d / "prefs");
     const std::string cmd = "AV_LAST_FRAME_SHOT=1 '" AV_AEROVANT_EXE "' --data '" + (d / "data").string() +
                             "' --prefs '" + (d / "prefs").string() +
@@ -121,21 +128,35 @@ const DefaultRun& default_run()
     }
 
     // The panel is lit: the picture's texels reach the screen scaled by one
-    // light colour.  Taken from a patch of the stock panel that no face
-    // covers (between the lower left dials), averaged over its grain.
-    Bmp stock;
-    if (!stock.load(fs::path(AV_DATA_DIR) / "Resources/bitmaps/panels/Panel_Airliner.BMP")) {
-      r.failed = "no stock airliner panel";
-      return r;
-    }
-    double lit[3] = {0, 0, 0}, bare[3] = {0, 0, 0};
-    for (int y = 212; y < 228; y++)
-      for (int x = 20; x < 120; x++) {
-        const Px a = r.shot.at(x, y), b = stock.at(x, y);
-        lit[0] += a.r, lit[1] += a.g, lit[2] += a.b;
-        bare[0] += b.r, bare[1] += b.g, bare[2] += b.b;
+    // light colour.  Taken from a patch of the airliner's own panel picture
+    // that no face or bezel covers (between the left-hand dials), averaged
+    // over its grain.  The picture is the day one or, with the panel
+    // lights on, the lit one: the one the patch follows best.
+    double best = 1e30;
+    for (const char* name : {kDefaultPicture, kDefaultLitPicture}) {
+      Bmp own;
+      if (!own.load(fs::path(AV_DATA_DIR) / name)) {
+        r.failed = std::string("no panel picture ") + name;
+        return r;
       }
-    for (int k = 0; k < 3; k++) r.light[k] = lit[k] / bare[k];
+      double lit[3] = {0, 0, 0}, bare[3] = {0, 0, 0}, k[3], err = 0;
+      for (int y = 212; y < 228; y++)
+        for (int x = 20; x < 120; x++) {
+          const Px a = r.shot.at(x, y), b = own.at(x, y);
+          lit[0] += a.r, lit[1] += a.g, lit[2] += a.b;
+          bare[0] += b.r, bare[1] += b.g, bare[2] += b.b;
+        }
+      for (int c = 0; c < 3; c++) k[c] = lit[c] / bare[c];
+      for (int y = 212; y < 228; y++)
+        for (int x = 20; x < 120; x++) {
+          const Px a = r.shot.at(x, y), b = own.at(x, y);
+          err += fabs(a.r - k[0] * b.r) + fabs(a.g - k[1] * b.g) + fabs(a.b - k[2] * b.b);
+        }
+      if (err >= best) continue;
+      best = err;
+      r.picture = own;
+      for (int c = 0; c < 3; c++) r.light[c] = k[c];
+    }
     return r;
   }();
   return run;
@@ -158,7 +179,7 @@ float angle_diff(float a, float b)
 }
 
 // The needles drawn over the face of slot `s`: the pixels between radii r0
-// and r1 of the slot's centre that differ from the face's own lit texels,
+// and r1 of the slot's centre that differ from the panel picture's lit texels,
 // gathered by whole degrees (clockwise from up).  Each peak with its
 // neighbours within 6 degrees is one needle, at the mean direction of its
 // pixels; peaks of fewer than `least` pixels are left as noise.
@@ -178,7 +199,7 @@ std::vector<needle_seen> needles_over_face(const DefaultRun& run, int s, float r
   for (int v = 0; v < f.h; v++)
     for (int u = 0; u < f.w; u++) {
       const float dx = x0 + u + 0.5f - cx, dy = y0 + v + 0.5f - cy, r = hypotf(dx, dy);
-      if (r < r0 || r > r1 || near(run.shot.at(x0 + u, y0 + v), run.shown(f.at(u, v)), 30)) continue;
+      if (r < r0 || r > r1 || near(run.shot.at(x0 + u, y0 + v), run.shown(run.picture.at(x0 + u, y0 + v)), 30)) continue;
       float deg = atan2f(dx, dy) * 180 / (float)M_PI;
       if (deg < 0) deg += 360;
       const int b = (int)deg % 360;
@@ -283,8 +304,7 @@ TEST(PanelProgram, TheForwardViewShowsTheSceneAboveTheCoamingAndEachFaceAtItsSlo
   const Bmp& shot = run.shot;
   const acft_struct& a = pln[0];
   auto shown = [&](Px c) { return run.shown(c); };
-  Bmp stock;
-  ASSERT_TRUE(stock.load(fs::path(AV_DATA_DIR) / "Resources/bitmaps/panels/Panel_Airliner.BMP"));
+  const Bmp& own = run.picture;
 
   // Above the coaming the windscreen lets the scene through: no texel
   // there is the panel picture's, lit or not.
@@ -292,7 +312,7 @@ TEST(PanelProgram, TheForwardViewShowsTheSceneAboveTheCoamingAndEachFaceAtItsSlo
   for (int y = 430; y < 740; y += 10)
     for (int x = 5; x < 1024; x += 20) {
       const Px c = shot.at(x, y);
-      opaque += near(c, shown(stock.at(x, y)), 3) && near(c, shown({120, 160, 210}), 3);
+      opaque += near(c, shown(own.at(x, y)), 3) && near(c, shown({120, 160, 210}), 3);
       keyed += c.r == 255 && c.g == 0 && c.b == 255;
     }
   EXPECT_EQ(opaque, 0) << "the windscreen hides the scene";
@@ -302,8 +322,8 @@ TEST(PanelProgram, TheForwardViewShowsTheSceneAboveTheCoamingAndEachFaceAtItsSlo
   EXPECT_FALSE(near(shot.at(512, 440), shot.at(512, 700), 20)) << "ground and sky alike";
 
   // Every face of scale 1: points round its frame (the outermost ring of
-  // texels, where no moving part is drawn) show the face's own texels,
-  // lit, where the loader put it.
+  // texels, where no moving part is drawn) show the picture's texels of
+  // the face, lit, where the slot puts it.
   int faces = 0;
   for (int s = 0; s < ACF_PANEL_SLOTS; s++) {
     const int t = a.ins_type[s];
@@ -315,7 +335,7 @@ TEST(PanelProgram, TheForwardViewShowsTheSceneAboveTheCoamingAndEachFaceAtItsSlo
     for (int k = 0; k < 16; k++) {
       const int u = k < 8 ? (k % 4 + 1) * f.w / 5 : (k % 2 ? f.w - 1 : 0);
       const int v = k < 8 ? (k < 4 ? 0 : f.h - 1) : (k % 8 / 2 + 1) * f.h / 5;
-      off += !near(shot.at(x0 + u, y0 + v), shown(f.at(u, v)), 6);
+      off += !near(shot.at(x0 + u, y0 + v), shown(own.at(x0 + u, y0 + v)), 6);
     }
     EXPECT_EQ(off, 0) << "slot " << s << " code " << t << ": " << off << " of 16 frame texels differ from the face";
     faces++;
@@ -411,8 +431,10 @@ TEST(PanelProgram, ADamagedFaceOrPanelPictureIsNamedOnceAndTheRunEndsWell)
       // own panel picture.
       keep_only_aircraft(data, kDefault);
       fs::remove(plane / "Airliner-400.acf");
+      // The note is a file of its own, never written through a link into
+      // the shipped picture.
       for (const auto& e : fs::directory_iterator(fs::path(AV_DATA_DIR) / "Aircraft/Heavy Metal/Airliner 400"))
-        fs::create_symlink(e.path(), plane / e.path().filename());
+        if (e.path().filename() != "Airliner-400_panel.BMP") fs::create_symlink(e.path(), plane / e.path().filename());
       spit(plane / "Airliner-400_panel.BMP", "A note, not a picture.\n");
       named = "Airliner-400_panel";
     } else {

@@ -40,9 +40,12 @@
 //                            centred at (X, Y) in panel units, at scale
 //                            SIZE (1 when left out); the slot's face size
 //                            is the face table's, as the editor stores it
-//   panel_picture            the aircraft ships its own forward panel
-//                            picture and a lit one for the night, its
-//                            faces painted in at its slots
+//   panel_picture NAME       the aircraft ships its own forward panel
+//                            picture and a lit one for the night: every
+//                            slot's face painted into a bezel at its
+//                            rectangle, the panel's NAME on a free patch
+//   label X Y TEXT           a caption painted on that panel picture,
+//                            centred at (X, Y): the name of a switch row
 //   ball_sheet R G B R G B R G B R G B
 //                            the aircraft ships its own attitude-ball
 //                            sheet: sky at the edge and at the horizon,
@@ -66,6 +69,7 @@
 #include "Kl_MNW.h"
 #include "gen_common.h"
 #include "gen_face_table.h"
+#include "gen_panel_picture.h"
 #include "gen_panel_sprites.h"
 #include "platform.h"
 
@@ -246,6 +250,8 @@ struct Aircraft {
   std::string folder, file;
   gen::RGB body = {235, 235, 235}, stripe = {30, 60, 150};
   bool own_panel = false;
+  std::string panel_name;
+  std::vector<gen::PanelLabel> labels;
   bool own_ball = false;
   gen::ball_colours ball = gen::kStockBall;
 };
@@ -439,6 +445,12 @@ bool read_source(const std::string& path, Aircraft& ac)
       a.ins_dely[s] = (float)face.h;
     } else if (w[0] == "panel_picture") {
       ac.own_panel = true;
+      ac.panel_name = rest_of(text, 1);
+      if (ac.panel_name.empty()) return rd.fail("the panel picture needs the panel's name"), false;
+    } else if (w[0] == "label") {
+      if (w.size() < 4) return rd.fail("label takes x, y and its text"), false;
+      if (!numbers(rd, w, 2, n)) break;
+      ac.labels.push_back({n[0], n[1], rest_of(text, 3)});
     } else if (w[0] == "ball_sheet") {
       if (!numbers(rd, w, 12, n)) break;
       gen::RGB* c[4] = {&ac.ball.sky_edge, &ac.ball.sky_horizon, &ac.ball.ground_horizon, &ac.ball.ground_edge};
@@ -515,37 +527,14 @@ gen::Image paint(const Aircraft& ac)
   return im;
 }
 
-// The aircraft's own forward panel, 1024 x 750: a panel of its own grain
-// below the coaming, the windscreen above it in the colour key (the scene
-// shows through), and the face of every slot painted in at its rectangle,
-// scaled by the slot's size.  The lit picture is the same panel under a
-// warm flood light, the faces' glass a little brighter.
-gen::Image own_panel(const acft_struct& a, gen::Font& font, bool lit)
+// The aircraft's own forward panel and its lit one: every slot's face in
+// a bezel at its rectangle, the source's captions and the panel's name.
+gen::Image own_panel(const Aircraft& ac, const acft_struct& a, gen::Font& font, gen::Font& name_font, bool lit)
 {
-  gen::Image im(1024, 750, gen::KEY);
-  const gen::RGB base = {52, 56, 50};
-  for (int y = 0; y <= 414; y++)
-    for (int x = 0; x < 1024; x++) {
-      const float n = gen::fractal((float)x, (float)y, 1024, 16, 3, 77);
-      gen::RGB c = y > 404 ? gen::RGB{18, 18, 16} : gen::scale(base, 0.85f + 0.3f * n);
-      if (lit) c = gen::rgb(c.r * 2 + 30, c.g * 2 + 18, c.b + 6);
-      im.put(x, y, c);
-    }
-  for (int s = 0; s < ACF_PANEL_SLOTS; s++) {
-    const int t = a.ins_type[s];
-    if (t < 0 || t >= gen::FACE_CODES) continue;
-    const gen::Image face = gen::paint_face(t, font, false);
-    const float size = a.ins_size[s];
-    const int w = (int)(face.w * size), h = (int)(face.h * size);
-    const int x0 = (int)(a.ins_x[s] - w * 0.5f), y0 = (int)(a.ins_y[s] - h * 0.5f);
-    for (int y = 0; y < h; y++)
-      for (int x = 0; x < w; x++) {
-        gen::RGB c = face.get(std::min(face.w - 1, (int)(x / size)), std::min(face.h - 1, (int)(y / size)));
-        if (lit) c = gen::rgb(c.r + 20, c.g + 14, c.b + 4);
-        im.put(x0 + x, y0 + y, c);
-      }
-  }
-  return im;
+  std::vector<gen::PanelSlot> slots;
+  for (int s = 0; s < ACF_PANEL_SLOTS; s++)
+    if (a.ins_type[s] >= 0) slots.push_back({a.ins_type[s], a.ins_x[s], a.ins_y[s], a.ins_size[s]});
+  return gen::panel_picture(slots, ac.labels, ac.panel_name, font, name_font, {{52, 56, 50}, 77, true, lit});
 }
 
 }  // namespace
@@ -556,8 +545,8 @@ int main(int argc, char** argv)
     fprintf(stderr, "usage: gen_aircraft DATA_DIR SOURCE_DIR [AIRFOIL_DIR [FACE_FONT]]\n");
     return 2;
   }
-  gen::Font face_font;
-  const bool have_font = argc == 5 && face_font.open(argv[4], 7);
+  gen::Font face_font, name_font;
+  const bool have_font = argc == 5 && face_font.open(argv[4], 7) && name_font.open(argv[4], 11);
   if (argc == 5 && !have_font) return 1;
   const std::string data = std::string(argv[1]) + "/";
   std::vector<std::string> sources;
@@ -625,8 +614,10 @@ int main(int argc, char** argv)
         fprintf(stderr, "gen_aircraft: %s has a panel picture of its own, but no face font was given\n", src.c_str());
         return 1;
       }
-      if (!gen::write_bmp(stem + "_panel.BMP", own_panel(pln[0], face_font, false)) ||
-          !gen::write_bmp(stem + "_panel_LIT.BMP", own_panel(pln[0], face_font, true)))
+      const gen::Image day = own_panel(ac, pln[0], face_font, name_font, false);
+      const gen::Image night = own_panel(ac, pln[0], face_font, name_font, true);
+      if (day.w == 0 || night.w == 0 || !gen::write_bmp(stem + "_panel.BMP", day) ||
+          !gen::write_bmp(stem + "_panel_LIT.BMP", night))
         return 1;
     }
     if (ac.own_ball && !gen::write_bmp(stem + "_blend_linear.BMP", gen::blend_sheet(ac.ball))) return 1;

@@ -4,7 +4,9 @@
 // black "no lit map" texture.
 //
 // Usage: gen_pictures BITMAPS_DIR SANS_BOLD_TTF HANGUL_TTF
+#include "PLN_PROCS_panel.h"
 #include "gen_common.h"
+#include "gen_panel_picture.h"
 
 using namespace gen;
 
@@ -101,34 +103,21 @@ Image sea(int n)
   return im;
 }
 
-// 1024 x 750 default cockpit panel of a kind: a panel face with the
-// instrument holes the kind has, below a see-through windscreen.
+// 1024 x 750 default cockpit panel of a kind: a panel face with a hole in
+// its bezel at every slot of the editor's built-in layout for the kind,
+// below a see-through windscreen, and the kind's name on a free patch.
+// The loader composes the faces into the holes.
 Image panel(int kind, Font& label, const char* name)
 {
-  Image im(1024, 750, {0, 0, 0});
-  RGB face = kind == 2 ? RGB{45, 48, 52} : kind == 1 ? RGB{70, 72, 80} : RGB{58, 60, 64};
-  for (int y = 0; y < 750; y++)
-    for (int x = 0; x < 1024; x++) {
-      float n = fractal((float)x, (float)y, 1024, 32, 2, 90 + kind);
-      // Above the coaming the windscreen is the colour key, so the scene
-      // shows through it in the cockpit views.
-      RGB c = y > 420 ? KEY : scale(face, 0.9f + 0.2f * n);
-      if (y > 410 && y <= 420) c = {20, 20, 22};
-      im.put(x, y, c);
-    }
-  int cols = kind == 3 ? 3 : 6;
-  for (int r = 0; r < 2; r++)
-    for (int c = 0; c < cols; c++) {
-      float cx = 512 + (c - (cols - 1) / 2.f) * 150, cy = 300 - r * 160;
-      for (int y = (int)cy - 66; y <= (int)cy + 66; y++)
-        for (int x = (int)cx - 66; x <= (int)cx + 66; x++) {
-          float d = hypotf(x - cx, y - cy);
-          if (d < 62) im.put(x, y, {12, 12, 14});
-          else if (d < 66) im.put(x, y, {150, 150, 156});
-        }
-    }
-  draw_text(im, label, name, 20, 20, {200, 200, 205});
-  return im;
+  // The built-in layout of each cockpit kind (A to F, in the editor's
+  // order): the fighter's, the airliner's, the helicopter's, the turbine
+  // general-aviation panel for the IFR kind, the general panel otherwise.
+  static const int kLayoutOfKind[8] = {5, 3, 0, 5, 2, 5, 4, 5};
+  const panel_layout& l = kPanelLayouts[kLayoutOfKind[kind]];
+  std::vector<PanelSlot> slots;
+  for (int i = 0; i < l.count; i++) slots.push_back({l.entries[i].type, l.entries[i].x, l.entries[i].y, l.entries[i].size});
+  const RGB face = kind == 2 ? RGB{45, 48, 52} : kind == 1 ? RGB{70, 72, 80} : RGB{58, 60, 64};
+  return panel_picture(slots, {}, name, label, label, {face, 90 + kind, false, false});
 }
 
 }  // namespace
