@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -490,6 +491,35 @@ TEST_F(Program, SubmenusOpenBesideTheirParentInsideTheWindowAndTheRunwayListsWor
       ASSERT_GE(sub, 0) << "list " << list << " item " << t;
       EXPECT_TRUE(box_of(sub).any) << "list " << list << " item " << t;
     }
+}
+
+TEST_F(Program, ASettingsScreenIsDrawnInItsOwnColoursWhateverTheDaylight)
+{
+  // The date-and-time screen from frame 20; from frame 30 on, each frame
+  // begins with the lighting colour a maroon dusk would leave, and from
+  // frame 36 a grey noon.  The screen's pixels stay the same.
+  at_frame[20] = [] { APPLICATION_handlemenu(308); };
+  std::vector<int> dusk, noon;
+  auto row = [] {
+    std::vector<int> v;
+    for (float x = 60; x < 560; x += 25) v.push_back(px_sum(mnw.win_x + x, mnw.win_y + 100));
+    return v;
+  };
+  at_stage = [&](const char* stage) {
+    const int f = frame_no + 1;
+    if (!strcmp(stage, "net_listen") && f >= 30) {
+      const float k[3] = {f < 36 ? 0.6f : 1.0f, f < 36 ? 0.15f : 1.0f, f < 36 ? 0.2f : 1.0f};
+      r_manual_lighting = k[0], g_manual_lighting = k[1], b_manual_lighting = k[2];
+    }
+    if (!strcmp(stage, "present") && f == 34) dusk = row();
+    if (!strcmp(stage, "present") && f == 40) noon = row();
+  };
+  run(42, "");
+  ASSERT_EQ(mnw.top_win, 10);
+  ASSERT_FALSE(dusk.empty());
+  EXPECT_EQ(dusk, noon);
+  std::set<int> colours(noon.begin(), noon.end());
+  EXPECT_GT(colours.size(), 1u) << "the row crosses the screen's frames and panels";
 }
 
 }  // namespace
