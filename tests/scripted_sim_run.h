@@ -63,11 +63,12 @@ struct ScriptedSimRun : ::testing::Test {
     at_stage = nullptr;
     std::filesystem::remove_all(d);
   }
-  void run(int frames, const std::string& script)
+  // `dt` the fixed frame time, seconds.
+  void run(int frames, const std::string& script, const char* dt = "0.02")
   {
     spit(d / "script.txt", script);
     std::vector<std::string> args = {"aerovant", "--data", data.string(), "--prefs", prefs.string(),
-                                     "--frames", std::to_string(frames), "--fixed-dt", "0.02",
+                                     "--frames", std::to_string(frames), "--fixed-dt", dt,
                                      "--events", (d / "script.txt").string()};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());

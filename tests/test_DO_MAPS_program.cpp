@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -307,6 +308,218 @@ TEST_F(Program, AClickOnTheMapPlacesTheAircraftAndTellsOnlySlotNine)
   for (size_t k = 15; k < 43; k++) EXPECT_TRUE(isdigit((unsigned char)text[k])) << text;
   EXPECT_NEAR(std::stod(text.substr(15, 7)) / 10000 - 500, set.cus_lon, 1e-3);
   EXPECT_NEAR(std::stod(text.substr(22, 7)) / 10000 - 500, set.cus_lat, 1e-3);
+}
+
+TEST_F(Program, AMapPlacementTwentyKilometresOutStartsAThousandFeetUpAtApproachSpeed)
+{
+  // A start on the runway leaves the placement's altitude and speed fields
+  // at the runway and standing still; nobody sets them on the map.
+  float agl_placed = -1, v_placed = -1, agl_later = -1, v_later = -1;
+  int placed_frame = -1;
+  // Seconds later, at 0.05 s a frame: what the placement alone decides.
+  // Holding the flight with nobody at the controls for longer is the air
+  // start's trim, not the map's.
+  const int later = 100;
+  at_frame[20] = [] { APPLICATION_handlemenu(402); };
+  at_stage = [&](const char* stage) {
+    if (!strcmp(stage, "net_listen") && frame_no + 1 == 40 && mnw.top_win == 1) {
+      // 20 km north of the field (or south, when north is off the map).
+      float z = (float)flt[0].z - 20000;
+      if (z < mnw.loz + 1000) z = (float)flt[0].z + 20000;
+      mnw.mx = ((float)flt[0].x - mnw.map_os_x) * mnw.map_scale + mnw.map_bound_x1;
+      mnw.my = mnw.map_bound_y1 - (z - mnw.map_os_z) * mnw.map_scale;
+      mnw.mouse_clicked = 1;
+    }
+    if (strcmp(stage, "present")) return;
+    if (placed_frame < 0 && frame_no + 1 > 40 && mnw.top_win == 0) {
+      placed_frame = frame_no + 1;
+      agl_placed = flt[0].y_agl, v_placed = flt[0].av;
+    }
+    if (placed_frame > 0 && frame_no + 1 == placed_frame + later) agl_later = flt[0].y_agl, v_later = flt[0].av;
+  };
+  run(40 + later + 10, "", "0.05");
+  ASSERT_GT(placed_frame, 0) << "the click placed the aircraft";
+  EXPECT_NEAR(agl_placed, 1000 * con.fttomtrs, 40) << "1,000 ft above the ground below";
+  EXPECT_NEAR(v_placed, 1.3f * pln[0].est_Vs, 0.15f * pln[0].est_Vs) << "the approach speed";
+  EXPECT_GT(agl_later, 200) << "still well above the ground 5 s later";
+  EXPECT_GT(v_later, pln[0].est_Vs) << "still above the stall speed 5 s later";
+}
+
+TEST_F(Program, MapFieldsTheUserSetAreThePlacementsOwn)
+{
+  // Two clicks on the speed field's top digits and one on the altitude's:
+  // the placement takes the fields as set.
+  float v_field = 0, alt_field = 0, v_placed = -1, h_placed = -1;
+  at_frame[20] = [] { APPLICATION_handlemenu(402); };
+  at_stage = [&](const char* stage) {
+    if (!strcmp(stage, "net_listen") && mnw.top_win == 1) {
+      const int f = frame_no + 1;
+      // The second digit of each field: 1000 kt and 10000 ft steps up.
+      if (f == 30 || f == 32) mnw.mx = mnw.win_dx - 90 + 15, mnw.my = mnw.win_dy - 186 + 10, mnw.mouse_clicked = 1;
+      if (f == 34) mnw.mx = mnw.win_dx - 100 + 15, mnw.my = mnw.win_dy - 136 + 10, mnw.mouse_clicked = 1;
+      if (f == 36) v_field = set.cus_v, alt_field = set.cus_alt;
+      if (f == 40) {
+        mnw.mx = (mnw.map_bound_x1 + mnw.map_bound_x2) / 2, mnw.my = (mnw.map_bound_y1 + mnw.map_bound_y2) / 2;
+        mnw.mouse_clicked = 1;
+      }
+    }
+    if (!strcmp(stage, "present") && frame_no + 1 > 40 && v_placed < 0 && mnw.top_win == 0)
+      v_placed = flt[0].v, h_placed = (float)flt[0].h;
+  };
+  run(50, "", "0.05");
+  EXPECT_GT(v_field, 1.3f * pln[0].est_Vs + 50) << "the speed field was stepped up";
+  EXPECT_NEAR(v_placed, v_field, 1);
+  EXPECT_NEAR(h_placed, alt_field, 5);
+}
+
+TEST_F(Program, TheWeatherScreensDownloadedWeatherSwitchDrivesTheWorldCycle)
+{
+  // A report of low overcast in mist at every airport of the region.
+  spit(data / "metar.skf", "KSBD 151200Z 25010KT 2SM BR OVC008 24/18 A2975\n"
+                           "KRIV 151200Z 25010KT 2SM BR OVC008 24/18 A2975\n"
+                           "KONT 151200Z 25010KT 2SM BR OVC008 24/18 A2975\n");
+  // The check box at (698, 461) of the weather screen, 1002 x 765,
+  // centred in the program's 1024 x 768: its frame corner is (11, 2).
+  const float bx = 11 + 698, by = 2 + 461 + 4;
+  struct seen {
+    int switch_on = -1, type0 = -1;
+    float vis = 0;
+  } on1, on2, off1, off2;
+  auto sample = [](seen& s) {
+    s.switch_on = atm.use_realwxr;
+    s.type0 = atm.cld_type[0];
+    s.vis = atm.vis_rep;
+  };
+  at_frame[5] = [] {
+    atm.cld_type[0] = atm.cld_type[1] = 0;
+    atm.vis_rep = 40000;
+    atm.rain = atm.tstm = 0;
+    atm.rate_change = 0;
+  };
+  at_frame[20] = [] { APPLICATION_handlemenu(310); };
+  at_frame[40] = [] { MACIBM_startwind(0, "test: back to flying"); };
+  at_frame[50] = [&] { sample(on1); };
+  at_frame[90] = [&] { sample(on2); };
+  at_frame[100] = [] { APPLICATION_handlemenu(310); };
+  at_frame[120] = [] { MACIBM_startwind(0, "test: back to flying"); };
+  at_frame[130] = [&] { sample(off1); };
+  at_frame[170] = [&] { sample(off2); };
+  char script[300];
+  snprintf(script, sizeof script,
+           "29 move %g %g\n30 press %g %g\n31 release %g %g\n109 move %g %g\n110 press %g %g\n111 release %g %g\n",
+           bx, by, bx, by, bx, by, bx, by, bx, by, bx, by);
+  run(175, script, "0.05");
+  EXPECT_EQ(on1.switch_on, 1) << "the tick set the weather-feed switch";
+  EXPECT_EQ(atm.has_realwxr, 1);
+  EXPECT_EQ(on1.type0, 4) << "the report's overcast, taken at once";
+  EXPECT_LT(on1.vis, 40000);
+  EXPECT_LT(on2.vis, on1.vis) << "the visibility blends toward the report's 2 miles";
+  EXPECT_EQ(off1.switch_on, 0) << "the second tick cleared it";
+  EXPECT_FLOAT_EQ(off2.vis, off1.vis) << "off, the report no longer drives the weather";
+}
+
+// The box around a menu's items with a text.
+struct menu_box {
+  float x1 = 9e9f, y1 = 9e9f, x2 = -9e9f, y2 = -9e9f;
+  bool any = false;
+};
+menu_box box_of(int m)
+{
+  menu_box b;
+  for (int j = 0; j < ITEM_MAX; j++) {
+    if (!mnw.item_name[m][j][0]) continue;
+    b.any = true;
+    b.x1 = fminf(b.x1, mnw.itemx1[m][j]), b.y1 = fminf(b.y1, mnw.itemy1[m][j]);
+    b.x2 = fmaxf(b.x2, mnw.itemx2[m][j]), b.y2 = fmaxf(b.y2, mnw.itemy2[m][j]);
+  }
+  return b;
+}
+
+TEST_F(Program, SubmenusOpenBesideTheirParentInsideTheWindowAndTheRunwayListsWork)
+{
+  // Location, its VFR-approach list, the list's first airport, and the
+  // first runway end of that airport's submenu beside it.
+  int started_kind = -1;
+  float agl_after = -1;
+  at_stage = [&](const char* stage) {
+    int code, kind;
+    if (sscanf(stage, "menu:init_flt_0 %d %d", &code, &kind) == 2 && code == 208) started_kind = kind;
+    if (!strcmp(stage, "present") && frame_no + 1 == 40) agl_after = flt[0].y_agl;
+  };
+  run(42,
+      "10 move 60 759\n11 press 60 759\n12 release 60 759\n"
+      "15 move 80 708\n16 press 80 708\n17 release 80 708\n"
+      "20 move 300 708\n21 press 300 708\n22 release 300 708\n"
+      "25 move 480 708\n26 press 480 708\n27 release 480 708\n");
+  EXPECT_EQ(started_kind, 202) << "the runway end starts a VFR approach";
+  EXPECT_GT(agl_after, 100) << "in the air, on the approach";
+
+  // The whole shipped menu bar with the region's lists: every submenu lies
+  // beside its parent's box, level with the item it hangs from, and inside
+  // the program's 1024 x 768.
+  int submenus = 0;
+  for (int m = 0; m < MENU_MAX; m++) {
+    const int p = mnw.menu_prnt[m];
+    if (p < 0 || !mnw.menu_name[m][0]) continue;
+    const menu_box b = box_of(m), pb = box_of(p);
+    if (!b.any) continue;
+    submenus++;
+    SCOPED_TRACE(std::string("menu ") + std::to_string(m) + " " + mnw.menu_name[m]);
+    EXPECT_GE(b.x1, 0);
+    EXPECT_LE(b.x2, 1024);
+    EXPECT_GE(b.y1, 0);
+    EXPECT_LE(b.y2, 768);
+    EXPECT_TRUE(b.x1 >= pb.x2 - 0.01f || b.x2 <= pb.x1 + 0.01f)
+        << b.x1 << ".." << b.x2 << " beside " << pb.x1 << ".." << pb.x2;
+    int first = 0;
+    while (first < ITEM_MAX && !mnw.item_name[m][first][0]) first++;
+    EXPECT_FLOAT_EQ(mnw.itemy2[m][first], mnw.menuy2[m]) << "level with its item";
+  }
+  EXPECT_GT(submenus, 20) << "the region's airport and runway lists are there";
+
+  // Every shown airport of the take-off and approach lists opens a runway
+  // submenu with something in it.
+  for (int list : {9, 10, 11})
+    for (int j = 0; j < ITEM_MAX; j++) {
+      const char* t = mnw.item_name[list][j];
+      if (!t[0] || !strcmp(t, "=")) continue;
+      int sub = -1;
+      for (int m = 0; m < MENU_MAX; m++)
+        if (mnw.menu_prnt[m] == list && mnw.menu_name[m][0] && mnw.menux1[m] == mnw.itemx1[list][j] &&
+            mnw.menuy1[m] == mnw.itemy1[list][j])
+          sub = m;
+      ASSERT_GE(sub, 0) << "list " << list << " item " << t;
+      EXPECT_TRUE(box_of(sub).any) << "list " << list << " item " << t;
+    }
+}
+
+TEST_F(Program, ASettingsScreenIsDrawnInItsOwnColoursWhateverTheDaylight)
+{
+  // The date-and-time screen from frame 20; from frame 30 on, each frame
+  // begins with the lighting colour a maroon dusk would leave, and from
+  // frame 36 a grey noon.  The screen's pixels stay the same.
+  at_frame[20] = [] { APPLICATION_handlemenu(308); };
+  std::vector<int> dusk, noon;
+  auto row = [] {
+    std::vector<int> v;
+    for (float x = 60; x < 560; x += 25) v.push_back(px_sum(mnw.win_x + x, mnw.win_y + 100));
+    return v;
+  };
+  at_stage = [&](const char* stage) {
+    const int f = frame_no + 1;
+    if (!strcmp(stage, "net_listen") && f >= 30) {
+      const float k[3] = {f < 36 ? 0.6f : 1.0f, f < 36 ? 0.15f : 1.0f, f < 36 ? 0.2f : 1.0f};
+      r_manual_lighting = k[0], g_manual_lighting = k[1], b_manual_lighting = k[2];
+    }
+    if (!strcmp(stage, "present") && f == 34) dusk = row();
+    if (!strcmp(stage, "present") && f == 40) noon = row();
+  };
+  run(42, "");
+  ASSERT_EQ(mnw.top_win, 10);
+  ASSERT_FALSE(dusk.empty());
+  EXPECT_EQ(dusk, noon);
+  std::set<int> colours(noon.begin(), noon.end());
+  EXPECT_GT(colours.size(), 1u) << "the row crosses the screen's frames and panels";
 }
 
 }  // namespace

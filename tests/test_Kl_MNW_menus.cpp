@@ -92,9 +92,40 @@ TEST_F(Menus, SubmenuHangsFromItsItem)
   EXPECT_FLOAT_EQ(mnw.menuy1[3], 738);
   EXPECT_FLOAT_EQ(mnw.menux2[3], 162);
   EXPECT_FLOAT_EQ(mnw.menuy2[3], 750);
-  // Its first item lies on the item it hangs from: "Forward" 7 * 7 + 35 = 84.
-  expect_item(3, 0, 92, 738, 176, 750);
-  expect_item(3, 1, 92, 726, 176, 738);
+  // Its first item is level with the item it hangs from, just right of its
+  // parent's box: "Forward" 7 * 7 + 35 = 84 wide.
+  expect_item(3, 0, 162, 738, 246, 750);
+  expect_item(3, 1, 162, 726, 246, 738);
+}
+
+TEST_F(Menus, SubmenusSitBesideTheirParentInsideTheScreen)
+{
+  // A parent near the right edge: its submenu goes to its left instead.
+  MACIBM_create_menu(30, 0, "Right");
+  mnw.menux1[30] = 960, mnw.menux2[30] = 995;
+  MACIBM_append_menu(30, 0, 4000, "Opens more", 0);
+  MACIBM_append_menu(30, 1, 4001, "Plain", 0);
+  const float px1 = mnw.itemx1[30][0], px2 = mnw.itemx2[30][0];
+  ASSERT_FLOAT_EQ(px1, 960);
+  MACIBM_create_menu(31, 30 * 100 + 0, "More");
+  MACIBM_append_menu(31, 0, 4100, "A longer item", 0);
+  const float W = 13 * 7 + 35;
+  expect_item(31, 0, px1 - W, mnw.itemy1[30][0], px1, mnw.itemy2[30][0]);
+  EXPECT_GT(px2 + W, 1024) << "no room on the right";
+  // The submenu's items and the title it hangs from still open it and
+  // choose; the parent stays open beside it.
+  click_at(100, 760);
+  click_at(120, 744);
+  ASSERT_EQ(mnw.menu_up, 3);
+  click_at(200, 732);   // "Chase"
+  ASSERT_EQ(chosen.size(), 1u);
+  EXPECT_EQ(chosen[0], 601);
+  // With the submenu open its parent's other item is chosen too.
+  click_at(100, 760);
+  click_at(120, 744);
+  click_at(120, 732);   // "Map" of "Flight"
+  ASSERT_EQ(chosen.size(), 2u);
+  EXPECT_EQ(chosen[1], 301);
 }
 
 TEST_F(Menus, LongMenusWrapIntoColumns)
@@ -241,13 +272,14 @@ TEST_F(Menus, FirstItemOfALowSubmenuWrapsLikeTheOthers)
   MACIBM_create_menu(8, 25 * 100 + 61, "Low");
   MACIBM_append_menu(8, 0, 3000, "Low one", 0);
   MACIBM_append_menu(8, 1, 3001, "Low two", 0);
-  const float W = 7 * 7 + 35;
-  expect_item(8, 0, x + W, 6, x + 2 * W, 18);
-  expect_item(8, 1, x + 2 * W, 6, x + 3 * W, 18);
-  // A submenu hanging from a row high enough stays on it.
+  // Its columns then sit just right of the parent's box (63 wide).
+  const float W = 7 * 7 + 35, P = 4 * 7 + 35;
+  expect_item(8, 0, x + P, 6, x + P + W, 18);
+  expect_item(8, 1, x + P + W, 6, x + P + 2 * W, 18);
+  // A submenu hanging from a row high enough stays level with it.
   MACIBM_create_menu(9, 25 * 100 + 10, "High");
   MACIBM_append_menu(9, 0, 3100, "High one", 0);
-  expect_item(9, 0, x, mnw.itemy1[25][10], x + 8 * 7 + 35, mnw.itemy2[25][10]);
+  expect_item(9, 0, x + P, mnw.itemy1[25][10], x + P + 8 * 7 + 35, mnw.itemy2[25][10]);
 }
 
 TEST_F(Menus, AnItemIsChosenOverItsWholeRectangle)

@@ -155,7 +155,7 @@ TEST_F(MenuPixels, ColumnJoints)
 TEST_F(MenuPixels, CheckMarksFollowTheirSettings)
 {
   load_interface(true);
-  // Views: "Forward" (600) 738..750 and "Chase" (601) 726..738 from x 92.
+  // Views: "Forward" (600) 738..750 and "Chase" (601) 726..738 from x 162, beside "Flight".
   open_views();
   const struct { int view; texel forward, chase; } views[] = {
     {600, TICK, BOX}, {601, BOX, TICK}, {0, BOX, BOX},
@@ -163,8 +163,8 @@ TEST_F(MenuPixels, CheckMarksFollowTheirSettings)
   for (const auto& v : views) {
     con.view_type = v.view;
     draw_with_mouse(600, 300);
-    EXPECT_EQ(texel_at(92 - 3 + 11, 738 - 5 + 11), v.forward) << v.view;
-    EXPECT_EQ(texel_at(92 - 3 + 11, 726 - 5 + 11), v.chase) << v.view;
+    EXPECT_EQ(texel_at(162 - 3 + 11, 738 - 5 + 11), v.forward) << v.view;
+    EXPECT_EQ(texel_at(162 - 3 + 11, 726 - 5 + 11), v.chase) << v.view;
   }
 
   // Each built-in code and the setting it shows.

@@ -383,14 +383,14 @@ TEST_F(Screens, MarsWeatherHasNoCloudsRainStormsOrDownloadedWeather)
   mnw.planet = 1;
   atm.cld_type[0] = atm.cld_type[1] = 4;
   atm.rain = atm.tstm = 0.5f;
-  atm.use_skyfd = 1;
+  atm.use_realwxr = 1;
   atm.sea_press_HG = 0.3f;
   manage_atm();
   EXPECT_EQ(atm.cld_type[0], 0);
   EXPECT_EQ(atm.cld_type[1], 0);
   EXPECT_EQ(atm.rain, 0);
   EXPECT_EQ(atm.tstm, 0);
-  EXPECT_EQ(atm.use_skyfd, 0);
+  EXPECT_EQ(atm.use_realwxr, 0);
   EXPECT_FLOAT_EQ(atm.sea_press_HG, 0.3f) << "Mars pressure limits";
   mnw.planet = 0;
 }

@@ -135,6 +135,11 @@ TEST_F(World, TheGlobeShowsBothHalvesOfThePlanetsPicture)
   at_frame[20] = [] { APPLICATION_handlemenu(409); };
   at_frame[22] = [] { load_planet_pictures(); };
   int left[3] = {0, 0, 0}, right[3] = {0, 0, 0}, outside[3] = {0, 0, 0};
+  int globe_lo = -1, globe_hi = -1, well_lo = 0, well_hi = 0;
+  float disc_r = 0, disc_cy = 0;
+  auto planet_colour = [](const auto* c) {
+    return (c[0] > 60 && c[0] > 2 * c[2] && c[0] > 2 * c[1]) || (c[2] > 60 && c[2] > 2 * c[0] && c[2] > 2 * c[1]);
+  };
   at_stage = [&](const char* stage) {
     if (frame_no + 1 > 22 && mnw.top_win == 2 && !strcmp(stage, "messages")) {
       world_set_angles(-90, 0);
@@ -145,13 +150,24 @@ TEST_F(World, TheGlobeShowsBothHalvesOfThePlanetsPicture)
       const float x0 = (mnw.win_x + mnw.xoff) * mnw.xy_scale, x1 = (mnw.win_x + mnw.win_dx + mnw.xoff) * mnw.xy_scale;
       const float y0 = mnw.win_y * mnw.xy_scale, y1 = (mnw.win_y + mnw.win_dy - 20) * mnw.xy_scale;
       const float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
-      const float R = (x1 - x0) / 2 * 0.1005f / 0.15f;   // the disc's radius in pixels
+      const float R = (x1 - x0) / 2 * 0.1005f / world_view_half_width();   // the disc's radius in pixels
       read_at((int)(cx - 0.4f * R), (int)cy);
       for (int i = 0; i < 3; i++) left[i] = px[i];
       read_at((int)(cx + 0.4f * R), (int)cy);
       for (int i = 0; i < 3; i++) right[i] = px[i];
       read_at((int)(cx + 1.3f * R), (int)cy);
       for (int i = 0; i < 3; i++) outside[i] = px[i];
+      // Up and down the middle column: the globe's last rows inside the
+      // well's clipping, where the disc ends.
+      const int clip_lo = (int)ceilf((mnw.win_y + 58) * mnw.xy_scale);
+      const int clip_hi = (int)((mnw.win_y + 58 + mnw.win_dy - 131) * mnw.xy_scale) - 1;
+      for (int y = clip_lo; y <= clip_hi; y++) {
+        read_at((int)cx, y);
+        if (!planet_colour(px)) continue;
+        if (globe_lo < 0) globe_lo = y;
+        globe_hi = y;
+      }
+      well_lo = clip_lo, well_hi = clip_hi, disc_r = R, disc_cy = cy;
     }
   };
   run(42, "");
@@ -160,6 +176,13 @@ TEST_F(World, TheGlobeShowsBothHalvesOfThePlanetsPicture)
   EXPECT_TRUE((red(left) && blue(right)) || (blue(left) && red(right)))
       << left[0] << "," << left[1] << "," << left[2] << " / " << right[0] << "," << right[1] << "," << right[2];
   EXPECT_FALSE(red(outside) || blue(outside)) << "nothing of the globe outside its disc";
+  // The whole disc fits the well: its top and bottom rows show with clear
+  // rows between them and the well's clipped edges.
+  ASSERT_GE(globe_lo, 0);
+  EXPECT_GT(globe_hi, disc_cy + 0.95f * disc_r);
+  EXPECT_LT(globe_lo, disc_cy - 0.95f * disc_r);
+  EXPECT_LT(globe_hi, well_hi - 2) << "the globe's top is clipped";
+  EXPECT_GT(globe_lo, well_lo + 2) << "the globe's bottom is clipped";
 }
 
 TEST_F(World, TheScreenFillsEveryPixelOfItsWell)
@@ -185,7 +208,7 @@ TEST_F(World, TheScreenFillsEveryPixelOfItsWell)
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x0, y0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
     const float cx = (mnw.win_x + mnw.xoff + mnw.win_dx / 2) * s, cy = (mnw.win_y + (mnw.win_dy - 20) / 2) * s;
-    const float R = mnw.win_dx * s / 2 * 0.1005f / 0.15f;   // the disc's radius in pixels
+    const float R = mnw.win_dx * s / 2 * 0.1005f / world_view_half_width();   // the disc's radius in pixels
     for (int y = 0; y < h; y++)
       for (int x = 0; x < w; x++) {
         const unsigned char* p = &rgb[((size_t)y * w + x) * 3];
@@ -224,7 +247,7 @@ TEST_F(World, AGlobeLargerThanTheWellFillsItAndShowsAirportsAtEachEdge)
     con.circ_the_rad = tilt * con.degtorad;
     const float s = mnw.xy_scale;
     // The view as the screen sets it: the viewport, its frustum (half
-    // width 0.15 on the near plane 1) and the scissor box, in pixels.
+    // width world_view_half_width() on the near plane 1) and the scissor box, in pixels.
     const float vx0 = (mnw.win_x + mnw.xoff) * s, vx1 = (mnw.win_x + mnw.win_dx + mnw.xoff) * s;
     const float vy0 = mnw.win_y * s, vy1 = (mnw.win_y + mnw.win_dy - 20) * s;
     const int vp[4] = {(int)vx0, (int)vy0, (int)(vx1 - vx0), (int)(vy1 - vy0)};
@@ -235,7 +258,7 @@ TEST_F(World, AGlobeLargerThanTheWellFillsItAndShowsAirportsAtEachEdge)
     // seen at a window position: the eye's ray met with the sphere, turned
     // back into the globe's coordinates, as latitude and longitude.
     auto place_at = [&](float X, float Y, float* lat, float* lon) {
-      const double dx = ((X - vp[0]) / vp[2] * 2 - 1) * 0.15, dy = ((Y - vp[1]) / vp[3] * 2 - 1) * 0.15 * aspect, dz = -1;
+      const double dx = ((X - vp[0]) / vp[2] * 2 - 1) * world_view_half_width(), dy = ((Y - vp[1]) / vp[3] * 2 - 1) * world_view_half_width() * aspect, dz = -1;
       const double dd = dx * dx + dy * dy + dz * dz, dc = -dz * dist, R = 1.002;
       const double disc = dc * dc - dd * (dist * dist - R * R);
       if (disc < 0) return false;
@@ -310,7 +333,7 @@ TEST_F(World, TheGlobeWearsTheShippedEarthPictures)
       const float x0 = (mnw.win_x + mnw.xoff) * mnw.xy_scale, x1 = (mnw.win_x + mnw.win_dx + mnw.xoff) * mnw.xy_scale;
       const float y0 = mnw.win_y * mnw.xy_scale, y1 = (mnw.win_y + mnw.win_dy - 20) * mnw.xy_scale;
       const float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
-      const float R = (x1 - x0) / 2 * 0.1005f / 0.15f;
+      const float R = (x1 - x0) / 2 * 0.1005f / world_view_half_width();
       read_at((int)(cx - 0.4f * R), (int)cy);
       for (int i = 0; i < 3; i++) left[i] = px[i];
       read_at((int)(cx + 0.4f * R), (int)cy);

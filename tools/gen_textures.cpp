@@ -352,6 +352,13 @@ void buildings()
 // Sky, fire, overlays, moon, movie
 // ---------------------------------------------------------------------------
 
+// 0 below lo, 1 above hi, a smooth S between.
+float smooth_rise(float lo, float hi, float v)
+{
+  const float t = std::clamp((v - lo) / (hi - lo), 0.0f, 1.0f);
+  return t * t * (3 - 2 * t);
+}
+
 // Light on black: brightness becomes the texel's opacity.
 Image glow(int w, int h, RGB tint, uint32_t seed, float (*shape)(float u, float v, float n))
 {
@@ -372,9 +379,16 @@ void sky_and_fire()
     Image c(256, 256, {0, 0, 0});
     for (int y = 0; y < 256; y++)
       for (int x = 0; x < 256; x++) {
-        // Streaks stretched across the sheet.
-        const float n = gen::fractal((float)x * 0.25f, (float)y * 2, 256, 4, 4, seed);
-        c.put(x, y, gen::scale(rgb(255, 255, 255), std::clamp((n - 0.4f) * 2.5f, 0.0f, 1.0f)));
+        // Soft veils with no direction of their own: the sheet lies flat
+        // over the sky, where streaks along one axis of the texture read
+        // as rays from the zenith.  The noise repeats over the texture's
+        // size, so neighbouring panels meet without a seam.
+        // Noise on a square lattice still favours its two axes; a second
+        // one on the diagonals (which repeats over the same size) evens the
+        // directions out.
+        const float n = 0.5f * (gen::fractal((float)x, (float)y, 256, 4, 5, seed) +
+                                gen::fractal((float)(x + y), (float)(x - y + 256), 256, 4, 5, seed + 50));
+        c.put(x, y, gen::scale(rgb(255, 255, 255), 0.75f * smooth_rise(0.47f, 0.66f, n)));
       }
     save("world/clouds/cld_cirrus" + std::to_string(k), c);
   }
@@ -395,9 +409,12 @@ void sky_and_fire()
         // A heap with a flatter bottom, wider in some cells than others.
         const float sx = (cu - 0.5f) * (1.6f + 0.15f * cell), sy = (cv - 0.42f) * (cv < 0.42f ? 3.2f : 1.9f);
         const float d = hypotf(sx, sy);
-        float a = (1 - d) * 1.6f + (n - 0.5f) * 1.2f;
-        if (cu < 0.03f || cu > 0.97f || cv < 0.03f || cv > 0.97f) a = 0;
-        c.put(x, y, gen::scale(rgb(255, 255, 255), std::clamp(a, 0.0f, 1.0f)));
+        const float a = (1 - d) * 1.6f + (n - 0.5f) * 1.2f;
+        // Faded to clear toward the cell's border rather than cut there,
+        // which drew the puffs with straight edges.
+        const float edge = std::min(std::min(cu, 1 - cu), std::min(cv, 1 - cv));
+        const float fade = smooth_rise(0.03f, 0.2f, edge);
+        c.put(x, y, gen::scale(rgb(255, 255, 255), std::clamp(a, 0.0f, 1.0f) * fade));
       }
     save("world/clouds/cld_cumulus", c);
   }

@@ -215,6 +215,10 @@ int MACIBM_getcontext()
   if (!plat_window_open((int)mnw.xres, (int)mnw.yres, (int)mnw.cres, plat_opt.fullscreen,
                         "Avsuite"))
     return 0;
+  // A new GL context has no texture bound on any unit: the binding cache of
+  // an earlier context (a window opened again in the same process) would
+  // skip the first binds and leave the widgets drawn untextured, white.
+  for (int& t : o_tex) t = -1;
   mnw.wind = (void*)&mnw;   // opaque: the platform keeps the real handle
   // A full-screen window covers the display whatever size was asked.
   int w = 0, h = 0;
@@ -357,6 +361,11 @@ static void wait_for_followed_copy()
 static void simulator_frame()
 {
   const int flying = (mnw.top_win == 0);
+  // A settings screen is drawn in its own colours: the daylight the last
+  // flying frame left in the lighting colour (maroon at dusk) does not tint
+  // it.  The flight's lighting comes back when the screen closes.
+  const float sky_r = r_manual_lighting, sky_g = g_manual_lighting, sky_b = b_manual_lighting;
+  if (!flying) r_manual_lighting = g_manual_lighting = b_manual_lighting = 1;
   if (flying || mnw.top_win == 24) {
     trace("texture_update");
     if (KL_host.texture_update) KL_host.texture_update();
@@ -426,6 +435,7 @@ static void simulator_frame()
   b_manual_lighting = keep_b;
   trace("APPLICATION_update");
   APPLICATION_update();
+  if (!flying) r_manual_lighting = sky_r, g_manual_lighting = sky_g, b_manual_lighting = sky_b;
 }
 
 static void draw_help_box()

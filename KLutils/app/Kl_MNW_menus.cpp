@@ -25,6 +25,9 @@ static float m_x1, m_y1, m_x2, m_y2;       // box of the open menu's items
 static bool companion() { return MACIBM_program != PROG_AEROVANT; }
 static bool korean() { return mnw.lang == 5; }
 
+// Width of the program's screen space in which the menus lie.
+static const float menu_screen_w = 1024;
+
 // Copies a menu text into its 40-byte slot; the callers have checked its length.
 static void put_menu_text(char* slot, const char* text)
 {
@@ -84,6 +87,45 @@ void MACIBM_create_menu(int menu, int parent_code, const char* title)
   }
 }
 
+// The box around a menu's items with a text; false when it has none.
+static bool items_box(int m, float* x1, float* y1, float* x2, float* y2)
+{
+  *x1 = *y1 = 999;
+  *x2 = *y2 = 0;
+  bool any = false;
+  for (int j = 0; j < ITEM_MAX; j++) {
+    if (!mnw.item_name[m][j][0]) continue;
+    any = true;
+    *x1 = fltmin2(*x1, mnw.itemx1[m][j]);
+    *y1 = fltmin2(*y1, mnw.itemy1[m][j]);
+    *x2 = fltmax2(*x2, mnw.itemx2[m][j]);
+    *y2 = fltmax2(*y2, mnw.itemy2[m][j]);
+  }
+  if (!any) *x1 = *y1 = *x2 = *y2 = 0;
+  return any;
+}
+
+// A submenu's rows start level with the item it hangs from; its columns sit
+// just right of its parent's box, or just left of it where the right side
+// has no room in the window, so the parent stays in sight beside it.
+static void place_beside_parent(int menu)
+{
+  const int p = mnw.menu_prnt[menu];
+  if (p < 0 || p >= MENU_MAX) return;
+  float px1, py1, px2, py2, x1, y1, x2, y2;
+  if (!items_box(p, &px1, &py1, &px2, &py2) || !items_box(menu, &x1, &y1, &x2, &y2)) return;
+  const float w = x2 - x1;
+  float to = px2;
+  if (to + w > menu_screen_w) to = px1 - w;
+  if (to < 0) to = fltmax2(0.0f, menu_screen_w - w);
+  const float dx = to - x1;
+  for (int j = 0; j < ITEM_MAX; j++) {
+    if (!mnw.item_name[menu][j][0]) continue;
+    mnw.itemx1[menu][j] += dx;
+    mnw.itemx2[menu][j] += dx;
+  }
+}
+
 // Lays every item of a menu out again: one column under the title, wrapping
 // into further columns near the bottom of the screen.
 static void layout_menu(int menu, int korean_item)
@@ -135,6 +177,7 @@ static void layout_menu(int menu, int korean_item)
     px1 = x1;
     py1 = y1;
   }
+  if (mnw.menu_prnt[menu] >= 0) place_beside_parent(menu);
 }
 
 void MACIBM_append_menu(int menu, int item, int code, const char* text, int plain)
@@ -354,29 +397,45 @@ struct kept_gl_state {
 };
 }  // namespace
 
-static void draw_menus()
+// The submenu of menu m that is open or holds the open one, -1 for none.
+static int open_child(int m)
 {
-  const int font = korean() ? 102 : 101;
-  BTN_frame1(4, 512, mnw.yoff + 759, 1024);
-  for (int m = 0; m < MENU_MAX; m++)
-    if (mnw.menu_prnt[m] == -1 && mnw.menu_name[m][0])
-      OGL_string(5, mnw.menux1[m], mnw.menuy1[m] + 5, mnw.menu_name[m], 9999, font);
+  for (int k = mnw.menu_up; k >= 0 && k < MENU_MAX; k = mnw.menu_prnt[k])
+    if (mnw.menu_prnt[k] == m) return k;
+  return -1;
+}
 
-  const int m = mnw.menu_up;
-  if (m < 0 || m >= MENU_MAX) return;
+// The item of menu m that the open submenu c hangs from, -1 for none.
+static int item_of_child(int m, int c)
+{
+  if (c < 0) return -1;
+  for (int j = 0; j < ITEM_MAX; j++)
+    if (shown_item(m, j) && mnw.itemx1[m][j] == mnw.menux1[c] && mnw.itemy1[m][j] == mnw.menuy1[c] &&
+        mnw.itemx2[m][j] == mnw.menux2[c] && mnw.itemy2[m][j] == mnw.menuy2[c])
+      return j;
+  return -1;
+}
+
+// One menu's box with its items; the item under the mouse, or else the one
+// whose submenu is open, is lit.
+static void draw_menu_box(int m)
+{
+  float b_x1, b_y1, b_x2, b_y2;
+  items_box(m, &b_x1, &b_y1, &b_x2, &b_y2);
   int hovered = -1;
   for (int j = 0; j < ITEM_MAX; j++)
     if (shown_item(m, j) && item_enabled(m, j) && in_item(m, j)) hovered = j;
+  if (hovered < 0) hovered = item_of_child(m, open_child(m));
 
-  OGL_fillrect(38, 1, m_x1, m_y1, m_x2 - m_x1, m_y2 - m_y1);
+  OGL_fillrect(38, 1, b_x1, b_y1, b_x2 - b_x1, b_y2 - b_y1);
   if (hovered >= 0)
     OGL_fillrect(36, 1, mnw.itemx1[m][hovered], mnw.itemy1[m][hovered],
                  mnw.itemx2[m][hovered] - mnw.itemx1[m][hovered],
                  mnw.itemy2[m][hovered] - mnw.itemy1[m][hovered]);
-  OGL_line(37, 1, m_x1, m_y1, m_x1, m_y2);
-  OGL_line(37, 1, m_x1, m_y2, m_x2, m_y2);
-  OGL_line(39, 1, m_x2, m_y1, m_x2, m_y2);
-  OGL_line(39, 1, m_x1, m_y1 - 1, m_x2, m_y1 - 1);
+  OGL_line(37, 1, b_x1, b_y1, b_x1, b_y2);
+  OGL_line(37, 1, b_x1, b_y2, b_x2, b_y2);
+  OGL_line(39, 1, b_x2, b_y1, b_x2, b_y2);
+  OGL_line(39, 1, b_x1, b_y1 - 1, b_x2, b_y1 - 1);
 
   int prev = -1;
   for (int j = 0; j < ITEM_MAX; j++) {
@@ -384,8 +443,8 @@ static void draw_menus()
     if (!t[0]) continue;
     float x1 = mnw.itemx1[m][j], x2 = mnw.itemx2[m][j], y1 = mnw.itemy1[m][j];
     if (prev >= 0 && x1 != mnw.itemx1[m][prev]) {   // a column joint
-      OGL_line(39, 1, x1 - 1, m_y1, x1 - 1, m_y2);
-      OGL_line(37, 1, x1, m_y1, x1, m_y2);
+      OGL_line(39, 1, x1 - 1, b_y1, x1 - 1, b_y2);
+      OGL_line(37, 1, x1, b_y1, x1, b_y2);
     }
     prev = j;
     if (!strcmp(t, "=")) continue;
@@ -412,6 +471,22 @@ static void draw_menus()
              0.68359375f, 0.7265625f, 0.658203125f, 0.701171875f);
 }
 
+static void draw_menus()
+{
+  const int font = korean() ? 102 : 101;
+  BTN_frame1(4, 512, mnw.yoff + 759, 1024);
+  for (int m = 0; m < MENU_MAX; m++)
+    if (mnw.menu_prnt[m] == -1 && mnw.menu_name[m][0])
+      OGL_string(5, mnw.menux1[m], mnw.menuy1[m] + 5, mnw.menu_name[m], 9999, font);
+
+  const int m = mnw.menu_up;
+  if (m < 0 || m >= MENU_MAX) return;
+  // The open submenu's parents stay open beside it, outermost first.
+  int chain[MENU_MAX], n = 0;
+  for (int k = m; k >= 0 && k < MENU_MAX && n < MENU_MAX; k = mnw.menu_prnt[k]) chain[n++] = k;
+  while (n > 0) draw_menu_box(chain[--n]);
+}
+
 void MACIBM_draw_menus()
 {
   const kept_gl_state kept;
@@ -425,18 +500,15 @@ void MACIBM_draw_menus()
 static void open_menu(int m)
 {
   mnw.menu_up = m;
-  m_x1 = m_y1 = 999;
-  m_x2 = m_y2 = 0;
-  bool any = false;
-  for (int j = 0; j < ITEM_MAX; j++) {
-    if (!mnw.item_name[m][j][0]) continue;
-    any = true;
-    m_x1 = fltmin2(m_x1, mnw.itemx1[m][j]);
-    m_y1 = fltmin2(m_y1, mnw.itemy1[m][j]);
-    m_x2 = fltmax2(m_x2, mnw.itemx2[m][j]);
-    m_y2 = fltmax2(m_y2, mnw.itemy2[m][j]);
-  }
-  if (!any) m_x1 = m_y1 = m_x2 = m_y2 = 0;
+  items_box(m, &m_x1, &m_y1, &m_x2, &m_y2);
+}
+
+// Whether menu m is the open menu or one of the parents it hangs from.
+static bool in_open_chain(int m)
+{
+  for (int k = mnw.menu_up; k >= 0 && k < MENU_MAX; k = mnw.menu_prnt[k])
+    if (k == m) return true;
+  return false;
 }
 
 void MACIBM_menu_box(float* x1, float* y1, float* x2, float* y2)
@@ -463,16 +535,17 @@ void MACIBM_handleclick(int via_return)
     return;
   }
   if (win == 0) {
+    // Titles: the bar's, and the items that open submenus of the open menu
+    // or of the parents shown beside it.
     for (int i = 0; i < MENU_MAX; i++) {
       if (!mnw.menu_name[i][0]) continue;
-      bool candidate = mnw.menu_prnt[i] == -1 || (mnw.menu_up >= 0 && mnw.menu_prnt[i] == mnw.menu_up);
+      bool candidate = mnw.menu_prnt[i] == -1 || (mnw.menu_up >= 0 && in_open_chain(mnw.menu_prnt[i]));
       if (!candidate || !in_title(i)) continue;
       if (i == mnw.menu_up) mnw.menu_up = -1;
       else open_menu(i);
       return;
     }
-    const int m = mnw.menu_up;
-    if (m >= 0 && m < MENU_MAX) {
+    for (int m = mnw.menu_up; m >= 0 && m < MENU_MAX; m = mnw.menu_prnt[m]) {
       for (int j = 0; j < ITEM_MAX; j++) {
         if (!shown_item(m, j) || !in_item_rect(m, j)) continue;
         const int code = mnw.item_code[m][j];

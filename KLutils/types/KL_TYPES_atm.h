@@ -106,11 +106,6 @@ struct atmospherestruct {
   int rway_fric_code;                     // runway condition 0 dry, 1, 2 wettest (tyre friction)
   int weather_seed;                       // seed of the weather field
 
-  // ---- Downloaded weather file
-  int use_skyfd;                          // 1: apply the downloaded weather file
-  int has_skyfd;                          // 1: a downloaded weather file was found at start-up
-  float skyfd_checktime;                  // s of elapsed time at which the file is scanned next
-
   // ---- Storms and wind at the aircraft (world cycle, every frame)
   int inshear;                            // the aircraft is inside a microburst this frame
   float level;                            // storm strength around the aircraft, 0..1

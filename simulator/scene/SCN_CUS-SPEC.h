@@ -56,6 +56,8 @@ void grab_tex_specs(char* path, int index);
 
 // The custom and auto-generated objects of the cells in view.
 void plot_cus_spec();
+// How many auto-generated objects the last plot_cus_spec drew.
+int cus_spec_auto_objects();
 
 // ---------------------------------------------------------------------------
 // Drawing the objects

@@ -115,11 +115,15 @@ int entry_def(int lu, int k, float r)
   return a + (int)truncf((float)(b - a + 1) * r);
 }
 
+// Auto-generated objects the last pass placed in the cells of its frame.
+int auto_placed = 0;
+
 // Draws `fn` for every custom instance in range and every placed auto
-// object of the cells.
+// object of the cells; the count of the auto objects in auto_placed.
 template <class Fn>
 void each_object(const cell_struct* cells, int n, int step, Fn fn)
 {
+  auto_placed = 0;
   if (set.drawobs)
     for (int m = 0; m <= mnw.mas_max && m < MAS_CAP; m++)
       if (mas_inrange[m]) fn(mas_obj[m], mas_xyzpsi[m][0], mas_xyzpsi[m][1], mas_xyzpsi[m][2], mas_xyzpsi[m][3]);
@@ -131,7 +135,9 @@ void each_object(const cell_struct* cells, int n, int step, Fn fn)
       if (!(r < spe.obj_chance[cl.lu][k])) continue;
       float x, y, z;
       cl.place(spe.obj_rat_x[cl.lu][k], spe.obj_rat_z[cl.lu][k], &x, &y, &z);
-      fn(entry_def(cl.lu, k, r), x, y, z, spe.obj_psi[cl.lu][k]);
+      const int def = entry_def(cl.lu, k, r);
+      if (def_ok(def)) auto_placed++;
+      fn(def, x, y, z, spe.obj_psi[cl.lu][k]);
     }
   }
 }
@@ -446,6 +452,11 @@ void advance_road_cars()
 // The pass
 // ---------------------------------------------------------------------------
 
+// Auto-generated objects the last pass drew.
+static int auto_drawn = 0;
+
+int cus_spec_auto_objects() { return auto_drawn; }
+
 void plot_cus_spec()
 {
   static cell_struct cells[(2 * 20) * (2 * 20)];
@@ -470,6 +481,7 @@ void plot_cus_spec()
   glShadeModel(GL_FLAT);
   glColor4f(1, 1, 1, 1);   // the texture and the lighting give the colour
   each_object(cells, n, step, plot_an_obj_polys);
+  auto_drawn = auto_placed;
   if (lite_mapping) second_unit_mode(GL_MODULATE);
 
   // Lines.

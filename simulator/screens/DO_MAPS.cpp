@@ -10,6 +10,7 @@
 
 #include "FLTUTIL.h"
 #include "FUNCT_local.h"
+#include "GENWRLD.h"
 #include "INITGEN.h"
 #include "INLINE.h"
 #include "KL_BTN.h"
@@ -29,6 +30,32 @@ int reset_to_acf = 0;        // centre the map on the user's aircraft
 const int32_t quorvane_crash[3] = {-990, 0, -999};
 
 bool slot9() { return net.use_ip[9] != 0; }
+
+// The placement's altitude and speed fields hold the state the last flight
+// was saved in (on the runway, standing still) until the user sets them on
+// this screen: until then a placement goes this high above the ground below
+// the click, at the aircraft's approach speed.
+bool alt_set_by_user = false, v_set_by_user = false;
+const float placement_agl_ft = 1000;
+const float approach_over_stall = 1.3f;
+
+// Elevation above sea level (m) of the terrain at local (x, z).
+float ground_elevation_at(float x, float z)
+{
+  float svx, svy, svz, lat, lon, el;
+  int i = 0, j = 0;
+  const float y = find_local_y(x, z, &svx, &svy, &svz, &i, &j, 0, "map placement");
+  latlonel_with_xyz(&lat, &lon, &el, x, y, z);
+  return el;
+}
+
+// The placement's altitude (m) and speed (m/s) over local (x, z): the
+// user's own where set, else the defaults above.
+void placement_defaults(float x, float z)
+{
+  if (!alt_set_by_user) set.cus_alt = ground_elevation_at(x, z) + placement_agl_ft * con.fttomtrs;
+  if (!v_set_by_user) set.cus_v = approach_over_stall * pln[0].est_Vs;
+}
 
 // Rounds half away from zero.
 long round_away(double v) { return v < 0 ? -(long)(-v + 0.5) : (long)(v + 0.5); }
@@ -169,17 +196,21 @@ void manage_map(int key)
   screen_frame_with_well(38, o + 48, mnw.win_dx - 178, mnw.win_dy - 113 - o);
   if (chart) BTN_frame2(5, 38, 48, mnw.win_dx - 178, profile_dy, "");
 
-  // 2, 3. Placement fields.
+  // 2, 3. Placement fields, showing what a click would place over the
+  // ground below the aircraft.
+  placement_defaults((float)flt[0].x, (float)flt[0].z);
   const float vmax = map_speed_limit();
   BTN_float_range(66, mnw.win_dx - 70, mnw.win_dy - 86, &set.cus_psi, 3, 0, 0, 360, mnw.text[0],
                   "This is the heading that the aircraft will be placed at if you click on the map.");
   float alt_ft = set.cus_alt * con.mtrstoft;
   BTN_float(66, mnw.win_dx - 100, mnw.win_dy - 136, &alt_ft, 6, 0, 1, mnw.text[1],
             "This is the altitude that the aircraft will be placed at if you click on the map.");
+  if (alt_ft != set.cus_alt * con.mtrstoft) alt_set_by_user = true;
   set.cus_alt = alt_ft * con.fttomtrs;
   float v_kt = set.cus_v * con.msctokts;
-  BTN_float_range(66, mnw.win_dx - 90, mnw.win_dy - 186, &v_kt, 5, 0, 0, vmax, mnw.text[2],
-                  "This is the true groundspeed that the aircraft will be placed at if you click on the map.");
+  if (BTN_float_range(66, mnw.win_dx - 90, mnw.win_dy - 186, &v_kt, 5, 0, 0, vmax, mnw.text[2],
+                      "This is the true groundspeed that the aircraft will be placed at if you click on the map."))
+    v_set_by_user = true;
   set.cus_v = v_kt * con.ktstomsc;
 
   // 4. Shortcut column.
@@ -270,6 +301,7 @@ void manage_map(int key)
                                : (mnw.loz + mnw.hiz) * 0.5f;
     float el;
     latlonel_with_xyz(&set.cus_lat, &set.cus_lon, &el, x, 0, z);
+    placement_defaults(x, z);
     if (slot9()) {
       char text[64];
       const int n = map_placement_text(text, (int)sizeof text);

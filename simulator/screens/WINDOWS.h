@@ -71,6 +71,10 @@ void weather_runway_follow(float was, float now);
 
 // Latitude and longitude under the pointer at (mx, my), program units.
 void world_pointer(float mx, float my, float* lat, float* lon);
+// Half width of the globe's view on its near plane (1): the globe at rest
+// fits the screen's well, world_disc_margin units inside its clipped height.
+const float world_disc_margin = 8;
+float world_view_half_width();
 // Sets the globe's turn and tilt, degrees (as if the screen had been shown).
 void world_set_angles(float lon, float lat);
 // A click at (lat, lon): 1 the nearest airport is chosen, 2 a region start.

@@ -45,6 +45,14 @@ float urand() { return fltrand(0, 1); }
 
 void label(float x, float y, const char* s) { BTN_util_draw_label(x, y, LABEL_ONE_LINE, s); }
 
+// The time-of-day and day-of-year sliders run 250 units, centre +- 125.
+const float day_slider_half = 125;
+// Where a slider of that length centred at cx puts its knob for value v.
+float slider_place(float cx, float lo, float hi, float v)
+{
+  return cx - day_slider_half + (v - lo) / (hi - lo) * 2 * day_slider_half;
+}
+
 // The caption of a 0..1 level by bands: first (> 0.8) .. first + 4.
 const char* band5(int first, float v)
 {
@@ -90,11 +98,13 @@ void time_group(float dx, float dy)
   BTN_boolean(415 + dx, 153 + dy, &msc.use_sys_time, mnw.text[95],
               "If you select this, Aerovant will track the system clock of your computer.");
   BTN_frame1(3, 196 + dx + 95.5f, 156 + dy, 191);
-  BTN_horz_slider(300 + dx, 195 + dy, 125, 0, 86400, &msc.locl_time);
-  for (int h = 0; h <= 24; h += 2) {
+  BTN_horz_slider(300 + dx, 195 + dy, day_slider_half, 0, 86400, &msc.locl_time);
+  // Each hour label sits under the knob's place for that hour; every fourth
+  // hour, so that the labels do not run into each other.
+  for (int h = 0; h <= 24; h += 4) {
     char s[8];
     snprintf(s, sizeof s, "%04d", h * 100);
-    label(300 - 15 + (h - 12) * 20.83f + dx, 180 + dy, s);
+    label(slider_place(300 + dx, 0, 86400, h * 3600.0f) - 15, 180 + dy, s);
   }
   msc.zulu_time = wrap_day(msc.locl_time - zone);
   char s[KL_STR + 16];
@@ -112,9 +122,9 @@ void time_group(float dx, float dy)
 
 void weather_group(int which)
 {
-  atm.skyfd_checktime = 0;
+  atm.realwxr_checktime = 0;
   const float fx = which == 24 ? -285 : 0, fy = which == 24 ? -250 : 0;
-  BTN_boolean(698 + fx, 461 + fy, &atm.use_skyfd, mnw.text[96],
+  BTN_boolean(698 + fx, 461 + fy, &atm.use_realwxr, mnw.text[96],
               "This will allow you to download weather files from the net that contain actual current "
               "weather at thousands of airports across the world. This weather is recorded every hour, "
               "and can be downloaded to your hard drive. Aerovant will then apply that weather wherever you fly.");
@@ -127,7 +137,7 @@ void weather_group(int which)
                   "feed can set in the sim to keep the weather feed from going to too high a vis for your CPU.");
   if (which == 12) {
     BTN_frame2(5, 678, 347, 287, 78, "");
-    label(688, 400, mnw.text[atm.has_skyfd ? 99 : 100]);
+    label(688, 400, mnw.text[atm.has_realwxr ? 99 : 100]);
   }
 
   const int a = msc.loc_apt_wrl;
@@ -389,14 +399,17 @@ void manage_tim()
   BTN_frame2(5, 26, 36, mnw.win_dx - 52, 90, mnw.text[405]);
   manage_atm_apt_tim(10);
   float day = (float)msc.locl_date_jan1;
-  BTN_horz_slider(mnw.win_dx / 2, 95, 125, 0, 359, &day);
+  BTN_horz_slider(mnw.win_dx / 2, 95, day_slider_half, 0, 359, &day);
   msc.locl_date_jan1 = (int)day;
   msc.locl_date_jan1 = msc.locl_date_jan1 < 0 ? 0 : (msc.locl_date_jan1 > 359 ? 359 : msc.locl_date_jan1);
   BTN_boolean(415, 53, &msc.use_sys_time, mnw.text[169],
               "If you select this, Aerovant will track the system clock of your computer");
   BTN_frame1(3, 146 + 45.5f, 56, 91);
-  for (int m = 0; m <= 12; m++)
-    label(mnw.win_dx / 2 - 10 + (m - 6) * 41.67f, 80, m == 12 ? "Jan" : date_month_name(30 * m));
+  // Every other month's name under the knob's place for its first day, the
+  // closing "Jan" at the slider's end.
+  for (int m = 0; m <= 12; m += 2)
+    label(slider_place(mnw.win_dx / 2, 0, 359, m == 12 ? 359.0f : 30.0f * m) - 10, 80,
+          m == 12 ? "Jan" : date_month_name(30 * m));
   label(131, 53, date_month_name(msc.locl_date_jan1));
   char s[8];
   snprintf(s, sizeof s, "%02d", msc.locl_date_jan1 % 30 + 1);
@@ -538,7 +551,7 @@ void manage_atm()
   if (mnw.planet == 1) {
     atm.cld_type[0] = atm.cld_type[1] = 0;
     atm.rain = atm.tstm = 0;
-    atm.use_skyfd = 0;
+    atm.use_realwxr = 0;
   }
 }
 

@@ -46,12 +46,26 @@ void ease(float* x, float* v, float error, float dt)
 
 }  // namespace
 
-int thr_new_target()
+namespace {
+
+// A random viewpoint: looking 5 to 30 degrees down from any heading.
+void pick_target()
 {
-  if (!mnw.puff10 || mnw.elapsed_time - view_key_time <= 10) return 0;
   con.circ_the_rad = (5 + 25 * fltrand(0, 1)) * con.degtorad;
   con.circ_psi_rad = 360 * fltrand(0, 1) * con.degtorad;
   scn.thr_disrat = 1;
+}
+
+// The flight's frame count when this screen last drew: the flight has run
+// between two visits when it differs.
+int drawn_at_cntr = -1;
+
+}  // namespace
+
+int thr_new_target()
+{
+  if (!mnw.puff10 || mnw.elapsed_time - view_key_time <= 10) return 0;
+  pick_target();
   return 1;
 }
 
@@ -71,6 +85,16 @@ void manage_thr()
   glVertex2f(mnw.win_x + fx2, mnw.win_y + fy1);
   glEnd();
 
+  // A visit starts at a viewpoint of its own, the camera already there: the
+  // circling view the flight leaves behind mostly looks level, which showed
+  // the region edge on, a thin line, until the first new viewpoint ten
+  // seconds later.
+  if (mnw.cntr != drawn_at_cntr) {
+    pick_target();
+    the = con.circ_the_rad, psi = con.circ_psi_rad, dis = scn.thr_disrat;
+    v_the = v_psi = v_dis = 0;
+  }
+  drawn_at_cntr = mnw.cntr;
   thr_new_target();
   const float dt = mnw.prd;
   ease(&the, &v_the, wrap_pi(con.circ_the_rad - the), dt);

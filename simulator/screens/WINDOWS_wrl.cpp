@@ -385,6 +385,16 @@ int world_click(float lat, float lon)
   return 2;
 }
 
+float world_view_half_width()
+{
+  // The globe at its resting distance of 10 spans tan(asin(1 / 10)) of the
+  // near plane's half width each side of the middle; its disc is made to
+  // fit the clipped well's height less a margin.
+  const float fit = (mnw.win_dy - 131) / 2 - world_disc_margin;
+  if (fit <= 0) return 0.15f;
+  return 1 / sqrtf(99) * (mnw.win_dx / 2) / fit;
+}
+
 void manage_wrl()
 {
   if (mnw.planet != 0 && mnw.planet != 1) {
@@ -404,13 +414,14 @@ void manage_wrl()
   // Only while the whole globe lies between the near and the far plane.
   const float dist = 10 * (scn.thr_disrat > 0 ? scn.thr_disrat : 1);
   const float znear = 1, zfar = 10;
+  const float half_w = world_view_half_width();
   {
     // The frames' pieces go in a few batched draws.
     OGL_quad_runs batch;
     if (dist - 1 > znear && dist - 1 / dist < zfar) {
       // The disc's radius: tan(asin(1 / dist)) on the near plane, whose half
       // width 0.15 spans half the view.
-      const float disc = 1 / sqrtf(dist * dist - 1) / 0.15f * mnw.win_dx / 2;
+      const float disc = 1 / sqrtf(dist * dist - 1) / half_w * mnw.win_dx / 2;
       const float half = disc / sqrtf(2) - 8;
       const float cx = mnw.win_dx / 2, cy = (mnw.win_dy - 20) / 2;
       // Kept inside the globe's clipping below, less the same margin.
@@ -425,7 +436,7 @@ void manage_wrl()
   glFlush();
 
   // The view.
-  OGL_viewport(3, -0.15f, -0.15f, 0.15f, 0.15f, mnw.win_x, mnw.win_y, mnw.win_x + mnw.win_dx, mnw.win_y + mnw.win_dy - 20, znear,
+  OGL_viewport(3, -half_w, -half_w, half_w, half_w, mnw.win_x, mnw.win_y, mnw.win_x + mnw.win_dx, mnw.win_y + mnw.win_dy - 20, znear,
                zfar, 1);
   OGL_scissors(46, 58, mnw.win_dx - 94, mnw.win_dy - 131);
   OGL_setstate(FOG_OFF, 0, LIGHT_OFF, ATEST_OFF, BLEND_OFF, DTEST_ON, DWRITE_ON);   // depth clears need writes on

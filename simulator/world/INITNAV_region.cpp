@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -253,13 +254,25 @@ void clear_region_menus()
     for (int n = 0; n < APT_LCL_CAP; n++) set_if_other(mnw.item_name[m][n][0], '\0');
 }
 
+// Whether airport apt has a runway record that its runway submenus list.
+bool listed_runways(int apt)
+{
+  for (int rec = apt_lo_ind[apt]; rec <= apt_hi_ind[apt] && rec <= rwy_wrl_max; rec++)
+    if (rec >= 0 && rwy_numstr[rec][0] != 'x' && 2 * (rec - apt_lo_ind[apt]) + 1 < ITEM_MAX) return true;
+  return false;
+}
+
 // The runway ends of local airport n as items of its three sub-menus: the
 // ends of record r (counted from the airport's first) are items 2r and
 // 2r + 1.  Records whose items would lie past a menu's last item are not
 // listed.
 void runway_menus(int n, int apt)
 {
-  for (int k = 0; k < 3; k++) MACIBM_create_menu(runway_menu0[k] + n, runway_parent[k] + n, "");
+  // Each submenu is named after its airport: a menu without a name is a
+  // free slot, which a click on the airport's item would never open.
+  char title[MENU_TXT];
+  snprintf(title, sizeof title, "%s", apt_name[apt]);
+  for (int k = 0; k < 3; k++) MACIBM_create_menu(runway_menu0[k] + n, runway_parent[k] + n, title);
   const float pad_len = 500 * con.fttomtrs;
   for (int rec = apt_lo_ind[apt]; rec <= apt_hi_ind[apt] && rec <= rwy_wrl_max; rec++) {
     if (rec < 0 || rwy_numstr[rec][0] == 'x') continue;
@@ -328,8 +341,12 @@ void local_airports()
       if (rwy_geo_ind[r] >= 0) set_up_runway_geo(a, r, rwy_geo_ind[r], &ram.runway_polys_used);
     for (int r = lo; r <= hi; r++)
       if (rwy_geo_ind[r] >= 0) set_up_runway_lit(a, r, rwy_geo_ind[r], &ram.runway_lights_used);
+    // The take-off and approach lists only open the airport's runway
+    // submenu: an airport with no runway to list there is hidden in them.
+    const bool runways = listed_runways(a);
     for (int k = 0; k < 5; k++)
-      MACIBM_append_menu(airport_menus[k], n, airport_codes[k] + n, apt_name[a], 1);
+      MACIBM_append_menu(airport_menus[k], n, airport_codes[k] + n,
+                         (k >= 1 && k <= 3 && !runways) ? "=" : apt_name[a], 1);
   }
   for (int n = 0; n <= apt_lcl_max; n++) runway_menus(n, apt_lcl_to_wrl[n]);
   msc.radio_busy_fac = fltlim(msc.radio_busy_fac / 200000, 0, 1);

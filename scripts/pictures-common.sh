@@ -1,0 +1,86 @@
+# pictures-common.sh -- sourced by the picture scripts: the built tree, the
+# output folder, Xvfb, a program folder of links into build/data, and
+# shot NAME FRAMES EVENTS, which runs the simulator with scripted events
+# and keeps its last frame as OUTDIR/NAME.png.  The sourcing script sets
+# picture_script (its name) and picture_script_path (its path) first.
+out=${1:?usage: $picture_script OUTDIR}
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${AV_BUILD:-$here/build}
+exe=$build/simulator/aerovant
+[ -x "$exe" ] || { echo "no simulator at $exe: build first" >&2; exit 1; }
+[ -d "$build/data" ] || { echo "no data tree at $build/data: build first" >&2; exit 1; }
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${AV_SCREEN_PICTURES_XVFB:-}" ]; then
+  export AV_SCREEN_PICTURES_XVFB=1
+  exec xvfb-run -a -s "-screen 0 1024x768x24" "$picture_script_path" "$@"
+fi
+export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# A program folder of links into the built tree: the screenshot lands in it
+# without touching the build's own data.
+data=$work/data
+mkdir -p "$data"
+for f in "$build/data"/*; do ln -s "$f" "$data/$(basename "$f")"; done
+
+# BMP (24 bits, bottom-up, as the simulator writes it) to PNG.
+bmp_to_png() {
+  python3 - "$1" "$2" <<'EOF'
+import struct, sys, zlib
+src, dst = sys.argv[1], sys.argv[2]
+b = open(src, 'rb').read()
+off = struct.unpack_from('<I', b, 10)[0]
+w, h = struct.unpack_from('<ii', b, 18)
+bpp = struct.unpack_from('<H', b, 28)[0]
+step = bpp // 8
+row = (w * step + 3) & ~3
+flip = h > 0
+h = abs(h)
+raw = bytearray()
+for y in range(h):
+    r = off + row * ((h - 1 - y) if flip else y)
+    raw.append(0)
+    for x in range(w):
+        p = r + x * step
+        raw += bytes((b[p + 2], b[p + 1], b[p]))
+def chunk(t, d):
+    c = t + d
+    return struct.pack('>I', len(d)) + c + struct.pack('>I', zlib.crc32(c) & 0xffffffff)
+png = b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 2, 0, 0, 0))
+png += chunk(b'IDAT', zlib.compress(bytes(raw), 9)) + chunk(b'IEND', b'')
+open(dst, 'wb').write(png)
+EOF
+}
+
+# shot NAME FRAMES EVENTS: one run of FRAMES frames with the scripted
+# EVENTS (one event a line, program units, y up), its last frame kept.
+shot() {
+  local name=$1 frames=$2 events=$3
+  local prefs=$work/prefs_$name
+  rm -rf "$prefs" && mkdir -p "$prefs"
+  rm -f "$data"/screenshot_*
+  printf '%s\n' "$events" >"$work/events.txt"
+  if ! AV_LAST_FRAME_SHOT=1 "$exe" --data "$data" --prefs "$prefs" --frames "$frames" --fixed-dt 0.05 \
+    --events "$work/events.txt" >"$work/run.log" 2>&1; then
+    echo "$name: the run failed" >&2
+    cat "$work/run.log" >&2
+    return 1
+  fi
+  local bmp
+  bmp=$(ls "$data"/screenshot_* 2>/dev/null | head -1)
+  [ -n "$bmp" ] || { echo "$name: no picture" >&2; return 1; }
+  bmp_to_png "$bmp" "$out/$name.png"
+  rm -f "$bmp"
+  echo "$out/$name.png"
+}
+
+# Titles on the bar (7 units a character, 12 between titles, from 12):
+# File, Location, Aircraft, Settings, View, Map, Special, Help.
+loc=60 acf=128 settings=196 map=300 special=340 help=396
+# Items are 12 units high from 750 down, a divider 2, a hidden item none.
+item_y() { echo $((750 - 6 - 12 * $1 - $2)); }   # row, divider units above
+
