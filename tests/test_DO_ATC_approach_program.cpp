@@ -8,6 +8,7 @@
 // the aircraft is on the localizer: within 8 degrees of the course seen
 // from the aid, heading within 45 degrees of it, inside 20 nm.
 #include <gtest/gtest.h>
+#include <GL/gl.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -51,7 +52,7 @@ double wrap180(double a)
 }
 
 struct Approach {
-  int flying = 0, aid = -1;
+  int flying = 0, aid = -1, cleared_at = -1;
   double crs = 0;                          // the localizer's true course
   std::string request, last_said;
   std::vector<std::string> vectors;        // the controller's calls to the user before the clearance
@@ -138,6 +139,25 @@ void fly(const char* stage)
     controller_respond(a.request.c_str());
   }
   if (a.flying < kEngageFrame) return;
+  if (a.cleared_at > 0) {
+    // A few frames on, the clearance is on the screen; with
+    // AV_PICTURES_DIR set that frame is kept there as "atc_clearance.ppm".
+    const char* pictures = getenv("AV_PICTURES_DIR");
+    if (pictures && a.flying == a.cleared_at + 3) {
+      GLint vp[4];
+      glGetIntegerv(GL_VIEWPORT, vp);
+      std::vector<unsigned char> px((size_t)vp[2] * vp[3] * 3);
+      glPixelStorei(GL_PACK_ALIGNMENT, 1);
+      glReadPixels(0, 0, vp[2], vp[3], GL_RGB, GL_UNSIGNED_BYTE, px.data());
+      if (FILE* f = fopen((fs::path(pictures) / "atc_clearance.ppm").c_str(), "wb")) {
+        fprintf(f, "P6 %d %d 255\n", vp[2], vp[3]);
+        for (int y = vp[3] - 1; y >= 0; y--) fwrite(&px[(size_t)y * vp[2] * 3], 1, (size_t)vp[2] * 3, f);
+        fclose(f);
+      }
+    }
+    if (a.flying == a.cleared_at + 5) MACIBM_quit_command();
+    return;
+  }
   const std::string said = mnw.verbal_string;
   if (said == a.last_said) return;
   a.last_said = said;
@@ -146,7 +166,7 @@ void fly(const char* stage)
   if (said.find("intercept localizer") != std::string::npos) {
     a.clearance = said;
     geometry(&a.off, &a.err, &a.d_nm);
-    MACIBM_quit_command();
+    a.cleared_at = a.flying;
     return;
   }
   const int h = heading_of(said);
