@@ -6,7 +6,9 @@
 // on the selector.  The controller must go on vector by vector (the
 // running request repeated once a second) and clear the approach once
 // the aircraft is on the localizer: within 8 degrees of the course seen
-// from the aid, heading within 45 degrees of it, inside 20 nm.
+// from the aid, heading within 45 degrees of it, inside 20 nm.  A second
+// run asks through an IFR flight plan's arrival instead: the check-in with
+// approach requests the same ILS.
 #include <gtest/gtest.h>
 #include <GL/gl.h>
 
@@ -52,6 +54,7 @@ double wrap180(double a)
 }
 
 struct Approach {
+  bool by_plan = false;                    // the flight plan's approach phase asks
   int flying = 0, aid = -1, cleared_at = -1;
   double crs = 0;                          // the localizer's true course
   std::string request, last_said;
@@ -134,9 +137,20 @@ void fly(const char* stage)
     sim_handlekey(0, (unsigned char)set.key[AP_SPD_THROTTLE]);
     sim_handlekey(0, (unsigned char)set.key[AP_HDG_SELECT]);
     sim_handlekey(0, (unsigned char)set.key[AP_ALT_HOLD]);
-    // The pilot's request, as the ATC menu's ILS page puts it.
-    a.request = std::string("request ILS") + nav_name[a.aid];
-    controller_respond(a.request.c_str());
+    if (a.by_plan) {
+      // An IFR plan to San Bernardino in its approach phase; the pilot
+      // checks in with approach, as the ATC menu's check-in row does.
+      for (int k = 0; k <= apt_wrl_max && k < APT_WRL_CAP; k++)
+        if (!strcmp(apt_id[k], "KSBD")) atc.plan_apt_wrl = k;
+      fpl.onfile = fpl.activated = fpl.ifr = 1;
+      atc.plan_phase = 6;
+      atc.waiting_new_frq = 0;
+      handle_plan(1);
+    } else {
+      // The pilot's request, as the ATC menu's ILS page puts it.
+      a.request = std::string("request ILS") + nav_name[a.aid];
+      controller_respond(a.request.c_str());
+    }
   }
   if (a.flying < kEngageFrame) return;
   if (a.cleared_at > 0) {
@@ -175,9 +189,7 @@ void fly(const char* stage)
   if (h >= 0) nav.hd_sel = (float)h;
 }
 
-}  // namespace
-
-TEST(AtcApproachProgram, IlsVectorsGoOnToTheLocalizerAndTheApproachIsCleared)
+void fly_the_approach(bool by_plan)
 {
   const fs::path d = fs::temp_directory_path() / ("av_atc_ils_" + std::to_string(getpid()));
   fs::remove_all(d);
@@ -190,6 +202,7 @@ TEST(AtcApproachProgram, IlsVectorsGoOnToTheLocalizerAndTheApproachIsCleared)
   for (std::string& s : args) argv.push_back(s.data());
   ASSERT_LT(plat_parse_options((int)argv.size(), argv.data(), "aerovant"), 0);
   a = Approach{};
+  a.by_plan = by_plan;
   KL_frame_trace = fly;
   const int rc = sim_winmain();
   KL_frame_trace = nullptr;
@@ -220,3 +233,11 @@ TEST(AtcApproachProgram, IlsVectorsGoOnToTheLocalizerAndTheApproachIsCleared)
   EXPECT_EQ(atc.plan_phase, 7) << "not handed to the tower";
   fs::remove_all(d);
 }
+
+}  // namespace
+
+TEST(AtcApproachProgram, IlsVectorsGoOnToTheLocalizerAndTheApproachIsCleared) { fly_the_approach(false); }
+
+// The arrival phase of an IFR flight plan asks for the same approach at
+// check-in, and the vectors go on in the same way.
+TEST(AtcApproachProgram, TheFlightPlansArrivalIsVectoredToTheLocalizerAlike) { fly_the_approach(true); }
