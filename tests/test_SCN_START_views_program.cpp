@@ -349,6 +349,8 @@ TEST(ViewsProgram, TheTowerViewSeesTheAircraftFromTheTowerAboveTheRunway)
       if (dd <= 12) continue;
       n++, sx += x, sy += y;
     }
+  printf("tower eye %.1f m above the runway; the aircraft covers %ld pixels (%.2f %%) centred at %.0f, %.0f\n",
+         con.view_xyz[1] - ry, n, 100.0 * n / ((double)W * H), n ? sx / n : 0, n ? sy / n : 0);
   EXPECT_GE(n, 0.001 * W * H) << "the aircraft covers " << n << " pixels";
   ASSERT_GT(n, 0);
   EXPECT_GT(sx / n, W / 3.0);
