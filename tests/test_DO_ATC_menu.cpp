@@ -267,6 +267,38 @@ TEST_F(Menu, TheSuggestedRowIsFramedInThePulsingColour)
   EXPECT_FALSE(px_near(a, b.r, b.g, b.b, 6));
 }
 
+TEST_F(Menu, TheSelectionFrameStandsOnlyOnRowsThatHoldACall)
+{
+  // No plan, on the ground at a towered field: rows 2, 3 and 10 hold
+  // calls, rows 4 to 9 do not.  The frame's left edge, at x 22, is lit
+  // only on a row with a call.
+  struct {
+    int row;
+    bool framed;
+  } cases[] = {{2, true}, {3, true}, {4, false}, {5, false}, {9, false}, {10, true}};
+  for (const auto& c : cases) {
+    clear_frame();
+    atc.sel_j = c.row;
+    plot_atc_options(0);
+    const int y0 = 726 - 10 * c.row, y1 = y0 + 9;
+    EXPECT_EQ(lit(22, y0, 22, y1) > 4, c.framed) << "row " << c.row;
+  }
+  // A list page of three airports: the frame on the entries, none past them.
+  airport("Second Field", 1);
+  airport("Third Field", 1);
+  atc.menu_level = 6;
+  for (int j : {0, 2, 3, 20}) {
+    clear_frame();
+    atc.sel_i = 0, atc.sel_j = j;
+    plot_atc_options(0);
+    EXPECT_EQ(lit(22, 726 - 10 * j, 22, 726 - 10 * j + 9) > 4, j < 3) << "entry " << j;
+  }
+  clear_frame();
+  atc.sel_i = 1, atc.sel_j = 0;
+  plot_atc_options(0);
+  EXPECT_EQ(lit(267, 726, 267, 735), 0) << "the second column is empty";
+}
+
 TEST_F(Menu, AHundredAndMoreEntriesSpillIntoAFifthColumn)
 {
   for (int k = 1; k < 110; k++) airport(("F" + std::to_string(k)).c_str(), 1);

@@ -71,7 +71,7 @@ int brightness(float ux, float uy)
 
 struct frame_seen {
   int menu_up, sel_j;
-  int menu_box, below_box, text_box, frame18, frame20;
+  int menu_box, below_box, text_box, frame18, frame20, frame22;
   float elapsed, timeout;
   std::string said;
 };
@@ -82,7 +82,8 @@ void record(const char* stage)
   if (strcmp(stage, "hook 17") != 0) return;
   // The frame's own pixels, after the overlay and before the menus.
   seen.push_back({atc.menu_up, atc.sel_j, brightness(1000, 490), brightness(1000, 470), brightness(1000, 700),
-                  brightness(22, 726 - 180 + 5), brightness(22, 726 - 200 + 5), mnw.elapsed_time,
+                  brightness(22, 726 - 180 + 5), brightness(22, 726 - 200 + 5), brightness(22, 726 - 220 + 5),
+                  mnw.elapsed_time,
                   mnw.verbal_timeout, mnw.verbal_string});
 }
 
@@ -94,14 +95,17 @@ TEST(AtcProgram, ReturnOpensTheMenuArrowsMoveItAndTheAnswerStaysOnItsTimeout)
   make_data_folder(data);
   opaque_stock_panels(data);
   fs::create_directories(prefs);
-  // The mouse rests on row 20 (it picks the row when it moves); Return at
-  // frame 40 opens the menu, two Up keys move the highlight to row 18, the
-  // wind check, and Return at frame 80 chooses it.
+  // The mouse rests on row 22 (it picks the row when it moves); Return at
+  // frame 40 opens the menu, four Up keys move the highlight to row 18, the
+  // wind check, over rows 21 to 19 that hold no call, and Return at frame
+  // 80 chooses it.
   spit(d / "script.txt",
-       "30 move 300 530\n"
+       "30 move 300 510\n"
        "40 keydown 0x0D\n41 keyup 0x0D\n"
        "60 keydown 0x26\n61 keyup 0x26\n"
-       "65 keydown 0x26\n66 keyup 0x26\n"
+       "63 keydown 0x26\n64 keyup 0x26\n"
+       "66 keydown 0x26\n67 keyup 0x26\n"
+       "69 keydown 0x26\n70 keyup 0x26\n"
        "80 keydown 0x0D\n81 keyup 0x0D\n");
   std::vector<std::string> args = {"aerovant", "--data", data.string(), "--prefs", prefs.string(), "--frames",
                                    "800", "--fixed-dt", "0.02", "--events", (d / "script.txt").string()};
@@ -122,12 +126,18 @@ TEST(AtcProgram, ReturnOpensTheMenuArrowsMoveItAndTheAnswerStaysOnItsTimeout)
   EXPECT_EQ(open.menu_up, 1);
   EXPECT_GT(abs(open.menu_box - before.menu_box), 30);
   EXPECT_EQ(open.below_box, before.below_box);
-  // The highlight sits on row 20, then on row 18 after the two keys.
-  EXPECT_EQ(open.sel_j, 20);
-  EXPECT_GT(open.frame20, open.frame18 + 30);
+  // The highlight sits on row 22, then on row 18 after the four keys; on
+  // the way, row 20 is selected but holds no call, and no frame stands on
+  // it.
+  EXPECT_EQ(open.sel_j, 22);
+  EXPECT_GT(open.frame22, open.frame18 + 30);
+  const frame_seen& empty = seen[64];
+  EXPECT_EQ(empty.sel_j, 20);
+  EXPECT_EQ(empty.frame20, open.frame20) << "a frame on a row without a call";
+  EXPECT_EQ(empty.frame22, empty.frame18) << "the frame stayed on row 22";
   const frame_seen& moved = seen[75];
   EXPECT_EQ(moved.sel_j, 18);
-  EXPECT_GT(moved.frame18, moved.frame20 + 30);
+  EXPECT_GT(moved.frame18, moved.frame22 + 30);
   // Chosen: the menu closes and the controller's answer is on screen.
   size_t chosen = 50;
   while (chosen < seen.size() && seen[chosen].menu_up) chosen++;

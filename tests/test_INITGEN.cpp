@@ -9,6 +9,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "INITGEN.h"
 #include "KL_FILE.h"
@@ -98,6 +99,70 @@ TEST_F(InitGen, TheShippedKeysFileGivesEveryCommandAKeyOfItsOwn)
   EXPECT_EQ(seen.size(), (size_t)COMMAND_KEYS) << "two commands share a key";
   EXPECT_EQ(set.key[0], 'p');   // pause
   EXPECT_EQ(log(), "");
+}
+
+// Every key the program handles is named: each command line of the keys
+// file says what its key does, the keys that are always the same (the
+// fire key among them) follow the command lines, and the read-me names
+// every one of them as the file does.
+TEST_F(InitGen, TheKeysFileAndTheReadMeNameEveryKeyTheProgramHandles)
+{
+  const std::string file = slurp(fs::path(AV_DATA_DIR) / "Resources" / "keys" / "Aerovant.txt");
+  // The read-me with its line breaks and indents as single blanks.
+  std::string readme;
+  for (char c : slurp(fs::path(AV_TEST_FIXTURES) / ".." / ".." / "README.md")) {
+    if (c == '\n') c = ' ';
+    if (c != ' ' || readme.empty() || readme.back() != ' ') readme += c;
+  }
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < file.size();) {
+    size_t e = file.find('\n', at);
+    if (e == std::string::npos) e = file.size();
+    lines.push_back(file.substr(at, e - at));
+    at = e + 1;
+  }
+  ASSERT_GT(lines.size(), 2u + COMMAND_KEYS);
+  for (int i = 0; i < COMMAND_KEYS; i++) {
+    const std::string& l = lines[2 + i];
+    ASSERT_GT(l.size(), 3u) << "command " << i << " is not described";
+    EXPECT_EQ(l[1], ' ') << "command " << i;
+    const std::string key = l[0] == '`' ? "`` ` ``" : "`" + l.substr(0, 1) + "`";
+    EXPECT_NE(readme.find(key + " " + l.substr(2)), std::string::npos) << "the read-me lacks " << l;
+  }
+  const std::string fixed = file.substr(file.find(lines[2 + COMMAND_KEYS - 1]));
+  // The keys outside the command table, each as the file and the read-me
+  // name it: the fire key, Return, the arrows, Tab, the keypad, the
+  // function keys and the Control table.
+  const struct {
+    const char *in_file, *in_readme;
+  } keys[] = {
+      {"space: fire the armed weapons", "space fires the armed weapons"},
+      {"Return: open the ATC menu", "Return opens the ATC menu"},
+      {"arrows: move the ATC menu's frame", "the arrows move the frame"},
+      {"Tab:", "Tab shows"},
+      {"keypad 8 and 2", "Keypad: 8 and 2"},
+      {"F1 and F2", "F1 and F2"},
+      {"F9 to F12", "F9 to F12"},
+      {"Control 1 to 8", "Control 1 to 8"},
+      {"Control Shift Q W E R T Y U I", "Control Shift Q W E R T Y U I"},
+      {"Control Shift A S D F G H J K", "Control Shift A S D F G H J K"},
+      {"Control Shift Z X C V B N M and Control comma", "Z X C V B N M and Control `,`"},
+      {"Control Shift O: battery", "Control Shift O battery"},
+      {"Control Shift P: avionics", "Control Shift P avionics"},
+      {"Control Shift L: generators", "Control Shift L generators"},
+      {"Control u: gear up", "Control `u` gear"},
+      {"Control d: gear down", "Control `d` gear down"},
+      {"Control slash", "Control `/`"},
+      {"Control full stop: screenshot", "Control `.` screenshot"},
+      {"Control 9: clear weather", "Control `9` clear weather"},
+      {"Control 0: bad weather", "Control `0` bad"},
+      {"Control q: view 45 degrees left", "Control `q`"},
+      {"Control e: view 45 degrees right", "Control `e`"},
+  };
+  for (const auto& k : keys) {
+    EXPECT_NE(fixed.find(k.in_file), std::string::npos) << "the keys file lacks " << k.in_file;
+    EXPECT_NE(readme.find(k.in_readme), std::string::npos) << "the read-me lacks " << k.in_readme;
+  }
 }
 
 TEST_F(InitGen, AShortKeysFileLeavesTheRestAtTheEndOfFileValue)

@@ -497,7 +497,11 @@ TEST(DefaultData, LandUseTableAndItsTextures)
 // Menus and texts
 // ---------------------------------------------------------------------------
 
-struct MenuFile { std::vector<int> parents; std::vector<std::vector<int>> codes; };
+struct MenuFile {
+  std::vector<int> parents;
+  std::vector<std::vector<int>> codes;
+  std::vector<std::vector<std::string>> texts;   // each item's text, as the file has it
+};
 
 // Reads a menu file by the menu reader's rules; reports what breaks them.
 ::testing::AssertionResult parse_menus(const std::string& path, bool korean, MenuFile& m)
@@ -513,6 +517,7 @@ struct MenuFile { std::vector<int> parents; std::vector<std::vector<int>> codes;
     size_t len = korean ? std::count(title.begin(), title.end(), ' ') + 1 : title.size();
     if (len >= 40) return ::testing::AssertionFailure() << path << ": title too long " << title;
     m.codes.emplace_back();
+    m.texts.emplace_back();
     for (i++; i < l.size() && !l[i].empty(); i++) {
       char* end = nullptr;
       long code = strtol(l[i].c_str(), &end, 10);
@@ -523,12 +528,52 @@ struct MenuFile { std::vector<int> parents; std::vector<std::vector<int>> codes;
       if (korean && text != "-" && text.find_first_not_of("0123456789 ") != std::string::npos)
         return ::testing::AssertionFailure() << path << ": Korean item not glyph numbers: " << l[i];
       m.codes.back().push_back((int)code);
+      m.texts.back().push_back(text);
     }
     i++;
   }
   if (m.codes.empty() || m.codes.size() > 420) return ::testing::AssertionFailure() << path << ": menu count";
   return ::testing::AssertionSuccess();
 }
+
+// The View menu's view items: each cockpit view named by its turn (the
+// eye 45, 90 or 135 degrees left or right, to the rear, 4 or 8 degrees
+// down), the outside views by where the eye is.  English, French, German,
+// Italian, Spanish as the 7-bit menu files spell them, Korean as written.
+struct view_item {
+  int code;
+  const char* text[6];
+};
+const view_item kViewItems[] = {
+    {600, {"Forward with Panel", "Avant avec tableau", "Vorne mit Instrumenten", "Avanti con cruscotto",
+           "Delante con panel", "계기판 전방"}},
+    {601, {"Forward with Panel, Down 4", "Avant avec tableau, bas 4", "Vorne mit Instrumenten, 4 tiefer",
+           "Avanti con cruscotto, giu 4", "Delante con panel, abajo 4", "계기판 전방, 아래 4"}},
+    {602, {"Forward with Panel, Down 8", "Avant avec tableau, bas 8", "Vorne mit Instrumenten, 8 tiefer",
+           "Avanti con cruscotto, giu 8", "Delante con panel, abajo 8", "계기판 전방, 아래 8"}},
+    {604, {"Left 45", "Gauche 45", "Links 45", "Sinistra 45", "Izquierda 45", "좌측 45"}},
+    {605, {"Right 45", "Droite 45", "Rechts 45", "Destra 45", "Derecha 45", "우측 45"}},
+    {606, {"Left 90", "Gauche 90", "Links 90", "Sinistra 90", "Izquierda 90", "좌측 90"}},
+    {607, {"Right 90", "Droite 90", "Rechts 90", "Destra 90", "Derecha 90", "우측 90"}},
+    {608, {"Left 135", "Gauche 135", "Links 135", "Sinistra 135", "Izquierda 135", "좌측 135"}},
+    {609, {"Right 135", "Droite 135", "Rechts 135", "Destra 135", "Derecha 135", "우측 135"}},
+    {610, {"Rear", "Arriere", "Hinten", "Dietro", "Atras", "후방"}},
+    {611, {"Left 45, Centred", "Gauche 45, centre", "Links 45, mittig", "Sinistra 45, centrato",
+           "Izquierda 45, centrado", "좌측 45, 중앙"}},
+    {612, {"Right 45, Centred", "Droite 45, centre", "Rechts 45, mittig", "Destra 45, centrato",
+           "Derecha 45, centrado", "우측 45, 중앙"}},
+    {614, {"Tower View", "Vue de la tour", "Turmansicht", "Vista dalla torre", "Vista desde la torre", "관제탑 시점"}},
+    {615, {"Runway End View", "Vue du bout de piste", "Pistenende", "Vista da fine pista", "Vista desde la cabecera",
+           "활주로 끝 시점"}},
+    {617, {"Chase View", "Vue de poursuite", "Verfolgeransicht", "Vista inseguimento", "Vista de persecucion",
+           "추적 시점"}},
+    {618, {"Circle View", "Vue circulaire", "Rundumansicht", "Vista circolare", "Vista circular", "선회 시점"}},
+    {619, {"Circle with Panel", "Circulaire avec tableau", "Rundum mit Instrumenten", "Circolare con cruscotto",
+           "Circular con panel", "계기판 선회 시점"}},
+    {620, {"Spot View", "Vue fixe", "Standbild", "Vista fissa", "Vista fija", "고정 시점"}},
+    {622, {"Forward with HUD", "Avant avec HUD", "Vorne mit HUD", "Avanti con HUD", "Delante con HUD", "HUD 전방"}},
+    {623, {"Forward, Nothing", "Avant seul", "Vorne ohne alles", "Avanti senza niente", "Delante sin nada", "전방만"}},
+};
 
 ::testing::AssertionResult parse_texts(const std::string& path, bool korean, std::map<int, std::string>& t)
 {
@@ -618,6 +663,59 @@ TEST(DefaultData, TextEntriesTheFrameworkUsesAreFilled)
   std::map<int, std::string> g;
   ASSERT_TRUE(parse_texts(DATA + "Resources/text/german/Aerovant.txt", false, g));
   EXPECT_EQ(g[350], "Flughaefen");   // umlauts spelt out for the 7-bit fonts
+}
+
+// The View menu offers the views the program has, each under its name, in
+// every language: no code without a view of its own, no name one place off.
+TEST(DefaultData, ViewMenuItemsCarryTheirViewsCodesAndNames)
+{
+  std::vector<int> view_codes;
+  for (const view_item& v : kViewItems) view_codes.push_back(v.code);
+  for (int l = 0; l < 5; l++) {
+    SCOPED_TRACE(LANGS[l]);
+    MenuFile m;
+    ASSERT_TRUE(parse_menus(DATA + "Resources/menus/" + LANGS[l] + "/Aerovant.txt", false, m));
+    size_t menu = m.codes.size();
+    for (size_t k = 0; k < m.codes.size(); k++)
+      if (std::count(m.codes[k].begin(), m.codes[k].end(), 600)) menu = k;
+    ASSERT_LT(menu, m.codes.size()) << "no View menu";
+    std::vector<int> codes;
+    for (size_t i = 0; i < m.codes[menu].size(); i++) {
+      const int c = m.codes[menu][i];
+      if (c < 600 || c > 624) continue;
+      codes.push_back(c);
+      for (const view_item& v : kViewItems)
+        if (v.code == c) {
+          EXPECT_EQ(m.texts[menu][i], v.text[l]) << "item " << c;
+        }
+    }
+    EXPECT_EQ(codes, view_codes);
+  }
+  // Korean: the menu file holds glyph numbers, so the names are read from
+  // the menu source, the codes from the built file.
+  MenuFile ko;
+  ASSERT_TRUE(parse_menus(DATA + "Resources/menus/korean/Aerovant.txt", true, ko));
+  std::vector<int> ko_codes;
+  for (const auto& menu : ko.codes)
+    if (std::count(menu.begin(), menu.end(), 600))
+      for (int c : menu)
+        if (c >= 600 && c <= 624) ko_codes.push_back(c);
+  EXPECT_EQ(ko_codes, view_codes) << "korean";
+  std::istringstream src(slurp(fs::path(AV_WORLD_SOURCES) / ".." / "lang" / "Aerovant.menus"));
+  std::string line;
+  int named = 0;
+  while (std::getline(src, line)) {
+    const int c = atoi(line.c_str());
+    if (c < 600 || c > 624) continue;
+    const size_t bar = line.rfind(" | ");
+    ASSERT_NE(bar, std::string::npos) << line;
+    for (const view_item& v : kViewItems)
+      if (v.code == c) {
+        EXPECT_EQ(line.substr(bar + 3), v.text[5]) << "korean item " << c;
+        named++;
+      }
+  }
+  EXPECT_EQ(named, (int)(sizeof kViewItems / sizeof kViewItems[0]));
 }
 
 // A list shown on a settings screen holds its field to the options it has:

@@ -55,7 +55,10 @@ struct Rwy {
 struct Apt {
   std::string id, name;
   float elev;
+  int tower = 0;
   std::vector<Rwy> rwys;
+  bool has_viewpoint = false;
+  float twr_lat = 0, twr_lon = 0, twr_dy = 0;   // the tower viewpoint line's
 };
 struct Aid {
   int type;
@@ -102,7 +105,17 @@ struct Fix {
       if (!scan_apt_line(&a.elev, &twr, &bld, id, name, &label)) break;
       a.id = id;
       a.name = name;
+      a.tower = twr;
       out.push_back(a);
+    } else if (code == 14) {
+      float lat, lon, dy;
+      if (!scan_tower_line(&lat, &lon, &dy, &label)) break;
+      if (out.empty() || out.back().has_viewpoint) {
+        inf_close();
+        return ::testing::AssertionFailure() << path << ": a tower viewpoint before any airport or a second one";
+      }
+      out.back().has_viewpoint = true;
+      out.back().twr_lat = lat, out.back().twr_lon = lon, out.back().twr_dy = dy;
     } else if (code == 10) {
       Rwy r;
       char num[RWY_NUM_LEN];
@@ -445,6 +458,41 @@ TEST_F(World, EarthAirportsMatchTheirPublishedFigures)
   ASSERT_EQ(lax->rwys.size(), 4u);
   for (const Rwy& r : lax->rwys) EXPECT_NEAR(r.hdg, 83.0, 0.05) << r.num;
   EXPECT_LT(lax->rwys[0].lat, 33.9425);
+}
+
+// Every towered field has a tower viewpoint, 25 m up, 40 m to the right
+// of its first (longest) runway's centre line and 300 m in from its
+// numbered end, or abeam the middle of a runway shorter than 600 m; the
+// other fields have none.
+TEST_F(World, TowersStandBesideTheLongestRunwayOfEveryToweredField)
+{
+  const struct {
+    std::string db;
+    double radius;   // m
+  } planets[] = {{EARTH + "apt.dat", 6378145.0}, {MARS + "apt.dat", 3396200.0}};
+  for (const auto& [db, radius] : planets) {
+    std::vector<Apt> apts;
+    ASSERT_TRUE(read_apts(db, apts));
+    int towered = 0;
+    for (const Apt& a : apts) {
+      SCOPED_TRACE(a.id);
+      EXPECT_EQ(a.has_viewpoint, a.tower == 1);
+      if (!a.has_viewpoint) continue;
+      towered++;
+      EXPECT_FLOAT_EQ(a.twr_dy, 25);
+      // Metres east and north of the runway's centre, and along and to the
+      // right of the runway.
+      const Rwy& r = a.rwys.front();
+      const double k = radius * M_PI / 180;
+      const double e = (a.twr_lon - r.lon) * k * cos(r.lat * M_PI / 180), n = (a.twr_lat - r.lat) * k;
+      const double h = r.hdg * M_PI / 180;
+      const double along = e * sin(h) + n * cos(h), right = e * cos(h) - n * sin(h);
+      const double half = r.len * 0.3048 / 2;
+      EXPECT_NEAR(right, 40, 1.5);
+      EXPECT_NEAR(along, half > 300 ? 300 - half : 0, 1.5);
+    }
+    EXPECT_GT(towered, 0) << db;
+  }
 }
 
 TEST_F(World, EarthAirportsLieOnTheSixTilesAroundTheStart)

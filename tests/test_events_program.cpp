@@ -1,6 +1,6 @@
 // Scripted input of a whole run of the simulator (`--events FILE` with
 // `--frames` and `--fixed-dt` in the process): the script opens the View
-// menu, picks an item and presses the chase-view key, and each takes effect
+// menu, picks an item and presses the tower-view key, and each takes effect
 // in the frame the script names, the same in two runs.  A malformed script
 // is refused by the real executable with its line number and status 2.
 // The same clicks and key sent from outside, through the X server's test
@@ -70,7 +70,7 @@ std::vector<step> steps;
 // maps back to the step's program coordinates.
 Display* xdpy;
 Window xwin;
-unsigned xkey;   // X key code typing the chase-view character
+unsigned xkey;   // X key code typing the tower-view character
 
 void send_outside(int shown)
 {
@@ -234,7 +234,7 @@ TEST_F(Events, AScriptOpensAMenuPicksAnItemAndPressesAKeyInItsFrames)
   for (int k = 1; k < 256 && !vk; k++)
     if (MACIBM_key_char((unsigned)k, 0) == (unsigned char)set.key[79])
       vk = k;
-  ASSERT_NE(vk, 0) << "no key types the chase-view character";
+  ASSERT_NE(vk, 0) << "no key types the tower-view character";
 
   steps = {{5, step::MOVE, tx, ty, 0},      {6, step::PRESS, tx, ty, 0},
            {7, step::RELEASE, tx, ty, 0},    {10, step::MOVE, ix, iy, 0},
@@ -242,7 +242,7 @@ TEST_F(Events, AScriptOpensAMenuPicksAnItemAndPressesAKeyInItsFrames)
            {20, step::KEYDOWN, 0, 0, vk},    {21, step::KEYUP, 0, 0, vk}};
   char script[600];
   snprintf(script, sizeof script,
-           "# open View, pick \"Forward, Nothing\", then the chase view\n"
+           "# open View, pick view 602, then the tower view\n"
            "5 move %g %g\n6 press %g %g\n7 release %g %g\r\n"
            "10 move %g %g\n11 press %g %g\n12 release %g %g\n"
            "\n20 keydown 0x%X\n21 keyup %d   # up again\n",

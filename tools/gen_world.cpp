@@ -377,10 +377,33 @@ bool open_out(const std::string& path, int use)
   return ouf_open(p, use, 600) != 0;
 }
 
+// The tower viewpoint of a towered field: beside its longest runway (the
+// first once they are sorted), kTowerAbeam to the right of the centre line
+// and kTowerInside from the numbered end (or abeam the middle of a runway
+// shorter than twice that), kTowerHeight above the field.  There the tower
+// view sees an aircraft at the start of that runway from close by and
+// above.
+const double kTowerAbeam = 40, kTowerInside = 300, kTowerHeight = 25;   // m
+
+void tower_viewpoint(const Airport& a, double radius, float* lat, float* lon, float* dy)
+{
+  const double m_per_deg = radius * kDeg;
+  const Runway& r = a.rwys.front();
+  const double half = r.len_ft * kFtToM / 2;
+  const double along = half > kTowerInside ? kTowerInside - half : 0;   // from the centre, m
+  const double h = r.hdg * kDeg;
+  const double east = along * std::sin(h) + kTowerAbeam * std::cos(h);
+  const double north = along * std::cos(h) - kTowerAbeam * std::sin(h);
+  *lat = (float)(r.lat + north / m_per_deg);
+  *lon = (float)(r.lon + east / (m_per_deg * std::cos(r.lat * kDeg)));
+  *dy = (float)kTowerHeight;
+}
+
 // "apt.dat" as the scenery editor writes it: airports by name, letters
 // compared lower-case; each led by an empty line, its runways before its
-// taxiways and the larger length + width first.
-void write_apt(const std::string& path, std::vector<Airport> apts)
+// taxiways and the larger length + width first, then a towered field's
+// tower viewpoint.
+void write_apt(const std::string& path, std::vector<Airport> apts, double radius)
 {
   std::stable_sort(apts.begin(), apts.end(),
                    [](const Airport& a, const Airport& b) { return lower(a.name) < lower(b.name); });
@@ -403,6 +426,11 @@ void write_apt(const std::string& path, std::vector<Airport> apts)
       double disp = 0, blast = 0;
       int code = lgts_to_code(surface_slot(r.surface), r.gs, r.lights, r.app);
       fio_rwy_line(&lat, &lon, r.num, &hdg, &len, &disp, &blast, &wid, &code, 0);
+    }
+    if (a.tower) {
+      float lat, lon, dy;
+      tower_viewpoint(a, radius, &lat, &lon, &dy);
+      fio_tower_line(&lat, &lon, &dy, 0);
     }
   }
   ouf << "99\n";
@@ -1087,7 +1115,7 @@ void make_planet(Planet& P, const std::string& src, const std::string& out)
 
   const std::string folder = out + "/" + P.folder;
   std::filesystem::create_directories(folder);
-  write_apt(folder + "/apt.dat", P.apts);
+  write_apt(folder + "/apt.dat", P.apts, P.radius);
   write_nav(folder + "/nav.dat", P.aids);
   write_fix(folder + "/fix.dat", P.fixes);
 

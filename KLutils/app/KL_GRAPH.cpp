@@ -1786,10 +1786,12 @@ static void dome_turn()
 // The heading the dome's strip faces: the eye's, the cockpit's turn
 // included.  Laid along the view heading alone, a cockpit view turned to
 // the side looked out of the strip's end and one turned to the rear into
-// its open back, leaving most of the window without sky.
+// its open back, leaving most of the window without sky.  The heading is
+// the one the dome turns by (the camera's before the view cone folded the
+// cockpit offsets into con.view_psi), so the turn counts once.
 static float dome_heading()
 {
-  return (con.view_psi + con.cock_psi) * 0.017453293f;
+  return (view_psi_pre_cockpit_rot + con.cock_psi) * 0.017453293f;
 }
 
 // The elevations of the dome's 15 rings, degrees: from behind and below

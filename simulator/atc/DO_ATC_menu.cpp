@@ -206,7 +206,10 @@ void draw_main()
     row_text(r, text);
     OGL_string(kText, 25, (float)(728 - 10 * r), text, 9999, kFont);
   }
-  OGL_framerect(stat[atc.sel_j] == 2 ? kSuggested : kText, 1, 22, (float)(726 - 10 * atc.sel_j), 400, 10);
+  // The selection frame stands only on a row that holds a call, and on a
+  // list page only on an entry.
+  if (atc.sel_j >= 0 && atc.sel_j < kRows && stat[atc.sel_j])
+    OGL_framerect(stat[atc.sel_j] == 2 ? kSuggested : kText, 1, 22, (float)(726 - 10 * atc.sel_j), 400, 10);
 }
 
 void draw_list(int level)
@@ -219,7 +222,9 @@ void draw_list(int level)
     snprintf(text, sizeof text, "%.*s", cut, navaids ? nav_name[e[k]] : apt_name[e[k]]);
     OGL_string(kText, (float)(25 + 245 * (k / kListRows)), (float)(728 - 10 * (k % kListRows)), text, 9999, kFont);
   }
-  OGL_framerect(kText, 1, (float)(22 + 245 * atc.sel_i), (float)(726 - 10 * atc.sel_j), 243, 10);
+  const int k = atc.sel_i * kListRows + atc.sel_j;
+  if (k >= 0 && k < (int)e.size())
+    OGL_framerect(kText, 1, (float)(22 + 245 * atc.sel_i), (float)(726 - 10 * atc.sel_j), 243, 10);
 }
 
 int clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }

@@ -568,8 +568,10 @@ void update_plane_cycle(int p)
   radio_chatter();
   if (mnw.puff1) {
     if (fpl.onfile && fpl.activated) handle_plan(0);
-    // The controller's pending command text comes with the controller itself.
-    if (atc.vectors_in_progress) controller_respond("");
+    // Running approach vectors: the request being vectored is put to the
+    // controller again, who speaks only when the heading or altitude to
+    // give has changed, and hands off at the localizer.
+    if (atc.vectors_in_progress) controller_respond(atc.command_string);
   }
   if (mnw.puff02) LSO_respond();
   if (mnw.puff1) ground_proximity();

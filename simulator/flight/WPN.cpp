@@ -554,6 +554,9 @@ static void fly_stores()
 
 static void carry_and_draw_stores()
 {
+  // The stores are solid, lit and painted, whatever the passes before
+  // them left on.
+  OGL_setstate(FOG_ON, 1, LIGHT_ON, ATEST_OFF, BLEND_OFF, DTEST_ON, DWRITE_ON);
   for (int p = 0; p < ACFT_SLOTS; p++)
     for (int b = 0; b < ACF_WPN_STATIONS; b++) {
       wepn_struct& w = wpn[p][b];

@@ -303,9 +303,9 @@ static void dome_and_fog(const frame_struct& fr)
   const float start = fltlim(interp(h_vis_tran_1[pl], (0.75f - 0.25f * r) * E * k, h_vis_tran_2[pl],
                                     con.view_ele, con.view_ele, 0),
                              0.1f * E, 0.9f * E);
-  view_the_pre_cockpit_rot = con.view_the;
-  view_psi_pre_cockpit_rot = con.view_psi;
-  view_phi_pre_cockpit_rot = con.view_phi;
+  // The dome turns by the cockpit offsets and then by the camera angles
+  // the view cone saved before it folded those offsets into con.view_psi
+  // and view_the: the cockpit turn is applied once.
   // Above the middle of an overcast the dome's lower rings show its top
   // in the horizon colour of the sky seen from under an overcast.
   int overcast_below = 0;
