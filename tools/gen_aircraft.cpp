@@ -43,10 +43,6 @@
 //   panel_picture            the aircraft ships its own forward panel
 //                            picture and a lit one for the night, its
 //                            faces painted in at its slots
-//   ball_sheet R G B R G B R G B R G B
-//                            the aircraft ships its own attitude-ball
-//                            sheet: sky at the edge and at the horizon,
-//                            ground at the horizon and at the edge
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -66,7 +62,6 @@
 #include "Kl_MNW.h"
 #include "gen_common.h"
 #include "gen_face_table.h"
-#include "gen_panel_sprites.h"
 #include "platform.h"
 
 // The framework wants a program behind it; this one has no window.
@@ -246,8 +241,6 @@ struct Aircraft {
   std::string folder, file;
   gen::RGB body = {235, 235, 235}, stripe = {30, 60, 150};
   bool own_panel = false;
-  bool own_ball = false;
-  gen::ball_colours ball = gen::kStockBall;
 };
 
 struct Reader {
@@ -439,11 +432,6 @@ bool read_source(const std::string& path, Aircraft& ac)
       a.ins_dely[s] = (float)face.h;
     } else if (w[0] == "panel_picture") {
       ac.own_panel = true;
-    } else if (w[0] == "ball_sheet") {
-      if (!numbers(rd, w, 12, n)) break;
-      gen::RGB* c[4] = {&ac.ball.sky_edge, &ac.ball.sky_horizon, &ac.ball.ground_horizon, &ac.ball.ground_edge};
-      for (int k = 0; k < 4; k++) *c[k] = gen::rgb((int)n[3 * k], (int)n[3 * k + 1], (int)n[3 * k + 2]);
-      ac.own_ball = true;
     } else if (w[0] == "paint") {
       if (!numbers(rd, w, 6, n)) break;
       ac.body = gen::rgb((int)n[0], (int)n[1], (int)n[2]);
@@ -620,6 +608,9 @@ int main(int argc, char** argv)
     }
     const std::string stem = path.substr(0, path.size() - (path.size() > 4 ? 4 : 0));
     if (!gen::write_bmp(stem + "_paint.BMP", paint(ac))) return 1;
+    // No aircraft of the fleet ships a shadow sheet of its own: one an
+    // earlier build left beside it would stand in for the stock one.
+    std::remove((stem + "_blend_linear.BMP").c_str());
     if (ac.own_panel) {
       if (!have_font) {
         fprintf(stderr, "gen_aircraft: %s has a panel picture of its own, but no face font was given\n", src.c_str());
@@ -629,7 +620,6 @@ int main(int argc, char** argv)
           !gen::write_bmp(stem + "_panel_LIT.BMP", own_panel(pln[0], face_font, true)))
         return 1;
     }
-    if (ac.own_ball && !gen::write_bmp(stem + "_blend_linear.BMP", gen::blend_sheet(ac.ball))) return 1;
   }
   return 0;
 }
