@@ -907,15 +907,16 @@ TEST_F(Draw, ADamagedOwnPanelSheetIsNamedOnceAndTheStockSheetIsUsed)
   remove((base + "_test_nearest.BMP").c_str());
 }
 
-// The twin turboprop ships an attitude-ball sheet of its own: loading it
-// puts that sheet in slot 306, its sky and ground edges the twin's colours;
-// the trainer after it, which has none, gets the stock sheet back.
-TEST_F(Draw, TheTwinsOwnBallSheetReplacesTheStockOneAndOnlyForTheTwin)
+// Slot 306 holds the shadow laid over the mechanical attitude face: clear
+// in the face's middle, dark at its rim.  Every default aircraft, the twin
+// included, uses the stock one; an aircraft that ships a shadow sheet of
+// its own gets that one, and the next aircraft the stock one again.
+TEST_F(Draw, TheShadowSheetIsTheStockOneUnlessTheAircraftShipsItsOwn)
 {
-  struct rgb {
-    int r, g, b;
+  struct grey {
+    int middle, rim;
   };
-  auto ball_edges = [](rgb* ground, rgb* sky) {
+  auto shadow = [](grey* g) {
     OGL_bindtex(306, 1);
     GLint tw = 0, th = 0;
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &tw);
@@ -925,37 +926,54 @@ TEST_F(Draw, TheTwinsOwnBallSheetReplacesTheStockOneAndOnlyForTheTwin)
     std::vector<unsigned char> px((size_t)tw * th * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    const unsigned char* g = &px[(size_t)64 * 4];
-    const unsigned char* s = &px[((size_t)127 * tw + 64) * 4];
-    *ground = {g[0], g[1], g[2]};
-    *sky = {s[0], s[1], s[2]};
+    // Opacity, from the brightness: the face's centre (row 64) and its top.
+    g->middle = px[((size_t)64 * tw + 64) * 4 + 3];
+    g->rim = px[((size_t)126 * tw + 64) * 4 + 3];
   };
-  struct member {
-    const char* path;
-    rgb ground, sky;
+  // An own sheet, one grey all over.
+  const std::string base = test_folder() + "shadowed";
+  std::string bmp(54 + 128 * 128 * 3, (char)200);
+  const uint32_t fields[][2] = {{2, 54 + 128 * 128 * 3}, {10, 54}, {14, 40}, {18, 128}, {22, 128}, {34, 0}};
+  for (int k = 0; k < 54; k++) bmp[k] = 0;
+  bmp[0] = 'B';
+  bmp[1] = 'M';
+  for (const auto& f : fields)
+    for (int k = 0; k < 4; k++) bmp[f[0] + k] = (char)((f[1] >> (8 * k)) & 0xff);
+  bmp[26] = 1;
+  bmp[28] = 24;
+  FILE* w = fopen((base + "_blend_linear.BMP").c_str(), "wb");
+  ASSERT_NE(w, nullptr);
+  fwrite(bmp.data(), 1, bmp.size(), w);
+  fclose(w);
+  const struct {
+    std::string path;
+    bool own;
   } fleet[] = {
-      {"Aircraft/General Aviation/Twin Turboprop/Turboprop.acf", {52, 32, 14}, {20, 64, 140}},
-      {"Aircraft/General Aviation/Trainer 152/Trainer.acf", {80, 52, 26}, {40, 96, 190}},
+      {test_folder() + "Aircraft/General Aviation/Twin Turboprop/Turboprop.acf", false},
+      {base + ".acf", true},
+      {test_folder() + "Aircraft/General Aviation/Trainer 152/Trainer.acf", false},
   };
   FILE* keep_xer = xer;
-  const std::string log = test_folder() + "ball_Error.out";
+  const std::string log = test_folder() + "shadow_Error.out";
   xer = fopen(log.c_str(), "w");
   ASSERT_NE(xer, nullptr);
-  for (const member& m : fleet) {
+  for (const auto& m : fleet) {
     SCOPED_TRACE(m.path);
     clear_slot(0);
-    snprintf(set.plane_path[0], KL_STR, "%s%s", test_folder().c_str(), m.path);
+    snprintf(set.plane_path[0], KL_STR, "%s", m.path.c_str());
     load_plane_geo(1, 0, 0, 0);
-    rgb ground{}, sky{};
-    ball_edges(&ground, &sky);
-    EXPECT_EQ(ground.r, m.ground.r);
-    EXPECT_EQ(ground.g, m.ground.g);
-    EXPECT_EQ(ground.b, m.ground.b);
-    EXPECT_EQ(sky.r, m.sky.r);
-    EXPECT_EQ(sky.g, m.sky.g);
-    EXPECT_EQ(sky.b, m.sky.b);
+    grey g{};
+    shadow(&g);
+    if (m.own) {
+      EXPECT_EQ(g.middle, 200);
+      EXPECT_EQ(g.rim, 200);
+    } else {
+      EXPECT_LT(g.middle, 10) << "the ball shows through the middle";
+      EXPECT_GT(g.rim, 80) << "the rim is shaded";
+    }
   }
   fclose(xer);
   xer = keep_xer;
+  remove((base + "_blend_linear.BMP").c_str());
   EXPECT_EQ(read_file(log), "");
 }

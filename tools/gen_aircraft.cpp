@@ -46,10 +46,6 @@
 //                            rectangle, the panel's NAME on a free patch
 //   label X Y TEXT           a caption painted on that panel picture,
 //                            centred at (X, Y): the name of a switch row
-//   ball_sheet R G B R G B R G B R G B
-//                            the aircraft ships its own attitude-ball
-//                            sheet: sky at the edge and at the horizon,
-//                            ground at the horizon and at the edge
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -70,7 +66,6 @@
 #include "gen_common.h"
 #include "gen_face_table.h"
 #include "gen_panel_picture.h"
-#include "gen_panel_sprites.h"
 #include "platform.h"
 
 // The framework wants a program behind it; this one has no window.
@@ -252,8 +247,6 @@ struct Aircraft {
   bool own_panel = false;
   std::string panel_name;
   std::vector<gen::PanelLabel> labels;
-  bool own_ball = false;
-  gen::ball_colours ball = gen::kStockBall;
 };
 
 struct Reader {
@@ -451,11 +444,6 @@ bool read_source(const std::string& path, Aircraft& ac)
       if (w.size() < 4) return rd.fail("label takes x, y and its text"), false;
       if (!numbers(rd, w, 2, n)) break;
       ac.labels.push_back({n[0], n[1], rest_of(text, 3)});
-    } else if (w[0] == "ball_sheet") {
-      if (!numbers(rd, w, 12, n)) break;
-      gen::RGB* c[4] = {&ac.ball.sky_edge, &ac.ball.sky_horizon, &ac.ball.ground_horizon, &ac.ball.ground_edge};
-      for (int k = 0; k < 4; k++) *c[k] = gen::rgb((int)n[3 * k], (int)n[3 * k + 1], (int)n[3 * k + 2]);
-      ac.own_ball = true;
     } else if (w[0] == "paint") {
       if (!numbers(rd, w, 6, n)) break;
       ac.body = gen::rgb((int)n[0], (int)n[1], (int)n[2]);
@@ -609,6 +597,9 @@ int main(int argc, char** argv)
     }
     const std::string stem = path.substr(0, path.size() - (path.size() > 4 ? 4 : 0));
     if (!gen::write_bmp(stem + "_paint.BMP", paint(ac))) return 1;
+    // No aircraft of the fleet ships a shadow sheet of its own: one an
+    // earlier build left beside it would stand in for the stock one.
+    std::remove((stem + "_blend_linear.BMP").c_str());
     if (ac.own_panel) {
       if (!have_font) {
         fprintf(stderr, "gen_aircraft: %s has a panel picture of its own, but no face font was given\n", src.c_str());
@@ -620,7 +611,6 @@ int main(int argc, char** argv)
           !gen::write_bmp(stem + "_panel_LIT.BMP", night))
         return 1;
     }
-    if (ac.own_ball && !gen::write_bmp(stem + "_blend_linear.BMP", gen::blend_sheet(ac.ball))) return 1;
   }
   return 0;
 }

@@ -1,7 +1,8 @@
 // gen_face_paint.cpp -- the painter of the instrument faces: each face is
-// a plate, dial, window or head of the size the face table gives, with a
-// short legend of our own; everything that moves or lights is drawn by the
-// panel over it.  Dials print their marks where the handlers' laws put the
+// a plate, dial, window or head of the size the face table gives, with its
+// legend; everything that moves or lights is drawn by the
+// panel over it.  The legend is the instrument's name from the panel's
+// table of names (P_UPDATE.h).  Dials print their marks where the handlers' laws put the
 // needle, and heads their knobs and keys where the handlers take clicks
 // (P_DIAL_laws.h, P_HEAD_seats.h); dials whose scale the panel draws live
 // print none, so the two never disagree.  No face holds the colour key: faces are composed into
@@ -27,47 +28,13 @@ const RGB kPanel = {58, 60, 64}, kRim = {110, 112, 118}, kDark = {14, 14, 16}, k
           kDimLegend = {90, 86, 80}, kMark = {225, 225, 228}, kKnob = {30, 31, 34},
           kRadioKnob = {44, 47, 54};
 
-// Legends of the lamps and small gauges, where the name alone reads badly.
-struct Named { int code; const char* legend; };
-const Named kLegends[] = {
-    {206, "ENG"}, {207, "FUEL"}, {208, "F/C"}, {209, "HYD"}, {210, "FAIL"},
-    {355, "CAUTION"}, {356, "AP OFF"}, {357, "VACUUM"}, {358, "VOLTS"}, {359, "FUEL LO"},
-    {360, "FUEL PR"}, {361, "OIL PR"}, {362, "OIL TMP"}, {363, "INVERT"}, {364, "GEN"},
-    {365, "CHIP"}, {366, "FIRE"}, {367, "HYD PR"}, {376, "ACCEPT"}, {386, "IGN"},
-    {324, "EGT"}, {325, "OIL QTY"}, {326, "OIL PRS"}, {327, "OIL TMP"}, {328, "LOAD"},
-    {412, "VOLTS"}, {332, "STORM"}, {334, "RAD ALT"}, {335, "RA"}, {337, "T.E."}, {397, "T.E."},
-    {347, "FUEL"}, {348, "FUEL"}, {349, "FUEL"}, {352, "OAT C"}, {353, "OAT F"},
-    {74, "KNOTS"}, {75, "KNOTS"}, {86, "MACH"}, {90, "ATTITUDE"}, {94, "ALT"}, {95, "ALT"},
-    {96, "ALT"}, {101, "TURN"}, {102, "TURN"}, {109, "HDG"}, {122, "VERT SPD"}, {123, "VERT SPD"},
-    {76, "KNOTS"}, {77, "KNOTS"}, {78, "KNOTS"}, {79, "KNOTS"}, {97, "ALT"}, {98, "ALT"}, {99, "ALT"},
-    {124, "VERT SPD"}, {125, "VERT SPD"}, {126, "VERT SPD"}, {127, "VERT SPD"}, {128, "VERT SPD"},
-    {129, "VERT SPD"}, {329, "G LOAD"}, {378, "AOA"},
-    {338, "SUCTION"}, {340, "CLOCK"}, {341, "CLOCK"}, {342, "CLOCK"}, {449, "WATER"},
-};
-
-// Screens, readouts and display elements show nothing printed.
+// Screens, readouts and display elements show nothing printed, nor does a
+// face too narrow for a word.
+const int kNarrowestLegendFace = 24;
 bool plain(int code, FaceKind k)
 {
-  return k == FACE_SCREEN || k == FACE_READOUT || k == FACE_BEZEL || (code >= 166 && code <= 184);
-}
-
-// A legend of our own made from the bitmap's name: the group's prefix and
-// the style suffix dropped, the rest in capitals with spaces.
-std::string legend_of(int code)
-{
-  for (const Named& n : kLegends)
-    if (n.code == code) return n.legend;
-  std::string name = ins_path[code];
-  name = name.substr(name.rfind(':') + 1);
-  for (const char* pre : {"but_", "rhe_", "han_slider_", "han_", "ann_", "ott_", "rad_", "EFIS_", "ECAM_", "roc_"})
-    if (name.rfind(pre, 0) == 0) {
-      name = name.substr(strlen(pre));
-      break;
-    }
-  for (const char* suf : {"_GA", "_BC", "_HM"})
-    if (name.size() > 3 && name.compare(name.size() - 3, 3, suf) == 0) name.resize(name.size() - 3);
-  for (char& c : name) c = c == '_' ? ' ' : (char)toupper((unsigned char)c);
-  return name;
+  return k == FACE_SCREEN || k == FACE_READOUT || k == FACE_BEZEL || (code >= 166 && code <= 184) ||
+         face_of(code).w < kNarrowestLegendFace;
 }
 
 void frame(Image& im, RGB rim)
@@ -76,12 +43,31 @@ void frame(Image& im, RGB rim)
   for (int y = 0; y < im.h; y++) im.put(0, y, rim), im.put(im.w - 1, y, rim);
 }
 
-// The legend centred on row `base`, cut to the characters that fit.
-void legend(Image& im, Font& f, std::string text, int base, RGB ink)
+// The legend's lines, each centred, the last on row `base` and each other
+// 8 rows above the next: the words as many to a line as fit in `room`.
+const int kLegendLineStep = 8;
+std::vector<std::string> legend_lines(Font& f, const std::string& text, int room)
 {
-  while (!text.empty() && text_width(f, text) > im.w - 4) text.pop_back();
-  if (text.empty()) return;
-  draw_text(im, f, text, (im.w - text_width(f, text)) / 2, base, ink);
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(at, end - at);
+    if (!lines.empty() && text_width(f, lines.back() + " " + word) <= room) lines.back() += " " + word;
+    else lines.push_back(word);
+    at = end + 1;
+  }
+  return lines;
+}
+
+void legend(Image& im, Font& f, const std::string& text, int base, RGB ink, int room)
+{
+  const std::vector<std::string> lines = legend_lines(f, text, room);
+  for (size_t k = 0; k < lines.size(); k++) {
+    const int y = base + kLegendLineStep * (int)(lines.size() - 1 - k);
+    draw_text(im, f, lines[k], (im.w - text_width(f, lines[k])) / 2, y, ink);
+  }
 }
 
 void disc(Image& im, float cx, float cy, float r, RGB c)
@@ -148,6 +134,11 @@ bool live_scale(int code)
 {
   return (code >= 80 && code <= 86) || (code >= 294 && code <= 300) || code == 322 || code == 323 || code == 440;
 }
+
+// Room for a legend's line: the face less a margin each side; inside the
+// label ring of a dial whose scale labels are drawn live.
+const int kLiveLegendRoom = 36;
+int legend_room(int code, int w) { return live_scale(code) ? kLiveLegendRoom : w - 4; }
 
 // The printed scale of dial `code`; false when the code has no law here
 // (the dial then keeps a plain ring of marks every 10 degrees).
@@ -277,17 +268,64 @@ bool dial_scale(Image& im, Font& f, int code, float cx, float cy, float r, bool 
   return false;
 }
 
+// The row of a dial's legend.  The twin fuel gauge's marks run up the
+// middle: its legend goes low.  Where the panel prints the scale's labels
+// live (on a ring of radius 27 on engine dials, 35 on the others), the
+// legend keeps clear of them: low in the gap at the foot of an engine
+// dial's sweep, inside the ring on the others, above the centre where a
+// drum counter sits below it.
+int dial_legend_base(int code, Font& f, const std::string& text, int w, float cy, float r)
+{
+  if (code == 349) return (int)(cy - 0.75f * r);
+  if (!live_scale(code)) return (int)(cy + r / 3);
+  const int lines = (int)legend_lines(f, text, legend_room(code, w)).size();
+  const int tall = kLegendLineStep * (lines - 1) + 7;
+  if (code >= 294) return code == 440 ? (int)cy - 2 - tall : (int)(cy - 0.8f * r);
+  const bool drum = code == 81 || code == 83 || code == 85;
+  return drum ? (int)cy + 8 : (int)cy - 2 - tall;
+}
+
 }  // namespace
+
+std::string face_legend(int code)
+{
+  const FaceSpec fc = face_of(code);
+  if (code < 0 || code >= FACE_CODES || plain(code, fc.kind)) return "";
+  radio_seat seats[heads::HEAD_SEATS_MAX];
+  if (fc.kind == FACE_HEAD && heads::head_seats(code, seats, heads::HEAD_SEATS_MAX) > 0) return "";
+  return ins_name[code];
+}
+
+std::vector<LegendLine> face_legend_lines(int code, Font& f)
+{
+  const FaceSpec fc = face_of(code);
+  const std::string text = face_legend(code);
+  int base = 0;
+  switch (fc.kind) {
+    case FACE_PLATE: base = (fc.h - 6) / 2; break;
+    case FACE_BUTTON: base = fc.h > 28 ? 4 : 7; break;
+    case FACE_DIAL: base = dial_legend_base(code, f, text, fc.w, fc.h / 2.0f, fc.w / 2.0f - 3); break;
+    case FACE_HEAD: base = 6; break;
+    default: base = 2; break;
+  }
+  std::vector<LegendLine> out;
+  const std::vector<std::string> lines = legend_lines(f, text, legend_room(code, fc.w));
+  for (size_t k = 0; k < lines.size(); k++) {
+    const int w = text_width(f, lines[k]);
+    out.push_back({lines[k], (fc.w - w) / 2, base + kLegendLineStep * (int)(lines.size() - 1 - k), w});
+  }
+  return out;
+}
 
 Image paint_face(int code, Font& f, bool scales_drawn_live)
 {
   const FaceSpec fc = face_of(code);
   Image im(fc.w, fc.h, kPanel);
-  const std::string text = plain(code, fc.kind) ? "" : legend_of(code);
+  const std::string text = face_legend(code);
   switch (fc.kind) {
     case FACE_PLATE:   // an unlit lamp: dark glass with a faint legend
       im.fill(1, 1, fc.w - 1, fc.h - 1, {34, 30, 28});
-      legend(im, f, text, (fc.h - 6) / 2, kDimLegend);
+      legend(im, f, text, (fc.h - 6) / 2, kDimLegend, legend_room(code, fc.w));
       break;
     case FACE_SCREEN:   // the display glass, the button row below on the tall screens
       if (code >= 193 && code <= 205) im.fill(4, fc.h - 154, fc.w - 4, fc.h - 4, kDark);
@@ -301,11 +339,11 @@ Image paint_face(int code, Font& f, bool scales_drawn_live)
     case FACE_BUTTON:
       im.fill(2, 2, fc.w - 2, fc.h - 2, {40, 42, 46});
       im.fill(3, fc.h - 4, fc.w - 3, fc.h - 3, kRim);   // the lit edge on top
-      legend(im, f, text, fc.h > 28 ? 4 : 7, kLegend);
+      legend(im, f, text, fc.h > 28 ? 4 : 7, kLegend, legend_room(code, fc.w));
       break;
     case FACE_WINDOW:   // the needle's slot above its legend
       im.fill(3, 12, fc.w - 3, fc.h - 3, kDark);
-      legend(im, f, text, 2, kLegend);
+      legend(im, f, text, 2, kLegend, legend_room(code, fc.w));
       break;
     case FACE_READOUT:
       im.fill(2, 2, fc.w - 2, fc.h - 2, kDark);
@@ -319,7 +357,7 @@ Image paint_face(int code, Font& f, bool scales_drawn_live)
         im.fill(4, 12, fc.w - 4, fc.h - 4, kDark);
         for (int x = 8; x < fc.w - 6; x += 8) im.fill(x, 12, x + 1, 12 + (x % 16 == 8 ? 7 : 4), kMark);
       }
-      legend(im, f, text, 2, kLegend);
+      legend(im, f, text, 2, kLegend, legend_room(code, fc.w));
       break;
     }
     case FACE_DIAL: {   // bezel ring, dark dial, a mark every 30 degrees and
@@ -334,8 +372,7 @@ Image paint_face(int code, Font& f, bool scales_drawn_live)
       if (!dial_scale(im, f, code, cx, cy, r, scales_drawn_live) && fc.w >= 80)
         for (int deg = 0; deg < 360; deg += 10)
           mark(im, cx, cy, r - (deg % 30 ? 6 : 11), r - 3, (float)deg, kMark);
-      // The twin fuel gauge's marks run up the middle: its legend goes low.
-      legend(im, f, text, (int)(code == 349 ? cy - 0.75f * r : cy + r / 3), kLegend);
+      legend(im, f, text, dial_legend_base(code, f, text, fc.w, cy, r), kLegend, legend_room(code, fc.w));
       break;
     }
     case FACE_KNOB: {   // a round knob with its pointer up, the legend below
@@ -347,13 +384,13 @@ Image paint_face(int code, Font& f, bool scales_drawn_live)
       disc(im, cx, cy, r + 2, kRim);
       disc(im, cx, cy, r, kKnob);
       mark(im, cx, cy, 1, r - 1, 0, kMark);
-      legend(im, f, text, 2, kLegend);
+      legend(im, f, text, 2, kLegend, legend_room(code, fc.w));
       break;
     }
     case FACE_LEVER:   // the lever's slot along the travel, the legend at the foot
       im.fill(fc.w / 2 - 4, 12, fc.w / 2 + 4, fc.h - 4, kDark);
       for (int y = 16; y < fc.h - 6; y += 12) im.fill(3, y, 9, y + 1, kMark);
-      legend(im, f, text, 2, kLegend);
+      legend(im, f, text, 2, kLegend, legend_room(code, fc.w));
       break;
     case FACE_HEAD: {   // the display band above, knob seats at the lower corners
       im.fill(6, fc.h / 2, fc.w - 6, fc.h - 6, kDark);
@@ -407,7 +444,7 @@ Image paint_face(int code, Font& f, bool scales_drawn_live)
         if (clear) label_at(im, f, words[k], x, y, kLegend);
       }
       // A head's numbers say what it is; a legend would cross its knobs.
-      if (n == 0) legend(im, f, text, 6, kLegend);
+      legend(im, f, text, 6, kLegend, legend_room(code, fc.w));
       break;
     }
   }

@@ -4,6 +4,9 @@
 // aircraft editor does from the bitmap it loads.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "gen_common.h"
 
 namespace gen {
@@ -38,5 +41,16 @@ FaceSpec face_of(int code);
 // over which the panel draws no scales, asks for them with
 // `scales_drawn_live` false and gets a plain ring of marks there.
 Image paint_face(int code, Font& f, bool scales_drawn_live = true);
+
+// The legend a face prints: the instrument's name from the panel's table of
+// names, or nothing on screens, readouts and heads that carry knobs.
+std::string face_legend(int code);
+// Where its lines go: each line's text, left column, baseline row (rows up
+// from the face's foot) and width, in face pixels.
+struct LegendLine {
+  std::string text;
+  int x, base, w;
+};
+std::vector<LegendLine> face_legend_lines(int code, Font& f);
 
 }  // namespace gen

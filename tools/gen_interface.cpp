@@ -575,27 +575,34 @@ int main(int argc, char** argv)
   Image nearest(512, 512, KEY);
   Image linear(512, 512, KEY);
   paint_panel_sprites(nearest, linear, small);
-  atlas(nearest, mono, 1, 450, 6, 11, 21, full_map(), 2);     // 107
-  atlas(nearest, bold, 1, 387, 6, 11, 21, full_map(), 2);     // 108
-  atlas(nearest, mono, 1, 324, 6, 11, 21, full_map(), 2);   // 109
-  atlas(nearest, bold, 1, 261, 6, 11, 21, full_map(), 2);     // 112, 115
-  atlas(nearest, bold, 1, 178, 6, 11, 21, digits_a(), 2);     // 110, 113
-  atlas(nearest, mono, 1, 158, 6, 11, 21, digits_a(), 2);     // 111, 114
-  atlas(nearest, mono, 1, 138, 6, 11, 21, digits_b(), 2);     // 116
-  atlas(nearest, big, 0, 0, 12, 22, 21, full_map(), 5);       // 119
+  // Each font's glyphs from the corner of its block in the sheet layout.
+  auto block = [](int font) {
+    for (const glyph_block& b : kGlyphBlocks)
+      if (b.font == font) return b;
+    return glyph_block{};
+  };
+  atlas(nearest, mono, (float)block(107).s0, block(107).t0, 6, 11, 21, full_map(), 2);
+  atlas(nearest, bold, (float)block(108).s0, block(108).t0, 6, 11, 21, full_map(), 2);
+  atlas(nearest, mono, (float)block(109).s0, block(109).t0, 6, 11, 21, full_map(), 2);
+  atlas(nearest, bold, (float)block(112).s0, block(112).t0, 6, 11, 21, full_map(), 2);    // and 115
+  atlas(nearest, bold, (float)block(110).s0, block(110).t0, 6, 11, 21, digits_a(), 2);   // and 113
+  atlas(nearest, mono, (float)block(111).s0, block(111).t0, 6, 11, 21, digits_a(), 2);   // and 114
+  atlas(nearest, mono, (float)block(116).s0, block(116).t0, 6, 11, 21, digits_b(), 2);
+  atlas(nearest, big, (float)block(119).s0, block(119).t0, 12, 22, 21, full_map(), 5);
   traffic_symbol(nearest);
   lamp_plates(nearest, small);
   efis_symbols(nearest, linear);
   if (!write_bmp(dir + "panel_test_nearest.BMP", nearest)) return 1;
   if (!write_bmp(dir + "panel_test_nearest_LIT.BMP", lit_copy(nearest, SHEET_NEAREST, rects))) return 1;
 
-  atlas(linear, mono, 25.5f, 148, 6, 11, 21, digits_c(), 2);  // 117
-  atlas(linear, bold, 25.5f, 130, 6, 11, 21, digits_c(), 2);  // 118
+  // Fonts 117 and 118 sit half a texel right of their blocks' corners.
+  atlas(linear, mono, block(117).s0 + 0.5f, block(117).t0, 6, 11, 21, digits_c(), 2);
+  atlas(linear, bold, block(118).s0 + 0.5f, block(118).t0, 6, 11, 21, digits_c(), 2);
   if (!write_bmp(dir + "panel_test_linear.BMP", linear)) return 1;
   if (!write_bmp(dir + "panel_test_linear_LIT.BMP", lit_copy(linear, SHEET_LINEAR, rects))) return 1;
 
-  // The attitude ball's sky and ground and the two compass roses.
-  if (!write_bmp(dir + "panel_blend_linear.BMP", blend_sheet())) return 1;
+  // The attitude face's and the compass window's shadow and the two compass roses.
+  if (!write_bmp(dir + "panel_blend_linear.BMP", shadow_sheet())) return 1;
   if (!write_bmp(dir + "panel_compass_rose.BMP", compass_rose(bold))) return 1;
   if (!write_bmp(dir + "panel_HSI_rose.BMP", hsi_rose(bold))) return 1;
   return 0;

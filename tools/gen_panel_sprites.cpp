@@ -19,6 +19,7 @@ namespace gen {
 namespace {
 
 const float kPi = 3.14159265f;
+const int kCompassShadeRows = 10;   // rows of the shadow sheet under the compass window
 const RGB WHITE = {255, 255, 255};
 const RGB LIGHT = {205, 208, 212};
 const RGB GREY = {140, 144, 150};
@@ -124,28 +125,18 @@ sheet_rect rect_of(int sheet, float s0, float t0, float s1, float t1, const std:
   return r;
 }
 
-// The glyph blocks the font table places on the panel sheets (rows of 21
-// cells of 6 x 11, font 119 of 12 x 22).
-const struct {
-  int sheet, s0, t0, s1, t1;
-  const char* what;
-} kFontBlocks[] = {
-    {SHEET_NEAREST, 1, 450, 127, 505, "font 107"},      {SHEET_NEAREST, 1, 387, 127, 442, "font 108"},
-    {SHEET_NEAREST, 1, 324, 127, 379, "font 109"},      {SHEET_NEAREST, 1, 261, 127, 316, "font 112"},
-    {SHEET_NEAREST, 1, 178, 91, 189, "font 110"},       {SHEET_NEAREST, 1, 158, 91, 169, "font 111"},
-    {SHEET_NEAREST, 1, 138, 85, 149, "font 116"},       {SHEET_NEAREST, 0, 0, 252, 88, "font 119"},
-    {SHEET_NEAREST, 0, 88, 84, 110, "font 119 last row"}, {SHEET_LINEAR, 25, 148, 92, 159, "font 117"},
-    {SHEET_LINEAR, 25, 130, 92, 141, "font 118"},
-};
+// The glyph blocks, by the font they hold.
+std::string block_name(const glyph_block& b)
+{
+  return "font " + num(b.font) + (b.linear == 0 && b.font == 119 && b.t0 > 0 ? " last row" : "");
+}
 
 // Overlaps the tables have by design, by the start of each side's name: the
-// big glyph block under the first sprite rows, the strip of switch and
-// selector pictures whose 22-texel cells step by 21, and needle rectangles
-// that the needle table itself lays over each other.
+// strip of switch and selector pictures whose 22-texel cells step by 21,
+// and needle rectangles that the needle table itself lays over each other.
 const struct {
   const char *a, *b;
 } kShared[] = {
-    {"font 119", "handle "},      // font 119 covers the first button rows
     {"strip ", "strip "},         // neighbouring cells of the switch strip share a column
     {"needle 78", "needle 79"},   // two needle kinds drawn from nearly the same texels
     {"handle 272/", "handle 437/"},   // the autopilot's light row and the lower warning light
@@ -226,10 +217,10 @@ void bug_needle(const pen& p)
 void course_arrow(const pen& p)
 {
   const float cx = p.cx(), h = p.h();
-  p.fill(cx - 1.5f, (float)p.y0 + 1, cx + 1.5f, p.y0 + 0.3f * h, WHITE);
-  p.fill(cx - 1.5f, p.y0 + 0.7f * h, cx + 1.5f, p.y1 - 12.f, WHITE);
-  p.tri(cx - 8, p.y1 - 13.f, cx + 8, p.y1 - 13.f, cx, (float)p.y1 - 0.5f, WHITE);
-  p.fill(cx - 5, (float)p.y0 + 1, cx + 5, (float)p.y0 + 3, WHITE);
+  p.fill(cx - 6, (float)p.y0 + 1, cx + 6, p.y0 + 0.3f * h, WHITE);
+  p.fill(cx - 6, p.y0 + 0.7f * h, cx + 6, p.y1 - 28.f, WHITE);
+  p.tri(cx - 24, p.y1 - 30.f, cx + 24, p.y1 - 30.f, cx, (float)p.y1 - 0.5f, WHITE);
+  p.fill(cx - 15, (float)p.y0 + 1, cx + 15, (float)p.y0 + 9, WHITE);
 }
 
 // The map's own aircraft: fuselage, wings and tail, nose to t2.
@@ -255,8 +246,8 @@ void runway_symbol(const pen& p)
 void wind_arrow(const pen& p)
 {
   const float cx = p.cx();
-  p.fill(cx - 1, (float)p.y0 + 1, cx + 1, p.y1 - 5.f, WHITE);
-  p.tri(cx - 4, p.y1 - 6.f, cx + 4, p.y1 - 6.f, cx, (float)p.y1 - 0.5f, WHITE);
+  p.fill(cx - 1.5f, (float)p.y0 + 1, cx + 1.5f, p.y1 - 5.f, WHITE);
+  p.tri(cx - 5, p.y1 - 7.f, cx + 5, p.y1 - 7.f, cx, (float)p.y1 - 0.5f, WHITE);
 }
 
 // Bearing pointers: the head (pivot 1, arrow tip at the pivot end t2) and
@@ -266,10 +257,10 @@ void bearing_pointer(const pen& p, bool head, bool doubled)
   const float cx = p.cx();
   auto shaft = [&](float y0, float y1) {
     if (doubled) {
-      p.fill(cx - 3, y0, cx - 1.5f, y1, WHITE);
-      p.fill(cx + 1.5f, y0, cx + 3, y1, WHITE);
+      p.fill(cx - 3.5f, y0, cx - 1.5f, y1, WHITE);
+      p.fill(cx + 1.5f, y0, cx + 3.5f, y1, WHITE);
     } else {
-      p.fill(cx - 1, y0, cx + 1, y1, WHITE);
+      p.fill(cx - 1.5f, y0, cx + 1.5f, y1, WHITE);
     }
   };
   if (head) {
@@ -278,9 +269,22 @@ void bearing_pointer(const pen& p, bool head, bool doubled)
     if (doubled) p.tri(cx - 3, p.y1 - 10.f, cx + 3, p.y1 - 10.f, cx, p.y1 - 5.f, INK);
   } else {
     shaft((float)p.y0 + 4, (float)p.y1);
-    p.line(cx - 5, (float)p.y0 + 0.5f, cx, p.y0 + 5.f, 1.5f, WHITE);
-    p.line(cx + 5, (float)p.y0 + 0.5f, cx, p.y0 + 5.f, 1.5f, WHITE);
+    for (float k : {0.f, 4.f}) {   // two pairs of feathers
+      p.line(cx - 6, (float)p.y0 + 0.5f + k, cx, p.y0 + 6.f + k, 2, WHITE);
+      p.line(cx + 6, (float)p.y0 + 0.5f + k, cx, p.y0 + 6.f + k, 2, WHITE);
+    }
   }
+}
+
+// The turn coordinator's little aircraft seen from behind, its wings along
+// the sprite's length (the panel turns it level at rest): a wing bar, the
+// fuselage on the pivot and the fin across it.
+void turn_aircraft(const pen& p)
+{
+  const float cx = p.cx(), cy = p.cy();
+  p.fill(cx - 2.5f, (float)p.y0 + 1, cx + 2.5f, (float)p.y1 - 1, WHITE);
+  p.disc(cx, cy, 7, WHITE, LIGHT);
+  p.fill(cx - 13, cy - 1.5f, cx, cy + 1.5f, WHITE);
 }
 
 void paint_needle(Image& linear, int kind)
@@ -291,6 +295,7 @@ void paint_needle(Image& linear, int kind)
   else if (kind == 61) wind_arrow(p);
   else if (kind == 62) runway_symbol(p);
   else if (kind == 44 || kind == 45) course_arrow(p);
+  else if (kind == 24) turn_aircraft(p);
   else if (kind >= 82 && kind <= 89) bearing_pointer(p, n.pivot == 1, kind == 84 || kind == 85 || kind == 88 || kind == 89);
   else if (p.h() <= 20 && p.w() >= 10) bug_needle(p);
   else plain_needle(p, n);
@@ -358,7 +363,7 @@ void paint_handle(Image& im, const handle_sprite& h, int code, int frame, Font& 
     return;
   }
   if (code == 20 || code == 21) {   // gear handle with its wheel knob
-    p.fill(p.cx() - 2, (float)p.y0, p.cx() + 2, (float)p.y1, GREY);
+    p.fill(p.cx() - 3.5f, (float)p.y0, p.cx() + 3.5f, (float)p.y1, GREY);
     const float r = std::min(p.w() / 2 - 0.5f, 12.f);
     p.disc(p.cx(), p.y1 - r - 1, r, WHITE, DARK, 2);
     return;
@@ -366,17 +371,17 @@ void paint_handle(Image& im, const handle_sprite& h, int code, int frame, Font& 
   if (h.colour == 61) {   // lights, displays and self-lit symbols
     if (code == 185 || code == 186 || code == 187 || code == 371 || code == 372 || code == 373 ||
         code == 191 || code == 192) {
-      p.fill((float)p.x0, (float)p.y0, (float)p.x1, (float)p.y0 + 1, WHITE);   // track box outline
-      p.fill((float)p.x0, (float)p.y1 - 1, (float)p.x1, (float)p.y1, WHITE);
-      p.fill((float)p.x0, (float)p.y0, (float)p.x0 + 1, (float)p.y1, WHITE);
-      p.fill((float)p.x1 - 1, (float)p.y0, (float)p.x1, (float)p.y1, WHITE);
+      p.fill((float)p.x0, (float)p.y0, (float)p.x1, (float)p.y0 + 2, WHITE);   // track box outline
+      p.fill((float)p.x0, (float)p.y1 - 2, (float)p.x1, (float)p.y1, WHITE);
+      p.fill((float)p.x0, (float)p.y0, (float)p.x0 + 2, (float)p.y1, WHITE);
+      p.fill((float)p.x1 - 2, (float)p.y0, (float)p.x1, (float)p.y1, WHITE);
       return;
     }
     if (code == 173 || code == 174) {   // the deviation scales: five dots
       const bool across = p.w() > p.h();
       for (int k = -2; k <= 2; k++) {
         const float d = k * (across ? p.w() : p.h()) / 5.5f;
-        p.disc(across ? p.cx() + d : p.cx(), across ? p.cy() : p.cy() + d, 2.2f, WHITE, LIGHT);
+        p.disc(across ? p.cx() + d : p.cx(), across ? p.cy() : p.cy() + d, 4, WHITE, LIGHT);
       }
       return;
     }
@@ -471,11 +476,18 @@ void heading_tape(Image& linear, Font& small)
 // A round card of `r` texels about (cx, cy): ticks every 5 degrees, long
 // ones every 10 and the tens of degrees every 30 (N, E, S, W at the
 // quarters), north at t up.
-void round_card(Image& im, float cx, float cy, float r, Font& f, bool dark_face)
+void round_card(Image& im, float cx, float cy, float r, Font& f, bool dark_face, bool band = false)
 {
   const pen p{im, (int)(cx - r - 1), (int)(cy - r - 1), (int)ceilf(cx + r + 1), (int)ceilf(cy + r + 1)};
   if (dark_face) p.disc(cx, cy, r, INK, DARK);
   const float k = r / 58.f;
+  // The card's ring: a dark band under its marks and numbers, the middle
+  // left clear for the face and the needles under it.
+  for (int y = p.y0; y < p.y1 && band; y++)
+    for (int x = p.x0; x < p.x1; x++) {
+      const float d = hypotf(x + 0.5f - cx, y + 0.5f - cy);
+      if (d >= r - 21 * k && d < r) p.put(x, y, DARK);
+    }
   for (int d = 0; d < 360; d += 5) {
     const float a = (float)d * kPi / 180, r0 = r - (d % 10 == 0 ? 7 : 4) * k;
     p.line(cx + r0 * sinf(a), cy + r0 * cosf(a), cx + (r - 1) * sinf(a), cy + (r - 1) * cosf(a),
@@ -488,6 +500,196 @@ void round_card(Image& im, float cx, float cy, float r, Font& f, bool dark_face)
     // Upright labels: the card turns, so each reads from the centre.
     mono_text(im, f, label, cx + rr * sinf(a), (int)lroundf(cy + rr * cosf(a) - 3 * k), WHITE);
   }
+}
+
+// ---------------------------------------------------------------------------
+// The attitude indicators
+// ---------------------------------------------------------------------------
+
+const RGB SKY_HI = {28, 86, 178}, SKY_LO = {96, 156, 226}, GROUND_HI = {150, 98, 48}, GROUND_LO = {82, 52, 24};
+const RGB SYMBOL = {255, 196, 0}, COMMAND = {236, 60, 220};
+const float kCaseHalf = 68;   // the case cover's square, texels from its centre
+
+// A pitch strip: sky above the horizon row `t0`, ground below, a white
+// horizon and a ladder rung every 5 degrees (`per_deg` texels a degree),
+// long with its number each side every 10, out to `reach` degrees.
+void pitch_strip(const pen& p, float t0, float per_deg, int reach, Font& f)
+{
+  for (int y = p.y0; y < p.y1; y++) {
+    const float u = (y + 0.5f - t0) / (p.y1 - t0), d = (t0 - y - 0.5f) / (t0 - p.y0);
+    const RGB c = y >= t0 ? mix(SKY_LO, SKY_HI, std::min(1.f, u)) : mix(GROUND_HI, GROUND_LO, std::min(1.f, d));
+    p.fill((float)p.x0, (float)y, (float)p.x1, (float)y + 1, c);
+  }
+  const float cx = p.cx(), k = p.w() / 128;
+  p.fill((float)p.x0, t0 - 1, (float)p.x1, t0 + 1, WHITE);
+  for (int deg = -reach; deg <= reach; deg += 5) {
+    if (deg == 0) continue;
+    const float y = t0 + deg * per_deg;
+    const bool major = deg % 10 == 0;
+    const float half = (major ? 20 : 9) * k;
+    p.fill(cx - half, y - 0.5f, cx + half, y + 0.5f, WHITE);
+    if (!major || per_deg * 10 < 9) continue;
+    const std::string n = num(abs(deg));
+    mono_text(p.im, f, n, cx - half - 8 * k, (int)lroundf(y - 3), WHITE);
+    mono_text(p.im, f, n, cx + half + 8 * k, (int)lroundf(y - 3), WHITE);
+  }
+}
+
+// A radial mark at `deg` clockwise from the top of (cx, cy).
+void radial(const pen& p, float cx, float cy, float r0, float r1, float deg, float w, RGB c)
+{
+  const float a = deg * kPi / 180;
+  p.line(cx + r0 * sinf(a), cy + r0 * cosf(a), cx + r1 * sinf(a), cy + r1 * cosf(a), w, c);
+}
+
+const int kBankMarks[] = {10, 20, 30, 45, 60};
+
+// The bank scale's marks either side of the top: long at 30 and 60.
+void bank_marks(const pen& p, float cx, float cy, float r0, float r1, RGB c)
+{
+  for (int b : kBankMarks)
+    for (int side : {-1, 1}) {
+      const bool big = b == 30 || b == 60;
+      radial(p, cx, cy, big ? r0 : (r0 + r1) / 2, r1, (float)(side * b), big ? 2.2f : 1.6f, c);
+    }
+}
+
+// A triangle at the top of (cx, cy), its tip at radius `tip` pointing
+// outward when `out`, else inward.
+void top_index(const pen& p, float cx, float cy, float tip, float base, float half, RGB c)
+{
+  p.tri(cx - half, cy + base, cx + half, cy + base, cx, cy + tip, c);
+}
+
+// A miniature aircraft symbol: wings level through the pivot row, a dot on
+// the pivot, and below it either a W (glass) or a stand (case).
+void plain_symbol(const pen& p, float pivot, bool stand)
+{
+  const float cx = p.cx(), gap = 8;
+  auto bar = [&](float a, float b, float y0, float y1) {
+    p.fill(a - 1, y0 - 1, b + 1, y1 + 1, INK);
+    p.fill(a, y0, b, y1, SYMBOL);
+  };
+  bar((float)p.x0 + 1, cx - gap, pivot - 2, pivot + 2);
+  bar(cx + gap, (float)p.x1 - 1, pivot - 2, pivot + 2);
+  if (stand) {
+    p.tri(cx - 13, (float)p.y0, cx + 13, (float)p.y0, cx, pivot - 2, INK);
+    p.tri(cx - 11, (float)p.y0 + 1, cx + 11, (float)p.y0 + 1, cx, pivot - 4, SYMBOL);
+  } else {
+    p.line(cx - gap, pivot, cx - 4, (float)p.y0 + 2, 4, INK);
+    p.line(cx + gap, pivot, cx + 4, (float)p.y0 + 2, 4, INK);
+    p.line(cx - gap, pivot, cx - 4, (float)p.y0 + 2, 2.5f, SYMBOL);
+    p.line(cx + gap, pivot, cx + 4, (float)p.y0 + 2, 2.5f, SYMBOL);
+  }
+  p.fill(cx - 2.5f, pivot - 2.5f, cx + 2.5f, pivot + 2.5f, INK);
+  p.fill(cx - 1.5f, pivot - 1.5f, cx + 1.5f, pivot + 1.5f, SYMBOL);
+}
+
+// The single-cue symbols: a delta with its apex on the pivot, its wings
+// sweeping down to the sides; the command bars a chevron of the same shape.
+void cue_symbol(const pen& p, float pivot, bool bars)
+{
+  const float cx = p.cx(), lo = (float)p.y0 + 0.5f;
+  if (bars) {
+    for (float side : {-1.f, 1.f}) {
+      p.line(cx, pivot, cx + side * (p.w() / 2 - 2), lo + 1, 4.5f, INK);
+      p.line(cx, pivot, cx + side * (p.w() / 2 - 2), lo + 1, 3, COMMAND);
+    }
+    return;
+  }
+  for (float side : {-1.f, 1.f}) {
+    p.tri(cx, pivot, cx + side * (p.w() / 2 - 1), lo, cx + side * 10, lo, INK);
+    p.tri(cx + side * 1, pivot - 1.5f, cx + side * (p.w() / 2 - 4), lo + 1, cx + side * 11, lo + 1, SYMBOL);
+  }
+}
+
+void attitude_pieces(Image& nearest, Image& linear, Font& f)
+{
+  auto pen_of = [&](const sheet_piece& q, float extra_t) {
+    return pen{q.linear ? linear : nearest, (int)(q.sc - q.hw), std::max(0, (int)(q.tc - q.hh - extra_t)),
+               (int)(q.sc + q.hw), std::min((int)SPRITE_SHEET, (int)(q.tc + q.hh + extra_t))};
+  };
+  // The glass face: the ball, the turning bank scale on a dark band round
+  // it, and the cover with its fixed bank index and dark corners.
+  pitch_strip(pen_of(kAhPitchBall, kAhPitchTravel), kAhPitchBall.tc, kAhGlassPerDeg, 75, f);
+  {
+    const sheet_piece& q = kAhRollScale;
+    const pen p = pen_of(q, 0);
+    const float cx = q.sc, cy = q.tc;
+    for (int y = p.y0; y < p.y1; y++)
+      for (int x = p.x0; x < p.x1; x++) {
+        const float d = hypotf(x + 0.5f - cx, y + 0.5f - cy);
+        if (d >= 50 && d < 63) p.put(x, y, d < 51.5f ? GREY : DARK);
+      }
+    bank_marks(p, cx, cy, 52, 62, WHITE);
+    top_index(p, cx, cy, 51, 61, 4.5f, WHITE);   // the sky pointer: level under the index
+  }
+  {
+    const sheet_piece& q = kAhGlassCover;
+    const pen p = pen_of(q, 0);
+    const float cx = q.sc, cy = q.tc;
+    for (int y = p.y0; y < p.y1; y++)
+      for (int x = p.x0; x < p.x1; x++)
+        if (hypotf(x + 0.5f - cx, y + 0.5f - cy) >= 63) p.put(x, y, INK);
+    top_index(p, cx, cy, 63, 56, 5, SYMBOL);   // the fixed index, tip down onto the scale
+  }
+  // The case face: the card, the ring round it carrying the bank pointer,
+  // and the case with its fixed bank scale.
+  pitch_strip(pen_of(kAhPitchCard, kAhPitchTravel), kAhPitchCard.tc, kAhCasePerDeg, 60, f);
+  {
+    const sheet_piece& q = kAhRollCard;
+    const pen p = pen_of(q, 0);
+    const float cx = q.sc, cy = q.tc;
+    for (int y = p.y0; y < p.y1; y++)
+      for (int x = p.x0; x < p.x1; x++) {
+        const float d = hypotf(x + 0.5f - cx, y + 0.5f - cy);
+        if (d >= 49 && d < 63) p.put(x, y, d < 50 ? WHITE : y + 0.5f >= cy ? SKY_HI : GROUND_LO);
+      }
+    p.fill(cx - 62, cy - 1, cx - 49, cy + 1, WHITE);   // the ring's horizon ends
+    p.fill(cx + 49, cy - 1, cx + 62, cy + 1, WHITE);
+    top_index(p, cx, cy, 62, 51, 5, WHITE);   // the bank pointer
+  }
+  {
+    const sheet_piece& q = kAhCaseCover;
+    const pen p = pen_of(q, 0);
+    // A square case round the round window, no wider than the face under it.
+    const float cx = q.sc, cy = q.tc;
+    for (int y = p.y0; y < p.y1; y++)
+      for (int x = p.x0; x < p.x1; x++) {
+        const float dx = x + 0.5f - cx, dy = y + 0.5f - cy, d = hypotf(dx, dy);
+        if (fabsf(dx) > kCaseHalf || fabsf(dy) > kCaseHalf || d < 63) continue;
+        p.put(x, y, d < 66 ? GREY : d < 67.5f ? LIGHT : DARK);
+      }
+    // The fixed scale over the ring's outer edge, the level index at the top.
+    for (int b : kBankMarks)
+      for (int side : {-1, 1}) {
+        const bool big = b == 30 || b == 60;
+        radial(p, cx, cy, big ? 60 : 62, 66, (float)(side * b), big ? 2.4f : 1.8f, WHITE);
+      }
+    for (int side : {-1, 1}) radial(p, cx, cy, 60, 66, side * 90.f, 2.4f, WHITE);
+    top_index(p, cx, cy, 62, 68, 4.5f, WHITE);
+  }
+  {
+    struct { int which; bool stand, cue, bars; } kinds[] = {
+        {AH_GLASS_SC_FIXED, false, true, false}, {AH_GLASS_SC_BARS, false, true, true},
+        {AH_GLASS_PLAIN, false, false, false},   {AH_CASE_SC_FIXED, true, true, false},
+        {AH_CASE_SC_BARS, true, true, true},     {AH_CASE_PLAIN, true, false, false},
+    };
+    for (const auto& k : kinds) {
+      const ah_symbol& y = kAhSymbols[k.which];
+      const pen p{linear, (int)y.x1, (int)y.low, (int)y.x2, (int)y.top};
+      if (k.cue) cue_symbol(p, y.pivot, k.bars);
+      else plain_symbol(p, y.pivot, k.stand);
+    }
+  }
+}
+
+// The transponder's reply light: a lamp filling its square, drawn lit.
+void reply_light(Image& nearest)
+{
+  const sheet_piece& q = kReplyLight;
+  const pen p{nearest, (int)(q.sc - q.hw), (int)(q.tc - q.hh), (int)(q.sc + q.hw), (int)(q.tc + q.hh)};
+  p.plate({255, 236, 170}, {255, 190, 60});
 }
 
 }  // namespace
@@ -527,7 +729,28 @@ std::vector<sheet_rect> panel_sheet_rects()
                 (float)(c.t0 + MAP_SYMBOL_TEXELS), "map symbol " + num(c.type), 0));
   add(rect_of(SHEET_LINEAR, kShipS1 * (float)SPRITE_SHEET, kShipT1 * (float)SPRITE_SHEET, kShipS2 * (float)SPRITE_SHEET,
               kShipT2 * (float)SPRITE_SHEET, "ship", 0));
-  for (const auto& b : kFontBlocks) add(rect_of(b.sheet, (float)b.s0, (float)b.t0, (float)b.s1, (float)b.t1, b.what, 0));
+  auto piece = [&](const sheet_piece& q, const std::string& what, int panel_lit) {
+    add(rect_of(q.linear ? SHEET_LINEAR : SHEET_NEAREST, q.sc - q.hw, q.tc - q.hh, q.sc + q.hw, q.tc + q.hh, what,
+                panel_lit));
+  };
+  // The pitch ball and card slide a quarter of their strip either way.
+  sheet_piece ball = kAhPitchBall, card = kAhPitchCard;
+  ball.hh += kAhPitchTravel;
+  card.hh += kAhPitchTravel;
+  piece(ball, "attitude pitch ball", 0);
+  piece(kAhRollScale, "attitude roll scale", 0);
+  piece(kAhGlassCover, "attitude glass cover", 0);
+  piece(card, "attitude pitch card", 1);
+  piece(kAhRollCard, "attitude roll card", 1);
+  piece(kAhCaseCover, "attitude case cover", 1);
+  for (int k = 0; k < AH_SYMBOLS; k++) {
+    const ah_symbol& y = kAhSymbols[k];
+    add(rect_of(SHEET_LINEAR, y.x1, y.low, y.x2, y.top, "attitude symbol " + num(k), k >= AH_CASE_SC_FIXED));
+  }
+  piece(kReplyLight, "reply light", 0);
+  for (const glyph_block& b : kGlyphBlocks)
+    add(rect_of(b.linear ? SHEET_LINEAR : SHEET_NEAREST, (float)b.s0, (float)b.t0, (float)b.s1, (float)b.t1,
+                block_name(b), 0));
   add(rect_of(SHEET_NEAREST, (float)kTrafficS0, (float)kTrafficT0, (float)(kTrafficS0 + TRAFFIC_CELL_W),
               (float)(kTrafficT0 + TRAFFIC_CELL_H), "traffic symbol", 0));
   return out;
@@ -566,16 +789,18 @@ void paint_panel_sprites(Image& nearest, Image& linear, Font& small)
   digit_drum(linear, small);
   horizontal_card(linear, small);
   heading_tape(linear, small);
-  round_card(linear, 59.5f, 316.5f, 58.5f, small, false);    // card 0: the standby compass
-  round_card(linear, 180.5f, 316.5f, 58.5f, small, false);  // cards 1, 2: heading and course rings
+  round_card(linear, 59.5f, 316.5f, 58.5f, small, false, true);    // card 0: the standby compass
+  round_card(linear, 180.5f, 316.5f, 58.5f, small, false, true);  // cards 1, 2: heading and course rings
   const pen minus{linear, 81, 124, 84, 129};
   minus.fill(81, 126, 84, 128, WHITE);
   // The dials' scale marks: each mark is its whole cell stretched over the
   // mark, so both cells are solid white.
   linear.fill(330, 98, 333, 108, WHITE);
   linear.fill(338, 98, 341, 108, WHITE);
+  attitude_pieces(nearest, linear, small);
+  reply_light(nearest);
   // The glyph blocks belong to the fonts.
-  for (const auto& b : kFontBlocks) (b.sheet == SHEET_NEAREST ? nearest : linear).fill(b.s0, b.t0, b.s1, b.t1, KEY);
+  for (const glyph_block& b : kGlyphBlocks) (b.linear ? linear : nearest).fill(b.s0, b.t0, b.s1, b.t1, KEY);
 }
 
 void traffic_symbol(Image& nearest)
@@ -600,8 +825,8 @@ Image lit_copy(const Image& sheet, int which, const std::vector<sheet_rect>& rec
     if (r.sheet == which && r.lit_by_panel)
       for (int y = r.t0; y < r.t1; y++)
         for (int x = r.s0; x < r.s1; x++) warm[(size_t)y * sheet.w + x] = 1;
-  for (const auto& b : kFontBlocks)
-    if (b.sheet == which)
+  for (const glyph_block& b : kGlyphBlocks)
+    if (b.linear == which)
       for (int y = b.t0; y < b.t1; y++)
         for (int x = b.s0; x < b.s1; x++) warm[(size_t)y * sheet.w + x] = 0;
   for (int y = 0; y < sheet.h; y++)
@@ -615,17 +840,27 @@ Image lit_copy(const Image& sheet, int which, const std::vector<sheet_rect>& rec
   return lit;
 }
 
-Image blend_sheet(const ball_colours& b)
+Image shadow_sheet()
 {
-  Image im(128, 128, KEY);
-  const RGB sky_hi = b.sky_edge, sky_lo = b.sky_horizon, ground_hi = b.ground_horizon, ground_lo = b.ground_edge;
-  for (int y = 0; y < 128; y++)
+  Image im(128, 128, rgb(0, 0, 0));
+  // Rows 10 up: the attitude face from 54 units below its centre (row 64)
+  // to its top, a texel a unit: clear in the middle, darker towards the
+  // rim, and darker still under the case's upper lip.
+  for (int y = kCompassShadeRows; y < 128; y++)
     for (int x = 0; x < 128; x++) {
-      RGB c;
-      if (y >= 64) c = mix(sky_lo, sky_hi, (y - 64) / 63.f);
-      else c = mix(ground_lo, ground_hi, y / 63.f);
-      if (y == 63 || y == 64) c = WHITE;
-      im.put(x, y, c);
+      const float dx = x + 0.5f - 64, dy = y + 0.5f - 64, d = hypotf(dx, dy);
+      float a = std::max(0.f, std::min(1.f, (d - 44) / 20)) * 0.55f;
+      if (dy > 36) a += (dy - 36) / 28 * 0.25f;
+      const int v = (int)lroundf(std::min(0.8f, a) * 255);
+      im.put(x, y, rgb(v, v, v));
+    }
+  // Rows 0..9, columns 44..83: the compass window's glass, darker towards
+  // both ends where the card turns away.
+  for (int y = 0; y < kCompassShadeRows; y++)
+    for (int x = 44; x < 84; x++) {
+      const float u = fabsf(x + 0.5f - 64) / 20;
+      const int v = (int)lroundf(std::min(0.7f, u * u * 0.7f) * 255);
+      im.put(x, y, rgb(v, v, v));
     }
   return im;
 }

@@ -1,6 +1,6 @@
 // gen_panel_sprites.h -- the painted parts of the two panel sprite sheets:
 // needles, handle sprites, drums, cards and tapes at the rectangles the
-// panel draws them from (P_SPRITE_table.h), the lit copies, the blend sheet
+// panel draws them from (P_SPRITE_table.h), the lit copies, the shadow sheet
 // and the two compass roses.
 #pragma once
 
@@ -44,14 +44,11 @@ void traffic_symbol(Image& nearest);
 // cockpit's flood lights, self-lit parts and glyphs as they are.
 Image lit_copy(const Image& sheet, int which, const std::vector<sheet_rect>& rects);
 
-// Texture 306: the attitude ball's sky and ground, 128 x 128, each shaded
-// from its colour at the horizon to its colour at the edge; the stock
-// colours when none are given.
-struct ball_colours {
-  RGB sky_edge, sky_horizon, ground_horizon, ground_edge;
-};
-inline constexpr ball_colours kStockBall = {{40, 96, 190}, {120, 170, 230}, {150, 100, 50}, {80, 52, 26}};
-Image blend_sheet(const ball_colours& c = kStockBall);
+// Texture 306, 128 x 128, whose brightness is its opacity: the shadow laid
+// over the mechanical attitude face (rows 10 up, a texel a unit about the
+// face's centre at row 64) and the compass window's glass shade (rows 0..9,
+// columns 44..83), both tinted black by the panel.
+Image shadow_sheet();
 // Textures 307 and 308: the compass card of the maps and the HSI rose,
 // 256 x 256, white on the colour key, north up.
 Image compass_rose(Font& f);

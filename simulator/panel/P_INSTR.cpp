@@ -13,6 +13,7 @@
 #include "Kl_MNW.h"
 #include "P_DIAL_laws.h"
 #include "P_GAUGES.h"
+#include "P_SPRITE_table.h"
 #include "P_UPDATE.h"
 
 float n_the[2] = {0, 0}, n_phi[2] = {0, 0};
@@ -65,8 +66,9 @@ float vvi_needle_angle(int code, float fpm)
 // its centre may move a quarter of the strip either way.
 float pitch_ball_t(float the)
 {
-  const float p = (std::isfinite(the) ? the : 0) * 1.6333f;
-  return fltlim(0.75f + p / 512, 0.625f, 0.875f);
+  const float p = (std::isfinite(the) ? the : 0) * kAhGlassPerDeg;
+  const float t0 = kAhPitchBall.tc / kSheetTexels, travel = kAhPitchTravel / kSheetTexels;
+  return fltlim(t0 + p / kSheetTexels, t0 - travel, t0 + travel);
 }
 
 float compass_target()
@@ -184,37 +186,40 @@ void update_arthoriz(int index)
     mnw.win_y += 2;
   }
   glPushMatrix();
+  // A piece of the sheet layout drawn whole about the slot origin.
+  auto piece = [&](int tex, int colour, const sheet_piece& q, float t, float ccw, int atest, int blend) {
+    sheet_quad(tex, colour, 0, 0, q.hw, q.hh, q.sc / kSheetTexels, t, q.hw / kSheetTexels, q.hh / kSheetTexels,
+               ccw, atest, blend);
+  };
   if (electronic) {
     OGL_scissors(-64 * S, -64 * S, 128 * S, 128 * S);
-    sheet_quad(lin_tex(), 61, 0, 0, 64, 64, 0.875f, pitch_ball_t(the), 64.0f / 512, 64.0f / 512, phi,
-               ATEST_OFF, BLEND_OFF);
-    sheet_quad(lin_tex(), 61, 0, 0, 64, 64, 0.375f, 0.875f, 64.0f / 512, 64.0f / 512, phi, ATEST_ON,
-               BLEND_OFF);
-    sheet_quad(near_tex(), 61, 0, 0, 64, 64, 0.792969f, 0.876953f, 64.0f / 512, 64.0f / 512, 0,
-               ATEST_ON, BLEND_OFF);
+    piece(lin_tex(), 61, kAhPitchBall, pitch_ball_t(the), phi, ATEST_OFF, BLEND_OFF);
+    piece(lin_tex(), 61, kAhRollScale, kAhRollScale.tc / kSheetTexels, phi, ATEST_ON, BLEND_OFF);
+    piece(near_tex(), 61, kAhGlassCover, kAhGlassCover.tc / kSheetTexels, 0, ATEST_ON, BLEND_OFF);
     OGL_scissors_end();
   } else {
-    const float p = the * 1.05f, t = fltlim(0.75f + p / 512, 0.625f, 0.875f);
+    const float t0 = kAhPitchCard.tc / kSheetTexels, travel = kAhPitchTravel / kSheetTexels;
+    const float t = fltlim(t0 + the * kAhCasePerDeg / kSheetTexels, t0 - travel, t0 + travel);
+    const float sc = kAhPitchCard.sc / kSheetTexels;
     // The pitch card's octagon: the square with its corners cut.
-    const float A = 32, B = 64, rad = phi * (float)M_PI / 180, c = cosf(rad), n = sinf(rad);
+    const float A = kAhCardCorner, B = kAhPitchCard.hw, rad = phi * (float)M_PI / 180, c = cosf(rad),
+                n = sinf(rad);
     const float px[8] = {-A, A, B, B, A, -A, -B, -B}, py[8] = {B, B, A, -A, -B, -B, -A, A};
     for (int i = 0; i < 8; i += 2) {
       // Four quads fan the octagon from its centre, two corners each.
       const int j = (i + 1) % 8, k = (i + 2) % 8;
       auto X = [&](int m) { return (px[m] * c - py[m] * n) * S; };
       auto Y = [&](int m) { return (px[m] * n + py[m] * c) * S; };
-      auto s_of = [&](int m) { return 0.625f + px[m] / 512; };
-      auto t_of = [&](int m) { return t + py[m] / 512; };
-      OGL_2dquad(lin_tex(), 0, 1, 0, 0, 0.625f, t, X(i), Y(i), s_of(i), t_of(i), X(j), Y(j), s_of(j),
+      auto s_of = [&](int m) { return sc + px[m] / kSheetTexels; };
+      auto t_of = [&](int m) { return t + py[m] / kSheetTexels; };
+      OGL_2dquad(lin_tex(), 0, 1, 0, 0, sc, t, X(i), Y(i), s_of(i), t_of(i), X(j), Y(j), s_of(j),
                  t_of(j), X(k), Y(k), s_of(k), t_of(k), 1, ATEST_OFF, BLEND_ON);
     }
-    sheet_quad(lin_tex(), 0, 0, 0, 64, 64, 0.125f, 0.875f, 64.0f / 512, 64.0f / 512, phi, ATEST_ON,
-               BLEND_ON);
+    piece(lin_tex(), 0, kAhRollCard, kAhRollCard.tc / kSheetTexels, phi, ATEST_ON, BLEND_ON);
     OGL_2dquad(306, 24, 1, -64 * S, -54 * S, 0, 0.5f - 54.0f / 128, -64 * S, 64 * S, 0,
                0.5f + 64.0f / 128, 64 * S, 64 * S, 1, 0.5f + 64.0f / 128, 64 * S, -54 * S, 1,
                0.5f - 54.0f / 128, 1, ATEST_OFF, BLEND_ON);
-    sheet_quad(near_tex(), 0, 0, 0, 84, 81, 0.496094f, 0.839844f, 84.0f / 512, 81.0f / 512, 0,
-               ATEST_ON, BLEND_OFF);
+    piece(near_tex(), 0, kAhCaseCover, kAhCaseCover.tc / kSheetTexels, 0, ATEST_ON, BLEND_OFF);
   }
 
   // Miniature aircraft and flight director.
@@ -226,23 +231,20 @@ void update_arthoriz(int index)
                              ? fltlim(finite_or_zero(nav.fd_roll - phi), -45, 45) : 0;
   const float pitch_cmd = (set.fd_mode == 1 && set.mode_alt != 10)
                               ? fltlim(finite_or_zero(nav.fd_pitch - the), -20, 20) : 0;
-  struct rect {
-    float x1, x2, low, pivot, top;
-  };
   const int colour = electronic ? 61 : 0;
-  auto symbol = [&](const rect& r, float dy, float ccw) {
+  auto symbol = [&](int which, float dy, float ccw) {
+    const ah_symbol& r = kAhSymbols[which];
     const float hw = (r.x2 - r.x1) / 2, cx = 0, lo = -(r.pivot - r.low), hi = r.top - r.pivot;
-    const float sc = (r.x1 + r.x2) / 2 / 512, tc = (r.low + r.top) / 2 / 512;
-    sheet_quad(lin_tex(), colour, cx, (lo + hi) / 2 + dy, hw, (hi - lo) / 2, sc, tc, hw / 512,
-               (r.top - r.low) / 2 / 512, ccw, ATEST_ON, BLEND_OFF);
+    const float sc = (r.x1 + r.x2) / 2 / kSheetTexels, tc = (r.low + r.top) / 2 / kSheetTexels;
+    sheet_quad(lin_tex(), colour, cx, (lo + hi) / 2 + dy, hw, (hi - lo) / 2, sc, tc, hw / kSheetTexels,
+               (r.top - r.low) / 2 / kSheetTexels, ccw, ATEST_ON, BLEND_OFF);
   };
   if (a.has_SC_fd) {
-    symbol(electronic ? rect{80, 156, 169, 179, 180} : rect{80, 156, 200, 210, 211}, 0, 0);
-    symbol(electronic ? rect{80, 156, 181, 190, 191} : rect{80, 156, 212, 222, 223},
-           pitch_cmd * (electronic ? 1.6333f : 1.05f), -roll_cmd);
+    symbol(electronic ? AH_GLASS_SC_FIXED : AH_CASE_SC_FIXED, 0, 0);
+    symbol(electronic ? AH_GLASS_SC_BARS : AH_CASE_SC_BARS,
+           pitch_cmd * (electronic ? kAhGlassPerDeg : kAhCasePerDeg), -roll_cmd);
   } else {
-    symbol(electronic ? rect{0, 77, 169, 180, 185} : rect{0, 77, 193, 222, 224},
-           electronic ? 0 : ah_adjust, 0);
+    symbol(electronic ? AH_GLASS_PLAIN : AH_CASE_PLAIN, electronic ? 0 : ah_adjust, 0);
   }
   if (a.has_DC_fd) {
     plot_INS_needle(roll_cmd, -34, 0, 63);

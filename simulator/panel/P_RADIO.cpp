@@ -13,6 +13,7 @@
 #include "KL_TYPES.h"
 #include "P_HEAD_seats.h"
 #include "P_SPRITE.h"
+#include "P_SPRITE_table.h"
 #include "P_UPDATE.h"
 #include "P_UTILS.h"
 
@@ -362,7 +363,9 @@ void update_xpndr(int key)
   const float L = light_state(now);
   if (L > 0) {
     const float x = kLight[h][0] * s, y = kLight[h][1] * s;
-    const float s1 = 0.3125f, s2 = 0.328125f, t1 = 0.634766f, t2 = 0.650391f;
+    const sheet_piece& q = kReplyLight;
+    const float s1 = (q.sc - q.hw) / kSheetTexels, s2 = (q.sc + q.hw) / kSheetTexels;
+    const float t1 = (q.tc - q.hh) / kSheetTexels, t2 = (q.tc + q.hh) / kSheetTexels;
     OGL_2dquad(near_tex(), WHITE, L, x - 4, y - 4, s1, t1, x - 4, y + 4, s1, t2, x + 4, y + 4, s2, t2, x + 4,
                y - 4, s2, t1, 1, ATEST_ON, BLEND_ON);
   }

@@ -5,6 +5,7 @@
 #pragma once
 
 enum { SPRITE_SHEET = 512, NEEDLE_KIND_LO = 15, NEEDLE_KIND_HI = 89 };
+inline constexpr float kSheetTexels = (float)SPRITE_SHEET;   // texture coordinates are texels / this
 
 // One needle of the linear sheet: texel rectangle, the pivot as a fraction of
 // the length from its t1 end, and its colour index (61 self-lit, 0 panel-lit).
@@ -130,6 +131,64 @@ inline constexpr int kTrafficT0 = 387 + TRAFFIC_CELL_H * (kTrafficGlyph / 21);
 // (an outline one texel wide, with its lowest point on the baseline row 2).
 inline constexpr int kTrafficDiamondCol = 2, kTrafficDiamondRow = 4, kTrafficDiamondHalf = 2;
 
+// The glyph blocks of the panel fonts (the font table's origins, 21 cells
+// to a row, as many rows as the font's map fills), half-open in texels.
+// No sprite, card or symbol of either sheet reaches into one.
+struct glyph_block {
+  int linear, s0, t0, s1, t1, font;
+};
+inline constexpr glyph_block kGlyphBlocks[] = {
+    {0, 1, 450, 127, 505, 107}, {0, 1, 387, 127, 442, 108}, {0, 1, 324, 127, 379, 109},
+    {0, 1, 261, 127, 316, 112}, {0, 1, 178, 91, 189, 110},  {0, 1, 158, 91, 169, 111},
+    {0, 1, 138, 85, 149, 116},  {0, 0, 0, 252, 88, 119},    {0, 0, 88, 84, 110, 119},
+    {1, 25, 148, 92, 159, 117}, {1, 25, 130, 92, 141, 118},
+};
+
+// A piece of a sheet drawn whole: its centre and half-sizes in texels.
+struct sheet_piece {
+  int linear;
+  float sc, tc, hw, hh;
+};
+// The attitude indicators.  The electronic face: the pitch ball (its centre
+// at level pitch; it slides along t by the pitch, at most a quarter of its
+// 256-texel strip either way), the roll scale turned with the bank and the
+// cover over both.  The mechanical face: the pitch card (cut as an
+// octagon), the roll card and the cover.
+inline constexpr sheet_piece kAhPitchBall = {1, 448, 384, 64, 64};
+inline constexpr sheet_piece kAhRollScale = {1, 192, 448, 64, 64};
+inline constexpr sheet_piece kAhGlassCover = {0, 406, 449, 64, 64};
+inline constexpr sheet_piece kAhPitchCard = {1, 320, 384, 64, 64};
+inline constexpr sheet_piece kAhRollCard = {1, 64, 448, 64, 64};
+inline constexpr sheet_piece kAhCaseCover = {0, 254, 430, 84, 81};
+inline constexpr float kAhPitchTravel = 64;   // texels the ball and card slide each way
+inline constexpr float kAhGlassPerDeg = 1.6333f, kAhCasePerDeg = 1.05f;   // texels of pitch per degree
+inline constexpr float kAhCardCorner = 32;   // the pitch card's octagon: corners at (+-32, +-64) and (+-64, +-32)
+// The miniature aircraft and flight-director symbols of the linear sheet:
+// columns x1..x2, rows low..top, the row `pivot` on the face's centre.
+struct ah_symbol {
+  float x1, x2, low, pivot, top;
+};
+enum { AH_GLASS_SC_FIXED, AH_GLASS_SC_BARS, AH_GLASS_PLAIN, AH_CASE_SC_FIXED, AH_CASE_SC_BARS, AH_CASE_PLAIN, AH_SYMBOLS };
+inline constexpr ah_symbol kAhSymbols[AH_SYMBOLS] = {
+    {80, 156, 169, 179, 180}, {80, 156, 181, 190, 191}, {0, 77, 169, 180, 185},
+    {80, 156, 200, 210, 211}, {80, 156, 212, 222, 223}, {0, 77, 193, 222, 224},
+};
+// The transponder's reply light on the nearest sheet, drawn 4 units each way.
+inline constexpr sheet_piece kReplyLight = {0, 164, 329, 4, 4};
+
+// Round buttons moved off the rows under the large font: code, centre and
+// sheet (1 linear).
+struct button_cell {
+  int code;
+  float sc, tc;
+  int linear;
+};
+inline constexpr button_cell kButtonCells[] = {
+    {1, 461, 45, 0},   {2, 491, 45, 0},   {3, 461, 75, 0},   {4, 491, 75, 0},   {7, 462, 105, 0},
+    {8, 462, 135, 0},  {9, 462, 165, 0},  {10, 399, 292, 0}, {29, 429, 292, 0}, {30, 310, 315, 0},
+    {31, 340, 315, 0}, {32, 370, 322, 0}, {33, 353, 352, 0}, {337, 117, 114, 1}, {397, 117, 114, 1},
+};
+
 // One handle sprite: centre and half-sizes in texels, colour index, which
 // sheet (0 nearest, 1 linear), the quad's scale rule (1: keeps its size,
 // drawn at scale 1) and a shift of its drawn position.  hw 0 means none.
@@ -150,14 +209,15 @@ inline handle_sprite handle_sprite_of(int code, int frame)
   auto set = [&](float sc, float tc, float hw, float hh, int colour = 0, int linear = 0) {
     h.sc = sc; h.tc = tc; h.hw = hw; h.hh = hh; h.colour = colour; h.linear = linear;
   };
-  // Round buttons in two rows, in code order.
-  static constexpr int kRow59[] = {1, 2, 3, 4, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
-  for (int i = 0; i < 14; i++)
-    if (code == kRow59[i]) set(15 + 32 * i, 59, 15, 15);
+  // Round buttons: two rows in code order, and the cells of those whose
+  // place in the rows lies under the large font's glyph block.
+  static constexpr int kRow59[] = {11, 12, 13, 14, 15, 16};
+  for (int i = 0; i < 6; i++)
+    if (code == kRow59[i]) set(271 + 32 * i, 59, 15, 15);
   if (code == 17 || code == 18) set(code == 17 ? 463 : 495, 15, 15, 15);
-  if (code >= 29 && code <= 33) set(15 + 32 * (code - 29), 15, 15, 15);
+  for (const button_cell& b : kButtonCells)
+    if (code == b.code) set(b.sc, b.tc, 15, 15, 0, b.linear);
   switch (code) {
-    case 337: case 397: set(175, 15, 15, 15); break;
     case 387: set(271, 15, 15, 15); break;
     case 388: set(303, 15, 15, 15); break;
     case 389: set(335, 15, 15, 15); break;
@@ -165,9 +225,9 @@ inline handle_sprite handle_sprite_of(int code, int frame)
     case 436: set(399, 15, 15, 15); break;
     case 446: set(431, 15, 15, 15); break;
     case 447: set(463, 15, 15, 15); break;
-    case 369: case 370: set(207 + 32 * f, 15, 15, 15); break;
-    case 176: set(15 + 33 * f, 112, 14, 6); break;
-    case 177: set(15 + 33 * f, 101, 14, 6); break;
+    case 369: case 370: set(f ? 236 : 151, 114, 15, 15, 0, 1); break;
+    case 176: set(267 + 33 * f, 37, 14, 6); break;
+    case 177: set(333 + 33 * f, 37, 14, 6); break;
     case 5: case 6: case 37: case 403: set(221 + 21 * f, 318, 11, 11); break;
     case 24: case 25: case 26: case 27: set(242 + 21 * f, 318, 11, 11); break;
     case 28: set(179 + 21 * f, 318, 11, 11); break;
@@ -203,7 +263,7 @@ inline handle_sprite handle_sprite_of(int code, int frame)
       set(15, 81, 7, 7, 0, 1);
       break;
     case 131: case 132: {
-      static constexpr float kS[5] = {69, 69, 81, 90, 85}, kT[5] = {123, 114, 125, 125, 111};
+      static constexpr float kS[5] = {69, 69, 81, 90, 85}, kT[5] = {123, 115, 125, 125, 114};
       static constexpr float kW[5] = {6, 6, 4, 4, 8}, kH[5] = {5, 5, 10, 10, 4};
       if (f >= 0 && f < 5) set(kS[f], kT[f], kW[f], kH[f]);
       break;

@@ -17,6 +17,9 @@
 // panel from them.  Rows 450..699 are spare and empty.
 enum { INS_TYPES = 450, INS_PATH_ROWS = 700 };
 extern char ins_path[INS_PATH_ROWS][KL_STR];
+// The name pilots know the instrument of each type code 0..449 by, as its
+// face's legend prints it: never the bitmap's name or the code.
+extern const char* const ins_name[INS_TYPES];
 
 // The slot being handled: its type code and scale (1 the bitmap's size).
 // Valid while a handler runs; ins_size is 1 outside the slot loop.
