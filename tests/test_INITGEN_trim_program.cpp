@@ -1,14 +1,15 @@
 // Starts in the air begin trimmed, in a whole run of the simulator: once the
 // program is up on its default data (`--fixed-dt 0.02`), each default
-// aeroplane is loaded and started through the flight start the menus use,
-// then flown a minute by the program's own frame cycle (the world, the
-// aircraft and its inputs) with nobody at the controls, in calm air.  Each
-// ends within 300 ft of the height it started at and 10 % of its start
-// speed, wings within 10 degrees of level.  A start the aircraft cannot
-// hold (the twin behind the tanker at 400 kt and 25,000 ft, the fighter at
-// 1.2 times a stall speed its wing does not reach) is moved to a speed it
-// holds and says so in one line of "Error.out", and the trainer, there
-// above its ceiling, says it holds none.
+// aeroplane is loaded and started through the flight start the menus use
+// (the VFR and IFR approaches, the formation, refuelling, ship, rig, helipad
+// and shuttle approaches, a custom position), then flown a minute by the
+// program's own frame cycle (the world, the aircraft and its inputs) with
+// nobody at the controls, in calm air.  Each ends within 300 ft of the
+// height it started at and 10 % of its start speed, wings within 10 degrees
+// of level.  A start the aircraft cannot hold (the twin behind the tanker at
+// 400 kt and 25,000 ft, the fighter at 1.2 times a stall speed its wing does
+// not reach) is moved to a speed it holds and says so in one line of
+// "Error.out", and the trainer, there above its ceiling, says it holds none.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -69,6 +70,11 @@ const Case kCases[] = {
     {kFloat, 208, 203},    {kFighter, 208, 203, 0, 0, 1}, {kGlider, 208, 203}, {kTrainer, 208, 202},
     {kTwin, 1500, 0},      {kTwin, 1503, 0, 0, 0, 1},   {kTrainer, 1503, 0, 0, 0, 2},
     {kAirliner, 402, 0, 35000, 0.80f},
+    // The approaches to the carrier, the frigate, the oil rig and platform
+    // and a building's helipad; the shuttle's final approach, flown by the
+    // fighter (the data tree has no shuttle).
+    {kTrainer, 1601, 0},   {kTrainer, 1602, 0},  {kTrainer, 1603, 0},    {kTrainer, 1604, 0},
+    {kTrainer, 1600, 0},   {kFighter, 1610, 0},
 };
 
 struct Result {
