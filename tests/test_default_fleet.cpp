@@ -1,9 +1,11 @@
 // The default fleet the build writes into the program folder's "Aircraft"
 // tree: every aircraft loads through the simulator's aircraft build-up
 // with nothing refused, passes the design checks and holds finite figures;
-// flown by the test driver each aeroplane holds level flight at its cruise
-// power for a minute of simulated time, the helicopter hovers near where it
-// started with its collective held, and the floatplane floats.
+// flown by the test driver with the gear up each aeroplane holds level
+// flight at its cruise power for a minute of simulated time, and trimmed at
+// its cruise by the flight start's trim it flies a minute with every axis
+// let go; the helicopter hovers near where it started with its collective
+// held, and the floatplane floats.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
