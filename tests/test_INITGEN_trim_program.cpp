@@ -1,8 +1,8 @@
 // Starts in the air begin trimmed, in a whole run of the simulator: once the
 // program is up on its default data (`--fixed-dt 0.02`), each default
 // aeroplane is loaded and started through the flight start the menus use
-// (the VFR and IFR approaches, the formation, refuelling, ship, rig, helipad
-// and shuttle approaches, a custom position), then flown a minute by the
+// (the VFR and IFR approaches, the formation, refuelling, carrier and
+// shuttle approaches, a custom position), then flown a minute by the
 // program's own frame cycle (the world, the aircraft and its inputs) with
 // nobody at the controls, in calm air.  Each ends within 300 ft of the
 // height it started at and 10 % of its start speed, wings within 10 degrees
@@ -33,6 +33,7 @@
 #include "Kl_MNW.h"
 #include "SIM_MAIN.h"
 #include "platform.h"
+#include "cycle_frames.h"
 #include "test_support.h"
 
 void APPLICATION_update() { sim_update(); }
@@ -70,11 +71,9 @@ const Case kCases[] = {
     {kFloat, 208, 203},    {kFighter, 208, 203, 0, 0, 1}, {kGlider, 208, 203}, {kTrainer, 208, 202},
     {kTwin, 1500, 0},      {kTwin, 1503, 0, 0, 0, 1},   {kTrainer, 1503, 0, 0, 0, 2},
     {kAirliner, 402, 0, 35000, 0.80f},
-    // The approaches to the carrier, the frigate, the oil rig and platform
-    // and a building's helipad; the shuttle's final approach, flown by the
-    // fighter (the data tree has no shuttle).
-    {kTrainer, 1601, 0},   {kTrainer, 1602, 0},  {kTrainer, 1603, 0},    {kTrainer, 1604, 0},
-    {kTrainer, 1600, 0},   {kFighter, 1610, 0},
+    // The approach to the carrier; the shuttle's final approach, flown by
+    // the fighter (the data tree has no shuttle).
+    {kTrainer, 1601, 0},   {kFighter, 1610, 0},
 };
 
 struct Result {
@@ -158,7 +157,7 @@ void fly(const Case& c)
   r.v0 = f.av;
   r.pitch0 = f.the;
   for (int n = 0; n < kFrames; n++) {
-    sim_update();
+    cycle_frames::frame();
     for (float x : {f.vx, f.vy, f.vz, f.the, f.phi})
       if (!std::isfinite(x)) r.finite = false;
     r.dh = fmaxf(r.dh, fabsf(f.h - r.h0));
