@@ -82,7 +82,7 @@ struct Flight {
   int engaged = -1;       // the frame the modes were engaged
   int held = 0;           // frames measured since
   std::string aircraft;   // what start-up loaded for the user
-  float vor_h_m = 0, start_psi = 0, throttle = 0;
+  float vor_h_m = 0, start_psi = 0, throttle = 0, start_throttle = 0;
   float alt_target_ft = 0, hdg_target = 0, geo_at_engage = 0;
   float worst_alt_ft = 0, worst_hdg = 0, worst_geo_ft = 0, worst_bank = 0;
   float low_agl_m = 1e9f, v_lo_kt = 1e9f, v_hi_kt = 0;
@@ -106,9 +106,10 @@ void pilot(const char* stage)
   }
   if (fl.started < 0) return;
   if (fl.flying == fl.started + kEngageFrame) {
-    // F2 three times: the throttle three steps up from the start's 75 % to
-    // 90 %, power the trainer would climb away with; then heading select
-    // and altitude hold.
+    // F2 three times: the throttle three steps (15 %) up from the lever
+    // the start trimmed it with, power the trainer would climb away with;
+    // then heading select and altitude hold.
+    fl.start_throttle = f.ENGN_thro[0];
     for (int i = 0; i < 3; i++) MACIBM_handlekey(0x71);
     sim_handlekey(0, (unsigned char)set.key[13]);
     sim_handlekey(0, (unsigned char)set.key[17]);
@@ -149,9 +150,9 @@ void pilot(const char* stage)
 // capture settings are on): the altitude of the start, 1000 m above the
 // VOR, and the start's heading, north, where the heading wraps through
 // 0/360.  The hold is measured from the engaging frame on, with no settling
-// time: the start is not trimmed for the speed or the power, and without
-// the autopilot the trainer at 90 % climbs away and rolls off into a
-// spiral within the first minute.
+// time: the start is trimmed for level flight at its speed, but the
+// throttle is then set 15 % higher, with which the trainer would climb
+// away.
 TEST(AutopilotRun, TheTrainerHoldsHeadingAndAltitudeForFiveMinutes)
 {
   const fs::path d = fs::temp_directory_path() / ("sim_autopilot_" + std::to_string(getpid()));
@@ -179,7 +180,7 @@ TEST(AutopilotRun, TheTrainerHoldsHeadingAndAltitudeForFiveMinutes)
   // sea, (VOR + 1000 m) / 0.3048 ft; north.
   EXPECT_NEAR(fl.alt_target_ft, (fl.vor_h_m + 1000) / 0.3048f, 30);
   EXPECT_NEAR(wrap180_any(fl.hdg_target), 0, 0.5f);
-  EXPECT_NEAR(fl.throttle, 0.90f, 0.001f);
+  EXPECT_NEAR(fl.throttle, fl.start_throttle + 0.15f, 0.001f);
 
   EXPECT_TRUE(fl.finite);
   EXPECT_TRUE(fl.modes_kept) << "the autopilot let go of a mode or a target";
