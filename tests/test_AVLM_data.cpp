@@ -369,7 +369,7 @@ TEST_F(Datarefs, AReloadKeepsSharedNamesAndDropsPluginReferences)
             2);
 }
 
-TEST_F(Datarefs, SharedArraysGrowAndKeepWhatTheyHeld)
+TEST_F(Datarefs, SharedArraysTakeTheLengthOfTheirLastWrite)
 {
   start();
   auto share = AVLM_ENTRY(AVLMShareData);
@@ -382,17 +382,21 @@ TEST_F(Datarefs, SharedArraysGrowAndKeepWhatTheyHeld)
   EXPECT_EQ(AVLM_ENTRY(AVLMGetDataRefTypes)(h), 8);
   float ten[10] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, three[3] = {-1, -2, -3};
   AVLM_ENTRY(AVLMSetDatavf)(h, ten, 0, 10);
-  AVLM_ENTRY(AVLMSetDatavf)(h, three, 2, 3);
   EXPECT_EQ(AVLM_ENTRY(AVLMGetDatavf)(h, nullptr, 0, 0), 10);
+  // Three written at offset 2 of ten leave five: the array ends with them.
+  AVLM_ENTRY(AVLMSetDatavf)(h, three, 2, 3);
+  EXPECT_EQ(AVLM_ENTRY(AVLMGetDatavf)(h, nullptr, 0, 0), 5);
   float out[12] = {};
-  ASSERT_EQ(AVLM_ENTRY(AVLMGetDatavf)(h, out, 0, 12), 10);
-  const float want[10] = {0, 1, -1, -2, -3, 5, 6, 7, 8, 9};
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(out[i], want[i]) << i;
+  ASSERT_EQ(AVLM_ENTRY(AVLMGetDatavf)(h, out, 0, 12), 5);
+  const float want[5] = {0, 1, -1, -2, -3};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(out[i], want[i]) << i;
   // Growing past the end leaves the gap at 0.
   AVLM_ENTRY(AVLMSetDatavf)(h, three, 14, 1);
-  ASSERT_EQ(AVLM_ENTRY(AVLMGetDatavf)(h, out, 10, 12), 5);
-  EXPECT_EQ(out[0], 0.0f);
-  EXPECT_EQ(out[4], -1.0f);
+  ASSERT_EQ(AVLM_ENTRY(AVLMGetDatavf)(h, out, 0, 12), 12);
+  EXPECT_EQ(out[4], -3.0f);
+  for (int i = 5; i < 12; ++i) EXPECT_EQ(out[i], 0.0f) << i;
+  ASSERT_EQ(AVLM_ENTRY(AVLMGetDatavf)(h, out, 14, 4), 1);
+  EXPECT_EQ(out[0], -1.0f);
   EXPECT_EQ(AVLM_ENTRY(AVLMGetDatavf)(h, out, 15, 4), 0);
 }
 
