@@ -144,6 +144,8 @@ TEST_F(PluginMenus, ThePluginsTitleKeepsItsPlaceAcrossReloads)
   float rx1 = 0, ry1 = 0, rx2 = 0, ry2 = 0;
   at_stage = [&](const char* stage) {
     const int shown = frame_no + 1;
+    // The plugins menu held open, so that the bar is drawn every frame.
+    if (!strcmp(stage, "messages") && menu_named("Plugins") >= 0) mnw.menu_up = menu_named("Plugins");
     if (strcmp(stage, "present") || shown < kFirst - 1 || (shown - (kFirst - 1)) % kEvery) return;
     if ((int)places.size() > kReloads) return;
     const int m = menu_named("Plugins");
@@ -158,6 +160,10 @@ TEST_F(PluginMenus, ThePluginsTitleKeepsItsPlaceAcrossReloads)
   EXPECT_EQ(loads, (size_t)kReloads + 1) << "the sample is loaded again at each reload";
   ASSERT_EQ((int)places.size(), kReloads + 1);
   ASSERT_FALSE(places[0].drawn.empty());
+  bool lettered = false; // the title's letters stand out from the bar
+  for (size_t k = 4; k < places[0].drawn.size(); k += 4)
+    lettered = lettered || std::memcmp(&places[0].drawn[k], &places[0].drawn[0], 3) != 0;
+  EXPECT_TRUE(lettered) << "the bar and its title are drawn";
   for (int k = 1; k <= kReloads; k++) {
     EXPECT_EQ(places[k].x1, places[0].x1) << "after reload " << k;
     EXPECT_EQ(places[k].x2, places[0].x2) << "after reload " << k;
