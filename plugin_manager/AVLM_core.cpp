@@ -10,6 +10,7 @@
 
 #include <dirent.h>
 #include <dlfcn.h>
+#include <link.h>
 
 #include "AVLM_internal.h"
 #include "plat_box.h"
@@ -51,8 +52,20 @@ static bool known(int id) { return id >= 0 && id < (int)registry.size(); }
 
 bool avlm_may_call(int id)
 {
+  if (id == -1) return true; // registered from a library's load-time code
   if (registry.empty()) return id == 0;
   return known(id) && registry[id].enabled;
+}
+
+bool avlm_lives_in(const void* address, void* module)
+{
+  if (!address || !module) return false;
+  Dl_info info{};
+  if (!dladdr(address, &info) || !info.dli_fbase) return false;
+  struct link_map* map = nullptr;
+  if (dlinfo(module, RTLD_DI_LINKMAP, &map) != 0 || !map) return false;
+  return info.dli_fbase == (void*)map->l_addr ||
+         (info.dli_fname && map->l_name && strcmp(info.dli_fname, map->l_name) == 0);
 }
 
 void avlm_log(const char* a, const char* b, const char* c)
@@ -89,6 +102,20 @@ static void release_plugin_services(int id)
   avlm_release_planes(id);
 }
 static void create_root_menu() { avlm_create_root_menu(); }
+
+static void tell_unloading(int id, void* module);
+
+// Plugin id's file is about to be closed: the libraries beside the manager
+// are told, then every record it owns or whose code lies in its file goes.
+static void forget_plugin(int id, void* module)
+{
+  tell_unloading(id, module);
+  avlm_forget_display(id, module);
+  avlm_forget_loops(id, module);
+  avlm_forget_menus(id, module);
+  avlm_forget_planes(id, module);
+  avlm_forget_data(id, module);
+}
 
 
 static std::string real(const std::string& path)
@@ -152,11 +179,13 @@ static void load_file(const std::string& path)
     r.enabled = false;
     avlm_log("Loaded: ", path.c_str(), ".\n");
   } else {
-    // The file stays loaded: what it registered while starting may still
-    // point into it.
+    // Nothing it registered while starting may run under the id the next
+    // file is given, nor call into its file once closed.
+    forget_plugin(id, module);
     registry.erase(registry.begin() + id);
     avlm_log("Failed: ", path.c_str(),
              ". (The plugin refused to start by returning 0 from AVPluginStart.)\n");
+    dlclose(module);
   }
   avlm_current = -1;
 }
@@ -231,14 +260,34 @@ AVLM_EXPORT void AVLMUnregisterUnloadNotification(AVLMPluginUnloading_f callback
   l.erase(std::remove(l.begin(), l.end(), callback), l.end());
 }
 
+// A callback may unregister itself or others; one that lies in a file
+// closed meanwhile is gone from the list and is not called.
+static void tell_unloading(int id, void* module)
+{
+  const auto told = unload_notifications;
+  for (AVLMPluginUnloading_f f : told) {
+    auto& l = unload_notifications;
+    if (std::find(l.begin(), l.end(), f) != l.end()) f(id, module);
+  }
+  if (!module) return;
+  auto& l = unload_notifications;
+  l.erase(std::remove_if(l.begin(), l.end(),
+                         [&](AVLMPluginUnloading_f f) { return avlm_lives_in((const void*)f, module); }),
+          l.end());
+}
+
 static void unload_all()
 {
   for (int id = 0; id < (int)registry.size(); id++) {
     AvlmCurrent cur(id);
     if (registry[id].stop) registry[id].stop();
-    const auto told = unload_notifications; // a callback may unregister itself
-    for (AVLMPluginUnloading_f f : told) f(id, registry[id].module);
-    if (registry[id].module) dlclose(registry[id].module);
+    void* module = registry[id].module;
+    if (module) {
+      forget_plugin(id, module);
+      dlclose(module);
+    } else {
+      tell_unloading(id, nullptr);
+    }
   }
   avlm_current = -1;
   registry.clear();

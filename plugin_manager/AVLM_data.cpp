@@ -129,7 +129,7 @@ struct Notification {
 struct Shared {
   std::string name;
   int32_t type = 0;
-  std::vector<unsigned char> storage; // grows, never shrinks; new bytes are 0
+  std::vector<unsigned char> storage; // an array write sets its length; new bytes are 0
   std::vector<Notification> notes;
   uintptr_t ref = 0;                  // its data reference's serial
 };
@@ -191,8 +191,8 @@ void shared_write_array(void* refcon, int32_t type, const void* values, int32_t 
   auto* s = static_cast<Shared*>(refcon);
   if (s->type != type || !values || offset < 0 || count <= 0) return;
   const size_t es = (size_t)element_size(type);
-  const size_t end = ((size_t)offset + (size_t)count) * es;
-  if (s->storage.size() < end) s->storage.resize(end, 0);
+  // The write sets the length: the array ends with its last written element.
+  s->storage.resize(((size_t)offset + (size_t)count) * es, 0);
   memcpy(s->storage.data() + (size_t)offset * es, values, (size_t)count * es);
 }
 
@@ -252,14 +252,47 @@ bool one_type(int32_t t)
 
 } // namespace
 
+// A shared item whose reference went with its plugin still resolves by
+// name, as the manager's own.
+static void register_orphaned_shared()
+{
+  for (auto& s : shared)
+    if (!lookup(reinterpret_cast<AVLMDataRef>(s->ref))) register_shared(s.get(), 0);
+}
+
+static bool ref_lives_in(const Ref& r, void* module)
+{
+  const void* code[] = {(const void*)r.ri,  (const void*)r.wi,  (const void*)r.rf,
+                        (const void*)r.wf,  (const void*)r.rd,  (const void*)r.wd,
+                        (const void*)r.rvi, (const void*)r.wvi, (const void*)r.rvf,
+                        (const void*)r.wvf, (const void*)r.rb,  (const void*)r.wb};
+  for (const void* c : code)
+    if (avlm_lives_in(c, module)) return true;
+  return false;
+}
+
+void avlm_forget_data(int id, void* module)
+{
+  for (uintptr_t s = 1; s < refs.size(); ++s)
+    if (refs[s] && refs[s]->owner != 0 && (refs[s]->owner == id || ref_lives_in(*refs[s], module)))
+      remove(s);
+  for (auto& s : shared) {
+    auto& n = s->notes;
+    n.erase(std::remove_if(n.begin(), n.end(),
+                           [&](const Notification& e) {
+                             return e.plugin == id || avlm_lives_in((const void*)e.callback, module);
+                           }),
+            n.end());
+  }
+  register_orphaned_shared();
+}
+
 void avlm_reset_data()
 {
   for (uintptr_t s = 1; s < refs.size(); ++s)
     if (refs[s] && refs[s]->owner != 0) remove(s);
-  for (auto& s : shared) {
-    s->notes.clear();
-    if (!lookup(reinterpret_cast<AVLMDataRef>(s->ref))) register_shared(s.get(), 0);
-  }
+  for (auto& s : shared) s->notes.clear();
+  register_orphaned_shared();
 }
 
 // ===========================================================================

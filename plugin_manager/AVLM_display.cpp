@@ -2,8 +2,10 @@
 // callbacks run before and after each drawing phase, plugin windows (drawn
 // over the overlays, hit by clicks, given the keyboard), key sniffers and
 // hot keys, and the simulator's three entry points that feed them.
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "AVLM_internal.h"
 #include "AVLM_walk.h"
@@ -54,8 +56,8 @@ Window* focus;                // null: the simulator has the keyboard
 Window* mouse_holder;         // null: no window holds the mouse
 bool shift_down, control_down, alt_down;
 
-// Registrations made while no plugin runs are the manager's own.
-int owner_now() { return avlm_current < 0 ? 0 : avlm_current; }
+// Registrations made while no plugin runs belong to id -1 and run as it.
+int owner_now() { return avlm_current; }
 
 int run_pass(int phase, int before)
 {
@@ -175,6 +177,25 @@ void avlm_reset_display()
   windows.clear();
   hotkeys.clear();
   focus = mouse_holder = nullptr;
+}
+
+void avlm_forget_display(int id, void* module)
+{
+  auto in = [&](const void* code) { return avlm_lives_in(code, module); };
+  for (DrawRecord* r : std::vector<DrawRecord*>(draws.live))
+    if (r->owner == id || in((const void*)r->callback)) draws.remove(r);
+  for (Sniffer* r : std::vector<Sniffer*>(sniffers.live))
+    if (r->owner == id || in((const void*)r->callback)) sniffers.remove(r);
+  for (HotKey* r : std::vector<HotKey*>(hotkeys.live))
+    if (r->owner == id || in((const void*)r->callback)) hotkeys.remove(r);
+  for (Window* w : std::vector<Window*>(windows.live))
+    if (w->owner == id || in((const void*)w->draw) || in((const void*)w->key) ||
+        in((const void*)w->mouse)) {
+      // Nothing is told: the window's code may be the file being closed.
+      if (focus == w) focus = nullptr;
+      if (mouse_holder == w) mouse_holder = nullptr;
+      windows.remove(w);
+    }
 }
 
 void avlm_release_display(int id)

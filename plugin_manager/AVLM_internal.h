@@ -25,7 +25,8 @@ void avlm_log(const char* a, const char* b = nullptr, const char* c = nullptr);
 void avlm_copy(char* out, const char* text, size_t size);
 
 // Whether the guard lets a call into plugin id go ahead: the plugin exists
-// and is enabled (plugin 0 while the registry is still empty).
+// and is enabled (plugin 0 while the registry is still empty).  Code
+// registered while no plugin ran (id -1) always runs, as id -1.
 bool avlm_may_call(int id);
 extern int avlm_current; // the plugin whose code runs; -1 none
 
@@ -46,6 +47,19 @@ template <typename F> inline void avlm_guarded(int id, F&& call)
   AvlmCurrent cur(id);
   if (may) call();
 }
+
+// Whether the code at address lies in the loaded file module (a handle of
+// the platform's library loader); false for a null address or module.
+bool avlm_lives_in(const void* address, void* module);
+
+// (each file below) Plugin id's file module is about to be closed, or the
+// plugin refused to start: everything it owns and everything whose code
+// lies in its file goes, so that nothing calls into a closed file.
+void avlm_forget_data(int id, void* module);
+void avlm_forget_display(int id, void* module);
+void avlm_forget_menus(int id, void* module);
+void avlm_forget_loops(int id, void* module);
+void avlm_forget_planes(int id, void* module);
 
 // (AVLM_data.cpp) At every unload of all plugins: the data references of
 // plugins other than 0 go, the shared items' notification lists are

@@ -122,6 +122,14 @@ void avlm_release_loops(int id)
   end_camera(true);
 }
 
+void avlm_forget_loops(int id, void* module)
+{
+  for (FlightLoop* r : std::vector<FlightLoop*>(loops.live))
+    if (r->owner == id || avlm_lives_in((const void*)r->callback, module)) loops.remove(r);
+  if (camera.controller == id || avlm_lives_in((const void*)camera.callback, module))
+    camera = Camera{};
+}
+
 void avlm_reset_loops()
 {
   loops.clear();

@@ -72,6 +72,17 @@ void avlm_reset_menus()
   root = nullptr;
 }
 
+void avlm_forget_menus(int id, void* module)
+{
+  for (Menu* m : std::vector<Menu*>(menus.live)) {
+    if (m == root || (m->owner != id && !avlm_lives_in((const void*)m->handler, module))) continue;
+    blank_items(m);
+    m->handler = nullptr;
+    free_simulator_menu(m);
+    menus.remove(m);
+  }
+}
+
 void avlm_create_root_menu()
 {
   AvlmCurrent sim(0);
@@ -88,7 +99,7 @@ AVLM_EXPORT AVLMMenuID AVLMCreateMenu(const char* name, AVLMMenuID parent_menu,
   int number = -1;
   if (auto create = AVLM_HOOK(AVLMCreateMenu_f))
     number = create(parent ? parent->number : 0, parent_item, const_cast<char*>(name ? name : ""));
-  Menu* m = new Menu{number, menu_refcon, {}, handler, avlm_current < 0 ? 0 : avlm_current};
+  Menu* m = new Menu{number, menu_refcon, {}, handler, avlm_current};
   menus.live.push_back(m);
   return m;
 }

@@ -3,6 +3,7 @@
 // many the simulator flies, switches off the simulator's driving of single
 // aircraft and draws aircraft itself; any plugin may load the user's
 // aircraft or place the user at an airport.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -67,6 +68,20 @@ void avlm_release_planes(int id)
   if (owner != id || id < 0) return;
   AvlmCurrent cur(id);
   release();
+}
+
+void avlm_forget_planes(int id, void* module)
+{
+  waiting.erase(std::remove_if(waiting.begin(), waiting.end(),
+                               [&](const Waiting& w) {
+                                 return w.plugin == id ||
+                                        avlm_lives_in((const void*)w.callback, module);
+                               }),
+                waiting.end());
+  if (owner == id && id >= 0) {
+    AvlmCurrent cur(id);
+    release();
+  }
 }
 
 void avlm_reset_planes()

@@ -4,7 +4,10 @@
 // shared storage, notifications, stale handles and what a reload keeps.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <iterator>
 #include <map>
 #include <set>
@@ -13,9 +16,11 @@
 
 #include "AVDataRefs.h"
 #include "KL_NET.h"
+#include "KL_FILE.h"
 #include "KL_TYPES.h"
 #include "KL_TYPES_atm.h"
 #include "KL_TYPES_flit.h"
+#include "KL_TYPES_nav.h"
 #include "KL_TYPES_world.h"
 #include "avlm_loader.h"
 #include "glue.h"
@@ -369,7 +374,7 @@ TEST_F(Datarefs, AReloadKeepsSharedNamesAndDropsPluginReferences)
             2);
 }
 
-TEST_F(Datarefs, SharedArraysGrowAndKeepWhatTheyHeld)
+TEST_F(Datarefs, SharedArraysTakeTheLengthOfTheirLastWrite)
 {
   start();
   auto share = AVLM_ENTRY(AVLMShareData);
@@ -382,17 +387,21 @@ TEST_F(Datarefs, SharedArraysGrowAndKeepWhatTheyHeld)
   EXPECT_EQ(AVLM_ENTRY(AVLMGetDataRefTypes)(h), 8);
   float ten[10] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, three[3] = {-1, -2, -3};
   AVLM_ENTRY(AVLMSetDatavf)(h, ten, 0, 10);
-  AVLM_ENTRY(AVLMSetDatavf)(h, three, 2, 3);
   EXPECT_EQ(AVLM_ENTRY(AVLMGetDatavf)(h, nullptr, 0, 0), 10);
+  // Three written at offset 2 of ten leave five: the array ends with them.
+  AVLM_ENTRY(AVLMSetDatavf)(h, three, 2, 3);
+  EXPECT_EQ(AVLM_ENTRY(AVLMGetDatavf)(h, nullptr, 0, 0), 5);
   float out[12] = {};
-  ASSERT_EQ(AVLM_ENTRY(AVLMGetDatavf)(h, out, 0, 12), 10);
-  const float want[10] = {0, 1, -1, -2, -3, 5, 6, 7, 8, 9};
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(out[i], want[i]) << i;
+  ASSERT_EQ(AVLM_ENTRY(AVLMGetDatavf)(h, out, 0, 12), 5);
+  const float want[5] = {0, 1, -1, -2, -3};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(out[i], want[i]) << i;
   // Growing past the end leaves the gap at 0.
   AVLM_ENTRY(AVLMSetDatavf)(h, three, 14, 1);
-  ASSERT_EQ(AVLM_ENTRY(AVLMGetDatavf)(h, out, 10, 12), 5);
-  EXPECT_EQ(out[0], 0.0f);
-  EXPECT_EQ(out[4], -1.0f);
+  ASSERT_EQ(AVLM_ENTRY(AVLMGetDatavf)(h, out, 0, 12), 12);
+  EXPECT_EQ(out[4], -3.0f);
+  for (int i = 5; i < 12; ++i) EXPECT_EQ(out[i], 0.0f) << i;
+  ASSERT_EQ(AVLM_ENTRY(AVLMGetDatavf)(h, out, 14, 4), 1);
+  EXPECT_EQ(out[0], -1.0f);
   EXPECT_EQ(AVLM_ENTRY(AVLMGetDatavf)(h, out, 15, 4), 0);
 }
 
@@ -412,6 +421,108 @@ TEST_F(Datarefs, UnknownHandlesAnswerZero)
     EXPECT_EQ(AVLM_ENTRY(AVLMGetDatavf)(h, nullptr, 0, 0), 0);
   }
   EXPECT_EQ(AVLM_ENTRY(AVLMFindDataRef)("aerovant/tests/gone"), nullptr);
+}
+
+// Every published row is tied to its simulator variable but those the
+// user's guide names as having none.
+TEST(DatarefTable, EveryRowButThoseTheGuideListsIsTied)
+{
+  const fs::path data = fs::path(AV_WORLD_SOURCES).parent_path();
+  std::vector<std::string> own;
+  int rows = 0;
+  for (const std::string& l : lines(data / "datarefs.txt")) {
+    if (l.empty() || l[0] == '#') continue;
+    std::istringstream ls(l);
+    std::string name, kind, count, access, var;
+    ASSERT_TRUE(ls >> name >> kind >> count >> access >> var) << l;
+    ++rows;
+    if (var == "-") own.push_back(name);
+  }
+  EXPECT_EQ(rows, 1291);
+  std::ifstream in(data.parent_path() / "README.md");
+  std::stringstream text;
+  text << in.rdbuf();
+  // The guide wraps its lines: compare with runs of blanks made one.
+  std::string guide;
+  for (char c : text.str()) {
+    const char b = c == '\n' ? ' ' : c;
+    if (b != ' ' || guide.empty() || guide.back() != ' ') guide += b;
+  }
+  EXPECT_NE(guide.find(std::to_string(own.size()) + " of them have no variable in the simulator"),
+            std::string::npos)
+      << own.size() << " rows hold a value of their own";
+  for (const std::string& n : own) EXPECT_NE(guide.find("\"" + n + "\""), std::string::npos) << n;
+}
+
+// Rows kept in a variable of another type or unit: a value a plugin writes
+// through the manager reaches the simulator's variable in its own unit,
+// and the variable reads back in the row's.
+TEST_F(Datarefs, ConvertedRowsReachTheirVariablesInTheirOwnUnits)
+{
+  auto find = AVLM_ENTRY(AVLMFindDataRef);
+  auto setf = AVLM_ENTRY(AVLMSetDataf);
+  auto getf = AVLM_ENTRY(AVLMGetDataf);
+  auto seti = AVLM_ENTRY(AVLMSetDatai);
+  struct Case {
+    const char* name;
+    float written;  // in the row's unit
+    float* f;       // the variable when a float ...
+    int32_t* i;     // ... or an int
+    float seen;     // in the variable's unit
+  } cases[] = {
+      {"sim/cockpit/radios/nav1_dme_dist_m", 9260, &nav.dmedist[0], nullptr, 5},         // nm
+      {"sim/cockpit/radios/standalone_dme_dist_m", 23150, &nav.dmedist[5], nullptr, 12.5f},
+      {"sim/cockpit/radios/gps_dme_time_secs", 150, &nav.dmetime[4], nullptr, 2.5f},    // min
+      {"sim/weather/thermal_rate_ms", 2.54f, &atm.therm_vvi_fpm, nullptr, 500},          // ft/min
+      {"sim/weather/wave_dir", 271.6f, nullptr, &atm.wave_dir, 272},
+      {"sim/cockpit/warnings/master_caution_on", 1, nullptr, &set.master_caution_working, 1},
+      {"sim/cockpit/engine/clutch_engage", 1, nullptr, &set.clutch_trq_engaged, 1},
+      {"sim/aircraft/controls/acf_flap_type", 3, nullptr, &pln[0].flap_type, 3},
+  };
+  for (const Case& c : cases) {
+    AVLMDataRef h = find(c.name);
+    ASSERT_NE(h, nullptr) << c.name;
+    if (c.f) *c.f = -1; else *c.i = -1;
+    setf(h, c.written);
+    if (c.f) EXPECT_NEAR(*c.f, c.seen, 1e-3) << c.name;
+    else EXPECT_EQ(*c.i, (int32_t)c.seen) << c.name;
+    EXPECT_NEAR(getf(h), c.f ? c.written : c.seen, 1e-2) << c.name;
+  }
+  // An int row behind a float variable of metres.
+  set.cabin_alt_set_mtr = 0;
+  seti(find("sim/cockpit/pressure/cabin_altitude_set_m_msl"), 2438);
+  EXPECT_EQ(set.cabin_alt_set_mtr, 2438.0f);
+  set.cabin_alt_set_mtr = 1200.6f;
+  EXPECT_EQ(AVLM_ENTRY(AVLMGetDatai)(find("sim/cockpit/pressure/cabin_altitude_set_m_msl")), 1201);
+
+  // A float array behind the engines' int flags: a write at an offset
+  // changes only its own elements.
+  int32_t before[ACF_ENGINES];
+  std::memcpy(before, flt[0].ENGN_running, sizeof before);
+  for (int32_t& e : flt[0].ENGN_running) e = 0;
+  AVLMDataRef running = find("sim/flightmodel/engine/ENGN_running");
+  float three[3] = {1, 0, 1};
+  AVLM_ENTRY(AVLMSetDatavf)(running, three, 1, 3);
+  EXPECT_EQ(flt[0].ENGN_running[0], 0);
+  EXPECT_EQ(flt[0].ENGN_running[1], 1);
+  EXPECT_EQ(flt[0].ENGN_running[2], 0);
+  EXPECT_EQ(flt[0].ENGN_running[3], 1);
+  float out[ACF_ENGINES] = {};
+  EXPECT_EQ(AVLM_ENTRY(AVLMGetDatavf)(running, nullptr, 0, 0), ACF_ENGINES);
+  ASSERT_EQ(AVLM_ENTRY(AVLMGetDatavf)(running, out, 0, ACF_ENGINES), ACF_ENGINES);
+  EXPECT_EQ(out[3], 1.0f);
+  std::memcpy(flt[0].ENGN_running, before, sizeof before);
+
+  // A read-only row behind the parts' stall flags reads them and takes no write.
+  AVLMDataRef stalled = find("sim/flightmodel/parts/stalled");
+  flt[0].stalled[5] = 1;
+  float one = 0;
+  ASSERT_EQ(AVLM_ENTRY(AVLMGetDatavf)(stalled, &one, 5, 1), 1);
+  EXPECT_EQ(one, 1.0f);
+  float zero = 0;
+  AVLM_ENTRY(AVLMSetDatavf)(stalled, &zero, 5, 1);
+  EXPECT_EQ(flt[0].stalled[5], 1);
+  flt[0].stalled[5] = 0;
 }
 
 } // namespace

@@ -344,4 +344,26 @@ TEST_F(Loops, CommandKeysSimulatedKeysAndSpeechGoToTheSimulator)
   EXPECT_EQ(calls(), (Lines{"command 0", "command 93", "key 3 65", "say Gear down", "scenery"}));
 }
 
+// Registrations made by a plugin file's load-time code, before the manager
+// gives it an id, belong to no plugin: they run every frame as id -1.
+TEST_F(Loops, LoadTimeRegistrationsRunAsNoPlugin)
+{
+  install(dir, "leftovers", "loadtime.avp");
+  start({"a.avp"});
+  auto value = [](const char* name) {
+    return AVLM_ENTRY(AVLMGetDatai)(AVLM_ENTRY(AVLMFindDataRef)(name));
+  };
+  ASSERT_EQ(value("leftovers/id"), 99) << "set at load";
+  for (int f = 0; f < 3; f++) {
+    frame();
+    AVLM_HOST_ENTRY(AVLMDoDrawingHook)(16);
+    AVLM_HOST_ENTRY(AVLMDoDrawingHook)(17);
+  }
+  EXPECT_EQ(value("leftovers/loop_runs"), 3);
+  EXPECT_EQ(value("leftovers/draw_runs"), 3);
+  EXPECT_EQ(value("leftovers/id"), -1);
+  EXPECT_NE(Host::log.find("WARNING: dispatched plugin requested without pointing to a plugin.\n"),
+            std::string::npos);
+}
+
 } // namespace

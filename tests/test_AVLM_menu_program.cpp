@@ -17,6 +17,8 @@
 #include "MENUS.h"
 #include "SIM_MAIN.h"
 #include "coded_interface.h"
+#include "glue.h"
+#include "plat_library.h"
 #include "scripted_sim_run.h"
 
 void APPLICATION_update() { sim_update(); }
@@ -101,6 +103,72 @@ TEST_F(PluginMenus, ThePanesMenuHangsUnderThePluginsMenuWithItsTick)
   EXPECT_EQ(ticked, TICK) << "the sample ticks its first item";
   EXPECT_NE(plain, TICK);
   EXPECT_NE(plain, BOX) << "an item the sample never ticked shows no check-mark square";
+}
+
+// The window pixels of a rectangle in program units of the flying screen.
+std::vector<unsigned char> pixels_at_units(float x1, float y1, float x2, float y2)
+{
+  const int px = (int)((x1 + mnw.xoff) * mnw.xy_scale), py = (int)(y1 * mnw.xy_scale);
+  const int w = (int)((x2 - x1) * mnw.xy_scale), h = (int)((y2 - y1) * mnw.xy_scale);
+  std::vector<unsigned char> p((size_t)(w > 0 ? w : 0) * (h > 0 ? h : 0) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  if (!p.empty()) glReadPixels(px, py, w, h, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
+  return p;
+}
+
+// Twenty reloads of the plugins: each takes the plugins menu away and makes
+// it again, and its title comes back to the same place on the bar, drawn
+// there as before the first.
+TEST_F(PluginMenus, ThePluginsTitleKeepsItsPlaceAcrossReloads)
+{
+  namespace fs = std::filesystem;
+  use_world_database(data, AV_TEST_FIXTURES "world_db");
+  const fs::path plugins = data / "Resources" / "plugins";
+  fs::remove(plugins);
+  fs::create_directories(plugins);
+  fs::copy_file(AV_AVLM_LIBRARY, plugins / "AVLM.so");
+  fs::copy_file(fs::path(AV_SAMPLE_PLUGINS) / "panes.avp", plugins / "panes.avp");
+
+  const int kReloads = 20, kFirst = 6, kEvery = 2;
+  for (int k = 0; k < kReloads; k++)
+    at_frame[kFirst + k * kEvery] = [] {
+      using Reload = void (*)();
+      if (auto reload = reinterpret_cast<Reload>(plat_find_symbol(avlmDLL, "AVLMReloadPlugins")))
+        reload();
+    };
+  struct Place {
+    float x1, x2;
+    std::vector<unsigned char> drawn;
+  };
+  std::vector<Place> places; // before the reloads, then after each
+  float rx1 = 0, ry1 = 0, rx2 = 0, ry2 = 0;
+  at_stage = [&](const char* stage) {
+    const int shown = frame_no + 1;
+    // The plugins menu held open, so that the bar is drawn every frame.
+    if (!strcmp(stage, "messages") && menu_named("Plugins") >= 0) mnw.menu_up = menu_named("Plugins");
+    if (strcmp(stage, "present") || shown < kFirst - 1 || (shown - (kFirst - 1)) % kEvery) return;
+    if ((int)places.size() > kReloads) return;
+    const int m = menu_named("Plugins");
+    if (m < 0) return;
+    if (places.empty()) rx1 = mnw.menux1[m], ry1 = mnw.menuy1[m], rx2 = mnw.menux2[m], ry2 = mnw.menuy2[m];
+    places.push_back({mnw.menux1[m], mnw.menux2[m], pixels_at_units(rx1, ry1, rx2, ry2)});
+  };
+  run(kFirst + kReloads * kEvery + 2, "");
+  const std::string log = slurp(data / "Error.out");
+  size_t loads = 0;
+  for (size_t at = log.find("Loaded: "); at != std::string::npos; at = log.find("Loaded: ", at + 1)) loads++;
+  EXPECT_EQ(loads, (size_t)kReloads + 1) << "the sample is loaded again at each reload";
+  ASSERT_EQ((int)places.size(), kReloads + 1);
+  ASSERT_FALSE(places[0].drawn.empty());
+  bool lettered = false; // the title's letters stand out from the bar
+  for (size_t k = 4; k < places[0].drawn.size(); k += 4)
+    lettered = lettered || std::memcmp(&places[0].drawn[k], &places[0].drawn[0], 3) != 0;
+  EXPECT_TRUE(lettered) << "the bar and its title are drawn";
+  for (int k = 1; k <= kReloads; k++) {
+    EXPECT_EQ(places[k].x1, places[0].x1) << "after reload " << k;
+    EXPECT_EQ(places[k].x2, places[0].x2) << "after reload " << k;
+    EXPECT_TRUE(places[k].drawn == places[0].drawn) << "the title drawn as before, reload " << k;
+  }
 }
 
 }  // namespace

@@ -59,6 +59,19 @@ TEST(ManagerProgram, ARecorderPluginSeesTheWholeRun)
   for (const char* l : {"message 0 104 0 as 1", "message 0 103 0 as 1", "disable 1", "stop 1"})
     expect.push_back(l);
   EXPECT_EQ(seen, expect);
+
+  // The version the manager hands its plugins is the one the program
+  // prints: "aerovant 6.70" is 670.
+  const fs::path printed = d / "version.txt";
+  ASSERT_EQ(system(("'" AV_AEROVANT_EXE "' --version >'" + printed.string() + "' 2>/dev/null").c_str()), 0);
+  const std::string version = slurp(printed);
+  ASSERT_EQ(version.rfind("aerovant ", 0), 0u) << version;
+  const int hundredths = (int)std::lround(std::stod(version.substr(9)) * 100);
+  const std::vector<std::string> told = lines(prefs / "recorder.avp.txt");
+  EXPECT_NE(std::find(told.begin(), told.end(), "versions " + std::to_string(hundredths) + " 100 1"),
+            told.end())
+      << version;
+  EXPECT_EQ(hundredths, 670);
   fs::remove_all(d);
 }
 

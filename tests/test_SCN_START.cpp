@@ -62,20 +62,26 @@ TEST(SceneDriver, DrawingHooksRunInTheirOrderAndAnswersSkipOnlyTheirPasses)
 {
   struct Case {
     int refused;
+    int vectors; // the roads and wires settings
     std::vector<int> expected;
   } cases[] = {
-      {-1, {2, 6, 7, 4, 5, 3, 8, 9, 10, 11}},
-      {2, {2, 3, 8, 9, 10, 11}},     // terrain, vectors and airports skipped, 3 still called
-      {10, {2, 6, 7, 4, 5, 3, 8, 9, 10, 11}},   // no aircraft drawn, 11 still called
+      {-1, 1, {2, 6, 7, 4, 5, 3, 8, 9, 10, 11}},
+      {2, 1, {2, 3, 8, 9, 10, 11}},     // terrain, vectors and airports skipped, 3 still called
+      {10, 1, {2, 6, 7, 4, 5, 3, 8, 9, 10, 11}},   // no aircraft drawn, 11 still called
+      {-1, 0, {2, 6, 7, 4, 5, 3, 8, 9, 10, 11}},   // no roads drawn, their hooks still sent
   };
   auto saved = KL_host.AVPDoDrawingHook;
   KL_host.AVPDoDrawingHook = record_hook;
   for (const Case& c : cases) {
     flying_frame();
-    hooks.clear();
-    refuse = c.refused;
-    update_scene_3d();
-    EXPECT_EQ(hooks, c.expected) << "refusing hook " << c.refused;
+    set.drawvectors = set.drawtlines = c.vectors;
+    for (int frame = 0; frame < 2; frame++) {
+      hooks.clear();
+      refuse = c.refused;
+      update_scene_3d();
+      EXPECT_EQ(hooks, c.expected) << "refusing hook " << c.refused << ", vectors " << c.vectors
+                                   << ", frame " << frame;
+    }
   }
   KL_host.AVPDoDrawingHook = saved;
 }

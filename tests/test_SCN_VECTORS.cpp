@@ -524,9 +524,8 @@ TEST_F(VectorPass, PylonsAndSaggingWires)
   EXPECT_TRUE(faces == 2 * 20 || faces == 2 * 2 * 20) << faces << " (quads may come back as two triangles)";
 }
 
-// Hook 6 is asked only with the vector switch on; hook 7 is called
-// whatever the switches.
-TEST_F(VectorPass, HookSevenIsCalledEvenWithTheVectorSwitchOff)
+// Hooks 6 and 7 are called whatever the switches.
+TEST_F(VectorPass, HooksSixAndSevenAreCalledEvenWithTheVectorSwitchOff)
 {
   plain_textures();
   auto saved = KL_host.AVPDoDrawingHook;
@@ -534,7 +533,7 @@ TEST_F(VectorPass, HookSevenIsCalledEvenWithTheVectorSwitchOff)
   struct Case {
     int vectors, tlines;
     int h6, h7;
-  } cases[] = {{1, 0, 1, 1}, {0, 1, 0, 1}, {0, 0, 0, 1}, {1, 1, 1, 1}};
+  } cases[] = {{1, 0, 1, 1}, {0, 1, 1, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}};
   for (const Case& c : cases) {
     memset(hook_calls, 0, sizeof hook_calls);
     set.drawvectors = c.vectors, set.drawtlines = c.tlines, set.drawcars = 0;

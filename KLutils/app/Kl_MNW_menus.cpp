@@ -19,7 +19,7 @@
 
 static bool inf_at_end() { return inf[inf_slot()].eof(); }
 
-static float bar_x;                        // left edge of the next top-level title
+static const float BAR_LEFT = 12, BAR_GAP = 12; // first title's left edge; gap between titles
 static float m_x1, m_y1, m_x2, m_y2;       // box of the open menu's items
 
 static bool companion() { return MACIBM_program != PROG_AEROVANT; }
@@ -51,6 +51,19 @@ static void clear_menus()
   mnw.menu_up = -1;
 }
 
+// The left edge of a new top-level title: menu 0 starts the bar, any other
+// follows the rightmost title still on the bar, so that a menu taken away
+// and made again (a plugin reload) takes its old place, not one further on.
+static float next_title_x(int menu)
+{
+  if (menu == 0) return BAR_LEFT;
+  float x = BAR_LEFT;
+  for (int m = 0; m < MENU_MAX; m++)
+    if (m != menu && mnw.menu_name[m][0] && mnw.menu_prnt[m] == -1)
+      x = fltmax2(x, mnw.menux2[m] + BAR_GAP);
+  return x;
+}
+
 void MACIBM_create_menu(int menu, int parent_code, const char* title)
 {
   int n = (int)strlen(title);
@@ -66,13 +79,11 @@ void MACIBM_create_menu(int menu, int parent_code, const char* title)
   put_menu_text(mnw.menu_name[menu], title);
   if (parent_code == 0) {
     mnw.menu_prnt[menu] = -1;
-    if (menu == 0) bar_x = 12;
-    float w = korean() ? 14.0f : 7.0f;
-    mnw.menux1[menu] = bar_x;
-    mnw.menux2[menu] = bar_x + n * w;
+    const float w = korean() ? 14.0f : 7.0f, x = next_title_x(menu);
+    mnw.menux1[menu] = x;
+    mnw.menux2[menu] = x + n * w;
     mnw.menuy1[menu] = mnw.yoff + 750;
     mnw.menuy2[menu] = mnw.yoff + 768;
-    bar_x = bar_x + n * w + 12;
   } else {
     int p = parent_code / 100, k = parent_code % 100;
     if (p < 0 || p >= MENU_MAX || k < 0 || k >= ITEM_MAX) {

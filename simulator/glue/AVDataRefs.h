@@ -6,11 +6,22 @@
 
 #include <cstdint>
 
-// A scalar row: the variable is an int32_t or a float.
+// How a row's value is kept in its variable: the variable's type ('i'
+// int32_t, 'f' float, 'd' double; 0 the row's own) and the factor that
+// turns the variable's value into the row's unit (row = variable x scale).
+// A row whose variable has its own type and scale 1 is a plain row.
+struct AVDataForm {
+  char type = 0;
+  float scale = 1;
+};
+
+// A scalar row: an int or float value, kept in a variable of its own
+// numeric type or another.
 struct AVDataItem {
   const char* name; // null ends the table
   int32_t write;    // 1 plugins may write
   void* data;       // the variable
+  AVDataForm form = {};
 };
 
 // An array row: count elements (bytes for a byte block) from data on.
@@ -19,6 +30,7 @@ struct AVArrayDataItem {
   int32_t write;
   int32_t count;
   void* data;
+  AVDataForm form = {};
 };
 
 // The type bits of the plugin interface.
@@ -55,6 +67,14 @@ int32_t AVGetFloatArrayData(void* row, float* values, int32_t offset, int32_t ma
 void AVSetFloatArrayData(void* row, float* values, int32_t offset, int32_t count);
 int32_t AVGetByteArrayData(void* row, void* values, int32_t offset, int32_t max);
 void AVSetByteArrayData(void* row, void* values, int32_t offset, int32_t count);
+// Scalar rows kept in another type or unit: the reference value is the row.
+// Reads convert the variable, writes convert back (rounded to the nearest
+// whole number for an int variable).  The array accessors above convert
+// element by element for array rows of that kind.
+int32_t AVGetIntConverted(void* row);
+void AVSetIntConverted(void* row, int32_t value);
+float AVGetFloatConverted(void* row);
+void AVSetFloatConverted(void* row, float value);
 
 // Registers every row of the five tables, in table order, through the bound
 // manager's register entry (nothing without one), with only the accessor

@@ -380,7 +380,7 @@ static void world_passes(const frame_struct& fr)
   if (AVPDoDrawingHook(2) && fr.ground_visible) {
     terrain_grid_2d_3d(planexyz, mnw.i1_plot, mnw.j1_plot, mnw.i2_plot - 1, mnw.j2_plot - 1,
                        mnw.ic_plot, mnw.jc_plot, 3, 2000, 1);
-    if (set.drawvectors || set.drawtlines) plot_vectors1();
+    plot_vectors1(); // sends drawing hooks 6 and 7 whatever the vector settings
     plot_airports();
     if (set.drawvectors || set.drawtlines) plot_vectors2();
   }

@@ -430,7 +430,9 @@ float wire_height(float u)
 
 void plot_vectors1()
 {
-  if (set.drawvectors && AVPDoDrawingHook(6)) {
+  // The plugins' hooks around the roads come every frame, the roads only
+  // with the vector setting on.
+  if (AVPDoDrawingHook(6) && set.drawvectors) {
     set_cone(750.0f);
     plot_rivers();
     plot_ways();
