@@ -96,25 +96,25 @@ void manage_ren()
 
   int buildings = set.aglevel > 0 ? 1 : 0;
   const draw_switch switches[] = {
-      {50, 444, &set.drawacf, 124, "This will draw other aircraft flying around, hitting the frame-rate a bit."},
-      {50, 404, &set.drawobs, 125, "This will draw custom buildings, etc, hitting the frame-rate a bit."},
-      {50, 364, &buildings, 126,
+      {50, 444, &set.drawacf, txt(124), "This will draw other aircraft flying around, hitting the frame-rate a bit."},
+      {50, 404, &set.drawobs, txt(125), "This will draw custom buildings, etc, hitting the frame-rate a bit."},
+      {50, 364, &buildings, txt(126),
        "This will draw hundreds of auto-generated buildings. You must have a high-end machine for this one!"},
-      {160, 444, &set.drawtexlites, 127,
+      {160, 444, &set.drawtexlites, txt(127),
        "This will draw textured rather than point lights on the runways, etc. It is pretty video-card intensive."},
-      {160, 404, &set.drawgload, 128, "This will dim the view as you pull high-G, simulating blackout."},
-      {270, 444, &set.drawtlines, 129, "This will draw taxilines at the airports."},
-      {270, 404, &set.drawfires, 130,
+      {160, 404, &set.drawgload, txt(128), "This will dim the view as you pull high-G, simulating blackout."},
+      {270, 444, &set.drawtlines, txt(129), "This will draw taxilines at the airports."},
+      {270, 404, &set.drawfires, txt(130),
        "This will draw random forest fires, which you can put out by flying over them in the B-26 and dropping "
        "flame retardant on them."},
-      {380, 444, &set.drawrigs, 131,
+      {380, 444, &set.drawrigs, txt(131),
        "This will draw oil rigs for you to land helicopters (or the V-22 Osprey?\?\?) on."},
-      {380, 404, &set.drawships, 132,
+      {380, 404, &set.drawships, txt(132),
        "This will draw aircraft carriers and frigates which you can land planes and helos on."},
-      {490, 444, &set.drawvectors, 133,
+      {490, 444, &set.drawvectors, txt(133),
        "This will draw roads, railroad tracks, and powerlines in accurate locations, allowing you to practice "
        "landing on highways after an engine failure."},
-      {490, 404, &set.drawcars, 134,
+      {490, 404, &set.drawcars, txt(134),
        "This will draw cars on the roads, allowing you to practice merging with highway traffic as you land after "
        "an engine-failure."},
   };
@@ -162,7 +162,7 @@ void manage_ren()
   label(50, 155, mnw.text[144]);
   OGL_string(COLOUR_TEXT, 50, 145, mnw.text[594], mnw.win_dx - 100, FONT_SMALL);
   label(50, 115, mnw.text[145]);
-  for (int k = 0; k < 4; k++) label(50, 105.0f - 10 * k, mnw.text[146 + k]);
+  for (int k = 0; k < 4; k++) label(50, 105.0f - 10 * k, mnw.text[txt_span(146, 149) + k]);
   label(50, 65, mnw.text[512]);
   label(50, 55, mnw.text[521]);
   gl_text(200, 165, GL_VENDOR);
