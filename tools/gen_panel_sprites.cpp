@@ -134,7 +134,7 @@ const struct {
     {SHEET_NEAREST, 1, 324, 127, 379, "font 109"},      {SHEET_NEAREST, 1, 261, 127, 316, "font 112"},
     {SHEET_NEAREST, 1, 178, 91, 189, "font 110"},       {SHEET_NEAREST, 1, 158, 91, 169, "font 111"},
     {SHEET_NEAREST, 1, 138, 85, 149, "font 116"},       {SHEET_NEAREST, 0, 0, 252, 88, "font 119"},
-    {SHEET_NEAREST, 0, 88, 84, 110, "font 119 last row"}, {SHEET_LINEAR, 25, 148, 92, 159, "font 117"},
+    {SHEET_NEAREST, 0, 88, 120, 110, "font 119 last row"}, {SHEET_LINEAR, 25, 148, 92, 159, "font 117"},
     {SHEET_LINEAR, 25, 130, 92, 141, "font 118"},
 };
 
