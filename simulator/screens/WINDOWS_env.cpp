@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "FLTUTIL.h"
 #include "FUNCT_local.h"
@@ -251,7 +252,11 @@ void preview_group()
   else
     snprintf(s, sizeof s, "%s %s", mnw.text[247], pln[0].author);
   label(700, 415, s);
-  label(700, 165, set.plane_path[0]);
+  // A long path keeps its end (the file's name) inside the screen.
+  const size_t path_room = (size_t)((mnw.win_dx - 700 - 6) / 6);
+  const size_t path_len = strlen(set.plane_path[0]);
+  if (path_len <= path_room || path_room < 4) label(700, 165, set.plane_path[0]);
+  else label(700, 165, (std::string("...") + (set.plane_path[0] + path_len - (path_room - 3))).c_str());
   if (BTN_bool_action(838, 140, 0, 1, mnw.text[249]) &&
       MACIBM_opensave(998, 3, set.plane_name[0], set.plane_path[0]))
     load_plane(0);

@@ -6,6 +6,9 @@
 
 #include <GL/gl.h>
 
+#include <cstdio>
+#include <cstring>
+
 #include "KL_BTN.h"
 #include "KL_DRPLANE.h"
 #include "KL_GRAPH.h"
@@ -16,6 +19,9 @@
 namespace {
 
 enum { COLOUR_TEXT = 61, FONT_SMALL = 104 };
+// A caption set above a digit field or a list sits clear of its upper
+// arrows, which reach 26 units above the field's baseline.
+const float CAPTION_ABOVE_FIELD = 29;
 
 void label(float x, float y, const char* s) { BTN_util_draw_label(x, y, LABEL_ONE_LINE, s); }
 
@@ -88,11 +94,19 @@ void manage_ren()
               "could try turning it off to run at different monitor resolutions than Aerovant, though, if you like.");
   const char* res_help = "This is the monitor resolution you wish to run at. 1024x768 is recomended.";
   BTN_float_range(66, 112, 514, &mnw.xres_req, 4, 0, 1024, 9999, mnw.text[121], res_help);
-  BTN_float_range(66, 175, 514, &mnw.yres_req, 4, 0, 768, 9999, mnw.text[122], res_help);
+  // The height field and the colour list stand too near the field on their
+  // left for a caption between: theirs go above them, clear of its digits
+  // (the height's just right of the texture list's lower arrow).
+  BTN_float_range(66, 175, 514, &mnw.yres_req, 4, 0, 768, 9999, "", res_help);
+  label(184, 514 + CAPTION_ABOVE_FIELD, mnw.text[122]);
   int depth = mnw.cres_req == 32 ? 1 : 0;
-  if (BTN_textlist(320, 514, &depth, mnw.text[123], mnw.text[214],
+  if (BTN_textlist(320, 514, &depth, mnw.text[123], "",
                    "The changes will take effect at re-start. At least 16 meg of VRAM is required for 32-bit color."))
     mnw.cres_req = depth == 1 ? 32 : 16;
+  char depth_caption[KL_STR];
+  snprintf(depth_caption, sizeof depth_caption, "%s", mnw.text[214]);
+  if (char* bar = strchr(depth_caption, '|')) *bar = 0;
+  label(320 - 3.0f * (float)strlen(depth_caption), 514 + CAPTION_ABOVE_FIELD, depth_caption);
 
   int buildings = set.aglevel > 0 ? 1 : 0;
   const draw_switch switches[] = {
