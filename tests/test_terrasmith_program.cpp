@@ -2,15 +2,17 @@
 // default tile and writes its preference file; a missing airport or navaid
 // database ends it naming the file; the databases' capacities are refused
 // one record beyond them and loaded up to them; scripted keys zoom and pan
-// within the tile.
+// within the tile; an idle editor shows its map in every frame.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/wait.h>
 
+#include "KL_GRAPH.h"
 #include "KL_TYPES_editors.h"
 #include "KL_TYPES_world.h"
 #include "Kl_MNW.h"
@@ -210,4 +212,43 @@ TEST_F(TerrasmithProgram, TowerAndStartPositionsStayNearTheFirstRunway)
   EXPECT_EQ(nav_wrl_max, 1);
   EXPECT_EQ(nav_type[1], 2);
   EXPECT_EQ(nav_type[2], 0) << "the slots past the file are empty";
+}
+
+// What each frame of an in-process run drew: the start-up splash's loading
+// line, and the map screen's own "overlay" button caption.
+namespace {
+struct frame_texts { bool splash = false, map = false; };
+std::vector<frame_texts> idle_frames;
+void idle_text(const char* text, int, int number, const float*)
+{
+  if (number || !text || idle_frames.empty()) return;
+  if (!strcmp(text, "Loading texture sets.")) idle_frames.back().splash = true;
+  if (mnw.text[68][0] && !strcmp(text, mnw.text[68])) idle_frames.back().map = true;
+}
+void idle_stage(const char* stage)
+{
+  if (!strcmp(stage, "present")) idle_frames.emplace_back();
+}
+}  // namespace
+
+TEST_F(TerrasmithProgram, AnIdleEditorShowsItsMapInEveryFrame)
+{
+  std::vector<std::string> args = {"terrasmith", "--data", data.string(), "--prefs", prefs.string(),
+                                   "--fixed-dt", "0.02", "--frames", "50"};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  ASSERT_LT(plat_parse_options((int)argv.size(), argv.data(), "terrasmith"), 0);
+  idle_frames.assign(1, {});
+  OGL_text_trace = idle_text;
+  KL_frame_trace = idle_stage;
+  gdone = 0;
+  wrl_winmain();
+  OGL_text_trace = nullptr;
+  KL_frame_trace = nullptr;
+  ASSERT_GE(idle_frames.size(), 50u);
+  // The last 40 frames: the map, and never the splash over it.
+  for (size_t f = idle_frames.size() - 41; f + 1 < idle_frames.size(); f++) {
+    EXPECT_TRUE(idle_frames[f].map) << "frame " << f;
+    EXPECT_FALSE(idle_frames[f].splash) << "frame " << f;
+  }
 }
