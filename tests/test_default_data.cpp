@@ -660,6 +660,21 @@ TEST(DefaultData, EveryTextTheCodeUsesIsInEveryLanguage)
     }
 }
 
+// The airfoil editor's labels (entries 0 to 25) follow its fields in screen
+// order, so each field reads its own name: a word of each label, by field.
+TEST(DefaultData, TheAirfoilEditorsLabelsFollowItsFields)
+{
+  std::map<int, std::string> t;
+  ASSERT_TRUE(parse_texts(DATA + "Resources/text/english/Wingshaper.txt", false, t));
+  const struct { int entry; const char* word; } fields[] = {
+      {0, "Reynolds"},       {1, "Thickness"},    {2, "Mach"},          {3, "zero"},           {4, "slope"},
+      {6, "Maximum lift"},   {9, "after stall"},  {10, "Minimum drag"}, {11, "minimum drag"},  {12, "10 degrees"},
+      {13, "power"},         {14, "bucket lift"}, {15, "bucket width"}, {16, "bucket depth"},  {17, "bucket power"},
+      {18, "angle 1"},       {19, "angle 2"},     {20, "-20"},          {23, "at 20"},         {24, "Negative stall"},
+      {25, "Positive stall"}};
+  for (const auto& f : fields) EXPECT_NE(t[f.entry].find(f.word), std::string::npos) << f.entry << ": " << t[f.entry];
+}
+
 // The language generator refuses a text source that lacks an entry the
 // code uses, naming the entry, the language and the place in the code.
 TEST(DefaultData, TheLanguageGeneratorRefusesASourceLackingAUsedText)
