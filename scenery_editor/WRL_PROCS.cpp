@@ -76,9 +76,11 @@ void move_to_right_file(const char* name, float lat, float lon)
 int check_if_custom()
 {
   if (mnw.custom_scene_path[0]) return 0;
-  OGL_string(61, 40, 580, mnw.text[540], 9999, 100);
-  OGL_string(61, 40, 520, mnw.text[541], 9999, 100);
-  OGL_string(61, 40, 420, mnw.text[542], 9999, 100);
+  // The notice says what to do, wrapped in the column left of the map.
+  const float width = mnw.map_bound_x1 - 70;
+  OGL_string(61, 40, 580, mnw.text[540], width, 100);
+  OGL_string(61, 40, 520, mnw.text[541], width, 100);
+  OGL_string(61, 40, 420, mnw.text[542], width, 100);
   return 1;
 }
 

@@ -2,7 +2,8 @@
 // default tile and writes its preference file; a missing airport or navaid
 // database ends it naming the file; the databases' capacities are refused
 // one record beyond them and loaded up to them; scripted keys zoom and pan
-// within the tile; an idle editor shows its map in every frame.
+// within the tile; an idle editor shows its map in every frame, and on the
+// default tile says how to make the tile editable.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -217,13 +218,14 @@ TEST_F(TerrasmithProgram, TowerAndStartPositionsStayNearTheFirstRunway)
 // What each frame of an in-process run drew: the start-up splash's loading
 // line, and the map screen's own "overlay" button caption.
 namespace {
-struct frame_texts { bool splash = false, map = false; };
+struct frame_texts { bool splash = false, map = false, notice = false; };
 std::vector<frame_texts> idle_frames;
 void idle_text(const char* text, int, int number, const float*)
 {
   if (number || !text || idle_frames.empty()) return;
   if (!strcmp(text, "Loading texture sets.")) idle_frames.back().splash = true;
   if (mnw.text[68][0] && !strcmp(text, mnw.text[68])) idle_frames.back().map = true;
+  if (strstr(text, "\"Custom Scenery\"")) idle_frames.back().notice = true;
 }
 void idle_stage(const char* stage)
 {
@@ -246,9 +248,12 @@ TEST_F(TerrasmithProgram, AnIdleEditorShowsItsMapInEveryFrame)
   OGL_text_trace = nullptr;
   KL_frame_trace = nullptr;
   ASSERT_GE(idle_frames.size(), 50u);
-  // The last 40 frames: the map, and never the splash over it.
+  // The last 40 frames: the map, and never the splash over it.  The
+  // default tile is the default scenery's, so the terrain mode says how to
+  // make it editable.
   for (size_t f = idle_frames.size() - 41; f + 1 < idle_frames.size(); f++) {
     EXPECT_TRUE(idle_frames[f].map) << "frame " << f;
     EXPECT_FALSE(idle_frames[f].splash) << "frame " << f;
+    EXPECT_TRUE(idle_frames[f].notice) << "frame " << f;
   }
 }
