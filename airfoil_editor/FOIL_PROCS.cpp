@@ -294,13 +294,15 @@ void foil_file_command(int code)
   }
 }
 
+int (*foil_ask_save)(const char* name, int cancel) = MACIBM_nuke_alert;
+
 void check_foil_save(int code)
 {
   if (!fset.foil_mod) {
     foil_file_command(code);
     return;
   }
-  switch (MACIBM_nuke_alert(fset.foil_name, 1)) {
+  switch (foil_ask_save(fset.foil_name, 1)) {
     case 1: {
       const int saved = fset.has_path ? foil_write_checked(fset.foil_path) : save_foil_as();
       if (saved) foil_file_command(code);   // a cancelled or failed save stops here
@@ -313,6 +315,20 @@ void check_foil_save(int code)
 
 int resave_all_foils()
 {
+  // The re-save reads every file over the airfoil being edited, so unsaved
+  // changes get the save question first: Save (a failed or cancelled save
+  // stops the re-save), Don't Save, or Cancel, which re-saves nothing.
+  if (fset.foil_mod) {
+    switch (foil_ask_save(fset.foil_name, 1)) {
+      case 1: {
+        const int saved = fset.has_path ? foil_write_checked(fset.foil_path) : save_foil_as();
+        if (!saved) return 0;
+        break;
+      }
+      case 2: break;
+      default: return 0;
+    }
+  }
   MACIBM_alert(mnw.top_win, "OK I shall now re-save every airfoil in the AIRFOILS folder.",
                "This will get them all up to the latest format.",
                "This new format has data all the way to plus and minus 180 degrees angle of attack.",
