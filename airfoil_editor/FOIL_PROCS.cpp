@@ -391,6 +391,10 @@ int foil_winmain()
   fset.foil_name[KL_STR - 1] = 0;
   fset.foil_path[KL_STR - 1] = 0;
   fset.full_range = fset.full_range ? 1 : 0;
+  // Saves cut short before this run (the program killed while writing)
+  // left their temporaries in the folders it saves into.
+  remove_interrupted_saves((std::string(app_path) + "Airfoils:").c_str());
+  remove_interrupted_saves_beside(fset.foil_path);
   if (foil_read(fset.foil_path)) {
     fset.has_path = 1;
   } else {

@@ -460,6 +460,12 @@ void wrl_start()
 
   handle_prefs(0, 7, gen_path);
   keep_prefs_in_range();
+  // Saves cut short before this run (the program killed while writing)
+  // left their temporaries in the folders it saves into: the default
+  // scenery's tile and database folders and each custom scenery's tiles.
+  remove_interrupted_saves(ear_path);
+  remove_interrupted_saves(mar_path);
+  if (cus_path[0]) remove_interrupted_saves_below(cus_path, "Earth nav data");
   wset.map_dirty = wset.apt_dirty = wset.nav_dirty = wset.has_overlay = 0;
   wset.drawtex = 1;
   wset.vec_mode = 7;

@@ -6,10 +6,12 @@
 // default tile says how to make the tile editable.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 
@@ -256,4 +258,40 @@ TEST_F(TerrasmithProgram, AnIdleEditorShowsItsMapInEveryFrame)
     EXPECT_FALSE(idle_frames[f].splash) << "frame " << f;
     EXPECT_TRUE(idle_frames[f].notice) << "frame " << f;
   }
+}
+
+// What a save killed midway leaves: the temporary beside the tile or the
+// database, from before the start.  The next start removes each with one
+// line in "Error.out"; a file of another form and a temporary newer than
+// the start stay.
+TEST_F(TerrasmithProgram, TheStartRemovesTheTemporariesOfInterruptedSaves)
+{
+  const fs::path built = fs::path(AV_DATA_DIR) / "Resources" / "Earth nav data";
+  for (const char* f : {"apt.dat", "nav.dat", "fix.dat"})
+    if (fs::exists(built / f)) fs::create_symlink(built / f, db / f);
+  use_db();
+  const fs::path nav = data / "Resources" / "Earth nav data";
+  const fs::path mine = data / "Custom Scenery" / "Mine" / "Earth nav data";
+  fs::create_directories(mine);
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  const auto later = fs::file_time_type::clock::now() + std::chrono::hours(1);
+  const fs::path gone[] = {nav / "apt.dat.Ab12Cd", mine / "+33-119.env.x0y9z8"};
+  for (const fs::path& p : gone) {
+    spit(p, "I\n");
+    fs::last_write_time(p, old);
+  }
+  spit(mine / "notes.txt", "kept");
+  fs::last_write_time(mine / "notes.txt", old);
+  spit(mine / "+34-119.env.abcdef", "kept");
+  fs::last_write_time(mine / "+34-119.env.abcdef", later);
+  ASSERT_EQ(run(5), 0) << errors();
+  for (const fs::path& p : gone) EXPECT_FALSE(fs::exists(p)) << p;
+  EXPECT_TRUE(fs::exists(mine / "notes.txt"));
+  EXPECT_TRUE(fs::exists(mine / "+34-119.env.abcdef"));
+  const std::string err = errors();
+  int lines = 0;
+  std::istringstream in(err);
+  for (std::string l; std::getline(in, l);)
+    if (l.find("the temporary file of a save that was interrupted") != std::string::npos) lines++;
+  EXPECT_EQ(lines, 2) << err;
 }
