@@ -129,6 +129,11 @@ int pln_winmain()
   pset.plane_path[0][KL_STR - 1] = 0;
   pset.plane_name[0][KL_STR - 1] = 0;
   pset.weapn_name[KL_STR - 1] = 0;
+  // Saves cut short before this run (the program killed while writing)
+  // left their temporaries in the folders it saves into.
+  remove_interrupted_saves_beside(pset.plane_path[0]);
+  remove_interrupted_saves(wpn_path);
+  if (pset.weapn_name[0]) remove_interrupted_saves_beside((std::string(wpn_path) + pset.weapn_name).c_str());
   // Without an aircraft to open, the new aircraft's defaults clear the
   // designed weapon too; the weapon remembered is opened all the same.
   char weapon[KL_STR];

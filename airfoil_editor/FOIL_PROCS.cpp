@@ -297,13 +297,15 @@ void foil_file_command(int code)
   }
 }
 
+int (*foil_ask_save)(const char* name, int cancel) = MACIBM_nuke_alert;
+
 void check_foil_save(int code)
 {
   if (!fset.foil_mod) {
     foil_file_command(code);
     return;
   }
-  switch (MACIBM_nuke_alert(fset.foil_name, 1)) {
+  switch (foil_ask_save(fset.foil_name, 1)) {
     case 1: {
       const int saved = fset.has_path ? foil_write_checked(fset.foil_path) : save_foil_as();
       if (saved) foil_file_command(code);   // a cancelled or failed save stops here
@@ -316,6 +318,20 @@ void check_foil_save(int code)
 
 int resave_all_foils()
 {
+  // The re-save reads every file over the airfoil being edited, so unsaved
+  // changes get the save question first: Save (a failed or cancelled save
+  // stops the re-save), Don't Save, or Cancel, which re-saves nothing.
+  if (fset.foil_mod) {
+    switch (foil_ask_save(fset.foil_name, 1)) {
+      case 1: {
+        const int saved = fset.has_path ? foil_write_checked(fset.foil_path) : save_foil_as();
+        if (!saved) return 0;
+        break;
+      }
+      case 2: break;
+      default: return 0;
+    }
+  }
   MACIBM_alert(mnw.top_win, "OK I shall now re-save every airfoil in the AIRFOILS folder.",
                "This will get them all up to the latest format.",
                "This new format has data all the way to plus and minus 180 degrees angle of attack.",
@@ -378,6 +394,10 @@ int foil_winmain()
   fset.foil_name[KL_STR - 1] = 0;
   fset.foil_path[KL_STR - 1] = 0;
   fset.full_range = fset.full_range ? 1 : 0;
+  // Saves cut short before this run (the program killed while writing)
+  // left their temporaries in the folders it saves into.
+  remove_interrupted_saves((std::string(app_path) + "Airfoils:").c_str());
+  remove_interrupted_saves_beside(fset.foil_path);
   if (foil_read(fset.foil_path)) {
     fset.has_path = 1;
   } else {
@@ -534,39 +554,39 @@ bool draw_fields()
   airf_struct& f = afl[kEdit];
   bool any = false;
   // Group 4: the section.
-  any |= field(COL_GENERAL, 138, 666, &f.re_num[0][0][0], 3, 1, 0, 0, kHelpRe);
-  any |= field(COL_GENERAL, 138, 606, &f.t_rat[0][0][0], 4, 3, 0, 1, kHelpT);
-  any |= field(COL_GENERAL, 298, 606, &f.mach_div[0][0][0], 4, 3, 0, 2, kHelpMach);
+  any |= field(COL_GENERAL, 138, 666, &f.re_num[0][0][0], 3, 1, 0, txt(0), kHelpRe);
+  any |= field(COL_GENERAL, 138, 606, &f.t_rat[0][0][0], 4, 3, 0, txt(1), kHelpT);
+  any |= field(COL_GENERAL, 298, 606, &f.mach_div[0][0][0], 4, 3, 0, txt(2), kHelpMach);
   // Group 3: lift.
   bool lift = false;
-  lift |= field(COL_LIFT, 58, 528, &f.clB[0][0][0], 5, 4, 1, 3, kHelpClB);
-  lift |= field(COL_LIFT, 138, 528, &f.clM[0][0][0], 5, 4, 0, 4, kHelpClM);
-  lift |= field(COL_LIFT, 218, 528, &f.Lpow, 5, 4, 0, 5, kHelpLpow);
-  lift |= field(COL_LIFT, 298, 528, &f.Lstall, 5, 4, 0, 6, kHelpLstall);
-  lift |= field(COL_LIFT, 58, 468, &f.Ldrop1, 5, 4, 0, 7, kHelpLdrop1);
-  lift |= field(COL_LIFT, 138, 468, &f.Lpowstl, 5, 4, 0, 8, kHelpLpowstl);
-  lift |= field(COL_LIFT, 218, 468, &f.Ldrop2, 5, 4, 0, 9, kHelpLdrop2);
+  lift |= field(COL_LIFT, 58, 528, &f.clB[0][0][0], 5, 4, 1, txt(3), kHelpClB);
+  lift |= field(COL_LIFT, 138, 528, &f.clM[0][0][0], 5, 4, 0, txt(4), kHelpClM);
+  lift |= field(COL_LIFT, 218, 528, &f.Lpow, 5, 4, 0, txt(5), kHelpLpow);
+  lift |= field(COL_LIFT, 298, 528, &f.Lstall, 5, 4, 0, txt(6), kHelpLstall);
+  lift |= field(COL_LIFT, 58, 468, &f.Ldrop1, 5, 4, 0, txt(7), kHelpLdrop1);
+  lift |= field(COL_LIFT, 138, 468, &f.Lpowstl, 5, 4, 0, txt(8), kHelpLpowstl);
+  lift |= field(COL_LIFT, 218, 468, &f.Ldrop2, 5, 4, 0, txt(9), kHelpLdrop2);
   // Group 2: drag.
   bool drag = false;
-  drag |= field(COL_DRAG, 58, 396, &f.Dmin, 5, 4, 0, 10, kHelpDmin);
-  drag |= field(COL_DRAG, 138, 396, &f.DminCL, 5, 4, 1, 11, kHelpDminCL);
-  drag |= field(COL_DRAG, 218, 396, &f.Dal10, 5, 4, 0, 12, kHelpDal10);
-  drag |= field(COL_DRAG, 298, 396, &f.Dpow, 5, 4, 0, 13, kHelpDpow);
-  drag |= field(COL_DRAG, 58, 336, &f.Bloc, 5, 4, 1, 14, kHelpBloc);
-  drag |= field(COL_DRAG, 138, 336, &f.Bwidth, 5, 4, 0, 15, kHelpBwidth);
-  drag |= field(COL_DRAG, 218, 336, &f.Bdepth, 5, 4, 0, 16, kHelpBdepth);
-  drag |= field(COL_DRAG, 298, 336, &f.Bpower, 5, 4, 0, 17, kHelpBpower);
+  drag |= field(COL_DRAG, 58, 396, &f.Dmin, 5, 4, 0, txt(10), kHelpDmin);
+  drag |= field(COL_DRAG, 138, 396, &f.DminCL, 5, 4, 1, txt(11), kHelpDminCL);
+  drag |= field(COL_DRAG, 218, 396, &f.Dal10, 5, 4, 0, txt(12), kHelpDal10);
+  drag |= field(COL_DRAG, 298, 396, &f.Dpow, 5, 4, 0, txt(13), kHelpDpow);
+  drag |= field(COL_DRAG, 58, 336, &f.Bloc, 5, 4, 1, txt(14), kHelpBloc);
+  drag |= field(COL_DRAG, 138, 336, &f.Bwidth, 5, 4, 0, txt(15), kHelpBwidth);
+  drag |= field(COL_DRAG, 218, 336, &f.Bdepth, 5, 4, 0, txt(16), kHelpBdepth);
+  drag |= field(COL_DRAG, 298, 336, &f.Bpower, 5, 4, 0, txt(17), kHelpBpower);
   // Group 1: moment.
   bool moment = false;
-  moment |= field(COL_MOMENT, 138, 264, &f.cmal2, 5, 3, 1, 18, kHelpCmal);
-  moment |= field(COL_MOMENT, 218, 264, &f.cmal3, 5, 3, 1, 19, kHelpCmal);
-  moment |= field(COL_MOMENT, 58, 204, &f.cm1, 5, 4, 1, 20, kHelpCm1.c_str());
-  moment |= field(COL_MOMENT, 138, 204, &f.cm2, 5, 4, 1, 21, kHelpCm23.c_str());
-  moment |= field(COL_MOMENT, 218, 204, &f.cm3, 5, 4, 1, 22, kHelpCm23.c_str());
-  moment |= field(COL_MOMENT, 298, 204, &f.cm4, 5, 4, 1, 23, kHelpCm4.c_str());
+  moment |= field(COL_MOMENT, 138, 264, &f.cmal2, 5, 3, 1, txt(18), kHelpCmal);
+  moment |= field(COL_MOMENT, 218, 264, &f.cmal3, 5, 3, 1, txt(19), kHelpCmal);
+  moment |= field(COL_MOMENT, 58, 204, &f.cm1, 5, 4, 1, txt(20), kHelpCm1.c_str());
+  moment |= field(COL_MOMENT, 138, 204, &f.cm2, 5, 4, 1, txt(21), kHelpCm23.c_str());
+  moment |= field(COL_MOMENT, 218, 204, &f.cm3, 5, 4, 1, txt(22), kHelpCm23.c_str());
+  moment |= field(COL_MOMENT, 298, 204, &f.cm4, 5, 4, 1, txt(23), kHelpCm4.c_str());
   // Group 0: the stall angles, held off the ends of the tenth-degree rows.
-  any |= ranged(COL_STALL, 58, 132, &f.almin, -19.999f, -10.001f, 24, kHelpAlmin.c_str());
-  any |= ranged(COL_STALL, 298, 132, &f.almax, 10.001f, 19.999f, 25, kHelpAlmax.c_str());
+  any |= ranged(COL_STALL, 58, 132, &f.almin, -19.999f, -10.001f, txt(24), kHelpAlmin.c_str());
+  any |= ranged(COL_STALL, 298, 132, &f.almax, 10.001f, 19.999f, txt(25), kHelpAlmax.c_str());
   if (lift) g_curve = CURVE_LIFT;
   if (drag) g_curve = CURVE_DRAG;
   if (moment) g_curve = CURVE_MOMENT;

@@ -23,7 +23,11 @@ int save_foil_as();
 void foil_file_command(int code);
 // The command, after the save question when there are unsaved changes.
 void check_foil_save(int code);
-// Every "*.afl" file directly in the program's "Airfoils" folder read and
+// The save question both use: 1 Save, 2 Don't Save, 3 Cancel.  A test
+// puts its own answer here; it is MACIBM_nuke_alert.
+extern int (*foil_ask_save)(const char* name, int cancel);
+// After the save question when there are unsaved changes (a cancel or a
+// failed save re-saves nothing), every "*.afl" file directly in the program's "Airfoils" folder read and
 // written again in the current format; a file that does not read is
 // reported and left as it was.  The count of files written.
 int resave_all_foils();

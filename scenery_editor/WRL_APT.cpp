@@ -551,7 +551,7 @@ void runway_fields(int a)
   // Per end one row: slope indicators, runway lights, approach lights.
   for (int e = 0; e < 2; e++) {
     const float y = e == 0 ? 40 : 15;
-    BTN_textlist(470, y, &f.gs[e], "none|VASI|PAPI|PAPI-20", mnw.text[45 + e], lights_help);
+    BTN_textlist(470, y, &f.gs[e], "none|VASI|PAPI|PAPI-20", mnw.text[txt_span(45, 46) + e], lights_help);
     BTN_textlist(600, y, &f.lights[e], "none|MIRL|REIL|RCLS|TDZL|taxiway", "", lights_help);
     BTN_textlist(740, y, &f.approach[e],
                  "none|SSALR short app 1|SALS short app 2|ALSF1 full app 1|ALSF2 full app 2|ODALS rabbit only", "",
@@ -609,7 +609,7 @@ void handle_nav()
   }
   if (mnw.search_type == 0 || mnw.search_type == 1) mnw.search_type = 2;
   for (int k = 0; k < 9; k++)
-    BTN_is_int(40 + 38 * (k % 3), 700 - 22 * (k / 3), &mnw.search_type, NAV_MODE_TYPES[k], mnw.text[47 + k],
+    BTN_is_int(40 + 38 * (k % 3), 700 - 22 * (k / 3), &mnw.search_type, NAV_MODE_TYPES[k], mnw.text[txt_span(47, 55) + k],
                "View only NAVAIDs of this type for editing.");
   const int type = mnw.search_type;
 

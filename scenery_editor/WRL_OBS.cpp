@@ -270,14 +270,14 @@ void handle_obs()
 {
   if (check_if_custom()) return;
   static const struct { int tool, text; const char* help; } tools[] = {
-      {OBS_DELETE, 16, "Click on the map and you will delete whatever obstacle you click closest to if this mode is selected."},
-      {OBS_MOVE, 17, "Click on the map and you will move whatever obstacle you click closest to if this mode is selected."},
-      {OBS_SELECT, 18, "Click on the map and you will simply select whatever obstacle you click closest to if this mode is selected. Then the changes you make below will apply to that selected obstacle."},
-      {2, 19, "Click on the map to add one of these."},
-      {3, 20, "Click on the map to add one of these."},
-      {5, 22, "Click on the map to add one of these."},
-      {6, 23, "Click on the map to add one of these."},
-      {OBS_CUSTOM, 24, "Click on the map to add one of these."},
+      {OBS_DELETE, txt(16), "Click on the map and you will delete whatever obstacle you click closest to if this mode is selected."},
+      {OBS_MOVE, txt(17), "Click on the map and you will move whatever obstacle you click closest to if this mode is selected."},
+      {OBS_SELECT, txt(18), "Click on the map and you will simply select whatever obstacle you click closest to if this mode is selected. Then the changes you make below will apply to that selected obstacle."},
+      {2, txt(19), "Click on the map to add one of these."},
+      {3, txt(20), "Click on the map to add one of these."},
+      {5, txt(22), "Click on the map to add one of these."},
+      {6, txt(23), "Click on the map to add one of these."},
+      {OBS_CUSTOM, txt(24), "Click on the map to add one of these."},
   };
   float y = 640;
   for (const auto& t : tools) {

@@ -76,9 +76,11 @@ void move_to_right_file(const char* name, float lat, float lon)
 int check_if_custom()
 {
   if (mnw.custom_scene_path[0]) return 0;
-  OGL_string(61, 40, 580, mnw.text[540], 9999, 100);
-  OGL_string(61, 40, 520, mnw.text[541], 9999, 100);
-  OGL_string(61, 40, 420, mnw.text[542], 9999, 100);
+  // The notice says what to do, wrapped in the column left of the map.
+  const float width = mnw.map_bound_x1 - 70;
+  OGL_string(61, 40, 580, mnw.text[540], width, 100);
+  OGL_string(61, 40, 520, mnw.text[541], width, 100);
+  OGL_string(61, 40, 420, mnw.text[542], width, 100);
   return 1;
 }
 
@@ -463,6 +465,12 @@ void wrl_start()
 
   handle_prefs(0, 7, gen_path);
   keep_prefs_in_range();
+  // Saves cut short before this run (the program killed while writing)
+  // left their temporaries in the folders it saves into: the default
+  // scenery's tile and database folders and each custom scenery's tiles.
+  remove_interrupted_saves(ear_path);
+  remove_interrupted_saves(mar_path);
+  if (cus_path[0]) remove_interrupted_saves_below(cus_path, "Earth nav data");
   wset.map_dirty = wset.apt_dirty = wset.nav_dirty = wset.has_overlay = 0;
   wset.drawtex = 1;
   wset.vec_mode = 7;

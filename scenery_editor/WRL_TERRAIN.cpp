@@ -358,7 +358,7 @@ void handle_map()
       "Use this option to rotate the custom texture (if any) of the polygon you click on.",
       "Use this option to apply the texture selected in the list below to the polygon you click on.",
   };
-  for (int t = 0; t < 7; t++) BTN_is_int(30, 650 - 18.0f * t, &wset.map_mode, t, wrl_right(mnw.text[7 + t]), help[t]);
+  for (int t = 0; t < 7; t++) BTN_is_int(30, 650 - 18.0f * t, &wset.map_mode, t, wrl_right(mnw.text[txt_span(7, 13) + t]), help[t]);
 
   for (int k = 1; k <= TEX_APP_MAX; k++) {
     char label[8];

@@ -192,9 +192,9 @@ void handle_vec()
 {
   if (check_if_custom()) return;
   static const struct { int tool, text; const char* help; } tools[] = {
-      {VEC_DRAG, 0, "Use this option to drag nodes around to edit scenery."},
-      {VEC_INSERT, 1, "Use this option to add more nodes to get finer curves on the roads and railroads, etc."},
-      {VEC_REMOVE, 2, "Use this option to remove nodes to get simpler lines on the roads and railroads, etc."},
+      {VEC_DRAG, txt(0), "Use this option to drag nodes around to edit scenery."},
+      {VEC_INSERT, txt(1), "Use this option to add more nodes to get finer curves on the roads and railroads, etc."},
+      {VEC_REMOVE, txt(2), "Use this option to remove nodes to get simpler lines on the roads and railroads, etc."},
       {10, 73, ""}, {11, 74, ""}, {12, 75, ""}, {13, 76, ""}, {14, 77, ""}, {15, 78, ""},
   };
   float y = 640;
@@ -203,7 +203,7 @@ void handle_vec()
     y -= 22;
   }
   // The legend: one line per group in its map colour.
-  static const int legend[TILE_LINE_GROUPS] = {3, 4, 5, 6, 79, 80};
+  static const int legend[TILE_LINE_GROUPS] = {txt(3), txt(4), txt(5), txt(6), txt(79), txt(80)};
   BTN_frame2(2, 20, 110, 250, 80, "");
   for (int g = 0; g < TILE_LINE_GROUPS; g++) {
     const float ly = 180 - 10.0f * g;

@@ -45,7 +45,7 @@ class Text : public ::testing::Test {
   static void SetUpTestSuite()
   {
     load_sheet(300, "font_interface",
-               {{0, 175, 6, 11, 21, 91}, {134, 289, 6, 11, 21, 91}, {265, 289, 6, 11, 21, 91}}, 0);
+               {{0, 175, 6, 11, 21, 94}, {134, 289, 6, 11, 21, 94}, {265, 289, 6, 11, 21, 94}}, 0);
     load_sheet(302, "font_panel",
                {{1, 450, 6, 11, 21, 91}, {1, 387, 6, 11, 21, 91}, {1, 324, 6, 11, 21, 91},
                 {1, 178, 6, 11, 21, 15}, {1, 158, 6, 11, 21, 15}, {1, 261, 6, 11, 21, 91},
@@ -75,17 +75,18 @@ static int full(char c)
   if (c >= '0' && c <= '9') return c - '0' + 1;
   if (c >= 'A' && c <= 'Z') return 11 + 2 * (c - 'A');
   if (c >= 'a' && c <= 'z') return 12 + 2 * (c - 'a');
-  const char* p = strchr("!@#$%^&*()-_+=[]|\\':;<.>,?/`", c);
-  return p && c ? 63 + (int)(p - "!@#$%^&*()-_+=[]|\\':;<.>,?/`") : 0;
+  static const char punct[] = "!@#$%^&*()-_+=[]|\\':;<.>,?/`\"{}";
+  const char* p = strchr(punct, c);
+  return p && c ? 63 + (int)(p - punct) : 0;
 }
 
 TEST_F(Text, EveryFontLandsWhereItsMetricsSay)
 {
   struct { int font, sheet, advance, W, H; const char* text; std::vector<int> glyphs; } cases[] = {
-    {100, 0, 6, 6, 11, "Ab1\"", {full('A'), full('b'), full('1'), 0}},
+    {100, 0, 6, 6, 11, "Ab1\"", {full('A'), full('b'), full('1'), 91}},
     {101, 0, 7, 6, 11, "Ab1", {full('A'), full('b'), full('1')}},
     {103, 0, 6, 6, 11, "z9?", {full('z'), full('9'), full('?')}},
-    {104, 0, 6, 6, 11, "Q`~", {full('Q'), full('`'), 0}},
+    {104, 0, 6, 6, 11, "Q`}~", {full('Q'), full('`'), 93, 0}},
     {105, 0, 10, 6, 11, "m,.", {full('m'), full(','), full('.')}},
     {106, 0, 6, 6, 11, "Zz0", {full('Z'), full('z'), full('0')}},
     {107, 1, 6, 6, 11, "Kk", {full('K'), full('k')}},

@@ -344,7 +344,10 @@ TEST_F(Screens, ATwoEngineAircraftShowsTwoRowsOfEachEngineKind)
     mnw.top_win = page;
     manage_fail_eqp();
   }
-  for (int k = 0; k < 7; k++) EXPECT_EQ(count_text("Kind " + std::to_string(k)), 2) << k;
+  // Each row names its engine (or propeller): the first and the second.
+  for (int k = 0; k < 7; k++)
+    for (int e = 1; e <= 3; e++)
+      EXPECT_EQ(count_text("Kind " + std::to_string(k) + " #" + std::to_string(e)), e <= 2 ? 1 : 0) << k << " " << e;
 }
 
 TEST_F(Screens, OnlyStatesOneToFourShowTheTriggerField)

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -645,4 +647,39 @@ TEST_F(Airwright, TheArrowsPanABodyWindowEqualsZoomsItAndF3FairsTheExternalBody)
   EXPECT_TRUE(body(g, 45) != body(f, 45)) << "the external body was faired";
   // Its mirror, part 46, follows it; the fuselage and the fairing stay.
   for (int part : {36, 47}) EXPECT_TRUE(body(g, part) == body(f, part)) << part;
+}
+
+// What a save killed midway leaves: the temporary beside the aircraft or in
+// the weapons folder, from before the start.  The next start removes each
+// with one line in "Error.out"; a file of another form and a temporary
+// newer than the start stay.
+TEST_F(Airwright, TheStartRemovesTheTemporariesOfInterruptedSaves)
+{
+  const layout_t l = layout(data, prefs);
+  ASSERT_EQ(run(60, save_as(5, l, {'X'})), 0) << slurp(data / "Error.out");
+  ASSERT_TRUE(fs::exists(data / "Aircraft" / "x.acf"));
+  fs::remove(data / "Weapons");
+  fs::create_directories(data / "Weapons");
+  fs::remove(data / "Error.out");
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  const auto later = fs::file_time_type::clock::now() + std::chrono::hours(1);
+  const fs::path gone[] = {data / "Aircraft" / "x.acf.Ab12Cd", data / "Weapons" / "bomb.wpn.x0y9z8"};
+  for (const fs::path& p : gone) {
+    spit(p, "i");
+    fs::last_write_time(p, old);
+  }
+  spit(data / "Aircraft" / "notes.txt", "kept");
+  fs::last_write_time(data / "Aircraft" / "notes.txt", old);
+  spit(data / "Aircraft" / "x.acf.abcdef", "kept");
+  fs::last_write_time(data / "Aircraft" / "x.acf.abcdef", later);
+  ASSERT_EQ(run(5, ""), 0) << slurp(data / "Error.out");
+  for (const fs::path& p : gone) EXPECT_FALSE(fs::exists(p)) << p;
+  EXPECT_TRUE(fs::exists(data / "Aircraft" / "notes.txt"));
+  EXPECT_TRUE(fs::exists(data / "Aircraft" / "x.acf.abcdef"));
+  const std::string err = slurp(data / "Error.out");
+  int lines = 0;
+  std::istringstream in(err);
+  for (std::string line; std::getline(in, line);)
+    if (line.find("the temporary file of a save that was interrupted") != std::string::npos) lines++;
+  EXPECT_EQ(lines, 2) << err;
 }

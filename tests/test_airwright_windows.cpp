@@ -810,3 +810,39 @@ TEST_F(AirwrightWindows, FunctionKeysFairTheirBodies)
   EXPECT_EQ(memcmp(before.body_X, pln[0].body_X, sizeof before.body_X), 0);
   KL_host.function_key = nullptr;
 }
+
+namespace {
+struct caption_box { float x0, y0, x1, y1; std::string text; };
+std::vector<caption_box> g_captions, g_values;
+void rec_caption(const char* text, int, int number, const float b[4])
+{
+  if (!number && text) g_captions.push_back({b[0], b[1], b[2], b[3], text});
+  if (number) g_values.push_back({b[0], b[1], b[2], b[3], ""});
+}
+}  // namespace
+
+// Every window's captions lie inside it, none cut by its edge, and none
+// over a value shown (the aircraft view's header too).
+TEST_F(AirwrightWindows, EveryCaptionLiesInsideItsWindow)
+{
+  const int windows[] = {0, 200, 201, 203, 204, 206, 207, 208, 210, 217, 220, 232, 234, 235, 237,
+                         300, 303, 304, 306, 600, 601, 602, 603};
+  OGL_text_trace = rec_caption;
+  for (int win : windows) {
+    SCOPED_TRACE(win);
+    open(win);
+    if (mnw.top_win != win) continue;   // a window this aircraft does not have
+    g_captions.clear();
+    g_values.clear();
+    frame();
+    for (const caption_box& c : g_captions)
+      for (const caption_box& v : g_values)
+        EXPECT_FALSE(fminf(c.x1, v.x1) - fmaxf(c.x0, v.x0) > 1 && fminf(c.y1, v.y1) - fmaxf(c.y0, v.y0) > 1)
+            << "\"" << c.text << "\" lies over a value at (" << v.x0 << "," << v.y0 << ")";
+    for (const caption_box& c : g_captions)
+      EXPECT_TRUE(c.x0 >= 0 && c.y0 >= 0 && c.x1 <= mnw.win_dx && c.y1 <= mnw.win_dy)
+          << "\"" << c.text << "\" (" << c.x0 << "," << c.y0 << ")-(" << c.x1 << "," << c.y1 << ") leaves the window "
+          << mnw.win_dx << " x " << mnw.win_dy;
+  }
+  OGL_text_trace = nullptr;
+}

@@ -718,6 +718,91 @@ TEST(DefaultData, ViewMenuItemsCarryTheirViewsCodesAndNames)
   EXPECT_EQ(named, (int)(sizeof kViewItems / sizeof kViewItems[0]));
 }
 
+// The text entries the code uses, as the build's scan of the code found
+// them: program, entry, first place.
+struct text_use { std::string program; int entry; std::string where; };
+std::vector<text_use> texts_the_code_uses()
+{
+  std::vector<text_use> out;
+  for (const std::string& line : lines(slurp(DATA + "../tools/texts_used.txt"))) {
+    std::stringstream in(line);
+    text_use u;
+    if (in >> u.program >> u.entry >> u.where) out.push_back(u);
+  }
+  return out;
+}
+
+TEST(DefaultData, EveryTextTheCodeUsesIsInEveryLanguage)
+{
+  const std::vector<text_use> uses = texts_the_code_uses();
+  // The scan reads indexes in place, kept in tables and counted from a base,
+  // and gives the framework's own to every program.
+  auto used = [&](const char* p, int n) {
+    return std::any_of(uses.begin(), uses.end(), [&](const text_use& u) { return u.program == p && u.entry == n; });
+  };
+  EXPECT_TRUE(used("Aerovant", 404));   // mnw.text[404]
+  EXPECT_TRUE(used("Aerovant", 177));   // a slider row's caption in a table
+  EXPECT_TRUE(used("Aerovant", 278));   // the last network slot, counted from 266
+  EXPECT_TRUE(used("Aerovant", 99) && used("Aerovant", 100));   // a choice of two
+  for (const char* p : PROGRAMS) EXPECT_TRUE(used(p, 611)) << p;   // the framework's save question
+  EXPECT_TRUE(used("Wingshaper", 25));
+  EXPECT_FALSE(used("Wingshaper", 620));   // the part names are not the airfoil editor's
+  for (const char* p : PROGRAMS)
+    for (int l = 0; l < 6; l++) {
+      std::map<int, std::string> t;
+      ASSERT_TRUE(parse_texts(DATA + "Resources/text/" + LANGS[l] + "/" + p + ".txt", l == 5, t));
+      for (const text_use& u : uses)
+        if (u.program == p) {
+          EXPECT_FALSE(t[u.entry].empty()) << p << " " << LANGS[l] << " lacks " << u.entry << " used at " << u.where;
+        }
+    }
+}
+
+// The airfoil editor's labels (entries 0 to 25) follow its fields in screen
+// order, so each field reads its own name: a word of each label, by field.
+TEST(DefaultData, TheAirfoilEditorsLabelsFollowItsFields)
+{
+  std::map<int, std::string> t;
+  ASSERT_TRUE(parse_texts(DATA + "Resources/text/english/Wingshaper.txt", false, t));
+  const struct { int entry; const char* word; } fields[] = {
+      {0, "Reynolds"},       {1, "Thickness"},    {2, "Mach"},          {3, "zero"},           {4, "slope"},
+      {6, "Maximum lift"},   {9, "after stall"},  {10, "Minimum drag"}, {11, "minimum drag"},  {12, "10 degrees"},
+      {13, "power"},         {14, "bucket lift"}, {15, "bucket width"}, {16, "bucket depth"},  {17, "bucket power"},
+      {18, "angle 1"},       {19, "angle 2"},     {20, "-20"},          {23, "at 20"},         {24, "Negative stall"},
+      {25, "Positive stall"}};
+  for (const auto& f : fields) EXPECT_NE(t[f.entry].find(f.word), std::string::npos) << f.entry << ": " << t[f.entry];
+}
+
+// The language generator refuses a text source that lacks an entry the
+// code uses, naming the entry, the language and the place in the code.
+TEST(DefaultData, TheLanguageGeneratorRefusesASourceLackingAUsedText)
+{
+  std::vector<std::string> cmd;
+  for (const std::string& line : lines(slurp(DATA + "../tools/generators.txt")))
+    if (line.find("gen_lang") != std::string::npos) {
+      std::stringstream in(line);
+      for (std::string x; std::getline(in, x, '\t');) cmd.push_back(x);
+    }
+  ASSERT_EQ(cmd.size(), 6u);   // folder, generator, sources, @OUT@, font, the list of uses
+  fs::path tmp = fs::temp_directory_path() / ("av_lang_" + std::to_string(getpid()));
+  fs::create_directories(tmp / "src");
+  for (const auto& e : fs::directory_iterator(cmd[2])) fs::copy(e.path(), tmp / "src" / e.path().filename());
+  // Wxdesk's sources without the confirmation's "Cancel" (609).
+  std::string wx = slurp((tmp / "src/Wxdesk.texts").string()), cut;
+  for (const std::string& l : lines(wx))
+    if (l.rfind("609 ", 0) != 0) cut += l + "\n";
+  ASSERT_NE(cut.size(), wx.size());
+  std::ofstream((tmp / "src/Wxdesk.texts").string()) << cut;
+  const std::string run = "'" + cmd[1] + "' '" + (tmp / "src").string() + "' '" + (tmp / "out").string() + "' '" +
+                          cmd[4] + "' '" + cmd[5] + "' 2>'" + (tmp / "err").string() + "'";
+  const int status = system(run.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << run;
+  const std::string err = slurp((tmp / "err").string());
+  EXPECT_NE(err.find("Wxdesk.texts: entry 609, used at KLutils/app/Kl_MNW_alert.cpp"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(tmp / "out/text/english/Wxdesk.txt"));   // nothing written from a refused source
+  fs::remove_all(tmp);
+}
+
 // A list shown on a settings screen holds its field to the options it has:
 // a list short of options would reset a stored choice the first time its
 // screen is opened.

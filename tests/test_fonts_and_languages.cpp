@@ -20,6 +20,7 @@
 #include "KL_GRAPH.h"
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
+#include "gen_common.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;
@@ -103,7 +104,7 @@ static std::string full_map()
 {
   std::string s = " 0123456789";
   for (char c = 'A'; c <= 'Z'; c++) s += std::string{c, (char)(c - 'A' + 'a')};
-  return s + "!@#$%^&*()-_+=[]|\\':;<.>,?/`";
+  return s + "!@#$%^&*()-_+=[]|\\':;<.>,?/`\"{}";
 }
 
 struct font_case {
@@ -194,6 +195,98 @@ TEST(Fonts, EveryGlyphOfEveryLatinFontIsInkedInsideItsCell)
   for (const font_case& fc : cases) {
     SCOPED_TRACE("font " + std::to_string(fc.font));
     check_font(fc, (int)fc.chars.size(), one_char_texts(fc.chars));
+  }
+}
+
+// The fonts the interface sheet's glyphs were drawn from, as the build ran
+// its generator: the regular and the bold monospaced face.
+static std::vector<std::string> interface_fonts()
+{
+  std::ifstream in(std::string(AV_DATA_DIR) + "../tools/generators.txt");
+  for (std::string line; std::getline(in, line);)
+    if (line.find("gen_interface") != std::string::npos) {
+      std::vector<std::string> f;
+      std::stringstream cols(line);
+      for (std::string x; std::getline(cols, x, '\t');) f.push_back(x);
+      if (f.size() == 5) return {f[3], f[4]};
+    }
+  return {};
+}
+
+// A glyph's ink in its 5 x 10 drawing area (the cell without its blank
+// last column and top row), rows from the bottom, as '#' and '.'.
+using glyph_mask = std::string;
+
+static glyph_mask drawn_mask(const std::vector<unsigned char>& px, int cx, int cy)
+{
+  glyph_mask m;
+  for (int y = 9; y >= 0; y--) {
+    for (int x = 0; x < 5; x++) m += ink(px, cx + x, cy + y) ? '#' : '.';
+    m += '\n';
+  }
+  return m;
+}
+
+// The same area as the reference face draws the character: centred across
+// the five columns, its baseline two rows above the cell's bottom.
+static glyph_mask reference_mask(gen::Font& f, char c)
+{
+  gen::Glyph g;
+  std::vector<std::string> rows(10, std::string(5, '.'));
+  if (f.render((unsigned char)c, true, g)) {
+    const int pen = (5 - g.w) / 2 - g.left;
+    for (int gy = 0; gy < g.h; gy++)
+      for (int gx = 0; gx < g.w; gx++) {
+        const int x = pen + g.left + gx, y = 2 + g.top - 1 - gy;
+        if (g.cov[(size_t)gy * g.w + gx] >= 128 && x >= 0 && x < 5 && y >= 0 && y < 10) rows[9 - y][x] = '#';
+      }
+  }
+  glyph_mask m;
+  for (const std::string& r : rows) m += r + '\n';
+  return m;
+}
+
+// Every printable character but the tilde (the Latin languages are written
+// in them, accents taken off) draws in the program's fonts as the face it was made from
+// draws it, and no two look alike: a V is no Y, a full stop no comma, and
+// the double quote has a glyph.
+TEST(Fonts, EveryPrintableCharacterDrawsAsItsReferenceGlyph)
+{
+  start_framework();
+  ASSERT_TRUE(ogl_ready);
+  const std::vector<std::string> faces = interface_fonts();
+  ASSERT_EQ(faces.size(), 2u);
+  const struct { int font; int face; } cases[] = {{100, 0}, {104, 1}, {106, 0}};
+  for (const auto& fc : cases) {
+    SCOPED_TRACE("font " + std::to_string(fc.font));
+    gen::Font ref;
+    ref.autohint = true;
+    ASSERT_TRUE(ref.open(faces[(size_t)fc.face].c_str(), 9));
+    glClearColor(CLEAR[0] / 255.0f, CLEAR[1] / 255.0f, CLEAR[2] / 255.0f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const int pitch = 24, per_line = 40;
+    std::string chars;
+    for (int c = 33; c < 126; c++) chars += (char)c;   // all but the tilde, which has no cell
+    for (size_t k = 0; k < chars.size(); k++)
+      OGL_string(0, 20.0f + (float)(k % per_line) * pitch, 42.0f + (float)(k / per_line) * pitch,
+                 std::string(1, chars[k]).c_str(), 9999, fc.font);
+    glFinish();
+    std::vector<unsigned char> px((size_t)1024 * 768 * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 1024, 768, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+    std::vector<glyph_mask> drawn;
+    for (size_t k = 0; k < chars.size(); k++) {
+      drawn.push_back(drawn_mask(px, 20 + (int)(k % per_line) * pitch, 40 + (int)(k / per_line) * pitch));
+      EXPECT_EQ(drawn[k], reference_mask(ref, chars[k])) << "'" << chars[k] << "' drawn\n" << drawn[k];
+      EXPECT_NE(drawn[k].find('#'), std::string::npos) << "'" << chars[k] << "' draws nothing";
+    }
+    for (size_t a = 0; a < chars.size(); a++)
+      for (size_t b = a + 1; b < chars.size(); b++)
+        EXPECT_NE(drawn[a], drawn[b]) << "'" << chars[a] << "' and '" << chars[b] << "' look alike";
+    // The full stop sits on the baseline; the comma reaches below it.
+    auto below_baseline = [&](char c) { return drawn[chars.find(c)].substr(8 * 6).find('#') != std::string::npos; };
+    EXPECT_FALSE(below_baseline('.'));
+    EXPECT_TRUE(below_baseline(','));
   }
 }
 

@@ -2,15 +2,20 @@
 // default tile and writes its preference file; a missing airport or navaid
 // database ends it naming the file; the databases' capacities are refused
 // one record beyond them and loaded up to them; scripted keys zoom and pan
-// within the tile.
+// within the tile; an idle editor shows its map in every frame, and on the
+// default tile says how to make the tile editable.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 
+#include "KL_GRAPH.h"
 #include "KL_TYPES_editors.h"
 #include "KL_TYPES_world.h"
 #include "Kl_MNW.h"
@@ -210,4 +215,83 @@ TEST_F(TerrasmithProgram, TowerAndStartPositionsStayNearTheFirstRunway)
   EXPECT_EQ(nav_wrl_max, 1);
   EXPECT_EQ(nav_type[1], 2);
   EXPECT_EQ(nav_type[2], 0) << "the slots past the file are empty";
+}
+
+// What each frame of an in-process run drew: the start-up splash's loading
+// line, and the map screen's own "overlay" button caption.
+namespace {
+struct frame_texts { bool splash = false, map = false, notice = false; };
+std::vector<frame_texts> idle_frames;
+void idle_text(const char* text, int, int number, const float*)
+{
+  if (number || !text || idle_frames.empty()) return;
+  if (!strcmp(text, "Loading texture sets.")) idle_frames.back().splash = true;
+  if (mnw.text[68][0] && !strcmp(text, mnw.text[68])) idle_frames.back().map = true;
+  if (strstr(text, "\"Custom Scenery\"")) idle_frames.back().notice = true;
+}
+void idle_stage(const char* stage)
+{
+  if (!strcmp(stage, "present")) idle_frames.emplace_back();
+}
+}  // namespace
+
+TEST_F(TerrasmithProgram, AnIdleEditorShowsItsMapInEveryFrame)
+{
+  std::vector<std::string> args = {"terrasmith", "--data", data.string(), "--prefs", prefs.string(),
+                                   "--fixed-dt", "0.02", "--frames", "50"};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  ASSERT_LT(plat_parse_options((int)argv.size(), argv.data(), "terrasmith"), 0);
+  idle_frames.assign(1, {});
+  OGL_text_trace = idle_text;
+  KL_frame_trace = idle_stage;
+  gdone = 0;
+  wrl_winmain();
+  OGL_text_trace = nullptr;
+  KL_frame_trace = nullptr;
+  ASSERT_GE(idle_frames.size(), 50u);
+  // The last 40 frames: the map, and never the splash over it.  The
+  // default tile is the default scenery's, so the terrain mode says how to
+  // make it editable.
+  for (size_t f = idle_frames.size() - 41; f + 1 < idle_frames.size(); f++) {
+    EXPECT_TRUE(idle_frames[f].map) << "frame " << f;
+    EXPECT_FALSE(idle_frames[f].splash) << "frame " << f;
+    EXPECT_TRUE(idle_frames[f].notice) << "frame " << f;
+  }
+}
+
+// What a save killed midway leaves: the temporary beside the tile or the
+// database, from before the start.  The next start removes each with one
+// line in "Error.out"; a file of another form and a temporary newer than
+// the start stay.
+TEST_F(TerrasmithProgram, TheStartRemovesTheTemporariesOfInterruptedSaves)
+{
+  const fs::path built = fs::path(AV_DATA_DIR) / "Resources" / "Earth nav data";
+  for (const char* f : {"apt.dat", "nav.dat", "fix.dat"})
+    if (fs::exists(built / f)) fs::create_symlink(built / f, db / f);
+  use_db();
+  const fs::path nav = data / "Resources" / "Earth nav data";
+  const fs::path mine = data / "Custom Scenery" / "Mine" / "Earth nav data";
+  fs::create_directories(mine);
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  const auto later = fs::file_time_type::clock::now() + std::chrono::hours(1);
+  const fs::path gone[] = {nav / "apt.dat.Ab12Cd", mine / "+33-119.env.x0y9z8"};
+  for (const fs::path& p : gone) {
+    spit(p, "I\n");
+    fs::last_write_time(p, old);
+  }
+  spit(mine / "notes.txt", "kept");
+  fs::last_write_time(mine / "notes.txt", old);
+  spit(mine / "+34-119.env.abcdef", "kept");
+  fs::last_write_time(mine / "+34-119.env.abcdef", later);
+  ASSERT_EQ(run(5), 0) << errors();
+  for (const fs::path& p : gone) EXPECT_FALSE(fs::exists(p)) << p;
+  EXPECT_TRUE(fs::exists(mine / "notes.txt"));
+  EXPECT_TRUE(fs::exists(mine / "+34-119.env.abcdef"));
+  const std::string err = errors();
+  int lines = 0;
+  std::istringstream in(err);
+  for (std::string l; std::getline(in, l);)
+    if (l.find("the temporary file of a save that was interrupted") != std::string::npos) lines++;
+  EXPECT_EQ(lines, 2) << err;
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -239,6 +240,59 @@ TEST_F(Wingshaper, ResaveRewritesTheAirfoilFilesOfTheFolderOnly)
   EXPECT_STREQ(fset.foil_name, "C two.afl");
   EXPECT_EQ(fset.has_path, 1);
   EXPECT_EQ(std::string(fset.foil_path), (dir / "C two.afl").string());
+}
+
+namespace {
+int g_answer = 0, g_asked = 0;
+int answer_question(const char*, int cancel)
+{
+  g_asked++;
+  EXPECT_EQ(cancel, 1) << "the question offers Cancel";
+  return g_answer;
+}
+}  // namespace
+
+TEST_F(Wingshaper, ResaveAsksTheSaveQuestionBeforeReadingOverUnsavedChanges)
+{
+  const fs::path dir = airfoils();
+  const fs::path src = fs::path(AV_DATA_DIR) / "Airfoils" / "NACA 2412 (popular).afl";
+  const std::string good = slurp(src), wide = widened(good);
+  for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+  const fs::path edit = fs::path(g_root) / "edited.afl";
+  foil_ask_save = answer_question;
+  struct { int answer; int resaved; int edit_written; } rows[] = {
+      {3, 0, 0},   // Cancel: nothing is re-saved, the changes stay
+      {2, 1, 0},   // Don't Save: the changes are given up
+      {1, 1, 1},   // Save: the airfoil is written first
+  };
+  for (const auto& r : rows) {
+    spit(dir / "A.afl", wide);
+    new_foil();
+    ASSERT_EQ(foil_write_checked(edit.c_str()), 1);
+    const std::string before = slurp(edit);
+    snprintf(fset.foil_name, sizeof fset.foil_name, "%s", "edited.afl");
+    snprintf(fset.foil_path, sizeof fset.foil_path, "%s", edit.c_str());
+    fset.has_path = 1;
+    afl[0].clB[0][0][0] += 0.25f;
+    fset.foil_mod = 1;
+    g_answer = r.answer;
+    g_asked = 0;
+    EXPECT_EQ(resave_all_foils(), r.resaved) << "answer " << r.answer;
+    EXPECT_EQ(g_asked, 1) << "answer " << r.answer;
+    EXPECT_EQ(slurp(dir / "A.afl"), r.resaved ? good : wide) << "answer " << r.answer;
+    EXPECT_EQ(slurp(edit) != before, r.edit_written != 0) << "answer " << r.answer;
+    if (!r.resaved) {
+      EXPECT_EQ(fset.foil_mod, 1) << "the changes are still unsaved";
+      EXPECT_STREQ(fset.foil_name, "edited.afl");
+    }
+  }
+  // Without unsaved changes there is no question.
+  spit(dir / "A.afl", wide);
+  fset.foil_mod = 0;
+  g_asked = 0;
+  EXPECT_EQ(resave_all_foils(), 1);
+  EXPECT_EQ(g_asked, 0);
+  foil_ask_save = MACIBM_nuke_alert;
 }
 
 TEST_F(Wingshaper, TheGraphMapsSamplesAndValuesToTheWindow)

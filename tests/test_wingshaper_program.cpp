@@ -6,6 +6,7 @@
 // is gone is forgotten at start.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -252,4 +253,33 @@ TEST_F(WingshaperProgram, ARememberedFileThatIsGoneIsForgotten)
   ASSERT_EQ(run(30, click(5, l.file) + click(10, l.item_save)), 0);
   EXPECT_FALSE(fs::exists(data / "Airfoils" / "g.afl"));
   EXPECT_EQ(at_offset<int32_t>(prefs_file(), 5 + offsetof(foil_set_struct, has_path)), 0);
+}
+
+// What a save killed midway leaves: the temporary beside the file, from
+// before the start.  The next start removes it with one line each; a file
+// of another form and a temporary newer than the start stay.
+TEST_F(WingshaperProgram, TheStartRemovesTheTemporariesOfInterruptedSaves)
+{
+  const fs::path dir = data / "Airfoils";
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  const auto later = fs::file_time_type::clock::now() + std::chrono::hours(1);
+  for (const char* n : {"g.afl.Ab12Cd", "NACA 1.afl.x0y9z8"}) {
+    spit(dir / n, "I\n650 version\n");
+    fs::last_write_time(dir / n, old);
+  }
+  spit(dir / "notes.txt", "kept");
+  fs::last_write_time(dir / "notes.txt", old);
+  spit(dir / "young.afl.abcdef", "kept");
+  fs::last_write_time(dir / "young.afl.abcdef", later);
+  ASSERT_EQ(run(5, ""), 0);
+  EXPECT_FALSE(fs::exists(dir / "g.afl.Ab12Cd"));
+  EXPECT_FALSE(fs::exists(dir / "NACA 1.afl.x0y9z8"));
+  EXPECT_TRUE(fs::exists(dir / "notes.txt"));
+  EXPECT_TRUE(fs::exists(dir / "young.afl.abcdef"));
+  const std::string err = slurp(data / "Error.out");
+  int lines = 0;
+  for (const std::string& l : lines_of(err))
+    if (l.find("the temporary file of a save that was interrupted") != std::string::npos) lines++;
+  EXPECT_EQ(lines, 2) << err;
+  EXPECT_NE(err.find("g.afl.Ab12Cd"), std::string::npos) << err;
 }

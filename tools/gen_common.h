@@ -182,6 +182,10 @@ struct Glyph {
 struct Font {
   FT_Library lib = nullptr;
   FT_Face face = nullptr;
+  // Crisp glyphs hinted by FreeType's own auto-hinter in place of the
+  // font's: at the 5 x 8 texels of the program font the font's hints close
+  // a V's point into a stem (a Y) and stretch the full stop into a comma.
+  bool autohint = false;
   bool open(const char* path, int pixel_size)
   {
     if (FT_Init_FreeType(&lib)) return false;
@@ -194,6 +198,7 @@ struct Font {
   bool render(uint32_t cp, bool mono, Glyph& g)
   {
     FT_Int32 flags = FT_LOAD_RENDER | (mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL);
+    if (autohint) flags |= FT_LOAD_FORCE_AUTOHINT;
     if (FT_Load_Char(face, cp, flags)) return false;
     FT_GlyphSlot s = face->glyph;
     g.w = (int)s->bitmap.width;

@@ -128,10 +128,12 @@ void thick_line(Image& im, float ax, float ay, float bx, float by, float w, RGB 
 // Characters of each glyph map, by glyph number; 0 means a blank cell.
 std::vector<uint32_t> full_map()
 {
-  std::vector<uint32_t> m(91, 0);
+  std::vector<uint32_t> m(94, 0);
   for (int i = 0; i < 10; i++) m[1 + i] = '0' + i;
   for (int k = 0; k < 26; k++) { m[11 + 2 * k] = 'A' + k; m[12 + 2 * k] = 'a' + k; }
-  const char* punct = "!@#$%^&*()-_+=[]|\\':;<.>,?/`";
+  // The punctuation, then the double quote and the braces from 91.  The
+  // tilde has no cell: font 106's would lie on the widgets' cursor.
+  const char* punct = "!@#$%^&*()-_+=[]|\\':;<.>,?/`\"{}";
   for (int i = 0; punct[i]; i++) m[63 + i] = (unsigned char)punct[i];
   return m;
 }
@@ -549,6 +551,7 @@ int main(int argc, char** argv)
   }
   std::string dir = std::string(argv[1]) + "/";
   Font mono, bold, big;
+  mono.autohint = bold.autohint = big.autohint = true;
   if (!mono.open(argv[2], 9) || !bold.open(argv[3], 9) || !big.open(argv[3], 18))
     return 1;
   if (!make_folders(dir)) return 1;

@@ -114,13 +114,13 @@ std::vector<ui_piece> interface_pieces()
       {148, 228, 163, 238, "oil rig", "oil rig"},
       {163, 188, 178, 203, "fire", "fire"},
       // Glyph blocks of fonts 100 to 103, 104 and 105, and 106: four full
-      // rows of 21 cells of 6 x 11 and a fifth of 7.
+      // rows of 21 cells of 6 x 11 and a fifth of 10.
       {0, 175, 126, 219, "fonts 100-103", "fonts 100-103"},
-      {0, 219, 42, 230, "fonts 100-103", "fonts 100-103"},
+      {0, 219, 60, 230, "fonts 100-103", "fonts 100-103"},
       {134, 289, 260, 333, "fonts 104-105", "fonts 104-105"},
-      {134, 333, 176, 344, "fonts 104-105", "fonts 104-105"},
+      {134, 333, 194, 344, "fonts 104-105", "fonts 104-105"},
       {265, 289, 391, 333, "font 106", "font 106"},
-      {265, 333, 307, 344, "font 106", "font 106"},
+      {265, 333, 325, 344, "font 106", "font 106"},
   };
   for (size_t k = 0; k < std::size(avw_art::window_art); k++)
     out.push_back(of(avw_art::window_art[k], "window " + std::to_string(k), kWindowArt[k]));

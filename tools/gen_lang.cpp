@@ -1,7 +1,12 @@
 // gen_lang.cpp -- the menu files and text files of the five programs in the
 // six languages, and the Korean glyph sheet their Korean files refer to.
 //
-// Usage: gen_lang SOURCE_DIR RESOURCES_DIR HANGUL_TTF
+// Usage: gen_lang SOURCE_DIR RESOURCES_DIR HANGUL_TTF [USED_LIST]
+//
+// USED_LIST, written by scan_texts from the code, names every text entry a
+// program's code uses ("Program N file:line" a line); a program whose text
+// source lacks one of them in any language is refused, so no screen, alert
+// or help text of a fresh build shows an empty caption.
 //
 // Sources, one pair per program (SOURCE_DIR/Program.menus, .texts), UTF-8,
 // '#' lines and blank lines ignored, columns in the order
@@ -293,12 +298,36 @@ bool korean_sheet(const std::string& path, const Korean& ko, const char* ttf)
   return write_bmp(path, im);
 }
 
+// Every entry the code uses, present in every language of its program.
+bool check_used(const std::string& list, const Program* progs)
+{
+  std::string src;
+  if (!read_file(list, src)) return false;
+  bool ok = true;
+  for (const std::string& line : lines_of(src)) {
+    char prog[64] = {0}, where[400] = {0};
+    int n = -1;
+    if (sscanf(line.c_str(), "%63s %d %399s", prog, &n, where) != 3) return fail(list, "bad line: " + line);
+    int p = 0;
+    while (p < 5 && strcmp(kPrograms[p], prog)) p++;
+    if (p == 5) return fail(list, "no program " + std::string(prog));
+    auto it = progs[p].texts.find(n);
+    for (int l = 0; l < 6; l++)
+      if (it == progs[p].texts.end() || it->second[l].empty()) {
+        ok = fail(std::string(prog) + ".texts", "entry " + std::to_string(n) + ", used at " + where + ", has no " +
+                                                  kLang[l] + " text");
+        break;
+      }
+  }
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-  if (argc != 4) {
-    fprintf(stderr, "usage: gen_lang SOURCE_DIR RESOURCES_DIR HANGUL_TTF\n");
+  if (argc != 4 && argc != 5) {
+    fprintf(stderr, "usage: gen_lang SOURCE_DIR RESOURCES_DIR HANGUL_TTF [USED_LIST]\n");
     return 2;
   }
   std::string src = argv[1], res = argv[2];
@@ -313,6 +342,7 @@ int main(int argc, char** argv)
     }
     for (const auto& [n, v] : progs[i].texts) ko.collect(v[KOREAN]);
   }
+  if (argc == 5 && !check_used(argv[4], progs)) return 1;
   if (!ko.finish()) return 1;
   for (int i = 0; i < 5; i++)
     if (!write_program(res, kPrograms[i], progs[i], ko)) return 1;

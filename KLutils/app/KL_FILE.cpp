@@ -198,6 +198,30 @@ int remove_interrupted_saves(const char* folder)
   return removed;
 }
 
+int remove_interrupted_saves_beside(const char* file_path)
+{
+  if (!file_path || !file_path[0]) return 0;
+  const std::string native = plat_native_path(file_path);
+  const size_t slash = native.rfind('/');
+  if (slash == std::string::npos) return 0;
+  return remove_interrupted_saves(plat_keep_native(native.substr(0, slash + 1)).c_str());
+}
+
+int remove_interrupted_saves_below(const char* folder, const char* sub)
+{
+  const std::string dir = plat_resolve_case(plat_native_path(folder));
+  if (dir.empty() || !plat_is_folder(dir)) return 0;
+  int removed = 0;
+  for (const std::string& name : plat_list_folder(dir)) {
+    const std::string p = dir + (dir.back() == '/' ? "" : "/") + name;
+    struct stat st;
+    // A symbolic link, which may lead anywhere, is not followed.
+    if (lstat(p.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
+    removed += remove_interrupted_saves(plat_keep_native(p + "/" + sub).c_str());
+  }
+  return removed;
+}
+
 void xofstream::abandon()
 {
   if (is_open()) std::ofstream::close();

@@ -182,6 +182,11 @@ int prefs_read_this_run(int type);
 // Removes, with one line in "Error.out" each, the temporaries that saves
 // interrupted before this run left in a folder (':' notation); the count.
 int remove_interrupted_saves(const char* folder);
+// The same in the folder of a file (':' or native path), the folder a save
+// of that file writes its temporary into; and in the folder `sub` (native,
+// found case-blind) of each folder directly in `folder`.
+int remove_interrupted_saves_beside(const char* file_path);
+int remove_interrupted_saves_below(const char* folder, const char* sub);
 // Holds what reading a general file of `type` (0, 4, 5) filled to the ranges
 // the simulator can use: a number outside its field's range is clamped, a
 // float that is not a number takes the field's neutral value (weather,

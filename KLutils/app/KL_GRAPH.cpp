@@ -1280,13 +1280,14 @@ static int font_texture(const font_def& f)
 }
 
 // The full map: digits 1..10, each capital and its small letter from 11,
-// then the punctuation from 63.  Everything else is the blank glyph 0.
+// then the punctuation from 63, the double quote and the braces from 91.
+// Everything else (the tilde among them) is the blank glyph 0.
 static int full_glyph(int c)
 {
   if (c >= '0' && c <= '9') return c - '0' + 1;
   if (c >= 'A' && c <= 'Z') return 11 + 2 * (c - 'A');
   if (c >= 'a' && c <= 'z') return 12 + 2 * (c - 'a');
-  static const char punct[] = "!@#$%^&*()-_+=[]|\\':;<.>,?/`";
+  static const char punct[] = "!@#$%^&*()-_+=[]|\\':;<.>,?/`\"{}";
   if (c > 0) {
     const char* p = strchr(punct, c);
     if (p) return 63 + (int)(p - punct);
@@ -1495,8 +1496,16 @@ struct text_pen {
   bool kept;
   run_key key;
   float rgba[4];
+  mutable float inked[4] = {1e30f, 1e30f, -1e30f, -1e30f};   // for the text trace
   void put(float x, float y, int c) const
   {
+    if (OGL_text_trace && c != ' ' && c != 0) {
+      const font_def& f = font_of(font);
+      inked[0] = fminf(inked[0], x);
+      inked[1] = fminf(inked[1], y);
+      inked[2] = fmaxf(inked[2], x + (float)(f.W - 1));   // the cell's last column and
+      inked[3] = fmaxf(inked[3], y + (float)(f.H - 1));   // top row stay blank
+    }
     if (!kept) {
       OGL_char(x, y, c, font);
       return;
@@ -1517,7 +1526,16 @@ struct text_pen {
   {
     if (!kept) glEnd();
   }
+  // Reports what was drawn to the text trace, in the caller's units.
+  void trace(const char* text, int number) const
+  {
+    if (!OGL_text_trace || inked[0] > inked[2]) return;
+    const float b[4] = {inked[0] - mnw.win_x, inked[1] - mnw.win_y, inked[2] - mnw.win_x, inked[3] - mnw.win_y};
+    OGL_text_trace(text, font, number, b);
+  }
 };
+
+void (*OGL_text_trace)(const char* text, int font, int number, const float box[4]) = nullptr;
 
 // Where the first glyph of a text asked for at x, y goes.
 static void pen_start(float x, float y, float* x0, float* y0)
@@ -1599,6 +1617,7 @@ void OGL_string(int colour, float x, float y, const char* text, float width, int
   lay_out_string(pen.x0, pen.y0, text, width, font,
                  [&](float px, float py, int c) { pen.put(px, py, c); });
   pen.close();
+  pen.trace(text, 0);
 }
 
 bool OGL_string_box(float x, float y, const char* text, float width, int font, float box[4])
@@ -1684,6 +1703,7 @@ void OGL_number(int colour, float x, float y, float value, int digits, int decim
     }
   }
   pen.close();
+  pen.trace(nullptr, 1);
 }
 
 void gray_string(int colour, float x, float y, const char* text)

@@ -167,6 +167,14 @@ bool OGL_string_box(float x, float y, const char* text, float width, int font, f
 void OGL_number(int colour, float x, float y, float value, int digits, int decimals,
                 int show_sign, int font);
 void gray_string(int colour, float x, float y, const char* text);
+// Text trace, for tests and diagnostics: when set, called after every string
+// (number 0) and number (number 1, text null) drawn with the box its inked
+// glyphs cover -- each glyph cell without its blank last column and top
+// row, blanks not counted -- in the caller's units (x, y as passed, before
+// the screen offset), from the lower-left corner x0, y0 up to (not
+// including) the upper-right x1, y1.  Not called
+// for a text that inks nothing.  Null in normal runs.
+extern void (*OGL_text_trace)(const char* text, int font, int number, const float box[4]);
 
 // ---------------------------------------------------------------------------
 // 3-D primitives, trees and the sky dome

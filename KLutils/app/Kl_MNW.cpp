@@ -1055,7 +1055,7 @@ void MACIBM_init()
   }
   if (sim || wright || smith) {
     trace("init:partname");
-    for (int i = 0; i < 57; i++) put_str(partname[i], mnw.text[620 + i]);
+    for (int i = 0; i < 57; i++) put_str(partname[i], mnw.text[txt_span(620, 676) + i]);
   }
 }
 

@@ -38,29 +38,31 @@ static void copy_text(char* dst, const char* src)
 struct screen_row { int win, title, dx, dy; };
 
 // The simulator's screens; titles are entries of the language's text table.
+// Texts of: Aerovant
 static const screen_row sim_screens[] = {
-  {2, 374, 1020, 750},  {3, 350, 787, 485},   {4, 351, 1024, 757},  {5, 352, 880, 755},
-  {6, 353, 840, 660},   {7, 354, 1000, 753},  {8, 355, 600, 760},   {9, 356, 462, 500},
-  {10, 357, 600, 280},  {11, 358, 250, 153},  {12, 359, 1002, 765}, {13, 360, 245, 303},
-  {14, 361, 700, 650},  {15, 398, 1020, 750}, {16, 362, 695, 153},  {17, 363, 420, 475},
-  {18, 364, 1010, 715}, {19, 365, 440, 756},  {20, 365, 1010, 756}, {21, 397, 1010, 756},
-  {22, 366, 620, 346},  {23, 367, 374, 451},  {24, 368, 1020, 765}, {25, 369, 1020, 761},
-  {26, 370, 1020, 760}, {27, 371, 835, 674},  {29, 372, 590, 515},  {30, 373, 700, 450},
+  {2, txt(374), 1020, 750},  {3, txt(350), 787, 485},   {4, txt(351), 1024, 757},  {5, txt(352), 880, 755},
+  {6, txt(353), 840, 660},   {7, txt(354), 1000, 753},  {8, txt(355), 600, 760},   {9, txt(356), 462, 500},
+  {10, txt(357), 600, 280},  {11, txt(358), 250, 153},  {12, txt(359), 1002, 765}, {13, txt(360), 245, 303},
+  {14, txt(361), 700, 650},  {15, txt(398), 1020, 750}, {16, txt(362), 695, 153},  {17, txt(363), 420, 475},
+  {18, txt(364), 1010, 715}, {19, txt(365), 440, 756},  {20, txt(365), 1010, 756}, {21, txt(397), 1010, 756},
+  {22, txt(366), 620, 346},  {23, txt(367), 374, 451},  {24, txt(368), 1020, 765}, {25, txt(369), 1020, 761},
+  {26, txt(370), 1020, 760}, {27, txt(371), 835, 674},  {29, txt(372), 590, 515},  {30, txt(373), 700, 450},
 };
 
 // The framework's modal screens, in every program.
 static const screen_row modal_screens[] = {
-  {996, 600, 400, 220}, {997, 601, 300, 125}, {998, 601, 350, 457}, {999, 601, 353, 457},
+  {996, txt(600), 400, 220}, {997, txt(601), 300, 125}, {998, txt(601), 350, 457}, {999, txt(601), 353, 457},
 };
 
 // The aircraft editor's screens (the CAD-view sizes come with its settings).
+// Texts of: Airwright
 static const screen_row airwright_screens[] = {
-  {200, 350, 930, 737},  {201, 351, 1024, 768}, {203, 384, 1020, 750}, {204, 383, 1020, 750},
-  {206, 353, 768, 713},  {207, 354, 1024, 763}, {208, 352, 417, 277},  {217, 362, 633, 320},
-  {218, 363, 633, 320},  {232, 375, 682, 713},  {234, 376, 797, 738},  {235, 377, 1023, 763},
-  {237, 378, 1006, 613}, {300, 379, 984, 665},  {301, 379, 984, 592},  {303, 380, 1024, 763},
-  {304, 381, 864, 663},  {306, 382, 744, 763},  {600, 486, 1020, 765}, {601, 487, 500, 215},
-  {602, 488, 574, 315},  {603, 489, 1017, 616},
+  {200, txt(350), 930, 737},  {201, txt(351), 1024, 768}, {203, txt(384), 1020, 750}, {204, txt(383), 1020, 750},
+  {206, txt(353), 768, 713},  {207, txt(354), 1024, 763}, {208, txt(352), 417, 277},  {217, txt(362), 633, 320},
+  {218, txt(363), 633, 320},  {232, txt(375), 682, 713},  {234, txt(376), 797, 738},  {235, txt(377), 1023, 763},
+  {237, txt(378), 1006, 613}, {300, txt(379), 984, 665},  {301, txt(379), 984, 592},  {303, txt(380), 1024, 763},
+  {304, txt(381), 864, 663},  {306, txt(382), 744, 763},  {600, txt(486), 1020, 765}, {601, txt(487), 500, 215},
+  {602, txt(488), 574, 315},  {603, txt(489), 1017, 616},
 };
 
 static bool find_row(const screen_row* rows, int n, int win, screen_row* out)
@@ -94,17 +96,18 @@ static void size_and_title(int win)
     found = true;
   }
   if (!found && MACIBM_program == PROG_AIRWRIGHT) {
+    // Texts of: Airwright
     found = find_row(airwright_screens, sizeof airwright_screens / sizeof airwright_screens[0],
                      win, &r);
-    if (!found && win >= 210 && win <= 216) r = {win, 355 + win - 210, 633, 617}, found = true;
-    if (!found && win >= 220 && win <= 230) r = {win, 364 + win - 220, 1017, 616}, found = true;
-    if (!found && win >= 700 && win <= 723) r = {win, 462 + win - 700, 505, 294}, found = true;
+    if (!found && win >= 210 && win <= 216) r = {win, txt_span(355, 361) + win - 210, 633, 617}, found = true;
+    if (!found && win >= 220 && win <= 230) r = {win, txt_span(364, 374) + win - 220, 1017, 616}, found = true;
+    if (!found && win >= 700 && win <= 723) r = {win, txt_span(462, 485) + win - 700, 505, 294}, found = true;
     // A body window in three-view mode is taller, and the weapon body's
     // title names the mode.
     const int body = pset_body_part(win);
     if (found && body >= 0 && pset.edit_CAD[body] != 0) {
       r.dx = 1020, r.dy = 762;
-      if (win == 603) r.title = 490;
+      if (win == 603) r.title = txt(490);
     }
   }
   if (found) {
@@ -125,7 +128,8 @@ static void size_and_title(int win)
     mnw.win_dx = (float)(int)fltlim(map_border_left + 450 + map_border_rigt, 0, 1024);
     mnw.win_dy = (float)(int)fltlim(map_border_bott + 650 + map_border_top, 0, 768);
   } else if (win == 1) {
-    set_title(376);
+    // Texts of: Aerovant
+    set_title(txt(376));
     mnw.win_dx = (float)(int)fltlim((mnw.hix - mnw.lox) * con.mtrtopix + map_border_left +
                                         map_border_rigt, 0, 1024);
     mnw.win_dy = (float)(int)fltlim((mnw.hiz - mnw.loz) * con.mtrtopix + map_border_bott +

@@ -382,6 +382,10 @@ void prep_border_texes()
 
   const bool tres_changed = mnw.tres != last_tres;
   last_tres = mnw.tres;
+  // The progress screen tells of the loading while there is some: a call
+  // that finds every set in place (the scenery editor calls this every
+  // frame) draws nothing over the screen it was called from.
+  bool told = false;
   for (int k = 0; k < con.num_land_texes && k < LAND_TEXES; k++) {
     if (!used[k]) continue;
     char p[5][KL_STR] = {};
@@ -393,9 +397,10 @@ void prep_border_texes()
       con.tex_tiles[k] = 1.0f;
       continue;
     }
+    if (!told) MACIBM_showinit("Loading texture sets.");
+    told = true;
     load_land_use(k, p);
   }
-  MACIBM_showinit("Loading texture sets.");
 
   const int imax = grid_imax(), jmax = grid_jmax();
   for (int i = 0; i < imax; i++)

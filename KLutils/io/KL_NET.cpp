@@ -147,7 +147,7 @@ void net_send(const char* label, char index, const char* payload, int length, in
     char addr[17] = {};
     memcpy(addr, net.str_ipad_them[channel], 16);
     fprintf(xer, "At time=%f, sending label %.4s to IP %s, which is: %s, with index %d.\n",
-            mnw.elapsed_time, label, addr, mnw.text[266 + channel], (int)index);
+            mnw.elapsed_time, label, addr, mnw.text[txt_span(266, 278) + channel], (int)index);
     fprintf(xer, "The length is %d and send failed=%d (0=not failed, 1=failed).\n", total,
             sent < total ? 1 : 0);
     for (int k = 0; k < 6; k++) fprintf(xer, "data_send[%d]=%c\n", k, f[k]);

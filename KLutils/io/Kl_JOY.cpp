@@ -284,16 +284,16 @@ int JOY_selected_button() { return button_sel; }
 // Caption text of each command code.
 static const char* command_caption(int c)
 {
-  static const int t_61[] = {66, 69, 67, 68};
+  static const int t_61[] = {txt(66), txt(69), txt(67), txt(68)};
   int t;
-  if (c <= 58) t = 7 + c;
-  else if (c == 59) t = 70;
-  else if (c == 60) t = 518;
+  if (c <= 58) t = txt_span(7, 65) + c;
+  else if (c == 59) t = txt(70);
+  else if (c == 60) t = txt(518);
   else if (c <= 64) t = t_61[c - 61];
-  else if (c <= 80) t = 6 + c;
-  else if (c <= 91) t = 305 + c;
-  else if (c == 92) t = 510;
-  else t = 513;
+  else if (c <= 80) t = txt_span(71, 86) + c - 65;
+  else if (c <= 91) t = txt_span(386, 396) + c - 81;
+  else if (c == 92) t = txt(510);
+  else t = txt(513);
   return mnw.text[t];
 }
 

@@ -559,10 +559,10 @@ int load_foil_for_part(const char* name, int p, int part, int tip, int re, float
     MACIBM_alert(0,
                  "An airfoil file is damaged: it is empty, or of no version this program reads. "
                  "The airfoil paths I checked are:",
-                 path1, path2, mnw.text[620 + part], 16);
+                 path1, path2, mnw.text[txt_span(620, 676) + part], 16);
   else
     MACIBM_alert(0, "An airfoil file could not be found! The airfoil paths I checked are:", path1, path2,
-                 mnw.text[620 + part], 16);
+                 mnw.text[txt_span(620, 676) + part], 16);
   exit(1);
 }
 

@@ -24,3 +24,15 @@ enum {
   GRAPH_SAMPLES = 1800,
   COMMAND_KEYS = 94,
 };
+
+// ---------------------------------------------------------------------------
+// Text indexes kept in tables or counted from a base
+//
+// The build reads the code for the text entries it uses and refuses a
+// language file that lacks one.  An index read in place, mnw.text[N], is
+// found as it stands; one kept in a table, passed on or counted from a base
+// is written through these so that the reading finds it too.
+// ---------------------------------------------------------------------------
+
+constexpr int txt(int n) { return n; }                        // entry n
+constexpr int txt_span(int first, int /*last*/) { return first; }   // entries first..last, from first

@@ -389,9 +389,9 @@ static void warning_lines()
     bool shown;
     int colour, line;
   } kLines[9] = {
-      {set.disk_out != 0, 66, 378}, {f.frm_ice > 0, 85, 379},     {f.over_g != 0, 85, 380},
-      {f.over_vne != 0, 85, 381},   {f.over_vfe != 0, 85, 382},   {f.over_vle != 0, 85, 383},
-      {carb_ice, 85, 384},          {gear_failed, 85, 385},       {mnw.track_net != 0, 85, 517},
+      {set.disk_out != 0, 66, txt(378)}, {f.frm_ice > 0, 85, txt(379)},     {f.over_g != 0, 85, txt(380)},
+      {f.over_vne != 0, 85, txt(381)},   {f.over_vfe != 0, 85, txt(382)},   {f.over_vle != 0, 85, txt(383)},
+      {carb_ice, 85, txt(384)},          {gear_failed, 85, txt(385)},       {mnw.track_net != 0, 85, txt(517)},
   };
   for (int k = 0; k < 9; k++)
     if (kLines[k].shown) OGL_string(kLines[k].colour, 898, 738 - 10 * (float)k, mnw.text[kLines[k].line], 9999, 104);

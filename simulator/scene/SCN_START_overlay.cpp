@@ -155,8 +155,8 @@ void status_texts()
   const struct {
     int flag, text;
   } notices[] = {
-      {set.cat_waiting, 541}, {set.tow_waiting, 542}, {set.tow_inprog, 543},
-      {set.win_waiting, 544}, {set.win_inprog, 545},  {set.incarriage, 546},
+      {set.cat_waiting, txt(541)}, {set.tow_waiting, txt(542)}, {set.tow_inprog, txt(543)},
+      {set.win_waiting, txt(544)}, {set.win_inprog, txt(545)},  {set.incarriage, txt(546)},
   };
   for (const auto& n : notices)
     if (n.flag) gray_string(54, 512, 700, mnw.text[n.text]);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "FLTUTIL.h"
 #include "FUNCT_local.h"
@@ -218,18 +219,18 @@ void weather_group(int which)
   if (util_slide_scale(135, 356, 0, 0, vis_max_ter_nm[p], &vis_nm, mnw.text[240], vt, "", 1,
                        "Higher visibility requires more CPU power!"))
     atm.vis_rep = vis_nm * con.nmtomtrs;
-  if (util_slide_scale(135, 298, 0, 0, 1, &atm.rain, mnw.text[241], band5(225, atm.rain), "", 1,
+  if (util_slide_scale(135, 298, 0, 0, 1, &atm.rain, mnw.text[241], band5(txt_span(225, 229), atm.rain), "", 1,
                        "Precip will be snow if below freezing.") &&
       atm.rain < atm.tstm)
     atm.tstm = atm.rain;
-  if (util_slide_scale(135, 240, 0, 0, 1, &atm.tstm, mnw.text[242], band5(225, atm.tstm), "", 1,
+  if (util_slide_scale(135, 240, 0, 0, 1, &atm.tstm, mnw.text[242], band5(txt_span(225, 229), atm.tstm), "", 1,
                        "Storm cells will be randomly generated.") &&
       atm.tstm > atm.rain)
     atm.rain = atm.tstm;
-  if (util_slide_scale(135, 182, 0, 0, 1, &atm.wind_tbl, mnw.text[243], band5(225, atm.wind_tbl), "", 1,
+  if (util_slide_scale(135, 182, 0, 0, 1, &atm.wind_tbl, mnw.text[243], band5(txt_span(225, 229), atm.wind_tbl), "", 1,
                        "This sets the winds at right."))
     assign_wind_tbl(0.5f);
-  util_slide_scale(135, 124, 0, 0, 1, &atm.burst_prob, mnw.text[244], band5(230, atm.burst_prob), "", 1,
+  util_slide_scale(135, 124, 0, 0, 1, &atm.burst_prob, mnw.text[244], band5(txt_span(230, 234), atm.burst_prob), "", 1,
                    "This indicates how likely microbursts are.");
   const float r = atm.rate_change;
   const int rk = r > 0.5f ? 0 : r > 0.1f ? 1 : r > -0.1f ? 2 : r > -0.5f ? 3 : 4;
@@ -259,7 +260,11 @@ void preview_group()
   else
     snprintf(s, sizeof s, "%s %s", mnw.text[247], pln[0].author);
   label(700, 415, s);
-  label(700, 165, set.plane_path[0]);
+  // A long path keeps its end (the file's name) inside the screen.
+  const size_t path_room = (size_t)((mnw.win_dx - 700 - 6) / 6);
+  const size_t path_len = strlen(set.plane_path[0]);
+  if (path_len <= path_room || path_room < 4) label(700, 165, set.plane_path[0]);
+  else label(700, 165, (std::string("...") + (set.plane_path[0] + path_len - (path_room - 3))).c_str());
   if (BTN_bool_action(838, 140, 0, 1, mnw.text[249]) &&
       MACIBM_opensave(998, 3, set.plane_name[0], set.plane_path[0]))
     load_plane(0);
@@ -283,7 +288,7 @@ void vis_weather_text(float vis_nm, char* out, int size)
     snprintf(num, sizeof num, ".%ld", tenths);
   const float v = vis_nm;
   const int k = v < 0.5f ? 0 : v < 1 ? 1 : v < 2 ? 2 : v < 3 ? 3 : v < 5 ? 4 : v < 7 ? 5 : v < 10 ? 6 : 7;
-  snprintf(out, (size_t)size, "%s %s", num, mnw.text[217 + k]);
+  snprintf(out, (size_t)size, "%s %s", num, mnw.text[txt_span(217, 224) + k]);
 }
 
 void util_any_apt_plot(int apt, float x1, float y1, float x2, float y2)
@@ -498,8 +503,8 @@ void manage_atm()
 
   struct q { float* v; float hi; int cap; };
   for (int i = 0; i < 3; i++) {
-    const q rows[5] = {{&atm.wndspd[i], 100, 175}, {&atm.wnddir[i], 360, 176}, {&atm.shrspd[i], 50, 177},
-                       {&atm.shrdir[i], 180, 178}, {&atm.trblnc[i], 9, 179}};
+    const q rows[5] = {{&atm.wndspd[i], 100, txt(175)}, {&atm.wnddir[i], 360, txt(176)}, {&atm.shrspd[i], 50, txt(177)},
+                       {&atm.shrdir[i], 180, txt(178)}, {&atm.trblnc[i], 9, txt(179)}};
     for (int k = 0; k < 5; k++) {
       char left[KL_STR] = "", right[KL_STR] = "", val[32];
       if (i == 1) label0to12(mnw.text[rows[k].cap], left, right);

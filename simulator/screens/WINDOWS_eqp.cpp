@@ -56,15 +56,15 @@ void manage_eqp()
 {
   screen_frame();
   const EquipmentBox boxes[] = {
-      {685, &mnw.eq_EXcollec, 150, HAVE_IT},
-      {655, &mnw.eq_EXradios, 151, HAVE_IT},
-      {625, &mnw.eq_EXthroquad, 152, HAVE_IT},
-      {595, &mnw.eq_MOTseat, 153, HAVE_IT},
-      {565, &mnw.eq_deskmods, 154,
+      {685, &mnw.eq_EXcollec, txt(150), HAVE_IT},
+      {655, &mnw.eq_EXradios, txt(151), HAVE_IT},
+      {625, &mnw.eq_EXthroquad, txt(152), HAVE_IT},
+      {595, &mnw.eq_MOTseat, txt(153), HAVE_IT},
+      {565, &mnw.eq_deskmods, txt(154),
        "Indicate here if you have this hardware. Go to the Joystick Setup screen and push each "
-       "button on your GT8 and/or GP8 to assign a function to it."},
-      {535, &mnw.eq_rcjoy, 155, HAVE_IT},
-      {505, &mnw.eq_3Dglasses, 156, HAVE_IT},
+       "button on your DM-T8 and/or DM-P8 to assign a function to it."},
+      {535, &mnw.eq_rcjoy, txt(155), HAVE_IT},
+      {505, &mnw.eq_3Dglasses, txt(156), HAVE_IT},
   };
   for (const EquipmentBox& b : boxes) BTN_boolean(210, b.y, b.field, mnw.text[b.caption], b.help);
 
@@ -86,13 +86,13 @@ void manage_eqp()
 
   // Flight-model accuracy is the part of the motion not damped away.
   float accuracy = fltlim(1 - set.damp, 0, 1);
-  if (percent_row(268, 0, &accuracy, 163,
+  if (percent_row(268, 0, &accuracy, txt(163),
                   "Making this less than 100% will add artificial damping to the flight model, making "
                   "the plane easier to fly but less mathematically accurate."))
     set.damp = fltlim(1 - accuracy, 0, 1);
   for (int k = 0; k < 3; k++) {
     mnw.joy_sens_rat[k] = fltlim(mnw.joy_sens_rat[k], 0.5f, 1);
-    percent_row(218 - 50.0f * k, 0.5f, &mnw.joy_sens_rat[k], 164 + k,
+    percent_row(218 - 50.0f * k, 0.5f, &mnw.joy_sens_rat[k], txt_span(164, 166) + k,
                 "Enter 100% to get full (accurate) control authority.");
   }
 

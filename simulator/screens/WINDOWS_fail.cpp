@@ -20,7 +20,7 @@ enum {
 };
 
 // Caption of each engine kind, in item order.
-const int engine_kind_caption[7] = {334, 335, 336, 337, 338, 523, 520};
+const int engine_kind_caption[7] = {txt(334), txt(335), txt(336), txt(337), txt(338), txt(523), txt(520)};
 
 }  // namespace
 
@@ -52,9 +52,16 @@ int fail_item_position(int item, float* x, int* row)
 const char* fail_item_label(int item)
 {
   if (item < 0 || item >= FAILURES) return "";
-  if (item <= 40) return mnw.text[292 + item];
+  if (item <= 40) return mnw.text[txt_span(292, 332) + item];
   if (item == 41) return mnw.text[377];
-  if (item < FAIL_PART_BASE) return mnw.text[engine_kind_caption[(item - FAIL_ENGINE_BASE) / 8]];
+  if (item < FAIL_PART_BASE) {
+    // Eight rows share a kind's caption: each names its engine (or
+    // propeller), counted from 1.  Good until the next call.
+    static char numbered[KL_STR];
+    const int kind = (item - FAIL_ENGINE_BASE) / 8, engine = (item - FAIL_ENGINE_BASE) % 8;
+    snprintf(numbered, sizeof numbered, "%s #%d", mnw.text[engine_kind_caption[kind]], engine + 1);
+    return numbered;
+  }
   return partname[item - FAIL_PART_OFFSET];
 }
 
@@ -77,7 +84,7 @@ void util_setfailsit(int item, float x, float y, const char* label)
                "This is an indication of how quickly items on the plane will randomly fail.");
   // States 1 to 4 fail at a trigger value; the caption says which kind.
   if (state >= 1 && state <= 4)
-    BTN_float(66, x + 78, y, &flt[0].fail_tm_v[item], 5, 2, 0, mnw.text[88 + state],
+    BTN_float(66, x + 78, y, &flt[0].fail_tm_v[item], 5, 2, 0, mnw.text[txt_span(89, 92) + state - 1],
               "This specifies when this piece of equipment will fail.");
 }
 

@@ -207,7 +207,7 @@ void manage_pln()
 {
   screen_frame();
   BTN_frame2(5, 38, 48, mnw.win_dx - 76, 91, "");
-  pair(120, 440, 415, &fpl.ifr, &fpl.vfr, 207, 208,
+  pair(120, 440, 415, &fpl.ifr, &fpl.vfr, txt(207), txt(208),
        "You have to have an instrument rating to file an IFR (Instrument Flight Rules) plan. Expect controllers to "
        "stay with you throughout the flight if you file this type of plan, and happily clear you for instrument "
        "approaches if the weather is crummy.",
@@ -216,7 +216,7 @@ void manage_pln()
   const char* address_help =
       "Enter your name and address on flight plan forms to allow you to be contacted if needed... this could "
       "occurr if a you commit a violation or you forget to close your flight-plan if you land out of ATC coverage.";
-  pair(300, 440, 415, &fpl.mr, &fpl.mrs, 209, 210, address_help, address_help);
+  pair(300, 440, 415, &fpl.mr, &fpl.mrs, txt(209), txt(210), address_help, address_help);
 
   BTN_enterstring(60, 365, fpl.dep_id_str, sizeof fpl.dep_id_str, COLOUR_TEXT, FILING_DEP_FIELD, &filing_field,
                   mnw.text[211]);

@@ -63,7 +63,7 @@ const char* const help_cockpit =
 // ---------------------------------------------------------------------------
 
 // Second-line caption of each slot row, 0 for none.
-const int slot_second_caption[NET_SLOT_ROWS] = {595, 0, 0, 0, 0, 596, 597, 598, 599, 587, 586, 585, 584};
+const int slot_second_caption[NET_SLOT_ROWS] = {txt(595), 0, 0, 0, 0, txt(596), txt(597), txt(598), txt(599), txt(587), txt(586), txt(585), txt(584)};
 
 bool in_sharing_group(int slot) { return (slot >= 1 && slot <= 5) || slot == 10; }
 bool in_follower_group(int slot) { return slot >= 6 && slot <= 9; }
@@ -127,7 +127,7 @@ void manage_dat()
   const char* const help_summary =
       "This gives more detail than the totals available in this window. Cockpit only... Too much info for other "
       "output methods.";
-  for (int k = 0; k < 3; k++) BTN_boolean(780, 86.0f - 18 * k, &set.Psumm[k], mnw.text[113 + k], help_summary);
+  for (int k = 0; k < 3; k++) BTN_boolean(780, 86.0f - 18 * k, &set.Psumm[k], mnw.text[txt_span(113, 115) + k], help_summary);
 }
 
 // ---------------------------------------------------------------------------
@@ -175,13 +175,13 @@ void manage_net()
 
   const int state = net.con_result < 0 ? 0 : (net.con_result > 2 ? 2 : net.con_result);
   const int colour = state == 2 ? COLOUR_TEXT : COLOUR_WARN;
-  ctext(colour, 52, 620, mnw.text[259 + state]);
-  ctext(colour, 52, 590, mnw.text[262 + state]);
+  ctext(colour, 52, 620, mnw.text[txt_span(259, 261) + state]);
+  ctext(colour, 52, 590, mnw.text[txt_span(262, 264) + state]);
   if (state != 2) label(52, 570, mnw.text[265]);
 
   for (int i = 0; i < NET_SLOT_ROWS; i++) {
     const float y = net_slot_y(i);
-    label(215, y, mnw.text[266 + i]);
+    label(215, y, mnw.text[txt_span(266, 278) + i]);
     if (slot_second_caption[i]) label(233, y - 10, mnw.text[slot_second_caption[i]]);
     if (net.use_ip[i]) {
       const int field_colour = net.got_ip[i] ? COLOUR_TEXT : COLOUR_WARN;

@@ -6,6 +6,9 @@
 
 #include <GL/gl.h>
 
+#include <cstdio>
+#include <cstring>
+
 #include "KL_BTN.h"
 #include "KL_DRPLANE.h"
 #include "KL_GRAPH.h"
@@ -16,6 +19,9 @@
 namespace {
 
 enum { COLOUR_TEXT = 61, FONT_SMALL = 104 };
+// A caption set above a digit field or a list sits clear of its upper
+// arrows, which reach 26 units above the field's baseline.
+const float CAPTION_ABOVE_FIELD = 29;
 
 void label(float x, float y, const char* s) { BTN_util_draw_label(x, y, LABEL_ONE_LINE, s); }
 
@@ -88,33 +94,41 @@ void manage_ren()
               "could try turning it off to run at different monitor resolutions than Aerovant, though, if you like.");
   const char* res_help = "This is the monitor resolution you wish to run at. 1024x768 is recomended.";
   BTN_float_range(66, 112, 514, &mnw.xres_req, 4, 0, 1024, 9999, mnw.text[121], res_help);
-  BTN_float_range(66, 175, 514, &mnw.yres_req, 4, 0, 768, 9999, mnw.text[122], res_help);
+  // The height field and the colour list stand too near the field on their
+  // left for a caption between: theirs go above them, clear of its digits
+  // (the height's just right of the texture list's lower arrow).
+  BTN_float_range(66, 175, 514, &mnw.yres_req, 4, 0, 768, 9999, "", res_help);
+  label(184, 514 + CAPTION_ABOVE_FIELD, mnw.text[122]);
   int depth = mnw.cres_req == 32 ? 1 : 0;
-  if (BTN_textlist(320, 514, &depth, mnw.text[123], mnw.text[214],
+  if (BTN_textlist(320, 514, &depth, mnw.text[123], "",
                    "The changes will take effect at re-start. At least 16 meg of VRAM is required for 32-bit color."))
     mnw.cres_req = depth == 1 ? 32 : 16;
+  char depth_caption[KL_STR];
+  snprintf(depth_caption, sizeof depth_caption, "%s", mnw.text[214]);
+  if (char* bar = strchr(depth_caption, '|')) *bar = 0;
+  label(320 - 3.0f * (float)strlen(depth_caption), 514 + CAPTION_ABOVE_FIELD, depth_caption);
 
   int buildings = set.aglevel > 0 ? 1 : 0;
   const draw_switch switches[] = {
-      {50, 444, &set.drawacf, 124, "This will draw other aircraft flying around, hitting the frame-rate a bit."},
-      {50, 404, &set.drawobs, 125, "This will draw custom buildings, etc, hitting the frame-rate a bit."},
-      {50, 364, &buildings, 126,
+      {50, 444, &set.drawacf, txt(124), "This will draw other aircraft flying around, hitting the frame-rate a bit."},
+      {50, 404, &set.drawobs, txt(125), "This will draw custom buildings, etc, hitting the frame-rate a bit."},
+      {50, 364, &buildings, txt(126),
        "This will draw hundreds of auto-generated buildings. You must have a high-end machine for this one!"},
-      {160, 444, &set.drawtexlites, 127,
+      {160, 444, &set.drawtexlites, txt(127),
        "This will draw textured rather than point lights on the runways, etc. It is pretty video-card intensive."},
-      {160, 404, &set.drawgload, 128, "This will dim the view as you pull high-G, simulating blackout."},
-      {270, 444, &set.drawtlines, 129, "This will draw taxilines at the airports."},
-      {270, 404, &set.drawfires, 130,
+      {160, 404, &set.drawgload, txt(128), "This will dim the view as you pull high-G, simulating blackout."},
+      {270, 444, &set.drawtlines, txt(129), "This will draw taxilines at the airports."},
+      {270, 404, &set.drawfires, txt(130),
        "This will draw random forest fires, which you can put out by flying over them in the B-26 and dropping "
        "flame retardant on them."},
-      {380, 444, &set.drawrigs, 131,
+      {380, 444, &set.drawrigs, txt(131),
        "This will draw oil rigs for you to land helicopters (or the V-22 Osprey?\?\?) on."},
-      {380, 404, &set.drawships, 132,
+      {380, 404, &set.drawships, txt(132),
        "This will draw aircraft carriers and frigates which you can land planes and helos on."},
-      {490, 444, &set.drawvectors, 133,
+      {490, 444, &set.drawvectors, txt(133),
        "This will draw roads, railroad tracks, and powerlines in accurate locations, allowing you to practice "
        "landing on highways after an engine failure."},
-      {490, 404, &set.drawcars, 134,
+      {490, 404, &set.drawcars, txt(134),
        "This will draw cars on the roads, allowing you to practice merging with highway traffic as you land after "
        "an engine-failure."},
   };
@@ -162,7 +176,7 @@ void manage_ren()
   label(50, 155, mnw.text[144]);
   OGL_string(COLOUR_TEXT, 50, 145, mnw.text[594], mnw.win_dx - 100, FONT_SMALL);
   label(50, 115, mnw.text[145]);
-  for (int k = 0; k < 4; k++) label(50, 105.0f - 10 * k, mnw.text[146 + k]);
+  for (int k = 0; k < 4; k++) label(50, 105.0f - 10 * k, mnw.text[txt_span(146, 149) + k]);
   label(50, 65, mnw.text[512]);
   label(50, 55, mnw.text[521]);
   gl_text(200, 165, GL_VENDOR);

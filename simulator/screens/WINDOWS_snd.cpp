@@ -33,16 +33,16 @@ void manage_snd()
   BTN_frame2(5, 38, 48, mnw.win_dx - 76, 102, "");
   if (old_sound_on < 0) old_sound_on = mnw.sound_on;
   const on_off rows[6] = {
-      {&mnw.sound_on, 191, "This turns on Aerovant engine, wind, rain, flap, gear, and other sounds."},
-      {&set.headset_on, 192,
+      {&mnw.sound_on, txt(191), "This turns on Aerovant engine, wind, rain, flap, gear, and other sounds."},
+      {&set.headset_on, txt(192),
        "This turns down the Aerovant engine sounds, as it would sound in you were wearing good headsets."},
-      {&set.warn_bb, 193, "This turns on the aural warning system sounds (the warning voice) on airplanes so equipped."},
-      {&set.radio_chatter, 194,
+      {&set.warn_bb, txt(193), "This turns on the aural warning system sounds (the warning voice) on airplanes so equipped."},
+      {&set.radio_chatter, txt(194),
        "This plays radio chatter in the background that you can customize in the sounds folder."},
-      {&mnw.voice_on, 195,
+      {&mnw.voice_on, txt(195),
        "This allows verbal air traffic control. You have to have speech synthesis installed on your machine for "
        "this to work."},
-      {&set.text_out, 196,
+      {&set.text_out, txt(196),
        "This allows air traffic control text output, which you might want turned off if you are using verbal air "
        "traffic control."},
   };
@@ -75,38 +75,38 @@ void manage_wrn()
       "preference.";
   // A null field is the extra step before a new group.
   const on_off rows[] = {
-      {&set.start_ramp, 515,
+      {&set.start_ramp, txt(515),
        "This lets you start at the ramp, not on the runway. But be aware you must choose a ramp location to start "
        "in the AIRPORT-editing sreen in Terrasmith!"},
-      {&set.start_running, 197,
+      {&set.start_running, txt(197),
        "This lets you start with the engines running and switches on or not to suit your preference."},
       {nullptr, 0, nullptr},
-      {&set.ottoset_spd, 198, otto_help},
-      {&set.ottoset_hdg, 199, otto_help},
-      {&set.ottoset_vvi, 200, otto_help},
-      {&set.ottoset_alt, 201, otto_help},
+      {&set.ottoset_spd, txt(198), otto_help},
+      {&set.ottoset_hdg, txt(199), otto_help},
+      {&set.ottoset_vvi, txt(200), otto_help},
+      {&set.ottoset_alt, txt(201), otto_help},
       {nullptr, 0, nullptr},
-      {&set.warn_oV, 202,
+      {&set.warn_oV, txt(202),
        "If this is on, Aerovant will shed certain flying surfaces if you over-speed your plane. Do not overs-peed "
        "your plane."},
-      {&set.warn_oG, 203,
+      {&set.warn_oG, txt(203),
        "If this is on, Aerovant will shed certain flying surfaces if you over-G your plane. Do not over-G your "
        "plane."},
-      {&set.warn_oVfe, 204,
+      {&set.warn_oVfe, txt(204),
        "If this is on, Aerovant will remove your flaps if you have the flaps down above the maximum flap extension "
        "speed (Vfe, the high-end of the white arc on the airspeed indicator."},
-      {&set.warn_oVle, 205,
+      {&set.warn_oVle, txt(205),
        "If this is on, Aerovant will remove your landing gear doors if you have the gear down above the maximum "
        "gear extension speed (Vle)."},
-      {&set.reset_on_crash, 511,
+      {&set.reset_on_crash, txt(511),
        "If this is on, Aerovant will reset your craft to the nearest airport if you hit the ground hard enough to "
        "be considered a fatal accident."},
       {nullptr, 0, nullptr},
-      {&set.warn_text, 516,
+      {&set.warn_text, txt(516),
        "If this is on, Aerovant will give you yellow text warnings of any serious non-obvious problems in the "
        "upper-right of the screen."},
-      {&set.warn_frame, 206, "If this is on, Aerovant will warn you annoyingly if your frame rate gets too low."},
-      {&mnw.track_net, 514,
+      {&set.warn_frame, txt(206), "If this is on, Aerovant will warn you annoyingly if your frame rate gets too low."},
+      {&mnw.track_net, txt(514),
        "If this is on, Aerovant will dump it's internet I/O to the file error.out. This is useful for seeing what "
        "data Aerovant is sending and receiving."},
   };

@@ -132,26 +132,26 @@ void manage_wgt()
     return moved;
   };
   float empty = p.m_empty;
-  mass_row(510, 2, &empty, 340, mnw.text[348], 0);
-  mass_row(460, 2, &f.m_fixed, 341, mnw.text[348], 1);
-  const int fuel_moved = mass_row(410, 2, &F, 342, mnw.text[349], 1);
+  mass_row(510, 2, &empty, txt(340), mnw.text[348], 0);
+  mass_row(460, 2, &f.m_fixed, txt(341), mnw.text[348], 1);
+  const int fuel_moved = mass_row(410, 2, &F, txt(342), mnw.text[349], 1);
   F = clampf(F, 0, p.m_fuel_tot);
   static const char* const tank_names[3] = {"#1", "#2", "#3"};
   for (int k = 0; k < ACF_TANKS && k < 3; k++) {
-    if (p.num_tanks > k) mass_row(360 - 50.0f * k, 2, &f.m_fuel[k], 342, tank_names[k], 1);
+    if (p.num_tanks > k) mass_row(360 - 50.0f * k, 2, &f.m_fuel[k], txt(342), tank_names[k], 1);
     f.m_fuel[k] = clampf(f.m_fuel[k], 0, p.m_fuel_tot * p.tank_rat[k]);
   }
   if (Jmax > 0.1f) {
-    mass_row(210, 2, &J, 343, mnw.text[348], 1);
+    mass_row(210, 2, &J, txt(343), mnw.text[348], 1);
     J = clampf(J, 0, Jmax);
   }
   if (p.m_jettison > 0.1f) {
-    mass_row(160, 2, &f.m_jettison, 344, mnw.text[348], 1);
+    mass_row(160, 2, &f.m_jettison, txt(344), mnw.text[348], 1);
     f.m_jettison = clampf(f.m_jettison, 0, p.m_jettison);
   }
   float total = f.m_total, mmax = p.m_max;
-  mass_row(110, style, &total, 345, mnw.text[348], 0);
-  mass_row(60, style, &mmax, 346, mnw.text[348], 0);
+  mass_row(110, style, &total, txt(345), mnw.text[348], 0);
+  mass_row(60, style, &mmax, txt(346), mnw.text[348], 0);
 
   BTN_frame1(3, 521 + 27.5f, 413, 55);
   OGL_number(61, 502, 410, util_hours_fuel(), 4, 1, 0, 104);

@@ -526,7 +526,7 @@ void manage_wrl()
   OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
   OGL_setstate(FOG_OFF, 0, LIGHT_OFF, ATEST_OFF, BLEND_ON, DTEST_OFF, DWRITE_OFF);
 
-  for (int k = 0; k < 5; k++) BTN_util_draw_label(50, 100 - 10.0f * k, LABEL_ONE_LINE, mnw.text[250 + k]);
+  for (int k = 0; k < 5; k++) BTN_util_draw_label(50, 100 - 10.0f * k, LABEL_ONE_LINE, mnw.text[txt_span(250, 254) + k]);
   OGL_number(61, 230, 70, plat, 2, 0, 1, 104);
   OGL_number(61, 224, 60, plon, 3, 0, 1, 104);
 
