@@ -526,6 +526,56 @@ TEST_F(Fleet, EveryAeroplaneTrimsHandsOffAtCruiseWithTheGearUp)
 // The fighter's stations hold the stores the data tree ships: the cannon
 // with its 500 rounds and a 500 lb bomb under each wing, read from their
 // files and converted (500 lb = 226.8 kg, 600 lb = 272.2 kg).
+// The helicopter flown by nobody for 30 s, in a hover and at 60 kt: each
+// frame runs the input step with the hands off (the artificial stability
+// its file gives it, the rotor governor), the moving-part angles (the tail
+// rotor's pitch on the pedals the stability moves) and the flight with the
+// collective left where it was set.  Its bank stays under 10 degrees and
+// its height within 300 ft.
+TEST_F(Fleet, TheHelicopterHoldsAHoverAndA60KnotCruiseHandsOff)
+{
+  struct Run {
+    float knots, collective;   // degrees of main-rotor blade pitch
+  };
+  const Run runs[] = {{0, 7.8f}, {60, 6.0f}};
+  for (const Member& m : kFleet) {
+    if (m.kind != HELICOPTER) continue;
+    for (const Run& run : runs) {
+      ASSERT_EQ(load(m), "") << m.path;
+      air(m);
+      engines_running(1);
+      const acft_struct& a = pln[0];
+      flit_struct& f = flt[0];
+      EXPECT_GT(a.ASr_lo_rate, 0) << "the file gives it artificial stability";
+      rel.hyd_rat = 1;   // the hydraulics of a turning rotor, as a flight start leaves them
+      f.POINT_tacrad[0] = a.des_rpm_prp[0];
+      f.POINT_tacrad[1] = a.des_rpm_prp[0] * a.tail_or_main_omegarat;
+      flight_driver::start(0, m.height, 0, 0, 0, 0, 0, 0, -run.knots * con.ktstomsc);
+      float pitch[ACF_ENGINES] = {run.collective, 0};
+      float dy = 0, bank = 0;
+      bool finite = true;
+      for (int n = 0; n < 1500 && finite; n++) {
+        f.h = f.y;
+        update_air_at_aircraft();
+        update_engines_fuel();
+        fullsim1_hands_off();
+        update_def_angles(0);
+        pitch[1] = f.POINT_pitch_deg[1];   // the tail rotor where the pedals put it
+        heli_driver::frame(0.02f, pitch);
+        finite = flight_finite(f);
+        dy = fmaxf(dy, fabsf(f.y - m.height));
+        bank = fmaxf(bank, fabsf(f.phi));
+      }
+      ASSERT_TRUE(finite) << run.knots << " kt";
+      printf("helicopter at %.0f kt, collective %.1f, let go: after 30 s %.1f kt, %.0f ft and %.1f degrees "
+             "of bank away, pitch %.1f, heading %.0f\n",
+             run.knots, run.collective, f.av * con.msctokts, dy / 0.3048f, bank, f.the, f.psi);
+      EXPECT_LT(bank, 10.0f) << run.knots << " kt";
+      EXPECT_LT(dy, 300 * 0.3048f) << run.knots << " kt";
+    }
+  }
+}
+
 TEST_F(Fleet, TheFighterCarriesItsCannonAndBombs)
 {
   const Member* fighter = nullptr;
