@@ -310,16 +310,15 @@ TEST_F(Program, AClickOnTheMapPlacesTheAircraftAndTellsOnlySlotNine)
   EXPECT_NEAR(std::stod(text.substr(22, 7)) / 10000 - 500, set.cus_lat, 1e-3);
 }
 
-TEST_F(Program, AMapPlacementTwentyKilometresOutStartsAThousandFeetUpAtApproachSpeed)
+TEST_F(Program, AMapPlacementTwentyKilometresOutStartsAThousandFeetUpAtApproachSpeedAndFlies)
 {
   // A start on the runway leaves the placement's altitude and speed fields
   // at the runway and standing still; nobody sets them on the map.
   float agl_placed = -1, v_placed = -1, agl_later = -1, v_later = -1;
   int placed_frame = -1;
-  // Seconds later, at 0.05 s a frame: what the placement alone decides.
-  // Holding the flight with nobody at the controls for longer is the air
-  // start's trim, not the map's.
-  const int later = 100;
+  // Half a minute later, at 0.05 s a frame, with nobody at the controls:
+  // the placement starts in the air, so it begins trimmed and holds.
+  const int later = 600;
   at_frame[20] = [] { APPLICATION_handlemenu(402); };
   at_stage = [&](const char* stage) {
     if (!strcmp(stage, "net_listen") && frame_no + 1 == 40 && mnw.top_win == 1) {
@@ -341,8 +340,8 @@ TEST_F(Program, AMapPlacementTwentyKilometresOutStartsAThousandFeetUpAtApproachS
   ASSERT_GT(placed_frame, 0) << "the click placed the aircraft";
   EXPECT_NEAR(agl_placed, 1000 * con.fttomtrs, 40) << "1,000 ft above the ground below";
   EXPECT_NEAR(v_placed, 1.3f * pln[0].est_Vs, 0.15f * pln[0].est_Vs) << "the approach speed";
-  EXPECT_GT(agl_later, 200) << "still well above the ground 5 s later";
-  EXPECT_GT(v_later, pln[0].est_Vs) << "still above the stall speed 5 s later";
+  EXPECT_GT(agl_later, 200) << "still well above the ground 30 s later";
+  EXPECT_GT(v_later, pln[0].est_Vs) << "still above the stall speed 30 s later";
 }
 
 TEST_F(Program, MapFieldsTheUserSetAreThePlacementsOwn)

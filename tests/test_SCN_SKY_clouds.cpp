@@ -95,7 +95,7 @@ TEST(Clouds, CoverageByTypeAndNothingForUnknownTypes)
 {
   struct {
     int type, limit;
-  } cases[] = {{2, 4}, {3, 8}, {4, 9}};
+  } cases[] = {{2, 4}, {3, 8}, {4, 11}};
   size_t drawn_by_type[5] = {};
   for (auto& c : cases) {
     cloudy(c.type, 1500, 2500);
@@ -128,6 +128,31 @@ TEST(Clouds, CoverageByTypeAndNothingForUnknownTypes)
   // No visibility: every cell is walked and none drawn.
   cloudy(3, 1500, 2500, 0);
   EXPECT_TRUE(capture_layer().billboards.empty());
+}
+
+TEST(Clouds, OvercastPuffsStayBetweenTheLayersBaseAndTop)
+{
+  // A layer 600 m deep, thinner than a puff: seen from below and from
+  // above, every puff is squeezed into it; a broken layer keeps its puffs'
+  // own heights.
+  for (float eye : {300.0f, 4000.0f}) {
+    cloudy(4, 1500, 2100);
+    put_eye(48.03, -121.47, eye);
+    const cloud_capture_struct cap = capture_layer();
+    ASSERT_GT(cap.billboards.size(), 100u);
+    for (auto& b : cap.billboards) {
+      // The puff's local height against the layer's, both from its grid point.
+      float x, y, z;
+      xyz_with_latlonel(&x, &y, &z, b.lat, b.lon, cap.y0);
+      const float base = y + 1500 - cap.y0, top = y + 2100 - cap.y0;
+      EXPECT_GE(b.y - b.hh, base - 0.5f) << "eye " << eye;
+      EXPECT_LE(b.y + b.hh, top + 0.5f) << "eye " << eye;
+    }
+  }
+  cloudy(3, 1500, 2100);
+  float tallest = 0;
+  for (auto& b : capture_layer().billboards) tallest = std::max(tallest, b.hh);
+  EXPECT_GT(tallest, 600);
 }
 
 TEST(Clouds, MovingTheEyeEastAtOneHeightLeavesEveryBillboardInPlace)

@@ -86,9 +86,11 @@ TEST(DefaultDataLoad, EveryFrameworkBitmapLoads)
       if (n.size() > 9 && n.substr(n.size() - 9) == "0_000.BMP") stems.push_back(n.substr(0, n.size() - 4));
     }
     std::sort(stems.begin(), stems.end());
+    // Town textures are drawn at twice the others' size, a metre or so a texel.
+    const int side = set.path().filename().string().rfind("urban", 0) == 0 ? 256 : 128;
     for (const std::string& s : stems) {
       std::string base = "terrain:" + set.path().filename().string() + ":" + s;
-      loads.push_back({BMP_TEXTURE, slot, TEX_RGB_MIP, base, 128, 128});
+      loads.push_back({BMP_TEXTURE, slot, TEX_RGB_MIP, base, side, side});
       for (int c = 1; c <= 4; c++)
         loads.push_back({BMP_TEXTURE, 4000 + 14 * slot, TEX_BRIGHT, base + "_C" + std::to_string(c), 128, c == 4 ? 64 : 128});
       slot++;

@@ -1,4 +1,4 @@
-// The cloud pictures of the built data tree: the cirrus sheets are soft
+// The cloud and town pictures of the built data tree: the cirrus sheets are soft
 // veils with no direction of their own (their power is spread evenly over
 // every direction of the picture) whose edges wrap without a seam, and the
 // puffs of the cumulus atlas fade to clear toward their cells' borders
@@ -20,7 +20,8 @@ namespace {
 // Brightness 0..1 of each texel of a 24-bit picture, rows from the top.
 struct picture {
   int w = 0, h = 0;
-  std::vector<float> v;
+  std::vector<float> v;     // brightness: the brightest channel
+  std::vector<float> rgb;   // red, green, blue of each texel, 0..1
   float at(int x, int y) const { return v[(size_t)y * w + x]; }
 };
 
@@ -44,11 +45,13 @@ picture read_picture(const std::string& path)
   if (b.size() < off + stride * rows) return p;
   p.w = w, p.h = rows;
   p.v.resize((size_t)w * rows);
+  p.rgb.resize((size_t)w * rows * 3);
   for (int y = 0; y < rows; y++) {
     const size_t r = off + stride * (size_t)(h > 0 ? rows - 1 - y : y);
     for (int x = 0; x < w; x++) {
       const unsigned char* px = (const unsigned char*)b.data() + r + 3 * (size_t)x;
       p.v[(size_t)y * w + x] = std::max({px[0], px[1], px[2]}) / 255.0f;
+      for (int k = 0; k < 3; k++) p.rgb[((size_t)y * w + x) * 3 + k] = px[2 - k] / 255.0f;
     }
   }
   return p;
@@ -189,6 +192,55 @@ TEST(CloudPictures, PuffsFadeToClearAtTheirCellsBorders)
       if (y + 1 < 256) jump = std::max(jump, std::fabs(p.at(x, y + 1) - p.at(x, y)));
     }
   EXPECT_LT(jump, 0.25f);
+}
+
+// The town textures: about a metre a texel over a terrain cell, so a block
+// of the town is an eighth of the picture or so.  Over the town the blocks
+// differ (streets of uneven spacing, parks, car parks, roofs of their own):
+// the colour of eighth-squares spreads well beyond what one paving grid
+// repeated under them gives (a standard deviation of about 0.03).
+TEST(LandUseTextures, TownBlocksDifferFromOneAnother)
+{
+  for (const char* name : {"urban_core", "urban_edge", "urban_block_a", "urban_block_b"}) {
+    SCOPED_TRACE(name);
+    const picture p = read_picture(std::string(AV_DATA_DIR) + "Resources/bitmaps/terrain/urban -90+90 -180+180/" +
+                                   name + "0_000.BMP");
+    ASSERT_GE(p.w, 512) << "a metre a texel or so over a cell";
+    ASSERT_EQ(p.h, p.w);
+    const int n = 8, q = p.w / n;
+    std::vector<double> means[3];
+    for (int by = 0; by < n; by++)
+      for (int bx = 0; bx < n; bx++)
+        for (int k = 0; k < 3; k++) {
+          double sum = 0;
+          for (int y = by * q; y < (by + 1) * q; y++)
+            for (int x = bx * q; x < (bx + 1) * q; x++) sum += p.rgb[((size_t)y * p.w + x) * 3 + k];
+          means[k].push_back(sum / (q * q));
+        }
+    double var = 0;
+    for (int k = 0; k < 3; k++) {
+      double m = 0;
+      for (double v : means[k]) m += v;
+      m /= means[k].size();
+      for (double v : means[k]) var += (v - m) * (v - m) / means[k].size();
+    }
+    EXPECT_GT(std::sqrt(var), 0.038);
+    // Streets: whole columns of dark asphalt, not evenly spaced.
+    std::vector<int> streets;
+    for (int x = 0; x < p.w; x++) {
+      int dark = 0;
+      for (int y = 0; y < p.h; y++) dark += p.at(x, y) < 0.36f;
+      if (dark > p.h * 8 / 10 && (streets.empty() || x > streets.back() + 1)) streets.push_back(x);
+      else if (dark > p.h * 8 / 10) streets.back() = x;
+    }
+    ASSERT_GE(streets.size(), 4u) << "a street every 50 to 130 m";
+    int lo = p.w, hi = 0;
+    for (size_t k = 1; k < streets.size(); k++) {
+      lo = std::min(lo, streets[k] - streets[k - 1]);
+      hi = std::max(hi, streets[k] - streets[k - 1]);
+    }
+    EXPECT_GT(hi - lo, 6) << "blocks of different sizes";
+  }
 }
 
 }  // namespace

@@ -98,7 +98,12 @@ Image sea(int n)
         h += w.amp * sinf(2 * PI * ((w.kx * x + w.ky * y) / 256.f + w.turns * phase));
       float fine = fractal((float)x, (float)y, 256, 16, 3, 40 + 0) - 0.5f;
       float t = 0.5f + 0.5f * h + 0.25f * fine;
-      im.put(x, y, mix(RGB{12, 44, 78}, RGB{60, 110, 150}, std::max(0.f, std::min(1.f, t))));
+      // The frame is tinted by the hour's water colour, so it is light:
+      // troughs a little darker than the tint, crests near white, and a
+      // fleck of foam on the highest crests, so the swell shows as it moves.
+      RGB c = mix(RGB{150, 172, 196}, RGB{238, 246, 255}, std::max(0.f, std::min(1.f, t)));
+      if (t > 1.02f) c = RGB{255, 255, 255};
+      im.put(x, y, c);
     }
   return im;
 }

@@ -8,7 +8,8 @@
 // water first, at most 49 distinct textures) and copied with LF line ends.
 // A texture name "set folder:base" becomes the files
 // TERRAIN_DIR/set folder/base0_000.BMP and base0_000_C1 .. _C4.BMP:
-//   texture  256 x 256, procedural, different for every land use;
+//   texture  256 x 256 (a town's 512 x 512), procedural, different for
+//            every land use;
 //   _C1.._C3 256 x 256, four 128 x 128 masks in quadrants;
 //   _C4      256 x 128, two 128 x 128 masks side by side.
 // Masks are brightness images (white = the land use covers the point).
@@ -64,15 +65,27 @@ bool parse_table(const std::string& text, std::vector<Entry>& out, std::string& 
 
 // Colours and pattern of a texture, chosen by its set folder; the name's
 // hash varies the shade and the noise, so no two land uses look alike.
+// The colours are far enough apart that fields, grass, scrub, desert and
+// forest still tell themselves apart from a few thousand feet, where a
+// cell shows little more than its texture's mean colour.
 struct Look { RGB base, accent; int pattern; };
 Look look_of(const std::string& folder, const std::string& base)
 {
-  if (folder == "forest") return {{34, 62, 30}, {70, 98, 48}, 0};
+  if (folder == "forest") return base == "forest_sparse" ? Look{{88, 96, 58}, {30, 56, 28}, 7} : Look{{22, 46, 22}, {58, 88, 42}, 7};
   if (folder == "urban") return {{110, 110, 108}, {170, 160, 150}, 1};
-  if (folder == "grass") return base == "savanna" ? Look{{150, 140, 80}, {110, 120, 60}, 0} : Look{{78, 120, 52}, {120, 150, 70}, 0};
-  if (folder == "crop") return {{120, 140, 60}, {170, 150, 80}, 2};
-  if (folder == "scrub") return {{100, 100, 62}, {62, 82, 44}, 3};
-  if (folder == "desert") return base == "salt_flat" ? Look{{220, 216, 205}, {190, 185, 175}, 0} : Look{{205, 180, 130}, {170, 140, 95}, base == "sand_dunes" ? 4 : 0};
+  if (folder == "grass") {
+    if (base == "savanna") return {{170, 150, 86}, {118, 122, 62}, 0};
+    if (base == "grass_dry") return {{150, 146, 84}, {112, 126, 62}, 0};
+    if (base == "grass_alpine") return {{92, 128, 66}, {140, 150, 96}, 0};
+    return {{78, 128, 52}, {120, 156, 70}, 0};
+  }
+  if (folder == "crop") return {{96, 140, 54}, {190, 168, 92}, 2};
+  if (folder == "scrub") return {{138, 124, 84}, {58, 74, 40}, 3};
+  if (folder == "desert") {
+    if (base == "salt_flat") return {{228, 224, 214}, {196, 190, 178}, 0};
+    if (base == "desert_rock") return {{176, 128, 88}, {120, 84, 60}, 5};
+    return {{218, 192, 138}, {184, 150, 100}, base == "sand_dunes" ? 4 : 0};
+  }
   if (folder == "rock") return {{120, 112, 105}, {80, 76, 72}, 5};
   if (folder == "snow") return base == "tundra" ? Look{{120, 118, 95}, {160, 150, 130}, 3} : Look{{235, 240, 248}, {200, 210, 225}, 0};
   if (folder == "wet") return {{60, 78, 50}, {40, 60, 62}, 6};
@@ -81,11 +94,156 @@ Look look_of(const std::string& folder, const std::string& base)
   return {{120, 95, 70}, {90, 70, 50}, 0};
 }
 
+// A town texture covers one terrain cell of about 550 m at about 1 m a
+// texel.  Streets cut it into blocks of uneven sizes (a street at 0 on both
+// axes and blocks that end at the far edge, so it wraps); every block is a
+// park, a car park or a row of lots, each lot a roof with its shadow in a
+// yard.  How big the blocks and lots are and how green the yards are is
+// the town kind's own.
+const int TOWN_TEX = 512;
+struct TownLook { int block_min, block_max, lot_min, lot_max; float green, flat, park; };
+TownLook town_look(const std::string& base)
+{
+  if (base == "urban_core") return {48, 84, 18, 36, 0.12f, 0.85f, 0.06f};
+  if (base == "urban_edge") return {80, 130, 11, 17, 0.7f, 0.1f, 0.1f};
+  if (base == "urban_block_a") return {60, 100, 13, 22, 0.4f, 0.35f, 0.08f};
+  return {56, 96, 15, 28, 0.3f, 0.55f, 0.08f};
+}
+
+// Street starts along one axis: 0, then one block of block_min..block_max
+// texels after another, the last stretched or shrunk to end at S.
+std::vector<int> street_starts(int S, int lo, int hi, uint32_t seed)
+{
+  std::vector<int> at{0};
+  for (int n = 0;; n++) {
+    int next = at.back() + lo + (int)(hash32(seed + 31U * n) % (uint32_t)(hi - lo + 1));
+    if (next + lo > S) break;
+    at.push_back(next);
+  }
+  return at;
+}
+
+// Roof colours: red tile, brown tile, slate, light grey, tar and white.
+const RGB kRoofs[] = {{150, 72, 52}, {120, 84, 62}, {84, 86, 92}, {150, 150, 146}, {62, 62, 64}, {196, 194, 186}};
+
+// One lot [x0, x1) x [y0, y1) whose street side is `front` (0 south, 1
+// north, 2 west, 3 east in texel rows and columns): a yard, green or
+// paved, and a roof near the street no deeper than it is wide, its shadow
+// to one side, with a tree or two in a green yard.
+void lot(Image& im, int x0, int y0, int x1, int y1, int front, const TownLook& tl, uint32_t seed)
+{
+  auto unit = [&](uint32_t k) { return (hash32(seed + k) & 0xFFFFFF) / 16777215.0f; };
+  float g = unit(1);
+  RGB yard = g < tl.green ? RGB{86, 118, 58} : RGB{132, 128, 116};
+  im.fill(x0, y0, x1, y1, yard);
+  int inset = 1 + (int)(hash32(seed + 3) % 3U);
+  int rx0 = x0 + inset, ry0 = y0 + inset, rx1 = x1 - inset - 1, ry1 = y1 - inset - 1;
+  // The house is as deep as 1..1.6 times its width, at the street side.
+  bool across = front < 2;
+  int width = across ? rx1 - rx0 : ry1 - ry0;
+  int depth = std::max(4, (int)(width * (1.0f + 0.6f * unit(4))));
+  if (front == 0) ry1 = std::min(ry1, ry0 + depth);
+  if (front == 1) ry0 = std::max(ry0, ry1 - depth);
+  if (front == 2) rx1 = std::min(rx1, rx0 + depth);
+  if (front == 3) rx0 = std::max(rx0, rx1 - depth);
+  if (rx1 - rx0 < 4 || ry1 - ry0 < 4) return;
+  bool flat = unit(2) < tl.flat;
+  // Pitched roofs are tile or slate, flat ones slate, grey, tar or white.
+  RGB roof = flat ? kRoofs[2 + hash32(seed + 5) % 4U] : kRoofs[hash32(seed + 5) % 3U];
+  roof = scale(roof, 0.85f + 0.3f * unit(9));
+  im.fill(rx0 + 2, ry0 + 2, rx1 + 2, ry1 + 2, scale(yard, 0.45f));   // the shadow falls to one side
+  bool ew = (rx1 - rx0) >= (ry1 - ry0);
+  for (int y = ry0; y < ry1; y++)
+    for (int x = rx0; x < rx1; x++) {
+      RGB c = roof;
+      if (flat) {
+        if (x == rx0 || y == ry0 || x == rx1 - 1 || y == ry1 - 1) c = scale(roof, 0.8f);
+      } else {
+        // Pitched: the ridge along the long side, one slope in the light.
+        bool lit = ew ? (y - ry0) * 2 < (ry1 - ry0) : (x - rx0) * 2 < (rx1 - rx0);
+        c = scale(roof, lit ? 1.12f : 0.8f);
+      }
+      im.put(x, y, c);
+    }
+  if (g < tl.green)   // a tree or two in a green yard
+    for (int t = 0; t < 2; t++) {
+      float tx = x0 + 1 + (float)(hash32(seed + 11 + t) % (uint32_t)std::max(1, x1 - x0 - 2));
+      float ty = y0 + 1 + (float)(hash32(seed + 17 + t) % (uint32_t)std::max(1, y1 - y0 - 2));
+      if (tx >= rx0 - 1 && tx <= rx1 + 2 && ty >= ry0 - 1 && ty <= ry1 + 2) continue;
+      for (int dy = -2; dy <= 2; dy++)
+        for (int dx = -2; dx <= 2; dx++)
+          if (dx * dx + dy * dy <= 5 && tx + dx < x1 && ty + dy < y1 && tx + dx >= x0 && ty + dy >= y0)
+            im.put((int)tx + dx, (int)ty + dy, dx + dy < 0 ? RGB{58, 92, 42} : RGB{38, 66, 30});
+    }
+}
+
+Image town_texture(const std::string& base, uint32_t seed)
+{
+  const int S = TOWN_TEX;
+  const TownLook tl = town_look(base);
+  const RGB asphalt{70, 70, 72}, kerb{156, 152, 144};
+  Image im(S, S, asphalt);
+  std::vector<int> xs = street_starts(S, tl.block_min, tl.block_max, seed);
+  std::vector<int> ys = street_starts(S, tl.block_min, tl.block_max, seed + 101);
+  xs.push_back(S), ys.push_back(S);
+  for (size_t bi = 0; bi + 1 < xs.size(); bi++)
+    for (size_t bj = 0; bj + 1 < ys.size(); bj++) {
+      // Streets of 8 to 12 texels, a kerb of 2 inside every block.
+      int wx = 8 + (int)(hash32(seed + 7U * (uint32_t)bi) % 5U), wy = 8 + (int)(hash32(seed + 13U * (uint32_t)bj + 1) % 5U);
+      int x0 = xs[bi] + wx, y0 = ys[bj] + wy, x1 = xs[bi + 1], y1 = ys[bj + 1];
+      im.fill(x0, y0, x1, y1, kerb);
+      x0 += 2, y0 += 2, x1 -= 2, y1 -= 2;
+      uint32_t bs = hash32(seed + 1000U * (uint32_t)bi + (uint32_t)bj);
+      float kind = (bs & 1023) / 1023.f;
+      if (kind < tl.park) {   // a park: grass and trees
+        for (int y = y0; y < y1; y++)
+          for (int x = x0; x < x1; x++) {
+            float n = fractal((float)x, (float)y, S, 64, 2, seed + 3);
+            im.put(x, y, n > 0.58f ? RGB{40, 70, 34} : mix(RGB{84, 124, 56}, RGB{106, 140, 66}, n));
+          }
+        continue;
+      }
+      if (kind < tl.park + 0.1f * tl.flat) {   // a car park: bays with a car in some
+        im.fill(x0, y0, x1, y1, {104, 104, 104});
+        for (int y = y0 + 2; y + 5 < y1; y += 7)
+          for (int x = x0 + 2; x + 3 < x1; x += 4) {
+            uint32_t c = hash32(bs + (uint32_t)(x * 131 + y));
+            if (c % 3U) im.fill(x, y, x + 2, y + 5, kRoofs[c % 6U]);
+          }
+        continue;
+      }
+      // Two rows of lots back to back along the block's long side.
+      bool ew = (x1 - x0) >= (y1 - y0);
+      int len0 = ew ? x0 : y0, len1 = ew ? x1 : y1, dep0 = ew ? y0 : x0, dep1 = ew ? y1 : x1;
+      int mid = (dep0 + dep1) / 2;
+      for (int row = 0; row < 2; row++) {
+        int d0 = row ? mid : dep0, d1 = row ? dep1 : mid;
+        int a = len0, n = 0;
+        while (a < len1) {
+          int w = tl.lot_min + (int)(hash32(bs + 97U * (uint32_t)(n + 50 * row)) % (uint32_t)(tl.lot_max - tl.lot_min + 1));
+          int b = len1 - (a + w) < tl.lot_min ? len1 : a + w;
+          uint32_t ls = hash32(bs + 7919U * (uint32_t)(n + 50 * row));
+          if (ew) lot(im, a, d0, b, d1, row, tl, ls);
+          else lot(im, d0, a, d1, b, 2 + row, tl, ls);
+          a = b, n++;
+        }
+      }
+    }
+  // A little grain over everything.
+  for (int y = 0; y < S; y++)
+    for (int x = 0; x < S; x++) {
+      float f = 0.92f + 0.16f * fractal((float)x, (float)y, S, 128, 2, seed + 77);
+      im.put(x, y, scale(im.get(x, y), f));
+    }
+  return im;
+}
+
 Image texture(const std::string& folder, const std::string& base)
 {
   Look lk = look_of(folder, base);
   uint32_t seed = hash_str(folder + ":" + base);
-  float tint = 0.85f + 0.3f * ((seed >> 8) & 255) / 255.f;
+  if (lk.pattern == 1) return town_texture(base, seed);
+  float tint = 0.92f + 0.16f * ((seed >> 8) & 255) / 255.f;
   lk.base = scale(lk.base, tint);
   const int S = 256;
   Image im(S, S, lk.base);
@@ -95,24 +253,22 @@ Image texture(const std::string& folder, const std::string& base)
       float fine = fractal((float)x, (float)y, S, 32, 2, seed + 7);
       float t = n;
       switch (lk.pattern) {
-        case 1: {   // town blocks on a 32 grid with streets between them
-          int bx = x % 32, by = y % 32;
-          bool street = bx < 4 || by < 4;
-          float roof = lattice(x / 32, y / 32, seed);
-          t = street ? 1.f : 0.3f * roof + 0.2f * fine;
-          if (street) { im.put(x, y, {80, 80, 82}); continue; }
-          break;
-        }
-        case 2: {   // fields: plots on a 64 grid, furrows in each plot's direction
+        case 2: {   // fields: plots on a 64 grid, furrows in each plot's direction, hedges between
           float plot = lattice(x / 64, y / 64, seed);
           int along = plot < 0.5f ? x : y;
-          t = 0.6f * plot + 0.25f * ((along / 3) % 2) + 0.15f * fine;
+          if (x % 64 < 2 || y % 64 < 2) { im.put(x, y, {52, 70, 36}); continue; }
+          t = plot + 0.15f * ((along / 3) % 2) + 0.1f * fine - 0.1f;
           break;
         }
-        case 3: t = 0.5f * n + 0.5f * (fine > 0.55f ? 1.f : 0.f); break;   // speckled bushes
+        case 3: t = 0.35f * n + 0.65f * (fine > 0.58f ? 1.f : 0.f); break;   // speckled bushes on bare ground
         case 4: t = 0.5f + 0.4f * sinf(2 * 3.14159265f * (3 * x + 1 * y) / S + 4 * n); break;   // dunes
         case 5: t = 0.7f * n + 0.3f * (fabsf(fine - 0.5f) < 0.04f ? 1.f : 0.f); break;   // cracks
         case 6: t = n > 0.62f ? 1.f : 0.6f * n; break;   // pools in the marsh
+        case 7: {   // canopy: crowns lit on one side, dark gaps between them
+          float crown = fractal((float)x, (float)y, S, 48, 2, seed + 21);
+          t = crown > 0.5f ? 0.55f + 0.9f * (crown - 0.5f) + 0.2f * (n - 0.5f) : 0.1f * n;
+          break;
+        }
         default: t = 0.6f * n + 0.4f * fine; break;
       }
       im.put(x, y, mix(lk.base, lk.accent, std::max(0.f, std::min(1.f, t))));

@@ -135,7 +135,9 @@ void cloud_cell(int layer, int type, float lat, float lon, float dlat, float dlo
                 float vis2)
 {
   const long key = (long)nearest(layer + fabsf(10 * lat / dlat) + fabsf(lon / dlon));
-  const int limit = type == 2 ? 4 : type == 3 ? 8 : 9;
+  // An overcast has a puff in every cell: with gaps it reads as broken
+  // cloud, not as a deck.
+  const int limit = type == 2 ? 4 : type == 3 ? 8 : 11;
   const bool covered = (int)(10 * rr(key)) + 1 < limit;
   float x, y, z;
   xyz_with_latlonel(&x, &y, &z, lat, lon, y0);
@@ -148,12 +150,20 @@ void cloud_cell(int layer, int type, float lat, float lon, float dlat, float dlo
   if (!covered || !inside) return;
   const float alpha = 1 - d2 / vis2;
   const float w = 1000 * (0.75f + 0.5f * rr(7 * key));
-  const float hh = 1000 * (0.5f + 0.5f * rr(9 * key));
   float svx, svy, svz;
   int ci = 0, cj = 0;
   const float g = find_local_y(x, z, &svx, &svy, &svz, &ci, &cj, 0, "cloud");
   const float s = fltlim((y - g - 1000 - 75) / 2, 0, 500);
-  const float yc = y - s + 2 * s * rr(key);
+  float yc = y - s + 2 * s * rr(key);
+  float hh = 1000 * (0.5f + 0.5f * rr(9 * key));
+  if (type == 4) {
+    // An overcast's puffs stay between its base and its top, so none hangs
+    // below the ceiling toward the ground.
+    // (y is the grid point's local height, which stands for y0 above the sea.)
+    const float base = y + atm.base_h_MSL[layer] - y0, top = y + atm.tops_h_MSL[layer] - y0;
+    hh = fminf(hh, fmaxf(0.5f * (top - base), 1));
+    yc = fltlim(yc, base + hh, fmaxf(base + hh, top - hh));
+  }
   float s0, t0, s1, t1;
   atlas_image((ci + cj) % 6, &s0, &t0, &s1, &t1);
   float cr = con.rgb_cloud[0], cg = con.rgb_cloud[1], cb = con.rgb_cloud[2];
@@ -219,6 +229,16 @@ void plot_clouds(int layer)
   if (type == 1) {
     cirrus_sheet(y0, lat_s, lat_e, lon_s, lon_e, dlat, dlon, vis2);
   } else {
+    if (type == 4) {
+      // The overcast's deck: one sheet at its base seen from below, at its
+      // top seen from above, behind the puffs, so the layer closes into a
+      // ceiling and a deck; it fades with distance as the puffs do.
+      const float deck = con.view_ele >= (base + top) / 2 ? top : base;
+      OGL_setstate(FOG_OFF, 0, LIGHT_OFF, ATEST_OFF, BLEND_ON, DTEST_ON, DWRITE_OFF);
+      cirrus_sheet(deck + 0.02f * (con.view_xyz[1] - env.local_y_vp), lat_s, lat_e, lon_s, lon_e, dlat, dlon, vis2);
+      OGL_setstate(FOG_OFF, 1, LIGHT_OFF, ATEST_OFF, BLEND_ON, DTEST_ON, DWRITE_OFF);
+      OGL_bindtex(133, 1);
+    }
     // Back to front by the view octant.
     const int o = scn.view_oct_VIEW;
     const walk lon_w = o >= 1 && o <= 4 ? walk{lon_e, -1, lon_s} : walk{lon_s, 1, lon_e};
