@@ -234,6 +234,9 @@ TEST_F(Files, NightTimeAcrossDuskFollowsTheLocalClock)
       {"New Zealand", 174.8, 17.0, 2.5, 0.5},
       {"southern California", -117.3, 18.4, 1.2, 0.6},
       {"Japan before dawn", 139.7, 4.0, 2.0, 1.0},
+      // 01:00 to 03:00 universal, all of it night at Greenwich, is 17:00 to
+      // 19:00 at 120 W: daylight to the end.
+      {"120 W, 01:00 to 03:00 universal", -120.0, 17.0, 2.0, 0.0},
   };
   for (const Case& c : cases) {
     memset(&msc, 0, sizeof msc);

@@ -112,6 +112,77 @@ TEST(NavReceivers, OfTwoVorsOnOneFrequencyTheNearerWinsWhicheverComesFirst)
   }
 }
 
+// The sphere's initial great-circle bearing from point 1 to point 2 and the
+// point an angle along a bearing from point 1, degrees.
+double gc_bearing(double lat1, double lon1, double lat2, double lon2)
+{
+  const double p1 = lat1 * D2R, p2 = lat2 * D2R, dl = (lon2 - lon1) * D2R;
+  return fmod(atan2(sin(dl) * cos(p2), cos(p1) * sin(p2) - sin(p1) * cos(p2) * cos(dl)) / D2R + 360, 360);
+}
+void gc_point(double lat1, double lon1, double brg, double angle, double* lat2, double* lon2)
+{
+  const double p1 = lat1 * D2R, t = brg * D2R, d = angle * D2R;
+  const double p2 = asin(sin(p1) * cos(d) + cos(p1) * sin(d) * cos(t));
+  *lat2 = p2 / D2R;
+  *lon2 = lon1 + atan2(sin(t) * sin(d) * cos(p1), cos(d) - sin(p1) * sin(p2)) / D2R;
+}
+double wrap_180(double a)
+{
+  a = fmod(a + 180, 360);
+  return (a < 0 ? a + 360 : a) - 180;
+}
+
+// A VOR where the variation is large: San Bernardino's, about 12 degrees
+// east, which the receiver takes from the aircraft's place as the cycle
+// does.  The aircraft 20 nm out on four true bearings (not a multiple of
+// 90, so a sign or a swapped axis shows), course 15 degrees clockwise of
+// its magnetic radial selected when outbound and 15 anticlockwise of the
+// reciprocal when inbound: the needle reads FROM with a deviation of the
+// course less the radial when the course points away from the station, TO
+// with the magnetic bearing to the station less the course when it points
+// at it, and the bearing needle points along the great circle to the
+// station.  Worked here from the sphere alone.
+TEST(NavReceivers, AVorWithTwelveDegreesEastReadsItsMagneticRadialsAtFourBearings)
+{
+  const double st_lat = 34.10, st_lon = -117.24;
+  struct Case {
+    double true_brg;   // from the station to the aircraft
+    bool outbound;     // the course points away from the station
+  } cases[] = {{37, true}, {128, false}, {221, true}, {305, false}};
+  for (const Case& c : cases) {
+    rig();
+    double lat, lon;
+    gc_point(st_lat, st_lon, c.true_brg, 20 * M_PER_NM / R_EARTH / D2R, &lat, &lon);
+    place(lat, lon, 1500, 200, 1200);
+    update_mag_var();   // the variation of the aircraft's place, as the cycle has it
+    const double var = mnw.mag_var;
+    ASSERT_LT(var, -11) << "12 degrees east or so";
+    ASSERT_GT(var, -13);
+    add_aid(3, st_lat, st_lon, 300, 11220, 0, "SBD");
+    nav.Nfreq[0] = 11220;
+    // The magnetic radial the aircraft is on; east variation makes the
+    // magnetic bearing the true one less 12 degrees (the variation east
+    // counts negative).
+    const double radial = fmod(c.true_brg + var + 720, 360);
+    const double to_station_true = gc_bearing(lat, lon, st_lat, st_lon);
+    const double to_station_mag = fmod(to_station_true + var + 720, 360);
+    const double obs = c.outbound ? fmod(radial + 15, 360) : fmod(to_station_mag - 15 + 360, 360);
+    nav.OBS[0] = (float)obs;
+    fly(1);
+    ASSERT_EQ(nav.type[0], 3) << c.true_brg;
+    const int ntf = c.outbound ? 2 : 1;
+    const double dev = c.outbound ? wrap_180(obs - radial) : wrap_180(to_station_mag - obs);
+    EXPECT_EQ(nav.ntf[0], ntf) << c.true_brg;
+    // The receiver measures in the region's flat grid, which turns against
+    // true north by a few tenths of a degree this far from its centre.
+    EXPECT_NEAR(nav.hdefdeg[0], dev, 0.5) << c.true_brg;
+    // The bearing needle: the great circle's bearing to the station at the
+    // aircraft, turned into the region's grid there, less the heading.
+    const double grid = to_station_true + z_north_os((float)lat, (float)lon);
+    EXPECT_NEAR(wrap_180(nav.rel_bearing[0] - wrap_180(grid - flt[0].psi)), 0, 0.3) << c.true_brg;
+  }
+}
+
 TEST(NavReceivers, AVorBeyondRangeIsHeardOnlyHighEnough)
 {
   // Range 1.1111 degrees at the ground, 1.1111 + 2.2222 x h / 9144 above

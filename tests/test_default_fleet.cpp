@@ -1,9 +1,11 @@
 // The default fleet the build writes into the program folder's "Aircraft"
 // tree: every aircraft loads through the simulator's aircraft build-up
 // with nothing refused, passes the design checks and holds finite figures;
-// flown by the test driver each aeroplane holds level flight at its cruise
-// power for a minute of simulated time, the helicopter hovers near where it
-// started with its collective held, and the floatplane floats.
+// flown by the test driver with the gear up each aeroplane holds level
+// flight at its cruise power for a minute of simulated time, and trimmed at
+// its cruise by the flight start's trim it flies a minute with every axis
+// let go; the helicopter hovers near where it started with its collective
+// held, and the floatplane floats.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -16,7 +18,9 @@
 #include <vector>
 
 #include "FLTCALC.h"
+#include "INITGEN.h"
 #include "INITPLN.h"
+#include "INTEG.h"
 #include "KL_BIG_FUN.h"
 #include "KL_DRPLANE.h"
 #include "KL_TYPES.h"
@@ -55,19 +59,18 @@ struct Member {
   float knots;
   float height;
   bool mars;
-  bool trims;         // rigged to hold its cruise hands-off
 };
 
 const Member kFleet[] = {
-    {"Aircraft/Heavy Metal/Airliner 400/Airliner-400.acf", AEROPLANE, 0.32f, 290, 3000, false, false},
-    {"Aircraft/Heavy Metal/Tanker/Tanker.acf", AEROPLANE, 0.32f, 290, 3000, false, false},
-    {"Aircraft/General Aviation/Trainer 152/Trainer.acf", AEROPLANE, 0.55f, 90, 1000, false, true},
-    {"Aircraft/General Aviation/Twin Turboprop/Turboprop.acf", AEROPLANE, 0.8f, 220, 3000, false, true},
-    {"Aircraft/Gliders/Sailplane 15m/Sailplane.acf", GLIDER, 0, 55, 1500, false, false},
-    {"Aircraft/General Aviation/Floatplane/Floatplane.acf", FLOATPLANE, 0.55f, 100, 1000, false, true},
-    {"Aircraft/Fighters/Light Fighter/Fighter.acf", AEROPLANE, 0.55f, 420, 3000, false, false},
-    {"Aircraft/Mars/Mars Survey Plane/Mars Plane.acf", AEROPLANE, 0.3f, 280, 1500, true, false},
-    {"Aircraft/Helicopters/Light Turbine/Helicopter.acf", HELICOPTER, 7.8f, 0, 300, false, false},
+    {"Aircraft/Heavy Metal/Airliner 400/Airliner-400.acf", AEROPLANE, 0.32f, 290, 3000, false},
+    {"Aircraft/Heavy Metal/Tanker/Tanker.acf", AEROPLANE, 0.32f, 290, 3000, false},
+    {"Aircraft/General Aviation/Trainer 152/Trainer.acf", AEROPLANE, 0.55f, 90, 1000, false},
+    {"Aircraft/General Aviation/Twin Turboprop/Turboprop.acf", AEROPLANE, 0.8f, 220, 3000, false},
+    {"Aircraft/Gliders/Sailplane 15m/Sailplane.acf", GLIDER, 0, 55, 1500, false},
+    {"Aircraft/General Aviation/Floatplane/Floatplane.acf", FLOATPLANE, 0.55f, 100, 1000, false},
+    {"Aircraft/Fighters/Light Fighter/Fighter.acf", AEROPLANE, 0.55f, 420, 3000, false},
+    {"Aircraft/Mars/Mars Survey Plane/Mars Plane.acf", AEROPLANE, 0.3f, 280, 1500, true},
+    {"Aircraft/Helicopters/Light Turbine/Helicopter.acf", HELICOPTER, 7.8f, 0, 300, false},
 };
 
 std::string name_of(const Member& m) { return fs::path(m.path).filename().string(); }
@@ -140,8 +143,23 @@ class Fleet : public ::testing::Test {
       atm.g = con.g;
     }
     atm.crtsig = atm.rho / 1.225f;
-    atm.sea_press_HG = 29.92f;
+    // The sea-level air the cycle's own air at the aircraft starts from.
+    const int p = m.mars ? 1 : 0;
+    atm.sea_press_HG = 29.92f * con.planet_Psl[p] / con.planet_Psl[0];
+    atm.temp_sea_C = con.planet_Tsl[p];
     atm.wind_X = atm.wind_Y = atm.wind_Z = 0;
+  }
+
+  // Retractable gear up, as the aircraft cruises.
+  static void gear_up()
+  {
+    if (!pln[0].gear_retract) return;
+    for (int g = 52; g <= 56; g++) {
+      pln[0].gear_deploy[g] = 0;
+      pln[0].gear_latN[g] = pln[0].gear_latR[g];
+      pln[0].gear_lonN[g] = pln[0].gear_lonR[g];
+      pln[0].gear_axiN[g] = pln[0].gear_axiR[g];
+    }
   }
 
   // Engines running at the lever's setting: ignition on, mixture rich,
@@ -160,9 +178,13 @@ class Fleet : public ::testing::Test {
       f.ENGN_propmode[e] = PROPMODE_NORMAL;
     }
     set.clutch_trq_engaged = 1;
+    set.fuel_tank_sel = 4;   // all tanks, as a flight starts
+    set.art_stab_on = set.yaw_damper_on = 1;
     for (int e = 0; e < a.num_engines && e < ACF_ENGINES; e++) {
       f.ENGN_running[e] = 1;
       f.ENGN_thro[e] = lever;
+      f.ENGN_mixt[e] = 1;
+      f.ENGN_prop[e] = a.RSC_redline_prp;   // the propeller lever full forward
       f.ENGN_tacrad[e] = a.des_rpm_prp[e] * a.gear_rat;
       f.ENGN_N1_[e] = 100 * lever;
     }
@@ -330,6 +352,7 @@ TEST_F(Fleet, EveryAeroplaneHoldsLevelFlightAtCruisePowerForAMinute)
     if (m.kind != AEROPLANE && m.kind != FLOATPLANE && m.kind != GLIDER) continue;
     ASSERT_EQ(load(m), "") << m.path;
     air(m);
+    gear_up();
     engines_running(m.throttle);
     const float v = m.knots * con.ktstomsc;
     flight_driver::start(0, m.height, 0, 0, 0, 0, 0, 0, -v);
@@ -444,42 +467,59 @@ TEST_F(Fleet, TheHelicopterHoversNearItsStartWithItsCollectiveHeld)
   }
 }
 
-// The trainer, the twin and the floatplane are rigged to fly level at their
-// cruise power with the stick centred and the trim at its default: brought
-// to the cruise by the pilot for 40 s, then flown for a minute with only
-// the wings held level, each stays within 100 ft of its height and 5 kt of
-// its speed.
-TEST_F(Fleet, TheLightAeroplanesTrimHandsOffAtCruisePower)
+// One frame of the program's cycle for a flight nobody flies: the air at
+// the aircraft's height, the engines' systems, the controls as the inputs
+// move them with the hands off (trims, governors, stability), the surfaces
+// and the flight model.
+static void hands_off_frame()
+{
+  flt[0].h = flt[0].y;   // the height over the flat world
+  update_air_at_aircraft();
+  update_engines_fuel();
+  fullsim1_hands_off();
+  update_def_angles(0);
+  flight_driver::frame(0.02f);
+}
+
+// Every aeroplane flies its cruise hands-off, the gear up: started level at
+// its cruise speed and height with its cruise lever, the flight start's
+// trim finds its attitude, trims and throttle there, then every axis is let
+// go for a minute.  Its wings stay within 10 degrees of level, its height
+// within 300 ft and its speed within 10 %.  The glider is trimmed for its
+// steady glide at its best-glide speed, and holds it.
+TEST_F(Fleet, EveryAeroplaneTrimsHandsOffAtCruiseWithTheGearUp)
 {
   for (const Member& m : kFleet) {
-    if (!m.trims) continue;
+    if (m.kind == HELICOPTER) continue;
     ASSERT_EQ(load(m), "") << m.path;
     air(m);
+    gear_up();
     engines_running(m.throttle);
     const float v = m.knots * con.ktstomsc;
     flight_driver::start(0, m.height, 0, 0, 0, 0, 0, 0, -v);
-    Pilot pilot{m.height};
+    flit_struct& f = flt[0];
+    f.v = v;
+    f.h = f.y;
+    const float held = trim_air_start();
+    EXPECT_FLOAT_EQ(held, v) << m.path << ": the cruise is one it holds";
+    const float y0 = f.y, v1 = f.av, the = f.the;
+    float dy = 0, dv = 0, bank = 0;
     bool finite = true;
-    for (int n = 0; n < 2000 && finite; n++) {
-      pilot.fly(0.02f);
-      flight_driver::frame(0.02f);
-      finite = flight_finite(flt[0]);
-    }
-    const float trim = flt[0].elv_trim, stick = flt[0].FC_ptch, y0 = flt[0].y, v1 = flt[0].av;
-    pilot.hands_off = true;
-    float dy = 0, dv = 0;
     for (int n = 0; n < 3000 && finite; n++) {
-      pilot.fly(0.02f);
-      flight_driver::frame(0.02f);
-      finite = flight_finite(flt[0]);
-      dy = fmaxf(dy, fabsf(flt[0].y - y0));
-      dv = fmaxf(dv, fabsf(flt[0].av - v1));
+      hands_off_frame();
+      finite = flight_finite(f);
+      dy = fmaxf(dy, fabsf(f.y - y0));
+      dv = fmaxf(dv, fabsf(f.av - v1));
+      bank = fmaxf(bank, fabsf(f.phi));
     }
     ASSERT_TRUE(finite) << m.path;
-    printf("%s: stick %.3f trim %.3f when let go at %.1f kt; then %.0f ft and %.1f kt away\n", name_of(m).c_str(),
-           stick, trim, v1 * con.msctokts, dy / 0.3048f, dv * con.msctokts);
-    EXPECT_LT(dy, 100 * 0.3048f) << m.path;
-    EXPECT_LT(dv, 5 * con.ktstomsc) << m.path;
+    printf("%s: trimmed at %.1f kt, pitch %.2f, lever %.3f, trims %.3f %.3f %.3f; let go, %.0f ft, %.1f kt "
+           "and %.1f degrees of bank away\n",
+           name_of(m).c_str(), v1 * con.msctokts, the, f.ENGN_thro[0], f.elv_trim, f.ail_trim, f.rud_trim,
+           dy / 0.3048f, dv * con.msctokts, bank);
+    EXPECT_LT(bank, 10.0f) << m.path;
+    EXPECT_LT(dy, 300 * 0.3048f) << m.path;
+    EXPECT_LT(dv, 0.1f * v1) << m.path;
   }
 }
 

@@ -24,6 +24,14 @@ void get_basic_specs_with_apt_ID();
 // position set.cus_*; 1400 and up the special starts below.  Any other code
 // keeps the position and runs only the reset.
 void init_flt_0(int code, int kind);
+// Trims the user's aeroplane, just placed in the air at flt[0].v along its
+// heading, for level flight there with the pilot's hands off (an aircraft
+// without engines for a steady glide): pitch, the elevator, aileron and
+// rudder trims and the throttle from trial flights of its own model, gear and flaps as they are.  A speed
+// it cannot hold becomes the nearest one it can, named in "Error.out".
+// Answers the airspeed it starts at.  Rotorcraft, and an aircraft without
+// a wing, are left as placed.
+float trim_air_start();
 
 // ---------------------------------------------------------------------------
 // Placing another slot (INITGEN_place.cpp)

@@ -24,6 +24,9 @@
 #include "SCN_START.h"
 #include "glue.h"
 
+// Metres of air under the gear below which a start counts as on the ground.
+constexpr float kTrimClearance = 3;
+
 static int planet_index() { return mnw.planet == 1 ? 1 : 0; }
 
 static bool runway_ok(int r) { return r >= 0 && r <= rwy_wrl_max && r < RWY_WRL_CAP; }
@@ -486,6 +489,12 @@ void init_flt_0(int code, int kind)
   // this state, not the last flight's.
   integ_air_angles(0);
   set_vel_flight_restart();
+  // A start in the air begins trimmed; one on a deck, a catapult, a wing or
+  // the water, a re-entry, or a situation with its own trims does not.
+  const bool aloft = f.y - env.local_y_cg > kTrimClearance;
+  const bool own_trim = asked == 103 || asked == 106 || asked == 1404 || asked == 1405 || asked == 1505 ||
+                        (asked >= 1607 && asked <= 1609);
+  if (aloft && !own_trim && f.v > 1) trim_air_start();
   APPLICATION_handlemenu(a.m_max < 100 * con.lbstokgs ? 615 : 600);
   AVPEventHook(4, mnw.elapsed_time, 0, 0, 0);
 }

@@ -68,6 +68,15 @@ void update_with_fullsim1(int p);
 // functions' timers, as at program start.
 void fullsim1_reset();
 void fullsim1_auto_reset();
+// The controls of one frame with the pilot's hands off and no autopilot:
+// the governors, the artificial stability, the trims and the gear as the
+// inputs move them, the pilot's stick, pedals and levers left alone.  The
+// inputs' own state (lever pick-up, the last load factor) is kept between
+// fullsim1_hands_off_begin and fullsim1_hands_off_end and put back at the
+// end, so trying flights out does not change the next real frame.
+void fullsim1_hands_off_begin();
+void fullsim1_hands_off();
+void fullsim1_hands_off_end();
 // The speed gain of the stability and autopilot commands: 1 over the square
 // of indicated over stall speed (1..100) for aeroplanes, else 1.
 float fullsim1_speed_gain();

@@ -479,6 +479,25 @@ void fullsim1_thrust_points()
   }
 }
 
+namespace {
+lever_state ls_kept;
+}
+
+void fullsim1_hands_off_begin() { ls_kept = ls; }
+void fullsim1_hands_off_end() { ls = ls_kept; }
+
+void fullsim1_hands_off()
+{
+  mnw.YK_ptch = mnw.YK_roll = mnw.YK_hdng = 0;
+  const int mode = lever_mode();
+  fadec();
+  propellers(mode);
+  differentials();
+  stability_and_controls();
+  trims();
+  points_slats_gear();
+}
+
 void update_with_fullsim1(int p)
 {
   if (p != 0) return;

@@ -1,0 +1,387 @@
+// INITGEN_trim.cpp -- a start in the air begins trimmed.  The pitch
+// attitude, the elevator, aileron and rudder trims and the throttle (for an
+// aircraft without engines the angle of its glide) that hold the start speed
+// level with the pilot's hands off are found by flying the aircraft's own
+// model in short trial flights from the start, put back before each.  A
+// start the aircraft cannot hold (below its stall, beyond what its engines
+// give) is moved to the nearest speed it can hold and said so once in
+// "Error.out".
+#include <cmath>
+#include <cstdio>
+
+#include "FLTCALC.h"
+#include "FUNCT.h"
+#include "INITGEN.h"
+#include "INLINE.h"
+#include "INTEG.h"
+#include "KL_DRPLANE.h"
+#include "KL_FILE.h"
+#include "KL_TYPES.h"
+#include "Kl_MNW.h"
+
+namespace {
+
+constexpr float kTrialDt = 0.02f;      // s: the frame of the trial flights
+constexpr int kTrialFrames = 25;       // a trial flight: half a second
+constexpr int kSettleFrames = 750;     // at most, for the engines to follow a new throttle
+constexpr int kInnerSteps = 12;        // Newton steps on pitch and trim
+constexpr int kOuterSteps = 10;        // secant steps on throttle or glide angle
+constexpr float kClimbTol = 0.05f;     // m/s of climb gained over a trial
+constexpr float kPitchTol = 0.05f;     // degrees a second of pitch rate at its end
+constexpr float kRollTol = 0.01f;      // degrees a second of roll and yaw rate at its end
+constexpr float kSpeedTol = 0.01f;     // m/s of airspeed gained over a trial
+constexpr float kTrimLimit = 0.98f;    // the trim wheel short of its stop
+constexpr float kSpeedStep = 1.05f;    // the search for a speed the aircraft can hold
+constexpr int kSpeedTries = 30;
+constexpr float kSpeedCeiling = 2;     // the search goes at most to twice the start's speed
+
+// The start as the flight start left it, and the same with its engines
+// run up to the throttle being tried.
+flit_struct g_start, g_settled;
+substep_struct g_stp;
+
+struct trial {
+  float the = 0;    // pitch, degrees
+  float elv = 0;    // elevator trim, -1..1
+  float thro = 0;   // throttle lever of every engine
+  float gam = 0;    // path angle, degrees (gliders)
+  float ail = 0;    // aileron trim, -1..1
+  float rud = 0;    // rudder trim, -1..1
+};
+
+// What a trial flight ends with: climb gained, pitch rate, airspeed
+// gained, roll and yaw rates.
+struct residual {
+  float climb, q, speed;
+  int stall;
+  float p, r;
+};
+
+bool powered() { return pln[0].num_engines > 0; }
+
+float throttle_max()
+{
+  const float m = pln[0].throtmax_FWD;
+  return m > 0 ? m : 1.0f;
+}
+
+void set_throttle(flit_struct& f, float t)
+{
+  for (int e = 0; e < pln[0].num_engines && e < ACF_ENGINES; e++) f.ENGN_thro[e] = t;
+}
+
+// Puts the airframe back to the start, flying at v along the start's
+// heading on the path angle of t, with the attitude and trim of t; the
+// engines stay as g_settled has them.
+void place(float v, const trial& t)
+{
+  flit_struct& f = flt[0];
+  f = g_settled;
+  stp = g_stp;
+  const flit_struct& s = g_start;
+  f.double_x = s.double_x;
+  f.double_y = s.double_y;
+  f.double_z = s.double_z;
+  f.x = s.x;
+  f.y = s.y;
+  f.z = s.z;
+  for (int k = 0; k < ACF_TANKS; k++) f.m_fuel[k] = s.m_fuel[k];
+  f.the = t.the;
+  f.psi = s.psi;
+  f.phi = 0;
+  init_quaternion(f.the, f.psi, f.phi, f.q);
+  f.elv_trim = t.elv;
+  f.ail_trim = t.ail;
+  f.rud_trim = t.rud;
+  set_throttle(f, t.thro);
+  // The start's velocity is level along its heading at the aircraft (the
+  // region's frame tilts away from its centre); the trial's is the same
+  // direction tilted by the path angle, through the air.
+  const float n = sqrtf(s.vx * s.vx + s.vy * s.vy + s.vz * s.vz);
+  const float ex = n > 0 ? s.vx / n : 0, ey = n > 0 ? s.vy / n : 0, ez = n > 0 ? s.vz / n : -1;
+  const float g = t.gam * con.degtorad, cg = cosf(g), sg = sinf(g);
+  f.vx = v * cg * ex + atm.wind_X;
+  f.vy = v * (cg * ey + sg) + atm.wind_Y;
+  f.vz = v * cg * ez + atm.wind_Z;
+  f.P = f.Q = f.R = 0;
+  f.Prad = f.Qrad = f.Rrad = 0;
+  integ_air_angles(0);
+  integ_speeds(0);
+  set_vel_flight_restart();
+}
+
+// One frame as the cycle flies it with nobody at the controls.
+void frame()
+{
+  mnw.prd = kTrialDt;
+  update_air_at_aircraft();
+  update_engines_fuel();
+  fullsim1_hands_off();
+  update_def_angles(0);
+  update_with_fullsim2(0);
+}
+
+float thrust_now()
+{
+  float T = 0;
+  for (int p = 0; p < pln[0].num_thrustpoints && p < ACF_ENGINES; p++) T += flt[0].POINT_thrust[p];
+  return T;
+}
+
+// The engines run up (or down) to the throttle of t with the airframe held
+// at the start, until their thrust no longer moves.
+void settle(float v, const trial& t)
+{
+  if (!powered()) return;
+  float last = 0;
+  int still = 0;
+  for (int k = 0; k < kSettleFrames && still < 10; k++) {
+    place(v, t);
+    frame();
+    const float T = thrust_now();
+    still = fabsf(T - last) <= 1e-4f * fmaxf(fabsf(T), 1.0f) ? still + 1 : 0;
+    last = T;
+    g_settled = flt[0];
+  }
+}
+
+residual fly(float v, const trial& t)
+{
+  place(v, t);
+  const float vy0 = flt[0].vy;
+  for (int k = 0; k < kTrialFrames; k++) frame();
+  const flit_struct& f = flt[0];
+  residual r{f.vy - vy0, f.Q, f.av - v, integ_stall_warning(0), f.P, f.R};
+  for (float x : {r.climb, r.q, r.speed, r.p, r.r})
+    if (!std::isfinite(x)) return {1e3f, 1e3f, -1e3f, 1, 1e3f, 1e3f};
+  return r;
+}
+
+// Solves the 2 x 2 linear step of a Newton iteration: the changes of the
+// two unknowns that bring both residuals (r0, r1) to zero, given their
+// differences per unit of each unknown.  False when the two do not tell
+// the unknowns apart.
+bool newton_step(float r0, float r1, float a, float b, float c, float d, float* s0, float* s1)
+{
+  const float det = a * d - b * c;
+  if (!std::isfinite(det) || fabsf(det) < 1e-9f) return false;
+  *s0 = (-r0 * d + b * r1) / det;
+  *s1 = (-a * r1 + c * r0) / det;
+  return true;
+}
+
+// A trial that ended neither climbing nor pitching (near enough to judge
+// its speed by).
+bool level(const residual& r) { return fabsf(r.climb) < 4 * kClimbTol && fabsf(r.q) < 4 * kPitchTol; }
+
+bool trimmed(const residual& r)
+{
+  return fabsf(r.climb) < kClimbTol && fabsf(r.q) < kPitchTol && fabsf(r.p) < kRollTol && fabsf(r.r) < kRollTol;
+}
+
+// Pitch and elevator trim that leave a trial neither climbing (against
+// its path) nor pitching, and aileron and rudder trim that leave it
+// neither rolling nor yawing, by Newton steps with differences (the two
+// pairs taken apart: each moves the other's rates little).  Answers the
+// trial's end.
+residual pitch_and_trim(float v, trial& t)
+{
+  residual r = fly(v, t);
+  for (int it = 0; it < kInnerSteps && !trimmed(r); it++) {
+    const float dt = 0.25f, de = 0.01f;
+    trial tt = t, te = t, ta = t, tr = t;
+    tt.the += dt;
+    te.elv += de;
+    ta.ail += de;
+    tr.rud += de;
+    const residual rt = fly(v, tt), re = fly(v, te), ra = fly(v, ta), rr = fly(v, tr);
+    float st = 0, se = 0, sa = 0, sr = 0;
+    const bool lon = newton_step(r.climb, r.q, (rt.climb - r.climb) / dt, (re.climb - r.climb) / de,
+                                 (rt.q - r.q) / dt, (re.q - r.q) / de, &st, &se);
+    const bool lat = newton_step(r.p, r.r, (ra.p - r.p) / de, (rr.p - r.p) / de, (ra.r - r.r) / de,
+                                 (rr.r - r.r) / de, &sa, &sr);
+    if (!lon && !lat) break;
+    if (lon) {
+      t.the += fltlim(st, -3, 3);
+      t.elv = fltlim(t.elv + fltlim(se, -0.2f, 0.2f), -1, 1);
+    }
+    if (lat) {
+      t.ail = fltlim(t.ail + fltlim(sa, -0.2f, 0.2f), -1, 1);
+      t.rud = fltlim(t.rud + fltlim(sr, -0.2f, 0.2f), -1, 1);
+    }
+    r = fly(v, t);
+  }
+  return r;
+}
+
+enum class verdict { held, too_slow, too_fast };
+
+// The trim at airspeed v: throttle (or glide angle) by secant steps on the
+// speed a trial gains, pitch and trim inside.  t carries the first guess in
+// and the result out.
+verdict trim_at(float v, trial& t, residual& out)
+{
+  const bool eng = powered();
+  const float umax = eng ? throttle_max() : 0;
+  auto u_of = [&](const trial& x) { return eng ? x.thro : x.gam; };
+  auto set_u = [&](trial& x, float u) {
+    if (eng) x.thro = fltlim(u, 0, umax);
+    else x.gam = fltlim(u, -30, 0);
+  };
+  settle(v, t);
+  residual r = pitch_and_trim(v, t);
+  float u_prev = u_of(t), s_prev = r.speed;
+  bool have_prev = false;
+  for (int it = 0; it < kOuterSteps && fabsf(r.speed) >= kSpeedTol; it++) {
+    float u;
+    if (!have_prev) {
+      const float step = eng ? 0.1f * umax : 1.0f;
+      u = u_of(t) + (r.speed < 0 ? step : -step);
+    } else {
+      const float du = u_of(t) - u_prev, ds = r.speed - s_prev;
+      u = fabsf(ds) > 1e-6f ? u_of(t) - r.speed * du / ds : u_of(t) + (r.speed < 0 ? 0.05f : -0.05f);
+    }
+    u_prev = u_of(t);
+    s_prev = r.speed;
+    have_prev = true;
+    trial n = t;
+    set_u(n, u);
+    if (u_of(n) == u_prev) break;   // pinned at a stop
+    t = n;
+    settle(v, t);
+    r = pitch_and_trim(v, t);
+  }
+  out = r;
+  if (r.stall || t.elv >= kTrimLimit) return verdict::too_slow;
+  if (t.elv <= -kTrimLimit) return verdict::too_fast;
+  if (level(r) && fabsf(r.speed) < 4 * kSpeedTol) return verdict::held;
+  // Short of speed at full throttle, or gaining it at idle.
+  if (r.speed < 0) return v < 1.3f * pln[0].est_Vs ? verdict::too_slow : verdict::too_fast;
+  return verdict::too_fast;
+}
+
+struct world_keep {
+  float init_time, totl_time, net_time, prd;
+  float AS_ptch, AS_roll, AS_hdng, YK_ptch, YK_roll, YK_hdng;
+  float jet_line[2][3], tow_line[2][3], jet_vel[3];
+  int cycout;
+};
+
+world_keep keep_world()
+{
+  world_keep k;
+  k.init_time = msc.init_time;
+  k.totl_time = msc.totl_time;
+  k.net_time = mnw.net_time;
+  k.prd = mnw.prd;
+  k.AS_ptch = mnw.AS_ptch;
+  k.AS_roll = mnw.AS_roll;
+  k.AS_hdng = mnw.AS_hdng;
+  k.YK_ptch = mnw.YK_ptch;
+  k.YK_roll = mnw.YK_roll;
+  k.YK_hdng = mnw.YK_hdng;
+  for (int i = 0; i < 2; i++)
+    for (int c = 0; c < 3; c++) {
+      k.jet_line[i][c] = env.jet_line[i][c];
+      k.tow_line[i][c] = env.tow_line[i][c];
+    }
+  for (int c = 0; c < 3; c++) k.jet_vel[c] = env.jet_vel[c];
+  k.cycout = set.cycout;
+  return k;
+}
+
+void restore_world(const world_keep& k)
+{
+  msc.init_time = k.init_time;
+  msc.totl_time = k.totl_time;
+  mnw.net_time = k.net_time;
+  mnw.prd = k.prd;
+  mnw.AS_ptch = k.AS_ptch;
+  mnw.AS_roll = k.AS_roll;
+  mnw.AS_hdng = k.AS_hdng;
+  mnw.YK_ptch = k.YK_ptch;
+  mnw.YK_roll = k.YK_roll;
+  mnw.YK_hdng = k.YK_hdng;
+  for (int i = 0; i < 2; i++)
+    for (int c = 0; c < 3; c++) {
+      env.jet_line[i][c] = k.jet_line[i][c];
+      env.tow_line[i][c] = k.tow_line[i][c];
+    }
+  for (int c = 0; c < 3; c++) env.jet_vel[c] = k.jet_vel[c];
+  set.cycout = k.cycout;
+}
+
+}  // namespace
+
+float trim_air_start()
+{
+  flit_struct& f = flt[0];
+  const float v0 = f.v;
+  // Rotorcraft, and a body without a wing, are left as placed.
+  const bool winged = pln[0].part_eq[8] || pln[0].part_eq[9];
+  if (!(v0 > 1) || pln[0].ac_type != 0 || !winged) return v0;
+  const world_keep kept = keep_world();
+  set.cycout = 0;
+  fullsim1_hands_off_begin();
+  g_start = f;
+  g_settled = f;
+  g_stp = stp;
+
+  trial t;
+  t.the = f.the;
+  t.elv = 0;
+  t.thro = powered() ? f.ENGN_thro[0] : 0;
+  t.gam = powered() ? 0 : -3;
+  residual r;
+  const verdict first = trim_at(v0, t, r);
+  bool held = first == verdict::held;
+  trial best_t = t;
+  float best_v = v0;
+  float best_speed = level(r) && !r.stall ? fabsf(r.speed) : 1e9f;
+  if (!held) {
+    // The nearest speed that holds: away from the side the start failed
+    // on, then the other way should that run out.  Each speed starts from
+    // the last trim that flew level, so a guess gone wild at one speed
+    // does not carry into the next.
+    const trial t0 = level(r) ? t : trial{f.the, 0, t.thro, t.gam, 0, 0};
+    for (int side = 0; side < 2 && !held; side++) {
+      const bool faster = (first == verdict::too_slow) == (side == 0);
+      float w = v0;
+      trial good = t0;
+      for (int k = 0; k < kSpeedTries && !held; k++) {
+        w = faster ? w * kSpeedStep : w / kSpeedStep;
+        if (w < pln[0].est_Vs || w > kSpeedCeiling * v0) break;
+        trial tw = good;
+        const verdict vd = trim_at(w, tw, r);
+        if (!level(r) || r.stall) continue;
+        good = tw;
+        if (vd == verdict::held) {
+          held = true;
+          best_t = tw;
+          best_v = w;
+        } else if (fabsf(r.speed) < best_speed) {
+          best_speed = fabsf(r.speed);
+          best_t = tw;
+          best_v = w;
+        }
+      }
+    }
+  }
+
+  settle(best_v, best_t);
+  place(best_v, best_t);
+  restore_world(kept);
+  fullsim1_hands_off_end();
+  f.v = sqrtf(f.vx * f.vx + f.vy * f.vy + f.vz * f.vz);
+  set_vel_flight_restart();
+  if (best_v != v0 && xer) {
+    if (held)
+      fprintf(xer, "The %s cannot hold level flight at %.0f kt and %.0f ft: it starts at %.0f kt, the nearest speed it holds.\n",
+              set.plane_name[0], v0 * con.msctokts, f.h / con.fttomtrs, best_v * con.msctokts);
+    else
+      fprintf(xer, "The %s cannot hold level flight at %.0f ft at any speed: it starts at %.0f kt, the nearest it comes to holding it.\n",
+              set.plane_name[0], f.h / con.fttomtrs, best_v * con.msctokts);
+    fflush(xer);
+  }
+  return best_v;
+}
