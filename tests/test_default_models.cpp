@@ -2,7 +2,8 @@
 // build-up as the simulator loads it, and in its built model (the points in
 // the aircraft frame, each body part's arm added as the drawing adds it)
 // every section of every body is a closed ring that turns one way all
-// round, so no section folds inward; every wing's and strut's root
+// round, so no section folds inward, and the fuselage ends in a point at
+// the nose and the tail; every wing's and strut's root
 // chord lies on a body or inside it; and every float is joined to the
 // fuselage, by struts from the fuselage to the float or by touching it.
 #include <gtest/gtest.h>
@@ -230,6 +231,16 @@ TEST_F(Models, EveryBodySectionOfEveryAircraftIsClosedAndConvex)
         EXPECT_TRUE(left == 0 || right == 0) << "part " << i << " station " << s << " folds inward (" << left << " turns one way, "
                                              << right << " the other)";
       }
+    }
+
+    // The fuselage ends in a point at the nose and at the tail: an open end
+    // is a tube the eye sees through, end on, to the scene beyond.
+    for (int s : {0, f_body_s_DIM(0, kFuselage, 0) - 1}) {
+      float z;
+      const std::vector<P2> r = ring(kFuselage, s, &z);
+      float across = 0;
+      for (const P2& p : r) across = fmaxf(across, hypotf(p.x - r[0].x, p.y - r[0].y));
+      EXPECT_LT(across, 0.01f) << "the fuselage is open at station " << s;
     }
   }
 }

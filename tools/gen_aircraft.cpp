@@ -31,7 +31,9 @@
 //   tube P LEN RADIUS NOSE TAIL END_R RISE Z0
 //                            a round body: stations spread over LEN feet from
 //                            Z0, the radius rising over NOSE feet and falling
-//                            over TAIL feet to END_R, the tail raised by RISE
+//                            over TAIL feet to END_R, the tail raised by RISE;
+//                            the fuselage's (part 36) first and last stations
+//                            closed to a point
 //   cabin P Z_FROM Z_TO HALF_WIDTH TOP
 //                            the stations of round body P from Z_FROM to Z_TO
 //                            feet made a cabin: the sides straight up from
@@ -170,6 +172,8 @@ std::vector<Field> store_fields(wepn_struct& w)
 // reader measures.
 constexpr int kStoreStations = 12, kStorePoints = 18;
 
+constexpr int kFuselage = 36;   // the body part of the fuselage
+
 // A body of revolution: station k at z[k] (feet from the part's reference)
 // with radius r[k], its centre raised by y[k]; the points run round each
 // station as the editor's new bodies do (right side top to bottom, then the
@@ -213,6 +217,22 @@ void tube(acft_struct& a, int part, float len, float radius, float nose, float t
   }
   a.part_eq[part] = 1;
   body_of_revolution(a, part, z, r, y, S, N);
+}
+
+// The first and last stations of the fuselage drawn in to their centres,
+// so its nose and tail end in a point: a fuselage left open at an end is a
+// tube the eye sees through from behind or ahead.  Nacelles keep their
+// open intakes and exhausts.
+void close_ends(acft_struct& a, int part)
+{
+  const int S = f_body_s_DIM(0, part, 0), N = f_body_r_DIM(part, 0);
+  for (int k : {0, S - 1}) {
+    const float mid = 0.5f * (a.body_Y[part][k][0] + a.body_Y[part][k][N / 2 - 1]);
+    for (int j = 0; j < N && j < ACF_STATION_PTS; j++) {
+      a.body_X[part][k][j] = 0;
+      a.body_Y[part][k][j] = mid;
+    }
+  }
 }
 
 // A cabin over the stations of a round body from z_from to z_to: the
@@ -452,6 +472,7 @@ bool read_source(const std::string& path, Aircraft& ac)
     } else if (w[0] == "tube") {
       if (!numbers(rd, w, 8, n) || !part_number(rd, n[0], p)) break;
       tube(a, p, n[1], n[2], n[3], n[4], n[5], n[6], n[7]);
+      if (p == kFuselage) close_ends(a, p);
     } else if (w[0] == "cabin") {
       if (!numbers(rd, w, 5, n) || !part_number(rd, n[0], p)) break;
       if (p < 36 || p > 46 || !a.part_eq[p]) return rd.fail("a cabin goes on a body made before it"), false;
