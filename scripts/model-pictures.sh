@@ -5,7 +5,9 @@
 # unattended run of the default start with the aircraft in the default
 # airliner's place (its file and pictures under the airliner's names,
 # which a fresh start loads), turns to the circling view with its key
-# ("m") and keeps the last frame: OUTDIR/NAME_orbit.png.
+# ("m") and keeps the last frame, taken once the camera has eased out to
+# its circling distance (a few seconds; earlier it is still close in, inside
+# a long aircraft's tail): OUTDIR/NAME_orbit.png.
 #
 # Needs a built tree (AV_BUILD, default ./build) and an X display; without
 # one it runs itself under xvfb-run.
@@ -44,7 +46,7 @@ find "$data/Aircraft" -name '*.acf' -print0 | sort -z | while IFS= read -r -d ''
     [ -e "$stem$end" ] && ln -s "$stem$end" "$run/data/$default_stem$end"
   done
   printf '20 keydown 0x4D\n21 keyup 0x4D\n' >"$run/keys.txt"
-  if ! AV_LAST_FRAME_SHOT=1 "$exe" --data "$run/data" --prefs "$run/prefs" --frames 60 --fixed-dt 0.02 \
+  if ! AV_LAST_FRAME_SHOT=1 "$exe" --data "$run/data" --prefs "$run/prefs" --frames 250 --fixed-dt 0.02 \
       --events "$run/keys.txt" >"$run/out.txt" 2>&1 </dev/null; then
     echo "$name: the run failed" >&2
     continue

@@ -31,7 +31,16 @@
 //   tube P LEN RADIUS NOSE TAIL END_R RISE Z0
 //                            a round body: stations spread over LEN feet from
 //                            Z0, the radius rising over NOSE feet and falling
-//                            over TAIL feet to END_R, the tail raised by RISE
+//                            over TAIL feet to END_R, the tail raised by RISE;
+//                            the fuselage's (part 36) first and last stations
+//                            closed to a point
+//   cabin P Z_FROM Z_TO HALF_WIDTH TOP
+//                            the stations of round body P from Z_FROM to Z_TO
+//                            feet made a cabin: the sides straight up from
+//                            the widest point to a flat top TOP feet above
+//                            the part's reference, HALF_WIDTH out, the lower
+//                            half widened to match; a high wing's root sits
+//                            on its top corner
 //   pontoon P X LEN HALF_WIDTH TOP BOTTOM Z0
 //                            a float: a flat-bottomed box section LEN long
 //   gear P KIND X Y Z LEG TYRE LAT_RETRACT LON_RETRACT
@@ -161,6 +170,8 @@ std::vector<Field> store_fields(wepn_struct& w)
 // reader measures.
 constexpr int kStoreStations = 12, kStorePoints = 18;
 
+constexpr int kFuselage = 36;   // the body part of the fuselage
+
 // A body of revolution: station k at z[k] (feet from the part's reference)
 // with radius r[k], its centre raised by y[k]; the points run round each
 // station as the editor's new bodies do (right side top to bottom, then the
@@ -204,6 +215,56 @@ void tube(acft_struct& a, int part, float len, float radius, float nose, float t
   }
   a.part_eq[part] = 1;
   body_of_revolution(a, part, z, r, y, S, N);
+}
+
+// The first and last stations of the fuselage drawn in to their centres,
+// so its nose and tail end in a point: a fuselage left open at an end is a
+// tube the eye sees through from behind or ahead.  Nacelles keep their
+// open intakes and exhausts.
+void close_ends(acft_struct& a, int part)
+{
+  const int S = f_body_s_DIM(0, part, 0), N = f_body_r_DIM(part, 0);
+  for (int k : {0, S - 1}) {
+    const float mid = 0.5f * (a.body_Y[part][k][0] + a.body_Y[part][k][N / 2 - 1]);
+    for (int j = 0; j < N && j < ACF_STATION_PTS; j++) {
+      a.body_X[part][k][j] = 0;
+      a.body_Y[part][k][j] = mid;
+    }
+  }
+}
+
+// A cabin over the stations of a round body from z_from to z_to: the
+// upper quarter of each side (top centre to the widest point) becomes a
+// flat top out to `half` and a straight side down, the lower half's
+// widths scaled to `half`, so each section stays convex.  Points of a
+// side run top to bottom in quarter turns of N - 2 points.
+void cabin(acft_struct& a, int part, float z_from, float z_to, float half, float top)
+{
+  const int S = f_body_s_DIM(0, part, 0), N = f_body_r_DIM(part, 0);
+  const int quarter = (N - 2) / 4;   // points from the top to the widest point
+  for (int k = 0; k < S && k < ACF_STATIONS; k++) {
+    const float z = a.body_Z[part][k][0];
+    if (z < z_from || z > z_to) continue;
+    const float r = a.body_X[part][k][quarter], mid = a.body_Y[part][k][quarter];
+    if (r <= 0 || half < r || top < mid + r) continue;
+    for (int j = 0; j < N && j < ACF_STATION_PTS; j++) {
+      const int from_top = j < N / 2 ? j : N - 1 - j;   // the mirror point of the left side
+      const float side = j < N / 2 ? 1.0f : -1.0f;
+      float x, y;
+      if (from_top <= quarter) {
+        // Along the top to the corner, then down the side.
+        const float u = 2.0f * (float)from_top / (float)quarter;
+        x = half * fltmin2(u, 1.0f);
+        y = u <= 1 ? top : top + (mid - top) * (u - 1);
+      } else {
+        x = fabsf(a.body_X[part][k][j]) * half / r;
+        y = a.body_Y[part][k][j];
+      }
+      a.body_X[part][k][j] = side * x;
+      a.body_Y[part][k][j] = y;
+    }
+    a.body_r[part] = fltmax2(a.body_r[part], fltmax2(half, top - mid));
+  }
 }
 
 // A float: a box section with a flat bottom, its points round the section
@@ -407,6 +468,11 @@ bool read_source(const std::string& path, Aircraft& ac)
     } else if (w[0] == "tube") {
       if (!numbers(rd, w, 8, n) || !part_number(rd, n[0], p)) break;
       tube(a, p, n[1], n[2], n[3], n[4], n[5], n[6], n[7]);
+      if (p == kFuselage) close_ends(a, p);
+    } else if (w[0] == "cabin") {
+      if (!numbers(rd, w, 5, n) || !part_number(rd, n[0], p)) break;
+      if (p < 36 || p > 46 || !a.part_eq[p]) return rd.fail("a cabin goes on a body made before it"), false;
+      cabin(a, p, n[1], n[2], n[3], n[4]);
     } else if (w[0] == "pontoon") {
       if (!numbers(rd, w, 7, n) || !part_number(rd, n[0], p)) break;
       pontoon(a, p, n[1], n[2], n[3], n[4], n[5], n[6]);
