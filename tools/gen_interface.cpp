@@ -591,7 +591,11 @@ int main(int argc, char** argv)
   atlas(nearest, bold, (float)block(110).s0, block(110).t0, 6, 11, 21, digits_a(), 2);   // and 113
   atlas(nearest, mono, (float)block(111).s0, block(111).t0, 6, 11, 21, digits_a(), 2);   // and 114
   atlas(nearest, mono, (float)block(116).s0, block(116).t0, 6, 11, 21, digits_b(), 2);
-  atlas(nearest, big, (float)block(119).s0, block(119).t0, 12, 22, 21, full_map(), 5);
+  // The large font stops after the back quote (glyph 90): the rest of its
+  // last row belongs to the panel's sprites.
+  std::vector<uint32_t> big_map = full_map();
+  big_map.resize(91);
+  atlas(nearest, big, (float)block(119).s0, block(119).t0, 12, 22, 21, big_map, 5);
   traffic_symbol(nearest);
   lamp_plates(nearest, small);
   efis_symbols(nearest, linear);

@@ -1239,6 +1239,7 @@ struct font_def {
   float s0, t0;       // texel position of glyph 0
   int extra;          // extra quad width, units
   int map;
+  int cells = 0;      // glyph cells its block holds (0: all of its map)
 };
 
 static const font_def fonts[FONT_HI - FONT_LO + 1] = {
@@ -1261,7 +1262,9 @@ static const font_def fonts[FONT_HI - FONT_LO + 1] = {
   {TEX_NEAR, 6, 6, 11, 21, 1, 138, 0, MAP_DIGITS_B},     // 116
   {TEX_LIN, 6, 6, 11, 21, 25.5f, 148, -1, MAP_DIGITS_C}, // 117
   {TEX_LIN, 6, 6, 11, 21, 25.5f, 130, 1, MAP_DIGITS_C},  // 118
-  {TEX_NEAR, 12, 12, 22, 21, 0, 0, 0, MAP_FULL},         // 119
+  // The large panel font keeps the punctuation up to the back quote: the
+  // cells after it on its last row lie under panel sprites.
+  {TEX_NEAR, 12, 12, 22, 21, 0, 0, 0, MAP_FULL, 91},     // 119
 };
 
 // What a font number outside 100..119 uses: no texture, no advance.
@@ -1432,6 +1435,7 @@ static bool glyph_quad_of(float x, float y, int c, int font, glyph_quad* q)
 {
   const font_def& f = font_of(font);
   int g = glyph_of(c, f.map);
+  if (f.cells && g >= f.cells) g = 0;
   const glyph_rows r = glyph_rows_of(font, f, g);
   if (r.lo >= r.hi) return false;
   float s = (float)(g % f.per_row * f.W) + f.s0;
