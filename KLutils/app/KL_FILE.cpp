@@ -197,6 +197,20 @@ int remove_interrupted_saves(const char* folder)
   return removed;
 }
 
+int sync_folder_of(const char* native_path)
+{
+  // The rename is an entry of the folder: until the folder is on the disk
+  // too, a power loss may leave neither the old file nor the new one.
+  std::string dir = native_path;
+  const size_t slash = dir.rfind('/');
+  dir = slash == std::string::npos ? "." : slash == 0 ? "/" : dir.substr(0, slash);
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return 0;
+  const int ok = fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
 void xofstream::abandon()
 {
   if (is_open()) std::ofstream::close();
@@ -217,6 +231,7 @@ int xofstream::close()
     if (fd >= 0) ::close(fd);
   }
   if (ok && rename(temp_path, final_path) != 0) ok = false;
+  if (ok) sync_folder_of(final_path);
   if (!ok) {
     unlink(temp_path);
     save_alert(final_path);

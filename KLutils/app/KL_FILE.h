@@ -173,6 +173,9 @@ int handle_prefs(int type, int kind, char* path);
 // Removes, with one line in "Error.out" each, the temporaries that saves
 // interrupted before this run left in a folder (':' notation); the count.
 int remove_interrupted_saves(const char* folder);
+// Puts the folder holding a file just renamed into place on the disk, as
+// every save does after its rename; 1 when it was synced.
+int sync_folder_of(const char* native_path);
 // Holds what reading a general file of `type` (0, 4, 5) filled to the ranges
 // the simulator can use: a number outside its field's range is clamped, a
 // float that is not a number takes the field's neutral value (weather,

@@ -341,6 +341,7 @@ static int wpn_write_checked(char* path, const wpn_file_image& image)
     if (!ok) err = 0;
   }
   if (ok && rename(temp.c_str(), native.c_str()) != 0) ok = false, err = errno;
+  if (ok) sync_folder_of(native.c_str());
   if (!ok) {
     unlink(temp.c_str());
     wpn_alert("I could not save this weapon!", path,
