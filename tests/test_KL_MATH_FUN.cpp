@@ -123,6 +123,26 @@ TEST_F(Strings, OverLongJoinShowsTheFirst499)
   EXPECT_EQ(error_out(), alert_head + c + "\n");
 }
 
+TEST_F(Strings, AJoinFromOutsideThatDoesNotFitIsRefusedWithoutAnAlert)
+{
+  const std::string a(300, 'a'), b(199, 'b');
+  char dst[KL_STR] = "old";
+  ASSERT_TRUE(C_plus_C_fits(a.c_str(), b.c_str(), dst));   // 499 joined: fits
+  EXPECT_EQ(std::string(dst), a + b);
+  EXPECT_FALSE(C_plus_C_fits(dst, "c", dst));                // 500: refused, and empty
+  EXPECT_STREQ(dst, "");
+  // A source with no terminator within the limit is refused too.
+  char open[KL_STR + 8];
+  memset(open, 'o', sizeof open);
+  strcpy(dst, "x");
+  EXPECT_FALSE(C_plus_C_fits(open, "", dst));
+  EXPECT_STREQ(dst, "");
+  char t[KL_STR] = "ab";
+  ASSERT_TRUE(C_plus_C_fits("w", t, t));                    // the destination as a source
+  EXPECT_STREQ(t, "wab");
+  EXPECT_EQ(error_out(), "");
+}
+
 TEST_F(Strings, CaseBlindCompareGuardsItsArguments)
 {
   EXPECT_EQ(LOcase_strcmp("Abc", "aBC"), 0);

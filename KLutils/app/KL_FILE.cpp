@@ -594,8 +594,8 @@ int rel_abs_custom_file_path(int kind, char* relative, char* absolute, int direc
 {
   if (kind != 13 && kind != 14) fatal("Bad get_custom_file type!");
   char base[KL_STR];
-  C_plus_C(mnw.custom_scene_path, (kind == 13) ? "custom objects:" : "custom terrain textures:",
-           base);
+  const bool base_fits = C_plus_C_fits(mnw.custom_scene_path,
+                                       (kind == 13) ? "custom objects:" : "custom terrain textures:", base);
   if (direction) {
     char name[151];
     size_t n = strnlen(relative, 150);
@@ -609,8 +609,15 @@ int rel_abs_custom_file_path(int kind, char* relative, char* absolute, int direc
       absolute[0] = 0;
       return 0;
     }
-    C_plus_C(base, name, absolute);
-    app_C(absolute, (kind == 13) ? ".obj" : ".bmp");
+    if (!base_fits || !C_plus_C_fits(base, name, absolute) ||
+        !C_plus_C_fits(absolute, (kind == 13) ? ".obj" : ".bmp", absolute)) {
+      if (xer) {
+        fprintf(xer, "Refused the custom scenery name \"%s\": its path is too long.\n", name);
+        fflush(xer);
+      }
+      absolute[0] = 0;
+      return 0;
+    }
     return 1;
   }
   size_t alen = strnlen(absolute, KL_STR), blen = strlen(base);

@@ -20,6 +20,11 @@ void C_to_C(const char* source, char* destination);
 void C_plus_C(const char* first, const char* second, char* destination);
 // target = target + tail.
 void app_C(char* target, const char* tail);
+// destination = first + second when the join fits in 499 characters; for
+// paths built from what a file or a frame holds.  A longer join is refused
+// without an alert: false, and the destination is left empty.  The
+// destination may be either source.
+bool C_plus_C_fits(const char* first, const char* second, char* destination);
 
 // ---------------------------------------------------------------------------
 // Integers and characters

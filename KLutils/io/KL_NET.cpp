@@ -196,6 +196,11 @@ void net_listen()
 
 void net_close()
 {
+  // The count of what was dropped, beyond the lines written as it came.
+  if (net.frames_dropped > 0 && xer) {
+    fprintf(xer, "Network: %d received UDP frames were dropped in all.\n", net.frames_dropped);
+    fflush(xer);
+  }
   plat_udp_close();
   g_NET_inited = 0;
 }
