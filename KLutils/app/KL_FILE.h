@@ -143,6 +143,11 @@ int name_stays_inside(const char* name);
 // "File-scanning error!" naming the file, except for the names "prefs" and
 // "checklist", whose file is closed quietly instead.
 int scancheck(const char* name);
+// While scan_throws is set, a scanning failure throws file_scan_error in
+// place of the alert: a reader that goes through a file once to know it is
+// whole catches it and leaves the file out.
+struct file_scan_error {};
+extern int scan_throws;
 int intscan(const char* name);
 float fltscan(const char* name);
 char chrscan(const char* name);
@@ -246,3 +251,7 @@ extern environmentstruct env;
 int get_METAR(float lat, float lon, float* time, int* cloud_type, float* cloud_base, float* cloud_top,
               float* visibility, int* precip_class, int* precip_level, float* temperature, float* dewpoint,
               float* wind_dir, float* wind_speed, float* gust, float* pressure);
+// What the last get_METAR found of the file, so a caller that uses the
+// file's weather can say why it has none.
+enum { METAR_FOUND, METAR_MISSING, METAR_UNREADABLE, METAR_DAMAGED, METAR_NO_REPORTS, METAR_NO_STATION };
+int metar_last_outcome();

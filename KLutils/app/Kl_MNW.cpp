@@ -999,7 +999,17 @@ void MACIBM_init()
   // decoded image still in the scratch buffer.
   trace("init:interface");
   int w = 0, h = 0;
-  OGL_texbmp(BMP_TEXTURE, 300, TEX_KEY, "general_interface", &w, &h);
+  if (!OGL_texbmp(BMP_TEXTURE, 300, TEX_KEY, "general_interface", &w, &h) && xer) {
+    // Without it the menu bar and buttons are plain blocks: the program
+    // still runs, and says why it looks so (a sheet there but unreadable
+    // is named by the reader).
+    const std::string sheet = plat_resolve_case(plat_native_path(std::string(bmp_path) + "general_interface.BMP"));
+    if (!plat_is_file(sheet)) {
+      fprintf(xer, "The interface sheet \"%s\" is missing: plain blocks stand in for the menu bar and buttons.\n",
+              sheet.c_str());
+      fflush(xer);
+    }
+  }
   r_back = scratch_array[758840];
   g_back = scratch_array[758841];
   b_back = scratch_array[758842];
