@@ -562,6 +562,7 @@ void MACIBM_event_proc()
   OGL_save_asked_screenshot();
   OGL_sbuf();
   loop.presented++;
+  mnw.key_pressed = 0;   // the motion frame carries the key of its own frame only
   if (plat_opt.frames > 0 && loop.presented >= plat_opt.frames && !gdone) MACIBM_quit_command();
 }
 
