@@ -262,8 +262,9 @@ TEST_F(PlaneLoadDeathTest, AnotherSlotWithoutAnyAircraftIsLeftEmpty)
 
 TEST_F(PlaneLoad, ADamagedAircraftInSlot3IsCalledDamagedNotMissing)
 {
-  const std::string damaged = (dir / "Aircraft" / "cut.acf").string();
-  fs::create_directories(dir / "Aircraft");
+  // Beside the program folder's aircraft, which are the built tree's own.
+  const std::string damaged = (dir / "Others" / "cut.acf").string();
+  fs::create_directories(dir / "Others");
   spit(damaged, std::string(4000, (char)0x5a));   // noise, no header letter
   name_slot(3, damaged, "cut.acf");
   load_plane(3);
