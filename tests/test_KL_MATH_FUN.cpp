@@ -397,6 +397,28 @@ TEST(NavText, NorthCorrection)
   mnw.planet = 0;
 }
 
+TEST(MathNumeric, AnIntervalKeepsItsPhaseAtEveryFrameRate)
+{
+  // Ten a second over 60 s of frames at 50, 30 and 23 a second (the frame
+  // clock is a float, as the frame loop's is).
+  for (double fps : {50.0, 30.0, 23.0}) {
+    float last = 0;
+    int fired = 0;
+    const int frames = (int)(60 * fps);
+    for (int k = 1; k <= frames; k++) fired += interval_due((float)(k / fps), &last, 0.1f);
+    EXPECT_NEAR(fired / 60.0, 10.0, 0.2) << fps << " frames a second";
+  }
+  // After a stall of 1.05 s it fires once, and keeps the phase after it.
+  float last = 0.5f;
+  EXPECT_TRUE(interval_due(1.65f, &last, 0.1f));
+  EXPECT_NEAR(last, 1.6f, 1e-5);
+  EXPECT_FALSE(interval_due(1.68f, &last, 0.1f));
+  EXPECT_TRUE(interval_due(1.70f, &last, 0.1f));
+  // A clock that went back fires at once.
+  EXPECT_TRUE(interval_due(0.01f, &last, 0.1f));
+  EXPECT_FALSE(interval_due(0.05f, &last, 0.1f));
+}
+
 TEST(MathNumeric, Sign)
 {
   EXPECT_EQ(sign(0.0f), 1.0f);

@@ -86,6 +86,16 @@ bool C_plus_C_fits(const char* first, const char* second, char* destination)
   return true;
 }
 
+bool interval_due(float now, float* last, float period)
+{
+  if (!(period > 0)) return true;
+  if (now < *last) *last = now - period;
+  if (now < *last + period) return false;
+  *last += period;
+  if (now >= *last + period) *last += period * std::floor((now - *last) / period);
+  return true;
+}
+
 // ===========================================================================
 // Integers and characters
 // ===========================================================================

@@ -15,6 +15,7 @@
 #include "KL_BTN.h"
 #include "KL_FILE.h"
 #include "KL_GRAPH.h"
+#include "KL_MATH_FUN.h"
 #include "KL_HARDWARE.h"
 #include "KL_MAP_TEX.h"
 #include "KL_NET.h"
@@ -273,13 +274,7 @@ static void update_interval_flags()
 {
   int* flags[9] = {&mnw.puff01, &mnw.puff02, &mnw.puff05, &mnw.puff1, &mnw.puff2,
                    &mnw.puff5,  &mnw.puff10, &mnw.puff20, &mnw.puff25};
-  for (int i = 0; i < 9; i++) {
-    *flags[i] = 0;
-    if (mnw.elapsed_time > loop.ot[i] + flag_period[i]) {
-      *flags[i] = 1;
-      loop.ot[i] = mnw.elapsed_time;
-    }
-  }
+  for (int i = 0; i < 9; i++) *flags[i] = interval_due(mnw.elapsed_time, &loop.ot[i], flag_period[i]) ? 1 : 0;
 }
 
 static void update_frame_period()
