@@ -140,6 +140,43 @@ TEST_F(Record, AnotherReferenceTileUnpacksToTheSameLatitudeAndLongitude)
   EXPECT_GT(fabs(flt[0].x - (float)x), 1000.0) << "the position was re-based";
 }
 
+TEST_F(Record, APeersAircraftFarFromItsRecordIsPutThereAndANearOneIsSteered)
+{
+  double x, y, z;
+  xyz_with_latlonel_d(&x, &y, &z, 34.2, -117.6, 850.0);
+  flit_struct& me = flt[0];
+  me.x = (float)x, me.y = (float)y, me.z = (float)z;
+  me.vx = 3, me.vy = -2, me.vz = 40;
+  me.the = 4, me.psi = 77, me.phi = -12;
+  snap_struct s;
+  snap_save(&s, 0);
+  const struct {
+    const char* what;
+    float off;   // m east of the record
+    bool put;
+  } cases[] = {{"not placed", 9.9e9f, true}, {"5 km off", 5000, true}, {"1.2 km off", 1200, true},
+               {"100 m off", 100, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    flit_struct& peer = flt[2];
+    memset(&peer, 0, sizeof peer);
+    peer.x = (float)x + c.off, peer.y = (float)y, peer.z = (float)z;
+    snap_recall(s, s, 0, 5, 2);
+    if (c.put) {
+      EXPECT_NEAR(peer.x, x, 0.01);
+      EXPECT_NEAR(peer.double_x, x, 0.01);
+      EXPECT_NEAR(peer.vz, 40, 1e-3);
+      EXPECT_NEAR(peer.psi, 77, 0.01);
+      EXPECT_NEAR(peer.phi, -12, 0.01);
+      EXPECT_EQ(peer.R, 0);
+    } else {
+      EXPECT_NEAR(peer.x, x + c.off, 0.01) << "steered, not moved";
+      EXPECT_NEAR(peer.vx, 0.5 * -c.off + 3, 0.05);
+      EXPECT_NEAR(peer.R, 0.5 * 77, 0.01);
+    }
+  }
+}
+
 TEST_F(Record, FailureScreensKeepTheEngineFailuresAndInducedSpeeds)
 {
   flt[0].fail_stat[43] = 6;

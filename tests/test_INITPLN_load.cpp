@@ -260,6 +260,21 @@ TEST_F(PlaneLoadDeathTest, AnotherSlotWithoutAnyAircraftIsLeftEmpty)
 // With the default aircraft
 // ---------------------------------------------------------------------------
 
+TEST_F(PlaneLoad, ADamagedAircraftInSlot3IsCalledDamagedNotMissing)
+{
+  // Beside the program folder's aircraft, which are the built tree's own.
+  const std::string damaged = (dir / "Others" / "cut.acf").string();
+  fs::create_directories(dir / "Others");
+  spit(damaged, std::string(4000, (char)0x5a));   // noise, no header letter
+  name_slot(3, damaged, "cut.acf");
+  load_plane(3);
+  std::string want = alert_for(damaged);
+  want.replace(0, strlen("I could not find the following aircraft:"),
+               "The following aircraft file is damaged or of another format:");
+  EXPECT_EQ(error_out(), want);
+  EXPECT_EQ(std::string(set.plane_path[3]), default_path());
+}
+
 TEST_F(PlaneLoad, MissingAircraftInSlot3AlertsOnceAndFlysTheDefault)
 {
   const std::string missing = (dir / "Aircraft" / "nowhere.acf").string();

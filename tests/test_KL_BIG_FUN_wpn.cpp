@@ -269,8 +269,8 @@ TEST_F(WeaponFile, BadFilesLeaveTheStationAsItWas)
     {"v2.wpn", v2, true, "version 2"},
     {"kind7.wpn", kind7, true, "kind is 7"},
     {"kind23.wpn", kind23, true, "kind is 23"},
-    {"text.wpn", "I\n1 version\n", false, ""},
-    {"empty.wpn", "", false, ""},
+    {"text.wpn", "I\n1 version\n", true, "is damaged (it is no weapon file), so I will not load it"},
+    {"empty.wpn", "", true, "is damaged (it is empty), so I will not load it"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -280,7 +280,7 @@ TEST_F(WeaponFile, BadFilesLeaveTheStationAsItWas)
     EXPECT_TRUE(station_marked(3, 6));
     const std::string log = error_out();
     if (c.alerts) {
-      EXPECT_NE(log.find((dir / c.name).string()), std::string::npos) << log;
+      EXPECT_NE(log.find("\"" + (dir / c.name).string() + "\""), std::string::npos) << log;
       EXPECT_NE(log.find(c.says), std::string::npos) << log;
     } else {
       EXPECT_EQ(log, "");
@@ -291,7 +291,8 @@ TEST_F(WeaponFile, BadFilesLeaveTheStationAsItWas)
   mark_station(3, 6);
   EXPECT_EQ(read_write_wpn(3, 6, "missing.wpn", WPN_READ), 0);
   EXPECT_TRUE(station_marked(3, 6));
-  EXPECT_EQ(error_out(), "");
+  EXPECT_EQ(error_out(), "The weapon file \"" + (dir / "missing.wpn").string() +
+                             "\" is missing, so I will not load it: its station gets no weapon from it.\n");
 }
 
 TEST_F(WeaponFile, IsLockedFollowsTheKindAfterEveryReadAndWrite)

@@ -200,10 +200,10 @@ TEST_F(DataOutRun, AllChannelsGoOutAsTwoFramesATickThatEveryRecordDecodes)
   EXPECT_EQ(mnw.top_win, 0) << "no alert was raised";
 }
 
-TEST_F(DataOutRun, TheMotionPlatformGetsAttitudeAndTheLastKey)
+TEST_F(DataOutRun, TheMotionPlatformGetsAttitudeAndTheKeyOfItsFrame)
 {
   at_frame[5] = [this] {
-    set.net_dat_rate = 10;
+    set.net_dat_rate = 50;   // every frame
     mnw.quorvane = 0;
     aim(11);
   };
@@ -212,7 +212,7 @@ TEST_F(DataOutRun, TheMotionPlatformGetsAttitudeAndTheLastKey)
   // "e" (the chase view) at frame 60.
   run(260, "60 keydown 69\n61 keyup 69\n");
   const auto moti = peer.labelled("MOTI", 20, 150);
-  ASSERT_GE(moti.size(), 10u);
+  ASSERT_GE(moti.size(), 100u);
   int keyed = 0;
   for (const auto& g : moti) {
     ASSERT_EQ(g.bytes.size(), 51u);
@@ -222,9 +222,11 @@ TEST_F(DataOutRun, TheMotionPlatformGetsAttitudeAndTheLastKey)
     EXPECT_LT(std::fabs(f32(p.payload, 0)), 10.0f);
     EXPECT_GE(f32(p.payload, 4), 0.0f);
     EXPECT_LT(f32(p.payload, 4), 360.0f);
-    if (g.frame > 62) keyed += (int)f32(p.payload, 24) == 'e';
+    const int key = (int)f32(p.payload, 24);
+    EXPECT_TRUE(key == 0 || key == 'e') << key;
+    keyed += key == 'e';
   }
-  EXPECT_GT(keyed, 5) << "the frames after the key carry it";
+  EXPECT_EQ(keyed, 1) << "only the frame of the key press carries it";
   const auto quor = peer.labelled("QUOR", 155, 260);
   ASSERT_GE(quor.size(), 5u);
   for (const auto& g : quor) {

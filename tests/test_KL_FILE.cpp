@@ -2,6 +2,11 @@
 // field functions.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +23,17 @@ void APPLICATION_handlekey(int, int) {}
 void APPLICATION_handlemenu(int) {}
 
 namespace fs = std::filesystem;
+
+// Every fsync of this process passes here: the folders among them are
+// counted, so a test sees whether a save put its folder on the disk.
+static int g_folder_syncs = 0;
+extern "C" int fsync(int fd)
+{
+  struct stat st;
+  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) g_folder_syncs++;
+  static int (*real)(int) = (int (*)(int))dlsym(RTLD_NEXT, "fsync");
+  return real(fd);
+}
 
 // A program folder with "Error.out" open in it, and path buffers the openers
 // may convert in place.
@@ -531,6 +547,29 @@ TEST_F(Files, BinaryReaderForBitmaps)
 // ---------------------------------------------------------------------------
 // Writes that fail
 // ---------------------------------------------------------------------------
+
+TEST_F(Files, ASaveKilledTheMomentItReturnsLeavesTheNewFileAndSyncedItsFolder)
+{
+  spit(dir / "s.afl", "I\n650 version\nold\n");
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int before = g_folder_syncs;
+    if (ouf_open(at("s.afl"), 1, 650) != 1) _exit(2);
+    ouf << "new\n";
+    if (ouf_close() != 1) _exit(3);
+    if (g_folder_syncs != before + 1) _exit(4);
+    kill(getpid(), SIGKILL);   // the crash, before anything else runs
+    _exit(5);
+  }
+  int st = 0;
+  ASSERT_EQ(waitpid(pid, &st, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(st)) << "exit status " << WEXITSTATUS(st) << " (4: the folder was not synced)";
+  EXPECT_EQ(WTERMSIG(st), SIGKILL);
+  EXPECT_EQ(slurp(dir / "s.afl"), "I\n650 version\nnew\n");
+  int files = 0;
+  for (auto& e : fs::directory_iterator(dir)) files += (e.path().filename() != "Error.out");
+  EXPECT_EQ(files, 1) << "no temporary is left";
+}
 
 TEST_F(Files, MissingFolderIsTheSaveAlert)
 {

@@ -433,6 +433,56 @@ TEST_F(General, ShortFileChangesNothingAndIsSetAside)
   EXPECT_EQ(memcmp(set.plane_name, c_set.plane_name, sizeof set.plane_name), 0);
 }
 
+// A situation or replay is used whole or not at all: one cut short, with
+// bytes after its end, of another version or with noise in it changes
+// nothing, stays where it is, and is named once as damaged.
+TEST_F(General, ADamagedSituationOrReplayChangesNothingAndIsNamed)
+{
+  scramble(71);
+  ASSERT_EQ(save(4, "s.sit"), 1);
+  ASSERT_EQ(save(5, "m.mov"), 1);
+  for (const char* name : {"s.sit", "m.mov"}) {
+    const int type = name[0] == 's' ? 4 : 5;
+    const std::string sound = slurp(dir / name);
+    std::string other = sound, noisy = sound;
+    other[1] ^= 1;
+    for (size_t i = 5; i < noisy.size(); i += 7) noisy[i] = (char)(noisy[i] ^ 0x5a);
+    const std::pair<const char*, std::string> cases[] = {
+        {"half", sound.substr(0, sound.size() / 2)}, {"header alone", sound.substr(0, 5)},
+        {"appended", sound + "1234"},                {"another version", other},
+        {"noise", noisy},
+    };
+    const fs::path bad = dir / (std::string("bad_") + name);
+    for (const auto& [what, bytes] : cases) {
+      SCOPED_TRACE(std::string(name) + ", " + what);
+      spit(bad, bytes);
+      scramble(72);
+      static settingstruct b_set;
+      b_set = set;
+      static atmospherestruct b_atm;
+      b_atm = atm;
+      fclose(xer);
+      xer = fopen((dir / "Error.out").c_str(), "w");
+      EXPECT_EQ(load(type, bad.filename().string()), 0);
+      EXPECT_EQ(memcmp(&set, &b_set, sizeof set), 0);
+      EXPECT_EQ(memcmp(&atm, &b_atm, sizeof atm), 0);
+      EXPECT_EQ(slurp(bad), bytes) << "the user's file stays as it was";
+      fflush(xer);
+      const std::string log = slurp(dir / "Error.out");
+      const std::string line = std::string("The ") + (type == 4 ? "situation" : "replay") + " file \"" +
+                               bad.string() + "\" is damaged";
+      EXPECT_EQ(log.find(line), 0u) << log;
+      EXPECT_EQ(log.find(bad.string(), line.size()), std::string::npos) << "named once: " << log;
+    }
+  }
+  fclose(xer);
+  xer = fopen((dir / "Error.out").c_str(), "w");
+  EXPECT_EQ(load(4, "none.sit"), 0);
+  fflush(xer);
+  EXPECT_EQ(slurp(dir / "Error.out"),
+            "The situation file \"" + (dir / "none.sit").string() + "\" is missing: nothing is loaded.\n");
+}
+
 // A general file written by the program before its equipment switches took
 // their present names still reads with every switch in its place.  The
 // fixture is that program's own file: it ran once with defaults, row 36 of

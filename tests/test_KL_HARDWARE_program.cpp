@@ -96,7 +96,9 @@ TEST_F(ConsoleRun, DisplaysGetTheStartGroupsThenOnlyWhatChanged)
   // Each window once, though 60 frames saw many ticks of 20 a second.
   EXPECT_EQ(count_run(got, {0xC1, 0x11, 0x05, 0x04}), 1);
   EXPECT_EQ(count_run(got, {0xC5, 0x35, 0x0F, 0xF0}), 1);
-  EXPECT_EQ(count_run(got, {0xC7, 0x77, 0x00, 0xE0}), 1);
+  // The transponder's reply light blinks with its pulses: a tick finds it
+  // on or off, and the window goes out once with what the tick found.
+  EXPECT_EQ(count_run(got, {0xC7, 0x77, 0x00, 0xE0}) + count_run(got, {0xC7, 0x77, 0x00, 0x00}), 1);
   // The retuned NAV1 goes out once more.
   EXPECT_EQ(count_run(got, {0xC1, 0x11, 0x29, 0x04}), 1);
 }

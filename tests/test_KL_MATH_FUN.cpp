@@ -123,6 +123,26 @@ TEST_F(Strings, OverLongJoinShowsTheFirst499)
   EXPECT_EQ(error_out(), alert_head + c + "\n");
 }
 
+TEST_F(Strings, AJoinFromOutsideThatDoesNotFitIsRefusedWithoutAnAlert)
+{
+  const std::string a(300, 'a'), b(199, 'b');
+  char dst[KL_STR] = "old";
+  ASSERT_TRUE(C_plus_C_fits(a.c_str(), b.c_str(), dst));   // 499 joined: fits
+  EXPECT_EQ(std::string(dst), a + b);
+  EXPECT_FALSE(C_plus_C_fits(dst, "c", dst));                // 500: refused, and empty
+  EXPECT_STREQ(dst, "");
+  // A source with no terminator within the limit is refused too.
+  char open[KL_STR + 8];
+  memset(open, 'o', sizeof open);
+  strcpy(dst, "x");
+  EXPECT_FALSE(C_plus_C_fits(open, "", dst));
+  EXPECT_STREQ(dst, "");
+  char t[KL_STR] = "ab";
+  ASSERT_TRUE(C_plus_C_fits("w", t, t));                    // the destination as a source
+  EXPECT_STREQ(t, "wab");
+  EXPECT_EQ(error_out(), "");
+}
+
 TEST_F(Strings, CaseBlindCompareGuardsItsArguments)
 {
   EXPECT_EQ(LOcase_strcmp("Abc", "aBC"), 0);
@@ -375,6 +395,28 @@ TEST(NavText, NorthCorrection)
   mnw.planet = 1;                      // Mars: half-region offset 3
   EXPECT_FLOAT_EQ(z_north_os(30, -121), 0);
   mnw.planet = 0;
+}
+
+TEST(MathNumeric, AnIntervalKeepsItsPhaseAtEveryFrameRate)
+{
+  // Ten a second over 60 s of frames at 50, 30 and 23 a second (the frame
+  // clock is a float, as the frame loop's is).
+  for (double fps : {50.0, 30.0, 23.0}) {
+    float last = 0;
+    int fired = 0;
+    const int frames = (int)(60 * fps);
+    for (int k = 1; k <= frames; k++) fired += interval_due((float)(k / fps), &last, 0.1f);
+    EXPECT_NEAR(fired / 60.0, 10.0, 0.2) << fps << " frames a second";
+  }
+  // After a stall of 1.05 s it fires once, and keeps the phase after it.
+  float last = 0.5f;
+  EXPECT_TRUE(interval_due(1.65f, &last, 0.1f));
+  EXPECT_NEAR(last, 1.6f, 1e-5);
+  EXPECT_FALSE(interval_due(1.68f, &last, 0.1f));
+  EXPECT_TRUE(interval_due(1.70f, &last, 0.1f));
+  // A clock that went back fires at once.
+  EXPECT_TRUE(interval_due(0.01f, &last, 0.1f));
+  EXPECT_FALSE(interval_due(0.05f, &last, 0.1f));
 }
 
 TEST(MathNumeric, Sign)

@@ -236,6 +236,19 @@ TEST_F(Net, TheFirstHeartbeatIsTheWireLayoutAndAnAnswerTurnsItToReceiving)
   EXPECT_EQ(next.substr(6, 15), "I am receiving!");
 }
 
+TEST_F(Net, AnAddressTypedOverALongerOneGoesOutPaddedWithNuls)
+{
+  Peer peer;
+  slot(1, "255.255.255.0", peer.port);
+  memcpy(net.str_ipad_them[1], "127.0.0.1", 10);   // "127.0.0.1\0" then "5.0" of the old text
+  open();
+  const std::string hb = peer.receive();
+  ASSERT_EQ(hb.size(), 38u);
+  std::string want("127.0.0.1");
+  want.resize(16, '\0');
+  EXPECT_EQ(hb.substr(22), want);
+}
+
 TEST_F(Net, HeartbeatsVisitSlotsOneToTenThenZeroAndNeverElevenOn)
 {
   Peer peer = Peer::any();

@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -430,5 +431,234 @@ TEST(RunningCopy, BadFramesAreDroppedCountedAndNamedWhileItRuns)
   loopback.command(copy.port, "quit           ");
   ASSERT_TRUE(copy.ended(30)) << copy.errors();
   EXPECT_EQ(copy.status, 0) << copy.errors();
+  if (!HasFailure()) fs::remove_all(d);
+}
+
+namespace {
+
+// A copy on the default data with slot 1 naming a port nothing answers on:
+// it opens on the network screen with the channel open.
+void start_listening_copy(Copy& copy, const fs::path& d)
+{
+  copy.data = d / "data", copy.prefs = d / "prefs";
+  copy.port = free_port();
+  copy.prepare(1, free_port());
+  copy.start();
+  ASSERT_TRUE(wait_until([&] { return port_taken(copy.port); }, 30)) << copy.errors();
+}
+
+// A record's bytes with a text of `n` characters at `at`, no terminator
+// after it when it fills its field.
+std::string record_with_text(size_t size, size_t at, size_t n, char c = 'a')
+{
+  std::string r(size, '\0');
+  for (size_t k = 0; k < n; k++) r[at + k] = c;
+  return r;
+}
+
+int dropped_total(const std::string& log)
+{
+  const std::string key = "Network: ";
+  const size_t at = log.rfind(key);
+  if (at == std::string::npos) return 0;
+  return atoi(log.c_str() + at + key.size());
+}
+
+}  // namespace
+
+TEST(RunningCopy, OverLongTextsOfEveryFrameKindAreDroppedAndCountedAndItQuits)
+{
+  const fs::path d = fs::temp_directory_path() / ("av_long_texts_" + std::to_string(getpid()));
+  fs::remove_all(d);
+  Copy copy;
+  start_listening_copy(copy, d);
+  if (HasFatalFailure()) return;
+  std::string stat(2464, '\0');
+  memset(&stat[150], 'p', 150);   // the second aircraft path fills its field
+  std::string fire(36, '\0');
+  memcpy(&fire[0], "127.0.0.1", 9);
+  memset(&fire[16], '9', 16);     // the target's address fills its field
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* logged;
+  } cases[] = {
+      {"600-character situation", wire("AVSU", "Sit selection  " + std::string(600, 's'), '0', true),
+       "its situation name is too long"},
+      {"long menu command", wire("AVSU", "Menu selection 00101" + std::string(40, '7'), '0', true),
+       "its command text is too long"},
+      {"long airport", wire("AVSU", "Apt Placement  KSFOKLAXKJFK", '0', true), "its command text is too long"},
+      {"long placement", wire("AVSU", "Map Placement  " + std::string(100, '1'), '0', true),
+       "its command text is too long"},
+      {"long pause", wire("AVSU", "pause on       " + std::string(300, ' '), '0', true),
+       "its command text is too long"},
+      {"status path", wire("STAT", stat, '0', true), "an aircraft path runs past the end of its field"},
+      {"plan path", wire("PLAN", record_with_text(166, 16, 150), '0', true), "a text runs past the end of its field"},
+      {"plan address", wire("PLAN", record_with_text(166, 0, 16, '1'), '0', true),
+       "a text runs past the end of its field"},
+      {"lag address", wire("NLAG", record_with_text(20, 0, 16, '1'), '0', true),
+       "its address text runs past the end of its field"},
+      {"ATA1 address", wire("ATA1", record_with_text(84, 0, 16, '1'), '0', true),
+       "its address text runs past the end of its field"},
+      {"fire address", wire("FIRE", fire, '0', true), "an address text runs past the end of its field"},
+  };
+  Instructor loopback;
+  int lines = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string before = copy.errors();
+    loopback.raw(copy.port, c.bytes);
+    ASSERT_TRUE(wait_until([&] { return copy.errors().find(c.logged, before.size()) != std::string::npos; }, 30))
+        << copy.errors().substr(before.size());
+    lines++;
+    EXPECT_EQ(count_of(copy.errors(), "Dropped a UDP frame"), lines) << copy.errors().substr(before.size());
+    ASSERT_FALSE(copy.ended(0.1)) << "the copy ended on it: " << copy.errors();
+  }
+  // A message and a panel text longer than their fields are shown cut to
+  // them, as the frames' layouts say.
+  loopback.raw(copy.port, wire("MESS", std::string(600, 'm'), '0', true));
+  std::string text(168, '\0');
+  text[0] = 1;   // font 1
+  memset(&text[12], 'x', 150);
+  loopback.raw(copy.port, wire("TEXT", text, '0', true));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  ASSERT_FALSE(copy.ended(0.1)) << copy.errors();
+  loopback.command(copy.port, "quit           ");
+  ASSERT_TRUE(copy.ended(30)) << copy.errors();
+  EXPECT_EQ(copy.status, 0) << copy.errors();
+  const std::string log = copy.errors();
+  EXPECT_EQ(count_of(log, "Dropped a UDP frame"), (int)(sizeof cases / sizeof cases[0])) << log;
+  EXPECT_EQ(dropped_total(log), (int)(sizeof cases / sizeof cases[0])) << log;
+  EXPECT_EQ(count_of(log, "String too long!"), 0) << log;
+  if (!HasFailure()) fs::remove_all(d);
+}
+
+namespace {
+
+// The frames of the random run: a fixed xorshift sequence, so a failing
+// run is the same run again.
+struct Noise {
+  uint32_t x = 88172645u;
+  uint32_t next()
+  {
+    x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+    return x;
+  }
+  int below(int n) { return (int)(next() % (uint32_t)n); }
+  std::string bytes(size_t n)
+  {
+    std::string s(n, '\0');
+    for (char& c : s) c = (char)(next() & 255);
+    return s;
+  }
+  std::string text(size_t n)
+  {
+    std::string s(n, ' ');
+    for (char& c : s) c = (char)(' ' + below(95));
+    return s;
+  }
+};
+
+// One frame: random bytes of a random length, or a frame labelled with one
+// of the kinds the program reads, its payload the kind's size, a size off
+// by a little, or a size far out; its texts of lengths in and out of range.
+std::string random_frame(Noise& r)
+{
+  static const struct {
+    const char* label;
+    int size;   // the record's size; 0: free length
+  } kKinds[] = {{"STAT", 2464}, {"SNAP", 188}, {"PLAN", 166}, {"NEED", 24}, {"TEXT", 168}, {"FIX_", 12},
+                {"ATA1", 84},   {"ATA3", 80},  {"FIRE", 36},  {"NLAG", 20}, {"MESS", 0},   {"FAIL", 0},
+                {"RECO", 0},    {"DATA", 0},   {"DSEL", 0},   {"USEL", 0},  {"AVSU", 0},   {"STA1", 0},
+                {"MMLO", 0},    {"MOUS", 0}};
+  // Commands as their senders write them, and as no sender does; quit and
+  // the commands that load files or change screens are left out, so the
+  // run goes on flying.
+  static const char* const kCommands[] = {"pause on       ", "pause off      ", "str_rep_fly    ", "str_rep_ff     ",
+                                          "Sit selection  ", "Menu selection ", "Apt Placement  ", "Map Placement  ",
+                                          "No response!   ", "I am receiving!", "Server denies! "};
+  const int pick = r.below(10);
+  if (pick == 0) return r.bytes((size_t)r.below(2900));   // noise, longer than a buffer too
+  const auto& k = kKinds[r.below((int)(sizeof kKinds / sizeof kKinds[0]))];
+  std::string payload;
+  if (!strcmp(k.label, "AVSU")) {
+    const char* c = kCommands[r.below((int)(sizeof kCommands / sizeof kCommands[0]))];
+    payload = c;
+    const bool loads = !strncmp(c, "Sit", 3) || !strncmp(c, "Menu", 4) || !strncmp(c, "Apt", 3) ||
+                       !strncmp(c, "Map", 3);
+    // A command that would load or place is always too long or malformed.
+    payload += loads ? r.text((size_t)(60 + r.below(700))) : (r.below(2) ? "" : r.text((size_t)r.below(40)));
+  } else if (k.size > 0) {
+    const int off = r.below(3) == 0 ? r.below(9) - 4 : 0;
+    payload = r.bytes((size_t)std::max(1, k.size + off));
+    // Paths and addresses: filled to their ends, or with stray bytes.
+    if (!strcmp(k.label, "STAT")) {
+      for (size_t i = 0; i < 1200 && i < payload.size(); i++) payload[i] = (char)('a' + r.below(26));
+      if (r.below(2)) std::fill(payload.begin(), payload.begin() + std::min<size_t>(1200, payload.size()), '\0');
+    }
+  } else {
+    payload = r.below(4) == 0 ? r.bytes((size_t)r.below(2800)) : r.text((size_t)r.below(200));
+  }
+  std::string f(k.label, 4);
+  f += (char)r.below(256);
+  f += r.below(8) == 0 ? (char)('0' + r.below(4)) : r.below(2) ? '0' : '1';
+  f += payload;
+  f += '0';
+  if (r.below(4)) {
+    std::string addr = r.below(8) ? std::string("127.0.0.1") : r.text(16);
+    addr.resize(16, '\0');
+    f += addr;
+  }
+  return f;
+}
+
+}  // namespace
+
+// Twenty seconds of random and labelled frames at a thousand a second from
+// 127.0.0.1, a trusted sender, while the copy flies; it quits normally.
+TEST(RunningCopy, TwentySecondsOfRandomFramesNeverEndTheFlight)
+{
+  const fs::path d = fs::temp_directory_path() / ("av_random_frames_" + std::to_string(getpid()));
+  fs::remove_all(d);
+  Copy copy;
+  start_listening_copy(copy, d);
+  if (HasFatalFailure()) return;
+  const where start = written_position(copy);
+  Instructor loopback;
+  // Off the network screen and into the air: 600 m above the start, 60 m/s.
+  loopback.frame(copy.port, "MOUS", "00150745");
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  char placement[64];
+  snprintf(placement, sizeof placement, "Map Placement  %07d%07d000000600%05d",
+           (int)std::lround((start.lon + 500) * 10000), (int)std::lround((start.lat + 500) * 10000), 60);
+  loopback.command(copy.port, placement);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  const int sender = socket(AF_INET, SOCK_DGRAM, 0);
+  Noise r;
+  const auto began = std::chrono::steady_clock::now();
+  constexpr int kSeconds = 20, kPerSecond = 1000;
+  int sent = 0;
+  for (;;) {
+    const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    if (t >= kSeconds) break;
+    while (sent < (int)(t * kPerSecond)) {
+      Instructor::raw_from(sender, copy.port, random_frame(r));
+      sent++;
+    }
+    if (sent % 1000 == 0) {
+      ASSERT_FALSE(copy.ended(0)) << "after " << sent << " frames: " << copy.errors();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  close(sender);
+  ASSERT_FALSE(copy.ended(0.5)) << "after all " << sent << " frames: " << copy.errors();
+  loopback.command(copy.port, "quit           ");
+  ASSERT_TRUE(copy.ended(60)) << copy.errors();
+  EXPECT_EQ(copy.status, 0) << copy.errors();
+  const std::string log = copy.errors();
+  RecordProperty("frames_sent", sent);
+  RecordProperty("frames_dropped", dropped_total(log));
+  printf("%d frames sent; the copy dropped %d\n", sent, dropped_total(log));
+  EXPECT_GT(dropped_total(log), 0);
   if (!HasFailure()) fs::remove_all(d);
 }

@@ -167,7 +167,8 @@ TEST_F(SoundSlots, ABadFileGetsItsOwnAlert)
       {"a data size of 4 GB", [](Wav& w) { w.data_size = 0xffffffffu; },
        {"Failed to read data chunk opening sound.", "@", kDamaged, ""}},
       {"24-bit samples", [](Wav& w) { w.bits = 24; w.data_size = w.data_present = 2400; },
-       {"Direct Sound Buffer Creation Failed", "@", "", ""}},
+       {"The sound file's format is none that plays: it must hold 1 or 2 channels of 8 or 16 bits.", "@", kDamaged,
+        ""}},
   };
   for (const Case& c : cases) {
     reopen_log();
@@ -393,7 +394,7 @@ bool sound_alert_in(const std::string& log)
 {
   for (const char* t : {"Sound init failure!", "Cannot open a certain sound file!", "This is not a RIFF file.",
                         "This is not a WAVE file.", "not a PCM file", "22050 hz", "opening sound", "data chunk",
-                        "Direct Sound Buffer Creation Failed", "Can't play buffer!", "Can't stop buffer!",
+                        "none that plays", "could not be made ready to play", "Can't play buffer!", "Can't stop buffer!",
                         "checkrange sound"})
     if (log.find(t) != std::string::npos) return true;
   return false;

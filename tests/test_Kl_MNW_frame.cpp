@@ -122,17 +122,20 @@ TEST_F(FrameLoop, EachIntervalFlagFiresOncePerPeriod)
     frame(step);
     for (int i = 0; i < 9; i++) {
       if (!*flags[i]) continue;
-      // Never two firings closer than the period.
+      // A flag keeps its phase: two firings are never closer than the
+      // period less one frame.
       if (fired[i]) {
-        EXPECT_GT(mnw.elapsed_time - last[i], periods[i] - 1e-4f) << i;
+        EXPECT_GT(mnw.elapsed_time - last[i], periods[i] - step - 1e-4f) << i;
       }
       fired[i]++;
       last[i] = mnw.elapsed_time;
     }
   }
+  // Once a period on average: the remainder of a period is not lost at
+  // each firing.
   for (int i = 0; i < 9; i++) {
-    EXPECT_LE(fired[i], (int)(30.0f / periods[i])) << i;
-    EXPECT_GE(fired[i], (int)(30.0f / (periods[i] + step)) - 1) << i;
+    EXPECT_LE(fired[i], (int)std::lround(30.0f / periods[i])) << i;
+    EXPECT_GE(fired[i], (int)std::lround(30.0f / periods[i]) - 1) << i;
   }
 }
 

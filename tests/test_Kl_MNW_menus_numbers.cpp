@@ -5,6 +5,9 @@
 
 #include <climits>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
 
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
@@ -38,4 +41,25 @@ TEST(MenuNumbers, CodesPastAnIntAreHeldAtItsEnd)
     EXPECT_STREQ(mnw.item_name[0][i], items[i].text) << i;
     EXPECT_EQ(mnw.item_code[0][i], items[i].code) << items[i].text;
   }
+}
+
+// A menu hanging from an item no menu has is damage of the file: the
+// alert names the file, not an index.
+TEST(MenuNumbers, AMenuHangingFromNoItemNamesTheDamagedFile)
+{
+  namespace fs = std::filesystem;
+  const fs::path d = fs::temp_directory_path() / ("menu_numbers_" + std::to_string(getpid()));
+  fs::create_directories(d / "english");
+  spit(d / "english" / "Huge.txt", "I\n1 version\nA sub-menu of a huge code.\n0 File\n102 Quit\n\n99999999999 Far\n1 x\n\n");
+  memset(&mnw, 0, sizeof mnw);
+  mnw.xres = 1024;
+  mnw.yres = 768;
+  MACIBM_set_scale();
+  MACIBM_program = PROG_AEROVANT;
+  snprintf(men_path, KL_STR, "%s/", d.string().c_str());
+  mnw.lang = 0;
+  EXPECT_EXIT(MACIBM_read_menus("Huge.txt"), ::testing::ExitedWithCode(1),
+              "The menu file is damaged:\n" + (d / "english" / "Huge.txt").string() +
+                  "\nA menu hangs from an item that is no item of a menu.");
+  fs::remove_all(d);
 }

@@ -115,9 +115,10 @@ static void make_own(const fs::path& data, const fs::path& rel)
 // The table
 // ---------------------------------------------------------------------------
 
-enum Damage { EMPTY, HALF, NOISE, ZEROED, FLIPPED, HEADER_THEN_NOISE, APPENDED, LONG_LINE };
-static const char* const kDamageNames[] = {"empty",   "half",           "noise",   "zeroed",
-                                           "flipped", "header_then_noise", "appended", "long_line"};
+enum Damage { EMPTY, HALF, NOISE, ZEROED, FLIPPED, HEADER_THEN_NOISE, APPENDED, LONG_LINE, THREE_BYTES, MISSING };
+static const char* const kDamageNames[] = {"empty",    "half",      "noise",       "zeroed",
+                                           "flipped",  "header_then_noise", "appended", "long_line",
+                                           "three_bytes", "missing"};
 
 // Damage done to a sound file's bytes; the noise is a fixed sequence.
 static std::string damage(const std::string& sound, Damage d)
@@ -144,16 +145,43 @@ static std::string damage(const std::string& sound, Damage d)
       const size_t second = s.find('\n', s.find('\n') + 1);
       return s.insert(second == std::string::npos ? s.size() : second, std::string(1 << 20, 'X'));
     }
+    case THREE_BYTES: return s.substr(0, 3);
+    case MISSING: return s;   // the case removes the file
   }
   return s;
 }
+
+// What a case's runs fly with besides the default start.
+enum Setting { DEFAULTS, FIGHTER, REAL_WEATHER };
 
 struct Case {
   const char* file;   // below the settings folder ("prefs/...") or the program folder
   Damage damage;
   int status;         // 0: goes on with a line in "Error.out"; 1: refused
   const char* says = nullptr;   // status 0, program folder: what the line says stands in
+  Setting setting = DEFAULTS;
 };
+
+// Weather reports of the airports around the start, for the weather file.
+static const char* kReports =
+    "KSBD 151200Z 25018G30KT 3SM +TSRA OVC012 24/18 A2975\n"
+    "KRIV 151200Z 27022G35KT 2SM +TSRA OVC008 23/19 A2968\n";
+
+// Turns the case's setting on in the general file the first run wrote.
+static void use_setting(const fs::path& data, const fs::path& prefs, Setting s)
+{
+  if (s == DEFAULTS) return;
+  std::string f = slurp(prefs / kGeneral);
+  ASSERT_EQ((long)f.size(), row_at(55));
+  if (s == REAL_WEATHER) put_at<int>(f, row_at(10), 1);
+  if (s == FIGHTER) {
+    const std::string name = "Fighter.acf", path = (data / "Aircraft/Fighters/Light Fighter/Fighter.acf").string();
+    std::fill(f.begin() + row_at(1), f.begin() + row_at(3), '\0');
+    f.replace(row_at(1), name.size(), name);
+    f.replace(row_at(2), path.size(), path);
+  }
+  spit(prefs / kGeneral, f);
+}
 
 static const char* kKeys = "Resources/keys/Aerovant.txt";
 static const char* kMenus = "Resources/menus/english/Aerovant.txt";
@@ -166,6 +194,9 @@ static const char* kSound = "Resources/sounds/stal.wav";
 static const char* kObject = "Resources/AutoGen objects/box.obj";
 static const char* kSkyColours = "Resources/bitmaps/skycolors.BMP";
 static const char* kTerrainTexture = "Resources/bitmaps/terrain/water -90+90 -180+180/sea01.BMP";
+static const char* kCannon = "Weapons/Guns/Cannon 20mm.wpn";
+static const char* kSpec = "Resources/bitmaps/terrain/urban -90+90 -180+180/urban_core0_000.txt";
+static const char* kInterface = "Resources/bitmaps/general_interface.BMP";
 
 static std::string case_name(const ::testing::TestParamInfo<Case>& i)
 {
@@ -182,16 +213,28 @@ TEST_P(DamagedFile, IsNamedAndRefusedOrReplaced)
   const Case& c = GetParam();
   const fs::path d = scratch(), data = d / "data", prefs = d / "prefs";
   own_program_folder(data);
+  if (c.setting == REAL_WEATHER) spit(data / "metar.skf", kReports);
   // A sound run first writes every preference file.
   ASSERT_EQ(run_sim(data, prefs, d / "out").status, 0);
+  use_setting(data, prefs, c.setting);
+  if (HasFatalFailure()) return;
+  // The setting's own sound run says nothing of the file.
   const std::string rel = c.file;
   const bool pref = rel.rfind("prefs/", 0) == 0;
   const fs::path target = pref ? prefs / rel.substr(6) : data / rel;
+  if (c.setting != DEFAULTS) {
+    const SimRun sound_run = run_sim(data, prefs, d / "out");
+    ASSERT_EQ(sound_run.status, 0) << sound_run.errors;
+    if (c.setting == FIGHTER) {
+      EXPECT_EQ(count_of(sound_run.errors, target.string()), 0) << sound_run.errors;
+    }
+  }
   const std::string sound = slurp(target);
   ASSERT_GT(sound.size(), 10u);
   if (pref) fs::remove(target);
   else make_own(data, rel);   // the built tree's copy stays as it was
-  spit(target, damage(sound, c.damage));
+  if (c.damage == MISSING) fs::remove(target);
+  else spit(target, damage(sound, c.damage));
 
   const SimRun r = run_sim(data, prefs, d / "out");
   ASSERT_EQ(r.status, c.status) << r.errors << r.said;
@@ -201,6 +244,7 @@ TEST_P(DamagedFile, IsNamedAndRefusedOrReplaced)
     EXPECT_NE(r.errors.find(target.string()), std::string::npos) << r.errors;
   } else if (!pref) {
     // One line names it and what stands in for it.
+    EXPECT_EQ(count_of(r.errors, target.string()), 1) << r.errors;
     EXPECT_EQ(count_of(r.errors, "\"" + target.string() + "\""), 1) << r.errors;
     EXPECT_NE(r.errors.find(c.says), std::string::npos) << r.errors;
   } else {
@@ -228,10 +272,21 @@ static std::vector<Case> all_cases()
   for (Damage d : {EMPTY, HALF, NOISE, ZEROED, FLIPPED}) v.push_back({kKeys, d, 0, "no key"});
   for (Damage d : {EMPTY, HALF, NOISE, ZEROED, FLIPPED}) v.push_back({kMenus, d, 1});
   v.push_back({"Resources/Earth nav data/apt.dat", LONG_LINE, 1});
-  // A tile away from the start is sea; one cut short is refused.
-  for (Damage d : {EMPTY, NOISE, ZEROED})
+  // A tile away from the start is sea, one cut short too.
+  for (Damage d : {EMPTY, HALF, NOISE, ZEROED, APPENDED})
     v.push_back({kNeighbourTile, d, 0, "is damaged: it is not read, and its square is sea"});
-  v.push_back({kNeighbourTile, HALF, 1});
+  // The fighter's weapons: the station gets none.
+  for (Damage d : {EMPTY, HALF, NOISE, ZEROED, FLIPPED, MISSING})
+    v.push_back({kCannon, d, 0, "so I will not load it", FIGHTER});
+  // A texture spec file: its texture gets no objects.
+  for (Damage d : {EMPTY, NOISE, ZEROED}) v.push_back({kSpec, d, 0, "its texture gets no objects", DEFAULTS});
+  // A texture that is not there is a plain stand-in; one that is there but
+  // damaged has nothing to stand in for it.
+  v.push_back({kInterface, MISSING, 0, "plain blocks stand in for the menu bar and buttons"});
+  for (Damage d : {EMPTY, HALF, NOISE}) v.push_back({kInterface, d, 1});
+  // The weather file with real weather on: the program's weather stays.
+  for (Damage d : {EMPTY, THREE_BYTES, NOISE, ZEROED, MISSING})
+    v.push_back({"metar.skf", d, 0, "the weather set in the program stays", REAL_WEATHER});
   // The world database, the default aircraft, one of its airfoils, the
   // interface texts, the land-use table, a sound, an auto-generated object,
   // the sky colours and a terrain texture have nothing to stand in.

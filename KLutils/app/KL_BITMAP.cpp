@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 #include <strings.h>
 
@@ -307,6 +308,20 @@ int OGL_bitmap_dims(const char* name, int* w_out, int* h_out)
   return 1;
 }
 
+// A texture that cannot be opened is drawn as a plain 16 x 16 stand-in.
+// Many textures are optional (an aircraft's extra panel views, its paint),
+// so one that is not there is the caller's to name; one that is there but
+// cannot be opened is named here, once a run.
+static void say_stand_in(const std::string& native)
+{
+  static std::set<std::string> said;
+  const std::string found = plat_resolve_case(native);
+  if (!xer || !plat_is_file(found) || !said.insert(found).second) return;
+  fprintf(xer, "The picture file \"%s\" cannot be read: a plain 16 x 16 texture stands in for it.\n",
+          found.c_str());
+  fflush(xer);
+}
+
 int OGL_texbmp(int mode, int index, int type, const char* name, int* w_out, int* h_out)
 {
   if (!name) name = "";
@@ -357,6 +372,7 @@ int OGL_texbmp(int mode, int index, int type, const char* name, int* w_out, int*
     if (mode == BMP_PANEL_DEFAULT) fatal("Can't open panel!", native.c_str());
     W = H = 16;
     write_placeholder(bpp);
+    say_stand_in(native);
     result = 0;
   } else {
     // 6. Header, field by field.

@@ -222,6 +222,20 @@ int remove_interrupted_saves_below(const char* folder, const char* sub)
   return removed;
 }
 
+int sync_folder_of(const char* native_path)
+{
+  // The rename is an entry of the folder: until the folder is on the disk
+  // too, a power loss may leave neither the old file nor the new one.
+  std::string dir = native_path;
+  const size_t slash = dir.rfind('/');
+  dir = slash == std::string::npos ? "." : slash == 0 ? "/" : dir.substr(0, slash);
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return 0;
+  const int ok = fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
 void xofstream::abandon()
 {
   if (is_open()) std::ofstream::close();
@@ -242,6 +256,7 @@ int xofstream::close()
     if (fd >= 0) ::close(fd);
   }
   if (ok && rename(temp_path, final_path) != 0) ok = false;
+  if (ok) sync_folder_of(final_path);
   if (!ok) {
     unlink(temp_path);
     save_alert(final_path);
@@ -604,8 +619,8 @@ int rel_abs_custom_file_path(int kind, char* relative, char* absolute, int direc
 {
   if (kind != 13 && kind != 14) fatal("Bad get_custom_file type!");
   char base[KL_STR];
-  C_plus_C(mnw.custom_scene_path, (kind == 13) ? "custom objects:" : "custom terrain textures:",
-           base);
+  const bool base_fits = C_plus_C_fits(mnw.custom_scene_path,
+                                       (kind == 13) ? "custom objects:" : "custom terrain textures:", base);
   if (direction) {
     char name[151];
     size_t n = strnlen(relative, 150);
@@ -619,8 +634,15 @@ int rel_abs_custom_file_path(int kind, char* relative, char* absolute, int direc
       absolute[0] = 0;
       return 0;
     }
-    C_plus_C(base, name, absolute);
-    app_C(absolute, (kind == 13) ? ".obj" : ".bmp");
+    if (!base_fits || !C_plus_C_fits(base, name, absolute) ||
+        !C_plus_C_fits(absolute, (kind == 13) ? ".obj" : ".bmp", absolute)) {
+      if (xer) {
+        fprintf(xer, "Refused the custom scenery name \"%s\": its path is too long.\n", name);
+        fflush(xer);
+      }
+      absolute[0] = 0;
+      return 0;
+    }
     return 1;
   }
   size_t alen = strnlen(absolute, KL_STR), blen = strlen(base);
@@ -637,6 +659,8 @@ int rel_abs_custom_file_path(int kind, char* relative, char* absolute, int direc
 // Scanners
 // ===========================================================================
 
+int scan_throws = 0;
+
 int scancheck(const char* name)
 {
   xifstream& s = inf[inf_slot()];
@@ -645,6 +669,7 @@ int scancheck(const char* name)
     s.close();
     return 0;
   }
+  if (scan_throws) throw file_scan_error{};
   // The alert names the file by its path, whatever label the reader gave.
   const char* shown = inf_path[inf_slot()][0] ? inf_path[inf_slot()] : name;
   fatal("File-scanning error!", "This file is damaged: it ends early, or holds a value that cannot be read.",
@@ -811,11 +836,16 @@ static void ints_io(int keep, int* v, int n, int kind)
 
 // A float the checking pass read must be a number: the writer never writes
 // anything else.
+// 1 while the checking pass takes a float that is not a number as damage:
+// so for the preference files; a situation or replay is checked for its
+// shape alone, and its values are held to their ranges on reading.
+static int prefs_dry_values = 1;
+
 static void dry_check_float()
 {
   float f;
   memcpy(&f, dry_bytes, 4);
-  if (!inf[inf_slot()].fail() && !std::isfinite(f)) prefs_dry_bad = 1;
+  if (prefs_dry_values && !inf[inf_slot()].fail() && !std::isfinite(f)) prefs_dry_bad = 1;
 }
 
 static void flts_io(int keep, float* v, int n, int kind)
@@ -1634,6 +1664,7 @@ static int prefs_check_whole(int type, char* path, int use, int version, int bri
   if (sound) {
     prefs_dry = 1;
     prefs_dry_bad = 0;
+    prefs_dry_values = type <= 3;
     if (type == 1) sound = move_res_fields(7);
     else if (type == 2)   // a text header's letter stands on a line of its own
       sound = inf_eln[inf_slot()] == '\n' && pilot_line_sound(pilot_prefix, prefix_cap);
@@ -1664,6 +1695,23 @@ static void set_prefs_aside(const char* path, const char* then)
               native.c_str(), then);
     fflush(xer);
   }
+}
+
+// A situation or replay that is missing or damaged is named with what
+// happens: nothing of it is loaded, and the flight goes on as it was.
+static void say_flight_file(int type, const char* path, int whole)
+{
+  if (whole == PREFS_SOUND || !xer) return;
+  const std::string native = plat_resolve_case(plat_native_path(path));
+  const char* what = type == 4 ? "situation" : "replay";
+  if (whole == PREFS_MISSING)
+    fprintf(xer, "The %s file \"%s\" is missing: nothing is loaded.\n", what, native.c_str());
+  else
+    fprintf(xer,
+            "The %s file \"%s\" is damaged (it is cut short, holds values no writer writes, or is of "
+            "another version): it is not loaded, and the flight goes on as it was.\n",
+            what, native.c_str());
+  fflush(xer);
 }
 
 // The logbook a damaged pilot file most likely named: the one logbook whose
@@ -1744,15 +1792,18 @@ int handle_prefs(int type, int kind, char* path)
   int ok;
   int damaged = 0;
   char pilot_prefix[40] = {};
-  if (kind == 7 && type <= 2) {
-    // A preference file is used whole or not at all.
-    if (prefs_check_whole(type, path, use, version, brief, pilot_prefix, (int)sizeof pilot_prefix) ==
-        PREFS_DAMAGED)
-      damaged = 1;
+  if (kind == 7 && (type <= 2 || (sim && (type == 4 || type == 5)))) {
+    // A preference file, situation or replay is used whole or not at all.
+    const int whole =
+        prefs_check_whole(type, path, use, version, brief, pilot_prefix, (int)sizeof pilot_prefix);
+    if (whole == PREFS_DAMAGED) damaged = 1;
+    if (type >= 4) say_flight_file(type, path, whole);
   }
   if (damaged) {
     ok = 0;
-    if (type == 2) {
+    if (type >= 4) {
+      // The user's own situation or replay stays where it is, untouched.
+    } else if (type == 2) {
       char guess[40];
       if (guess_pilot_logbook(pilot_prefix, guess, sizeof guess)) {
         C_to_C(guess, msc.log_pilot);

@@ -143,6 +143,11 @@ int name_stays_inside(const char* name);
 // "File-scanning error!" naming the file, except for the names "prefs" and
 // "checklist", whose file is closed quietly instead.
 int scancheck(const char* name);
+// While scan_throws is set, a scanning failure throws file_scan_error in
+// place of the alert: a reader that goes through a file once to know it is
+// whole catches it and leaves the file out.
+struct file_scan_error {};
+extern int scan_throws;
 int intscan(const char* name);
 float fltscan(const char* name);
 char chrscan(const char* name);
@@ -187,6 +192,9 @@ int remove_interrupted_saves(const char* folder);
 // found case-blind) of each folder directly in `folder`.
 int remove_interrupted_saves_beside(const char* file_path);
 int remove_interrupted_saves_below(const char* folder, const char* sub);
+// Puts the folder holding a file just renamed into place on the disk, as
+// every save does after its rename; 1 when it was synced.
+int sync_folder_of(const char* native_path);
 // Holds what reading a general file of `type` (0, 4, 5) filled to the ranges
 // the simulator can use: a number outside its field's range is clamped, a
 // float that is not a number takes the field's neutral value (weather,
@@ -257,3 +265,7 @@ extern environmentstruct env;
 int get_METAR(float lat, float lon, float* time, int* cloud_type, float* cloud_base, float* cloud_top,
               float* visibility, int* precip_class, int* precip_level, float* temperature, float* dewpoint,
               float* wind_dir, float* wind_speed, float* gust, float* pressure);
+// What the last get_METAR found of the file, so a caller that uses the
+// file's weather can say why it has none.
+enum { METAR_FOUND, METAR_MISSING, METAR_UNREADABLE, METAR_DAMAGED, METAR_NO_REPORTS, METAR_NO_STATION };
+int metar_last_outcome();

@@ -312,6 +312,10 @@ int region_airports(int* list)
 
 }  // namespace
 
+static int metar_outcome = METAR_MISSING;
+
+int metar_last_outcome() { return metar_outcome; }
+
 int get_METAR(float lat, float lon, float* time, int* cloud_type, float* cloud_base, float* cloud_top,
               float* visibility, int* precip_class, int* precip_level, float* temperature, float* dewpoint,
               float* wind_dir, float* wind_speed, float* gust, float* pressure)
@@ -320,17 +324,21 @@ int get_METAR(float lat, float lon, float* time, int* cloud_type, float* cloud_b
   snprintf(path, sizeof path, "%smetar.skf", app_path);
   set_dir_chars(path);
   FILE* f = plat_fopen_read(path);
-  if (!f) return -1;
+  if (!f) {
+    metar_outcome = plat_is_file(plat_resolve_case(path)) ? METAR_UNREADABLE : METAR_MISSING;
+    return -1;
+  }
 
   static int cand[APT_WRL_CAP];
   const int ncand = region_airports(cand);
 
   static char line[kLineKeep + 1], best[kLineKeep + 1];
-  int len = 0, best_apt = -1;
+  int len = 0, best_apt = -1, reports = 0;
   double best_d = 0;
   bool text = true;
   while (read_line(f, line, &len, &text)) {
     if (len <= 10) continue;
+    reports++;
     const char* id = station_of(line, len);
     for (int k = 0; k < ncand; k++) {
       const int a = cand[k];
@@ -347,10 +355,15 @@ int get_METAR(float lat, float lon, float* time, int* cloud_type, float* cloud_b
   }
   fclose(f);
   if (!text) {
+    metar_outcome = METAR_DAMAGED;
     say_damaged(path);
     return -1;
   }
-  if (best_apt < 0) return -1;
+  if (best_apt < 0) {
+    metar_outcome = reports ? METAR_NO_STATION : METAR_NO_REPORTS;
+    return -1;
+  }
+  metar_outcome = METAR_FOUND;
 
   const float elev = apt_h[best_apt];   // m
   for (int k = 0; k < 2; k++) {

@@ -71,6 +71,31 @@ void C_plus_C(const char* first, const char* second, char* destination)
 
 void app_C(char* target, const char* tail) { C_plus_C(target, tail, target); }
 
+bool C_plus_C_fits(const char* first, const char* second, char* destination)
+{
+  const size_t a = guarded_len(first), b = guarded_len(second);
+  if (a + b >= KL_STR) {
+    destination[0] = 0;
+    return false;
+  }
+  char joined[KL_STR];
+  memcpy(joined, first, a);
+  memcpy(joined + a, second, b);
+  joined[a + b] = 0;
+  memcpy(destination, joined, a + b + 1);
+  return true;
+}
+
+bool interval_due(float now, float* last, float period)
+{
+  if (!(period > 0)) return true;
+  if (now < *last) *last = now - period;
+  if (now < *last + period) return false;
+  *last += period;
+  if (now >= *last + period) *last += period * std::floor((now - *last) / period);
+  return true;
+}
+
 // ===========================================================================
 // Integers and characters
 // ===========================================================================

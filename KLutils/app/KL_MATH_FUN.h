@@ -20,6 +20,18 @@ void C_to_C(const char* source, char* destination);
 void C_plus_C(const char* first, const char* second, char* destination);
 // target = target + tail.
 void app_C(char* target, const char* tail);
+// destination = first + second when the join fits in 499 characters; for
+// paths built from what a file or a frame holds.  A longer join is refused
+// without an alert: false, and the destination is left empty.  The
+// destination may be either source.
+bool C_plus_C_fits(const char* first, const char* second, char* destination);
+
+// An interval of `period` seconds keeps its phase: it is due when `now`
+// has reached the last firing plus the period, and that firing moves on by
+// whole periods (those missed in a stall are skipped, not fired one a
+// frame), so N a second fire N times a second on average at any frame rate
+// above N.  A clock that went back (a new run) makes it due at once.
+bool interval_due(float now, float* last, float period);
 
 // ---------------------------------------------------------------------------
 // Integers and characters

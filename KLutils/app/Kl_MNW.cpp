@@ -15,6 +15,7 @@
 #include "KL_BTN.h"
 #include "KL_FILE.h"
 #include "KL_GRAPH.h"
+#include "KL_MATH_FUN.h"
 #include "KL_HARDWARE.h"
 #include "KL_MAP_TEX.h"
 #include "KL_NET.h"
@@ -277,13 +278,7 @@ static void update_interval_flags()
 {
   int* flags[9] = {&mnw.puff01, &mnw.puff02, &mnw.puff05, &mnw.puff1, &mnw.puff2,
                    &mnw.puff5,  &mnw.puff10, &mnw.puff20, &mnw.puff25};
-  for (int i = 0; i < 9; i++) {
-    *flags[i] = 0;
-    if (mnw.elapsed_time > loop.ot[i] + flag_period[i]) {
-      *flags[i] = 1;
-      loop.ot[i] = mnw.elapsed_time;
-    }
-  }
+  for (int i = 0; i < 9; i++) *flags[i] = interval_due(mnw.elapsed_time, &loop.ot[i], flag_period[i]) ? 1 : 0;
 }
 
 static void update_frame_period()
@@ -572,6 +567,7 @@ void MACIBM_event_proc()
   OGL_save_asked_screenshot();
   OGL_sbuf();
   loop.presented++;
+  mnw.key_pressed = 0;   // the motion frame carries the key of its own frame only
   if (plat_opt.frames > 0 && loop.presented >= plat_opt.frames && !gdone) MACIBM_quit_command();
 }
 
@@ -1011,7 +1007,17 @@ void MACIBM_init()
   // decoded image still in the scratch buffer.
   trace("init:interface");
   int w = 0, h = 0;
-  OGL_texbmp(BMP_TEXTURE, 300, TEX_KEY, "general_interface", &w, &h);
+  if (!OGL_texbmp(BMP_TEXTURE, 300, TEX_KEY, "general_interface", &w, &h) && xer) {
+    // Without it the menu bar and buttons are plain blocks: the program
+    // still runs, and says why it looks so (a sheet there but unreadable
+    // is named by the reader).
+    const std::string sheet = plat_resolve_case(plat_native_path(std::string(bmp_path) + "general_interface.BMP"));
+    if (!plat_is_file(sheet)) {
+      fprintf(xer, "The interface sheet \"%s\" is missing: plain blocks stand in for the menu bar and buttons.\n",
+              sheet.c_str());
+      fflush(xer);
+    }
+  }
   r_back = scratch_array[758840];
   g_back = scratch_array[758841];
   b_back = scratch_array[758842];

@@ -278,7 +278,7 @@ void MACIBM_read_menus(const char* file)
     next_line();
     if (!line[0]) break;   // a last title without a line end still makes its menu
     if (m >= MENU_MAX) {
-      MACIBM_alert(0, "Too many menus!", "", "", path, 16);
+      refuse("It holds more menus than the program has.");
       break;
     }
     const char* title;
@@ -286,7 +286,12 @@ void MACIBM_read_menus(const char* file)
     char text[KL_STR];
     snprintf(text, sizeof text, "%s", title);
     if (korean()) char_string_to_int_string(text);
-    MACIBM_create_menu(m, code_of(word), text);
+    // A sub-menu's code names the item it hangs from: menu times 100 plus
+    // item; one that names no item is damage, told with the file's name.
+    const int parent = code_of(word);
+    if (parent < 0 || (parent > 0 && (parent / 100 >= MENU_MAX || parent % 100 >= ITEM_MAX)))
+      refuse("A menu hangs from an item that is no item of a menu.");
+    else MACIBM_create_menu(m, parent, text);
     // The file ends only where a title is expected: items that run into its
     // end were cut short (an empty line closes every block).
     const char* cut = "It ends inside a menu: the file was cut short.";
@@ -297,7 +302,7 @@ void MACIBM_read_menus(const char* file)
         break;
       }
       if (i >= ITEM_MAX) {
-        MACIBM_alert(0, "Item index out of range in append_menu!", "", "", line, 16);
+        refuse("A menu holds more items than a menu can.");
         break;
       }
       split_line(line, word, sizeof word, &title);

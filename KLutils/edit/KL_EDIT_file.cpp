@@ -112,6 +112,7 @@ static int write_checked(const char* path)
     if (!ok) err = 0;
   }
   if (ok && rename(temp.c_str(), native.c_str()) != 0) ok = false, err = errno;
+  if (ok) sync_folder_of(native.c_str());
   if (!ok) {
     unlink(temp.c_str());
     MACIBM_alert(mnw.top_win, "I could not save this airplane!", path,

@@ -113,7 +113,11 @@ int net_build_frame(const char* label, char index, const char* payload, int leng
   f[5] = '0';
   if (length > 0) memcpy(f + 6, payload, (size_t)length);
   f[6 + length] = '0';
-  memcpy(f + 7 + length, net.str_ipad_them[channel], 16);
+  // The destination's address text, NUL-padded to its 16 bytes: an address
+  // typed over a longer one leaves no bytes of the old after its end.
+  const size_t n = strnlen(net.str_ipad_them[channel], 16);
+  memcpy(f + 7 + length, net.str_ipad_them[channel], n);
+  memset(f + 7 + length + n, 0, 16 - n);
   return length + NET_FRAME_EXTRA;
 }
 
@@ -196,6 +200,11 @@ void net_listen()
 
 void net_close()
 {
+  // The count of what was dropped, beyond the lines written as it came.
+  if (net.frames_dropped > 0 && xer) {
+    fprintf(xer, "Network: %d received UDP frames were dropped in all.\n", net.frames_dropped);
+    fflush(xer);
+  }
   plat_udp_close();
   g_NET_inited = 0;
 }

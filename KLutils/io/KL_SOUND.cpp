@@ -196,6 +196,8 @@ void fill_buffer(int slot, const char* file)
           "Notify the designer of this airplane that their sounds are not all saved at 22050 hz, like they "
           "must be!",
           shown);
+  if (!(channels == 1 || channels == 2) || !(bits == 8 || bits == 16))
+    damaged("The sound file's format is none that plays: it must hold 1 or 2 channels of 8 or 16 bits.", shown);
   if (!find4('d', 'a', 't', 'a')) damaged("WAVE file has no data chunk.", shown);
   uint32_t data_size = 0;
   if (!read_u32(&data_size)) damaged("Failed to read data size.", shown);
@@ -208,7 +210,7 @@ void fill_buffer(int slot, const char* file)
   closer.reset();
 
   if (!plat_sound_load(slot, data.data(), data_size, channels, bits, (int)rate))
-    fatal("Direct Sound Buffer Creation Failed", shown);
+    fatal("The sound could not be made ready to play:", shown);
   buffer_inited[slot] = 1;
   buffer_playing[slot] = 0;
   // Seconds of sound: sample frames, not bytes, over the rate.

@@ -112,7 +112,18 @@ static void wpn_turn_round(wpn_file_image* im)
 
 static void wpn_alert(const char* l1, const char* path, const char* l3, const char* l4)
 {
-  MACIBM_alert(mnw.top_win, l1, path, l3, l4, 15);
+  const std::string quoted = std::string("\"") + path + "\"";
+  MACIBM_alert(mnw.top_win, l1, quoted.c_str(), l3, l4, 15);
+}
+
+// A weapon file that is not there, or is no weapon file at all, is one
+// line: the station it was meant for gets nothing from it.
+static void wpn_say(const char* path, const char* what)
+{
+  if (!xer) return;
+  fprintf(xer, "The weapon file \"%s\" %s, so I will not load it: its station gets no weapon from it.\n", path,
+          what);
+  fflush(xer);
 }
 
 static void wpn_set_locked(wepn_struct* w) { w->is_locked = (w->type >= 1 && w->type <= 4) ? 1 : 0; }
@@ -225,12 +236,17 @@ static int wpn_read(int p, int b, const char* name)
   memcpy(path, native.c_str(), native.size());
 
   FILE* f = plat_fopen_read(native);
-  if (!f) return 0;
+  if (!f) {
+    const std::string found = plat_resolve_case(native);
+    wpn_say(found.c_str(), plat_is_file(found) ? "cannot be read" : "is missing");
+    return 0;
+  }
   unsigned char head[WPN_HEAD_BYTES];
   size_t got_head = fread(head, 1, sizeof head, f);
   if (got_head < 1 || (head[0] != 'i' && head[0] != 'a')) {
     fclose(f);
-    return 0;                                    // not a binary data file
+    wpn_say(path, got_head < 1 ? "is damaged (it is empty)" : "is damaged (it is no weapon file)");
+    return 0;
   }
   char why[200];
   if (got_head < sizeof head) {
@@ -248,7 +264,7 @@ static int wpn_read(int p, int b, const char* name)
     fclose(f);
     snprintf(why, sizeof why, "It is version %d; this version of Aerovant reads version %d.",
              (int)version, WPN_FILE_VERSION);
-    wpn_alert("The following file is the wrong version weapon for this version of Aerovant:", path,
+    wpn_alert("The following file is the wrong version weapon for this version of Aerovant, so I will not load it:", path,
               why, "Use a fresh copy of the weapon, or build it again in Airwright.");
     return 0;
   }
@@ -341,6 +357,7 @@ static int wpn_write_checked(char* path, const wpn_file_image& image)
     if (!ok) err = 0;
   }
   if (ok && rename(temp.c_str(), native.c_str()) != 0) ok = false, err = errno;
+  if (ok) sync_folder_of(native.c_str());
   if (!ok) {
     unlink(temp.c_str());
     wpn_alert("I could not save this weapon!", path,

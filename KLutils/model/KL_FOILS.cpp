@@ -541,9 +541,9 @@ int load_foil_for_part(const char* name, int p, int part, int tip, int re, float
   folder[keep] = 0;
 
   char path1[KL_STR], path2[KL_STR];
-  C_plus_C(folder, "airfoils:", path1);
-  app_C(path1, foil);
-  C_plus_C(afl_path, foil, path2);
+  // A name that makes a path too long to hold is looked for nowhere.
+  if (!C_plus_C_fits(folder, "airfoils:", path1) || !C_plus_C_fits(path1, foil, path1)) path1[0] = 0;
+  if (!C_plus_C_fits(afl_path, foil, path2)) path2[0] = 0;
 
   if (is_plain_name(foil)) {
     if (read_in_foil(path1, p, part, tip, re, out)) return 1;

@@ -39,6 +39,9 @@ static int pack_angle(float deg)
 
 static float lerp(float a, float b, float r) { return a + (b - a) * r; }
 
+// Farther than this from its record, a peer's aircraft is put there at once.
+constexpr double kSnapMetres = 1000.0;
+
 // The reference corner packed: 2 for north / east, 1 for south / west,
 // followed by the whole degrees.
 static int32_t pack_ref(float lat_sou, float lon_wes)
@@ -180,6 +183,11 @@ void snap_recall(snap_struct a, snap_struct b, float r, int kind, int p)
     f.onground_any = on[0];
   }
 
+  // A peer's aircraft this far from its record, or not placed at all (its
+  // position a billion metres out), is put at the record at once.
+  const double ex = (double)ax - f.x, ey = (double)ay - f.y, ez = (double)az - f.z;
+  const bool put_at_once = kind == 5 && p != 0 && !(std::sqrt(ex * ex + ey * ey + ez * ez) <= kSnapMetres);
+
   // 3. Attitude across the shorter way round.
   const float the = fltwrap(a.pln_loc[6] + wrap180(b.pln_loc[6] - a.pln_loc[6]) * r, -180, 180);
   const float psi = wrap360(a.pln_loc[7] + wrap180(b.pln_loc[7] - a.pln_loc[7]) * r);
@@ -204,6 +212,19 @@ void snap_recall(snap_struct a, snap_struct b, float r, int kind, int p)
     f.x = ax;
     f.y = ay;
     f.z = az;
+  } else if (kind == 5 && put_at_once) {
+    // Moving as the record says; the steering below is for the small
+    // errors of dead reckoning, and would take a minute to close a large one.
+    f.the = a.pln_loc[6];
+    f.psi = a.pln_loc[7];
+    f.phi = a.pln_loc[8];
+    f.x = ax;
+    f.y = ay;
+    f.z = az;
+    f.vx = a.pln_loc[3];
+    f.vy = a.pln_loc[4];
+    f.vz = a.pln_loc[5];
+    f.P = f.Q = f.R = 0;
   } else if (kind == 5) {
     // Steers the dead reckoning toward the peer's record.
     mnw.net_time += 0.01f * (a.net_time - mnw.net_time);
@@ -214,7 +235,7 @@ void snap_recall(snap_struct a, snap_struct b, float r, int kind, int p)
     f.vy = 0.5f * (ay - f.y) + a.pln_loc[4];
     f.vz = 0.5f * (az - f.z) + a.pln_loc[5];
   }
-  if (kind == 4 || (kind == 5 && p == 0)) {
+  if (kind == 4 || (kind == 5 && (p == 0 || put_at_once))) {
     // The integrated position follows what was set.
     f.double_x = f.x;
     f.double_y = f.y;

@@ -11,6 +11,7 @@
 #include "KL_DATAOUT.h"
 #include "KL_DATAOUT_table.h"
 #include "KL_HARDWARE.h"
+#include "KL_MATH_FUN.h"
 #include "KL_NET.h"
 #include "KL_TYPES.h"
 
@@ -131,9 +132,7 @@ void update_data_output()
   take_live_values();
   const float r = fltlim(set.net_dat_rate, 1, 50);
   // A clock started again (a new run of the program's loop) sends at once.
-  if (mnw.elapsed_time < wk.prev_send_time) wk.prev_send_time = -1 / r;
-  if (mnw.elapsed_time > wk.prev_send_time + 1 / r - mnw.prd / 2) {
-    wk.prev_send_time = mnw.elapsed_time;
+  if (interval_due(mnw.elapsed_time, &wk.prev_send_time, 1 / r)) {
     if (net.use_ip[11]) motion_platform();
     // A frame carries at most the records that fit the largest payload the
     // network sends; more chosen channels go out in further frames, each

@@ -4,13 +4,17 @@
 // along the trend the user set.  Cloud heights, visibility, rain and storms
 // never jump: each frame they take a small step toward their targets.
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "FLTUTIL.h"
 #include "INLINE.h"
 #include "INTEG.h"
 #include "KL_FILE.h"
 #include "KL_TYPES.h"
+#include "Kl_MNW.h"
+#include "platform.h"
 
 namespace {
 
@@ -47,6 +51,28 @@ void take_live_values()
 // runway condition code it gives is 0, 1 or 2.
 float intensity_share(int intensity) { return (intensity >= 1 && intensity <= 3) ? 0.25f * intensity : 0; }
 
+// With real weather on, a weather file that gives no report is named with
+// the reason, once each time the reason changes.
+void say_no_report(int outcome)
+{
+  static int said = METAR_FOUND;
+  if (outcome == said) return;
+  said = outcome;
+  // A file of bytes that are not text is named by the reader itself.
+  if (outcome == METAR_FOUND || outcome == METAR_DAMAGED || !xer) return;
+  char path[KL_STR + 16];
+  snprintf(path, sizeof path, "%smetar.skf", app_path);
+  set_dir_chars(path);
+  const std::string found = plat_resolve_case(path);
+  const char* why = outcome == METAR_MISSING      ? "is missing"
+                    : outcome == METAR_UNREADABLE ? "cannot be read"
+                    : outcome == METAR_NO_REPORTS ? "is damaged (it holds no weather report)"
+                                                  : "holds no report of an airport near the aircraft";
+  fprintf(xer, "Real weather is on, but the weather file \"%s\" %s: the weather set in the program stays.\n",
+          found.c_str(), why);
+  fflush(xer);
+}
+
 void read_report()
 {
   flit_struct& f = flt[0];
@@ -66,6 +92,7 @@ void read_report()
                               atm.shrspd, &atm.sea_press_HG);
   if (!std::isnan(wind_true)) atm.wnddir[0] = wrap360_any((double)wind_true + mnw.mag_var);
   atm.has_realwxr = found >= 0 ? 1 : 0;
+  say_no_report(found >= 0 ? METAR_FOUND : metar_last_outcome());
   wk.vis = fltlim(wk.vis, 0, set.skf_maxvis * con.nmtomtrs);
   if (!atm.has_realwxr) return;
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "FUNCT_local.h"
 #include "FUNCT_record.h"
@@ -81,10 +82,11 @@ void situation_or_movie(int item)
   if (item == 103 || item == 106) {
     if (!MACIBM_opensave(998, kind, name, path)) return;
     if (!handle_prefs(kind, 7, path)) {
-      MACIBM_alert(0, "This movie or situation is the wrong file format for this version of Aerovant!",
-                   "The file format of Aerovant changes from time to time as new features are "
-                   "added, and this movie or situation was probably created with an older format.",
-                   "I cannot open this movie or situation.", "", 15);
+      const std::string shown = plat_resolve_case(plat_native_path(path));
+      MACIBM_alert(0, "This movie or situation is damaged, or the wrong file format for this version of Aerovant!",
+                   shown.c_str(),
+                   "It may be cut short or damaged, or made with an older format of the program.",
+                   "I cannot open this movie or situation.", 15);
       return;
     }
     if (net.use_ip[9]) {

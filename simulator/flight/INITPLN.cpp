@@ -123,7 +123,10 @@ static int read_with_fallback(int s)
   put_text(shown, set.plane_path[s]);
 
   if (s != 0)
-    MACIBM_alert(mnw.top_win, "I could not find the following aircraft:", shown,
+    MACIBM_alert(mnw.top_win,
+                 inf_is_there(shown) ? "The following aircraft file is damaged or of another format:"
+                                     : "I could not find the following aircraft:",
+                 shown,
                  "Be sure that plane is available! You must have the same planes (in the same "
                  "directories) that the other player flies if in multiplayer!",
                  "I will try the default plane now to see if I can get you flying instead.", 15);

@@ -95,6 +95,15 @@ void field_text(const char* field, int width, char* out)
   out[n] = 0;
 }
 
+// A name, path or address field ends inside its width; one that runs on
+// to the field's end would be read as another name, so its frame is
+// dropped rather than cut.
+bool field_ends(const char* field, int width) { return memchr(field, 0, (size_t)width) != nullptr; }
+
+// The longest situation file name a command may carry: a file name of the
+// system's folders.
+constexpr int kSituationNameMax = 255;
+
 // The file-name part of a path: after the last ':', '/' or '\'.
 const char* file_part(const char* path)
 {
@@ -135,10 +144,19 @@ void regenerate_weather()
     for (int j = 0; j < lon_secs[p]; j++) gen_wx_for_sec(j, i);
 }
 
+// An aircraft path below the program folder that makes a whole path.
+bool aircraft_path_fits(const char* rel)
+{
+  char full[KL_STR];
+  return C_plus_C_fits(app_path, rel, full);
+}
+
 void load_aircraft(int slot, const char* rel)
 {
+  char full[KL_STR];
+  if (!C_plus_C_fits(app_path, rel, full)) return;   // checked with the frame
   C_to_C(file_part(rel), set.plane_name[slot]);
-  C_plus_C(app_path, rel, set.plane_path[slot]);
+  C_to_C(full, set.plane_path[slot]);
   host_load_plane(slot);
 }
 
@@ -231,8 +249,16 @@ void on_stat(const frame_view& f)
     return;
   }
   for (auto& lp : net_stat_rcv.lcl_path) {
+    if (!field_ends(lp, 150)) {
+      drop(f, "an aircraft path runs past the end of its field");
+      return;
+    }
     char t[151];
     field_text(lp, 150, t);
+    if (!aircraft_path_fits(t)) {
+      drop(f, "an aircraft path is too long for the program folder");
+      return;
+    }
     if (!path_below_program(t)) {
       drop(f, "an aircraft path leads out of the program folder");
       return;
@@ -244,10 +270,18 @@ void on_stat(const frame_view& f)
 void on_plan(const frame_view& f)
 {
   if (!take(f, &net_plan_rcv)) return;
+  if (!field_ends(net_plan_rcv.ip_add, 16) || !field_ends(net_plan_rcv.local_path, 150)) {
+    drop(f, "a text runs past the end of its field");
+    return;
+  }
   char rel[151];
   field_text(net_plan_rcv.local_path, 150, rel);
   if (!rel[0] || !name_stays_inside(rel)) {
     drop(f, "its aircraft path leads out of the program folder");
+    return;
+  }
+  if (!aircraft_path_fits(rel)) {
+    drop(f, "its aircraft path is too long for the program folder");
     return;
   }
   load_aircraft(1, rel);
@@ -278,11 +312,39 @@ void on_fix(const frame_view& f)
 void on_nlag(const frame_view& f)
 {
   if (!take(f, &net_nlag_rcv)) return;
+  if (!field_ends(net_nlag_rcv.ip_add, 16)) {
+    drop(f, "its address text runs past the end of its field");
+    return;
+  }
   char a[17];
   field_text(net_nlag_rcv.ip_add, 16, a);
   if (strcmp(a, net.str_ipad_us)) return;
   const float lag = (mnw.elapsed_time - net_nlag_rcv.elapsed_time) * 0.5f;
   net.lag = std::isfinite(lag) ? fltlim(lag, 0, 1) : 0;
+}
+
+// The records kept only as the latest of their label still hold address
+// texts that must end inside their fields.
+void on_ata1(const frame_view& f)
+{
+  ata1_struct r;
+  if (!take(f, &r)) return;
+  if (!field_ends(r.ip_add, 16)) {
+    drop(f, "its address text runs past the end of its field");
+    return;
+  }
+  net_ata1_rcv = r;
+}
+
+void on_fire(const frame_view& f)
+{
+  fire_struct r;
+  if (!take(f, &r)) return;
+  if (!field_ends(r.ip_add_fire, 16) || !field_ends(r.ip_add_targ, 16)) {
+    drop(f, "an address text runs past the end of its field");
+    return;
+  }
+  net_fire_rcv = r;
 }
 
 void on_fail(const frame_view& f, int state)
@@ -447,12 +509,19 @@ void sit_selection(const frame_view& f)
 {
   char name[KL_STR] = {};
   field_text(f.p + kCommandLength, KL_STR - 1, name);
+  if (strlen(name) > (size_t)kSituationNameMax) {
+    drop(f, "its situation name is too long");
+    return;
+  }
   if (!name[0] || !strcmp(name, ".") || !strcmp(name, "..") || strpbrk(name, ":/\\")) {
     drop(f, "its situation is not a plain file name");
     return;
   }
   char path[KL_STR];
-  C_plus_C(sit_path, name, path);
+  if (!C_plus_C_fits(sit_path, name, path)) {
+    drop(f, "its situation name is too long for the situations folder");
+    return;
+  }
   if (!handle_prefs(4, 7, path)) return;
   host_load_plane(0);
   if (settings_screen_open()) MACIBM_startwind(SCREEN_FLYING, "network situation");
@@ -473,9 +542,32 @@ void connection_changed(const frame_view& f)
   fflush(xer);
 }
 
+// The longest text each command carries; a longer one is not what any
+// sender of the command writes, and its frame is dropped.
+int command_text_max(const char* p)
+{
+  static const struct {
+    const char* text;
+    int max;
+  } kLonger[] = {
+      {"Apt Placement  ", kCommandLength + APT_ID_LEN - 1},
+      {"Map Placement  ", 43},
+      {"Menu selection ", kCommandLength + 5},
+      {"Sit selection  ", NET_BUFFER_BYTES},   // its name is measured where it is read
+  };
+  for (const auto& k : kLonger)
+    if (!memcmp(p, k.text, kCommandLength)) return k.max;
+  return kCommandLength;
+}
+
 void on_command(const frame_view& f)
 {
   if (f.n < kCommandLength) return;
+  // The text ends at its first 0 byte (a sender may send the terminator).
+  if ((int)strnlen(f.p, (size_t)f.n) > command_text_max(f.p)) {
+    drop(f, "its command text is too long");
+    return;
+  }
   auto cmd = [&](const char* t) { return !memcmp(f.p, t, kCommandLength); };
   const int was = net.con_result;
   if (cmd("No response!   ")) net.con_result = NET_CON_BLIND;
@@ -535,9 +627,9 @@ void act(const frame_view& f)
   } else if (is(f, "TEXT")) {
     if (take(f, &net_text_rcv)) handle_TEXT(0);
   } else if (is(f, "FIX_")) on_fix(f);
-  else if (is(f, "ATA1")) take(f, &net_ata1_rcv);
+  else if (is(f, "ATA1")) on_ata1(f);
   else if (is(f, "ATA3")) take(f, &net_ata3_rcv);
-  else if (is(f, "FIRE")) take(f, &net_fire_rcv);
+  else if (is(f, "FIRE")) on_fire(f);
   else if (is(f, "NLAG")) on_nlag(f);
   else if (is(f, "MESS")) {
     field_text(f.p, 149, net.str_mess_rcv);

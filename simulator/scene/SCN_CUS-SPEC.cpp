@@ -13,6 +13,7 @@
 #include "INLINE.h"
 #include "KL_FILE.h"
 #include "Kl_MNW.h"
+#include "platform.h"
 
 specstruct spe;
 
@@ -179,6 +180,15 @@ void grab_tex_specs(char* path, int index)
   inf_use = 0;
   if (!inf_open(path, 0, 1, 1)) {
     inf_close();
+    // A texture without a spec file is usual and has no objects; one whose
+    // file is there but no spec file is named.
+    if (inf_is_there(path) && xer) {
+      fprintf(xer,
+              "The texture spec file \"%s\" is damaged (it is empty, unreadable or no texture spec file): it is "
+              "not read, and its texture gets no objects, trees, lights, cars or roads.\n",
+              plat_resolve_case(plat_native_path(path)).c_str());
+      fflush(xer);
+    }
     return;
   }
   std::vector<spec_line> lines = read_lines();

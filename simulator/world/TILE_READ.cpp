@@ -20,6 +20,7 @@
 #include "KL_TYPES_flit.h"
 #include "KL_TYPES_world.h"
 #include "Kl_MNW.h"
+#include "platform.h"
 
 static void fatal(const char* l1, const char* l2 = "", const char* l3 = "", const char* l4 = "")
 {
@@ -249,6 +250,54 @@ static void custom_textures(int ioff, int joff, int imax, int jmax, int rimax, i
 
 int tile_at_start = 1;
 
+constexpr int kTileUse = 19;   // the file use under which tiles are opened
+
+// The bytes after the line features: whole texture names, at most one per
+// custom land use.
+static bool tile_rest_whole(long rest)
+{
+  return rest >= 0 && rest % TILE_NAME_LEN == 0 && rest <= (long)TILE_TEX_NAMES * TILE_NAME_LEN;
+}
+
+// Goes through the open tile once, keeping nothing, to know it is whole --
+// every node, the objects, the line features and whole texture names after
+// them -- then opens the same file again for the reading that keeps it.  A tile that
+// is not whole is closed, named in tile_damaged_path, and 0 returned, so a
+// tile cut short is told by name before any of it is used.
+static int tile_open_whole(int version, int lat, int lon, char* path)
+{
+  const int p = mnw.planet == 1 ? 1 : 0;
+  const float lat0 = (float)lat, lon0 = (float)lon;
+  const int obj_max = tile_obj_max;
+  int line_max[TILE_LINE_GROUPS];
+  memcpy(line_max, tile_line_max, sizeof line_max);
+  bool whole = true;
+  scan_throws = 1;
+  try {
+    for (int n = 0; n < (file_imax[p] + 1) * (file_jmax[p] + 1); n++) {
+      float nlat, nlon, el;
+      int code;
+      tile_read_node(version, lat0, lon0, &nlat, &nlon, &el, &code);
+    }
+    tile_read_objects(lat0, lon0, 1, path);
+    tile_read_lines(version, lat0, lon0, path);
+    whole = tile_rest_whole(inf[inf_slot()].left());
+  } catch (const file_scan_error&) {
+    whole = false;
+  }
+  scan_throws = 0;
+  tile_obj_max = obj_max;
+  memcpy(tile_line_max, line_max, sizeof line_max);
+  inf_close();
+  if (!whole) {
+    snprintf(tile_damaged_path, KL_STR, "%s", plat_resolve_case(plat_native_path(path)).c_str());
+    path[0] = 0;
+    return 0;
+  }
+  // The same file again, as the search found it.
+  return inf_open(path, kTileUse, version, 0) ? version : 0;
+}
+
 void read_quadrant(int lat, int lon, int ioff, int joff, int full)
 {
   if (lat < -90) lat = -90;
@@ -268,6 +317,7 @@ void read_quadrant(int lat, int lon, int ioff, int joff, int full)
     char name[32];
     return_latlon_str_ENV(lat, lon, name);
     version = tile_open(lat, lon, 1, path);
+    if (version) version = tile_open_whole(version, lat, lon, path);
     const int a = msc.loc_apt_wrl;
     const char* apt = (a >= 0 && a <= apt_wrl_max) ? apt_name[a] : "";
     char line[KL_STR];
@@ -337,7 +387,7 @@ void read_quadrant(int lat, int lon, int ioff, int joff, int full)
   // custom land use; anything else means the sections do not add up to the
   // file, which is damaged (cut inside a name, or with bytes appended).
   const long rest = inf[inf_slot()].left();
-  if (rest < 0 || rest % TILE_NAME_LEN != 0 || rest > (long)TILE_TEX_NAMES * TILE_NAME_LEN) {
+  if (!tile_rest_whole(rest)) {
     char why[KL_STR];
     snprintf(why, sizeof why, "Its sections do not add up to its size: %ld bytes after the line features are no whole list of texture names.", rest);
     fatal("The scenery file is damaged:", inf_path[inf_slot()], why, "Put back a sound copy of it.");
