@@ -12,10 +12,24 @@
 // whole process's CPU time a frame (process_cpu_ms), the software
 // renderer's own threads with it.
 //
-// The frame figure fails when the state it timed drifted: another screen
-// or view came up, the user's aircraft left its braked place on the
-// runway, or fewer than eight aircraft were in the world.
+// Beside them, the software renderer's own threads' CPU time a frame
+// (renderer_cpu_ms, from /proc), and the ratio of the process's CPU time a
+// frame to that of the floor measured in the same run (x_floor).  The
+// renderer reads its thread count once, when the window opens, so the
+// program runs itself twice, once with one renderer thread and once with
+// the renderer's default count; each run's figures carry the count
+// (renderer_threads).
+//
+// The frame figures fail when the state they timed drifted: another screen
+// or view came up, the user's aircraft left its braked place on the runway
+// (cockpit view at the start) or the flight it was put in (chase view in
+// flight), fewer than eight aircraft were in the world, or the scene was
+// not in view (too few pixels off the sky's and the clear colours).
 #include <benchmark/benchmark.h>
+#include <dirent.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -37,7 +51,10 @@
 #include "Kl_MNW.h"
 #include "MENUS.h"
 #include "SIM_MAIN.h"
+#include "FLTCALC.h"
+#include "FUNCT.h"
 #include "default_start.h"
+#include "flight_hold.h"
 #include "platform.h"
 
 namespace {
@@ -62,6 +79,51 @@ int puffs_alive()
   return n;
 }
 
+// The software renderer's worker threads of this process: their number and
+// their CPU time so far, ms (the kernel counts it in clock ticks).
+struct renderer_threads {
+  int count = 0;
+  double cpu_ms = 0;
+};
+
+renderer_threads renderer_threads_now()
+{
+  renderer_threads r;
+  DIR* d = opendir("/proc/self/task");
+  if (!d) return r;
+  const double tick_ms = 1e3 / (double)sysconf(_SC_CLK_TCK);
+  while (dirent* e = readdir(d)) {
+    if (e->d_name[0] == '.') continue;
+    char path[300], comm[64] = "";
+    snprintf(path, sizeof path, "/proc/self/task/%s/comm", e->d_name);
+    if (FILE* f = fopen(path, "r")) {
+      if (!fgets(comm, sizeof comm, f)) comm[0] = 0;
+      fclose(f);
+    }
+    if (strncmp(comm, "llvmpipe", 8)) continue;
+    snprintf(path, sizeof path, "/proc/self/task/%s/stat", e->d_name);
+    FILE* f = fopen(path, "r");
+    if (!f) continue;
+    char buf[1024] = "";
+    const size_t n = fread(buf, 1, sizeof buf - 1, f);
+    fclose(f);
+    buf[n] = 0;
+    // utime and stime are fields 14 and 15, counted after the command's
+    // closing parenthesis (field 2, which may hold spaces).
+    const char* p = strrchr(buf, ')');
+    unsigned long long ut = 0, st = 0;
+    if (p && sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &ut, &st) == 2) {
+      r.count++;
+      r.cpu_ms += (double)(ut + st) * tick_ms;
+    }
+  }
+  closedir(d);
+  return r;
+}
+
+// The process's CPU time a frame of the floor, the last time it was timed.
+double floor_cpu_ms = 0;
+
 int aircraft_in_world()
 {
   int n = 0;
@@ -85,6 +147,7 @@ void BM_clear_and_swap_floor(benchmark::State& state)
     return;
   }
   const double cpu0 = process_cpu_ms();
+  const renderer_threads r0 = renderer_threads_now();
   for (auto _ : state) {
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
@@ -93,9 +156,65 @@ void BM_clear_and_swap_floor(benchmark::State& state)
     glFinish();
     OGL_sbuf();
   }
-  state.counters["process_cpu_ms"] = (process_cpu_ms() - cpu0) / (double)state.iterations();
+  const renderer_threads r1 = renderer_threads_now();
+  floor_cpu_ms = (process_cpu_ms() - cpu0) / (double)state.iterations();
+  state.counters["process_cpu_ms"] = floor_cpu_ms;
+  state.counters["renderer_cpu_ms"] = (r1.cpu_ms - r0.cpu_ms) / (double)state.iterations();
+  state.counters["renderer_threads"] = r1.count;
 }
 BENCHMARK(BM_clear_and_swap_floor)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Pixels of the frame whose colour is neither the clear colour nor within a
+// few levels of the sky colour at the top of the view: the scene in view.
+long scene_pixels()
+{
+  const int w = (int)mnw.xres, h = (int)mnw.yres;
+  std::vector<unsigned char> px((size_t)w * h * 3);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+  const unsigned char* sky = &px[((size_t)(h - 1) * w + w / 2) * 3];
+  long n = 0;
+  for (size_t k = 0; k < px.size(); k += 3) {
+    const int d = abs(px[k] - sky[0]) + abs(px[k + 1] - sky[1]) + abs(px[k + 2] - sky[2]);
+    n += d > 24 && px[k] + px[k + 1] + px[k + 2] > 0;
+  }
+  return n;
+}
+
+// Times frames of the real frame loop and sets the figures; the frame's
+// CPU time against the floor of the same run.
+template <class Drift>
+void time_frames(benchmark::State& state, Drift drift)
+{
+  if (floor_cpu_ms <= 0) {
+    state.SkipWithError("the floor was not measured first in this run");
+    return;
+  }
+  const double cpu0 = process_cpu_ms();
+  const renderer_threads r0 = renderer_threads_now();
+  state.counters["puffs_before"] = puffs_alive();
+  for (auto _ : state) {
+    MACIBM_event_proc();
+    glFinish();
+  }
+  const renderer_threads r1 = renderer_threads_now();
+  const double cpu = (process_cpu_ms() - cpu0) / (double)state.iterations();
+  state.counters["puffs_after"] = puffs_alive();
+  state.counters["process_cpu_ms"] = cpu;
+  state.counters["renderer_cpu_ms"] = (r1.cpu_ms - r0.cpu_ms) / (double)state.iterations();
+  state.counters["renderer_threads"] = r1.count;
+  state.counters["x_floor"] = cpu / floor_cpu_ms;
+  state.counters["rows_covered"] = KL_scene_covered_rows;
+  state.counters["aircraft"] = aircraft_in_world();
+  state.counters["view"] = con.view_type;
+  // Drawn once more untimed, to see the scene is on the screen.
+  MACIBM_event_proc();
+  const long seen = scene_pixels();
+  state.counters["scene_pixels"] = (double)seen;
+  if (const char* d = drift()) state.SkipWithError(d);
+  else if (seen < (long)(mnw.xres * mnw.yres) / 20) state.SkipWithError("the scene is not in view");
+}
 
 void BM_whole_frame_default_start(benchmark::State& state)
 {
@@ -103,18 +222,7 @@ void BM_whole_frame_default_start(benchmark::State& state)
     state.SkipWithError("the program did not start (no display?)");
     return;
   }
-  const double cpu0 = process_cpu_ms();
-  state.counters["puffs_before"] = puffs_alive();
-  for (auto _ : state) {
-    MACIBM_event_proc();
-    glFinish();
-  }
-  state.counters["puffs_after"] = puffs_alive();
-  state.counters["process_cpu_ms"] = (process_cpu_ms() - cpu0) / (double)state.iterations();
-  state.counters["rows_covered"] = KL_scene_covered_rows;
-  state.counters["aircraft"] = aircraft_in_world();
-  state.counters["view"] = con.view_type;
-  if (const char* d = drifted()) state.SkipWithError(d);
+  time_frames(state, drifted);
 }
 BENCHMARK(BM_whole_frame_default_start)->Unit(benchmark::kMillisecond)->Repetitions(5)
     ->ReportAggregatesOnly(true);
@@ -189,12 +297,9 @@ int on_hook(int code)
   return host_hook ? host_hook(code) : 1;
 }
 
-void BM_whole_frame_passes(benchmark::State& state)
+template <class Drift>
+void time_passes(benchmark::State& state, Drift drift)
 {
-  if (!start_program()) {
-    state.SkipWithError("the program did not start (no display?)");
-    return;
-  }
   pass_ms.clear();
   current = nullptr;
   host_hook = KL_host.AVPDoDrawingHook;
@@ -221,8 +326,132 @@ void BM_whole_frame_passes(benchmark::State& state)
   for (size_t k = 0; k < by_cost.size() && k < 3; k++)
     label += (k ? "; " : "") + by_cost[k].second + " " + std::to_string((int)lround(by_cost[k].first)) + " ms";
   state.SetLabel(label);
-  if (const char* d = drifted()) state.SkipWithError(d);
+  if (const char* d = drift()) state.SkipWithError(d);
+}
+
+void BM_whole_frame_passes(benchmark::State& state)
+{
+  if (!start_program()) {
+    state.SkipWithError("the program did not start (no display?)");
+    return;
+  }
+  time_passes(state, drifted);
 }
 BENCHMARK(BM_whole_frame_passes)->Unit(benchmark::kMillisecond)->Iterations(60);
 
+// ---------------------------------------------------------------------------
+// The chase view in flight (after the figures of the start: it leaves it)
+// ---------------------------------------------------------------------------
+
+// The chase view of the user's aircraft in level flight 600 m above the
+// start, at 130 m/s along the runway, gear up.  Put there untrimmed, so each
+// timed block starts again from that state (the chase camera has settled
+// behind it over the first frames) and flies on from it.
+constexpr int chase_view = 617;
+constexpr float flight_height = 600, flight_speed = 130, flight_speed_band = 15;
+flight_hold::held in_flight{};
+flit_struct flight_put;   // the user's aircraft as put in flight
+
+bool put_in_flight()
+{
+  static int done = -1;
+  if (done >= 0) return done == 1;
+  done = 0;
+  if (!start_program()) return false;
+  flit_struct& f = flt[0];
+  f.parkbrake = 0;
+  f.y = (float)(f.double_y += flight_height);
+  const float psi = f.psi * (float)M_PI / 180;
+  f.vx = flight_speed * sinf(psi);
+  f.vz = -flight_speed * cosf(psi);
+  f.vy = 0;
+  f.the = 2;
+  init_quaternion(f.the, f.psi, f.phi, f.q);
+  for (int g = 52; g <= 56; g++) pln[0].gear_deploy[g] = 0;
+  con.view_type = chase_view;
+  con.view_is_external = 1;
+  flight_put = f;
+  for (int k = 0; k < 50; k++) MACIBM_event_proc();   // the chase camera settles
+  in_flight = flight_hold::of(flt[0]);
+  done = 1;
+  return true;
+}
+
+const char* drifted_in_flight()
+{
+  if (mnw.top_win != 0) return "another screen came up";
+  if (con.view_type != chase_view) return "the view changed";
+  if (aircraft_in_world() < ACFT_SLOTS) return "fewer than eight aircraft in the world";
+  // The flight is put there untrimmed, at idle: its attitude settles and
+  // its speed bleeds over the first seconds, so the angle of attack is not
+  // compared and the speed may change by up to flight_speed_band, m/s; the
+  // height is held to the usual band.
+  const char* d = flight_hold::drift(flt[0], in_flight, flight_speed_band, 1e9f);
+  in_flight = flight_hold::of(flt[0]);
+  return d;
+}
+
+void BM_whole_frame_chase_in_flight(benchmark::State& state)
+{
+  if (!put_in_flight()) {
+    state.SkipWithError("the program did not start (no display?)");
+    return;
+  }
+  flt[0] = flight_put;
+  set_vel_flight_restart();
+  MACIBM_event_proc();   // the airspeed and angles follow the state put
+  in_flight = flight_hold::of(flt[0]);
+  time_frames(state, drifted_in_flight);
+}
+BENCHMARK(BM_whole_frame_chase_in_flight)->Unit(benchmark::kMillisecond)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_whole_frame_passes_chase_in_flight(benchmark::State& state)
+{
+  if (!put_in_flight()) {
+    state.SkipWithError("the program did not start (no display?)");
+    return;
+  }
+  flt[0] = flight_put;
+  set_vel_flight_restart();
+  MACIBM_event_proc();   // the airspeed and angles follow the state put
+  in_flight = flight_hold::of(flt[0]);
+  time_passes(state, drifted_in_flight);
+}
+BENCHMARK(BM_whole_frame_passes_chase_in_flight)->Unit(benchmark::kMillisecond)->Iterations(60);
+
 }  // namespace
+
+// The program runs itself once with one renderer thread and once with the
+// renderer's default count, passing on its arguments; a run with the count
+// already chosen (AV_BENCH_RENDERER_RUN set) is one of those.
+int main(int argc, char** argv)
+{
+  if (getenv("AV_BENCH_RENDERER_RUN")) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+  }
+  const char* chosen = getenv("LP_NUM_THREADS");
+  const std::string keep = chosen ? chosen : "";
+  int rc = 0;
+  for (int run = 0; run < 2; run++) {
+    fflush(stdout);
+    const pid_t pid = fork();
+    if (pid < 0) return 1;
+    if (pid == 0) {
+      setenv("AV_BENCH_RENDERER_RUN", "1", 1);
+      if (run == 0) setenv("LP_NUM_THREADS", "1", 1);
+      else if (keep.empty()) unsetenv("LP_NUM_THREADS");
+      else setenv("LP_NUM_THREADS", keep.c_str(), 1);
+      execv("/proc/self/exe", argv);
+      _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) rc = 1;
+  }
+  return rc;
+}
