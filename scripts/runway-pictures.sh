@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # runway-pictures.sh OUTDIR -- the default airport's runway as a user sees
 # it at the default start, at noon under the default weather: ahead from
-# the cockpit (the panel's view) and in the forward view pitched down
-# without the panel (Shift+W), where the touchdown stretch and its tyre
-# marks lie.  OUTDIR/NAME.png for each; runs under Xvfb when no display is
+# the cockpit and in the forward view pitched down (Shift+W), both over the
+# panel, where the numbers, the touchdown stretch and its tyre marks lie.  OUTDIR/NAME.png for each; runs under Xvfb when no display is
 # set.
 set -euo pipefail
 
