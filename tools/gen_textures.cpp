@@ -220,7 +220,7 @@ void runways()
       const float off = std::fabs(std::fabs(x + 0.5f - 64) - 20);   // from a track's middle
       const float across = 1 - smooth_rise(4, 9, off);
       const float n = gen::fractal((float)x * 6, (float)y * 0.5f, 128, 4, 3, 6100);
-      const float dark = SKID_DARKEST * along * across * smooth_rise(0.4f, 0.65f, n);
+      const float dark = SKID_DARKEST * along * across * smooth_rise(0.5f, 0.7f, n);
       if (dark > 0) skids.put(x, y, gen::scale(rgb(255, 255, 255), 1 - dark));
     }
   }
