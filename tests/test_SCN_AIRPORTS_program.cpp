@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -44,7 +45,7 @@ namespace fs = std::filesystem;
 namespace {
 
 frame_light light;
-bool pressed = false, midnight = false;
+bool pressed = false, midnight = false, noon_with_weather = false;
 int (*host_hook)(int) = nullptr;
 
 int catch_at_terrain(int code)
@@ -55,18 +56,26 @@ int catch_at_terrain(int code)
   return code == 12 || code == 14 ? 0 : answer;
 }
 
+// The local time of day at the aircraft's longitude, as universal time.
+float zulu_at_local(double hours)
+{
+  return (float)fmod(86400.0 + hours * 3600.0 - std::lround(flt[0].lon / 15) * 3600.0, 86400.0);
+}
+
 // At the first flight frame: W, the runway and terrain alone on the ground
-// (and at midnight by the aircraft's longitude when asked).
+// (and at midnight by the aircraft's longitude when asked; at noon under
+// the default weather when asked).
 void forward_view_of_the_runway(const char* stage)
 {
-  sky_without_weather_art(stage);
+  if (!noon_with_weather) sky_without_weather_art(stage);
   if (strcmp(stage, "present") != 0 || mnw.top_win != 0) return;
   set.drawacf = 0;
   set.HUD_on = 0;
   set.aglevel = 0;
   set.drawobs = set.drawcars = set.drawvectors = set.drawtlines = set.drawships = set.drawfires = 0;
   pln[0].draw_geo_frnt_views = 0;
-  if (midnight) msc.zulu_time = (float)fmod(86400.0 - std::lround(flt[0].lon / 15) * 3600.0, 86400.0);
+  if (midnight) msc.zulu_time = zulu_at_local(0);
+  if (noon_with_weather) msc.zulu_time = zulu_at_local(12);
   if (pressed) return;
   pressed = true;
   host_hook = KL_host.AVPDoDrawingHook;
@@ -235,14 +244,22 @@ void concrete_span(rgb* lo, rgb* hi)
   }
 }
 
+// Red of the lit paint at p (hi the lightest texel) is above halfway from
+// the lightest bare pavement to the lightest texel.
+double paint_red(const double p[3], const rgb& hi)
+{
+  return 0.5 * (shown_on_level(p, hi)[0] + shown_on_level(p, {182 / 255.0, 180 / 255.0, 171 / 255.0})[0]);
+}
+
 struct RunwayProgram : ::testing::Test {
   std::map<std::string, rgb> means;
   fs::path d;
   std::string shot;
-  void run(bool at_midnight)
+  void run(bool at_midnight, bool at_noon_with_weather = false)
   {
-    d = flat_terrain_program_folder(at_midnight ? "rwy_night" : "rwy_day", &means);
+    d = flat_terrain_program_folder(at_midnight ? "rwy_night" : at_noon_with_weather ? "rwy_noon" : "rwy_day", &means);
     midnight = at_midnight;
+    noon_with_weather = at_noon_with_weather;
     pressed = false;
     ASSERT_EQ(run_with_last_frame_shot(d, forward_view_of_the_runway, host_hook), 0) << slurp(d / "data" / "Error.out");
     ASSERT_TRUE(pressed);
@@ -298,11 +315,7 @@ TEST_F(RunwayProgram, TheStripShowsWhereItsRecordProjectsWithTerrainBesideAndDas
   for (size_t i = (unsigned char)skids[10] | (unsigned char)skids[11] << 8; i < skids.size(); i++)
     darkest = std::min(darkest, (unsigned char)skids[i]);
   const rgb marked = {lo[0] * darkest / 255, lo[1] * darkest / 255, lo[2] * darkest / 255};
-  // Red of the lit paint at p is above halfway from the lightest bare
-  // pavement to the lightest texel.
-  auto paint_between = [&](const double p[3]) {
-    return 0.5 * (shown_on_level(p, hi)[0] + shown_on_level(p, {182 / 255.0, 180 / 255.0, 171 / 255.0})[0]);
-  };
+  auto paint_between = [&](const double p[3]) { return paint_red(p, hi); };
   int inside = 0, wrong_inside = 0;
   std::string first;
   for (int a = 1; a < 100; a++)
@@ -430,6 +443,63 @@ TEST_F(RunwayProgram, TheStripShowsWhereItsRecordProjectsWithTerrainBesideAndDas
   EXPECT_GT(rows, 20) << "the centre-line stretches are in the picture";
   EXPECT_GT(painted, rows / 4) << "dashes along the centre line";
   EXPECT_EQ(off_line, 0) << off_line << " of " << painted << " " << first;
+}
+
+// At the default start, at noon under the default weather: along the
+// pavement ahead, as far as the strip is wide enough on the screen to tell
+// its columns apart, each column's bare pavement (the paint left out) is
+// no darker than the markings' background, the columns' median, by more
+// than a tenth.  Tyre marks and anything the sky casts on the ground would
+// show as such a stripe.
+TEST_F(RunwayProgram, AtNoonUnderTheDefaultWeatherNoStripeDarkensThePavement)
+{
+  run(false, true);
+  if (HasFatalFailure()) return;
+  const outline o = outline_of(ksbd_06());
+  rgb lo, hi;
+  concrete_span(&lo, &hi);
+  const double s0 = (flt[0].x - o.e1[0]) * o.along[0] + (flt[0].z - o.e1[2]) * o.along[2];
+  const int COLUMNS = 33;   // -0.8 .. 0.8 of the half-width
+  std::vector<double> sum(COLUMNS, 0);
+  std::vector<int> count(COLUMNS, 0);
+  double reach = 0;
+  for (double m = 30; m < o.length - s0; m += 2) {
+    // The strip's half-width on the screen: columns 0.05 of it apart stay
+    // two pixels apart.
+    double c[3], e[3], cx, cy, ex, ey;
+    o.at((s0 + m) / o.length, 0, c);
+    o.at((s0 + m) / o.length, o.half_w, e);
+    if (!window_of(light, c, &cx, &cy) || !window_of(light, e, &ex, &ey) || !readable(cx, cy)) continue;
+    if (fabs(ex - cx) < 40) break;
+    reach = m;
+    for (int k = 0; k < COLUMNS; k++) {
+      const double b = -0.8 + 0.05 * k;
+      double p[3], x, y;
+      o.at((s0 + m) / o.length, b * o.half_w, p);
+      if (!window_of(light, p, &x, &y) || !readable(x, y) || near_light(x, y)) continue;
+      const rgb v = shot_pixel(shot, (int)x, (int)y);
+      if (v[0] > paint_red(p, hi)) continue;
+      sum[k] += (v[0] + v[1] + v[2]) / 3;
+      count[k]++;
+    }
+  }
+  EXPECT_GT(reach, 500) << "the touchdown stretch ahead is in the picture";
+  std::vector<double> mean;
+  for (int k = 0; k < COLUMNS; k++) {
+    EXPECT_GT(count[k], 20) << "bare pavement in column " << k;
+    if (count[k]) mean.push_back(sum[k] / count[k]);
+  }
+  ASSERT_FALSE(mean.empty());
+  std::vector<double> sorted = mean;
+  std::sort(sorted.begin(), sorted.end());
+  const double background = sorted[sorted.size() / 2];
+  EXPECT_GT(background, 0.2) << "the pavement is lit at noon";
+  for (int k = 0; k < COLUMNS; k++) {
+    if (!count[k]) continue;
+    EXPECT_GE(sum[k] / count[k], 0.9 * background)
+        << "column " << -0.8 + 0.05 * k << " of the half-width: " << sum[k] / count[k] * 255 << " against "
+        << background * 255;
+  }
 }
 
 TEST_F(RunwayProgram, AtMidnightTheEdgeLightsShineWhereTheyProject)

@@ -187,6 +187,13 @@ void soft_strip(const char* name, RGB base, uint32_t seed, bool helipad)
   save(dir + "helipad", heli);
 }
 
+// 0 below lo, 1 above hi, a smooth S between.
+float smooth_rise(float lo, float hi, float v)
+{
+  const float t = std::clamp((v - lo) / (hi - lo), 0.0f, 1.0f);
+  return t * t * (3 - 2 * t);
+}
+
 void runways()
 {
   runway_pavement({"asphalt", {70, 70, 74}, 1000});
@@ -198,14 +205,25 @@ void runways()
   rect(lake, 124, 0, 132, 256, rgb(40, 40, 40));   // the strip's painted centre line
   save("runways/lakebed/rway_lakebed", lake);
   // Tyre marks, modulating the pavement under them: white leaves it as it
-  // is, the marks darken it by up to a half.
+  // is.  The strip's skid coordinate climbs from 0 at the first threshold
+  // bar to 1 some 750 m on and stays near the top over the middle (falling
+  // again towards the far end), so the marks lie in the middle rows only,
+  // where wheels touch down, and the rows near both edges, wrapped into one
+  // another, stay white.  Across, two soft tracks either side of the centre
+  // line, streaked along; no mark darkens the pavement by more than 8 %.
+  const float SKID_DARKEST = 0.08f;
   Image skids(128, 128, {255, 255, 255});
-  for (int y = 0; y < 128; y++)
+  for (int y = 0; y < 128; y++) {
+    const float v = (y + 0.5f) / 128;
+    const float along = smooth_rise(0.18f, 0.32f, v) * (1 - smooth_rise(0.68f, 0.82f, v));
     for (int x = 0; x < 128; x++) {
+      const float off = std::fabs(std::fabs(x + 0.5f - 64) - 20);   // from a track's middle
+      const float across = 1 - smooth_rise(4, 9, off);
       const float n = gen::fractal((float)x * 6, (float)y * 0.5f, 128, 4, 3, 6100);
-      const bool track = (x > 36 && x < 52) || (x > 76 && x < 92);
-      if (track && n > 0.45f) skids.put(x, y, gen::scale(rgb(255, 255, 255), 1 - std::min(0.5f, (n - 0.45f) * 1.8f)));
+      const float dark = SKID_DARKEST * along * across * smooth_rise(0.5f, 0.7f, n);
+      if (dark > 0) skids.put(x, y, gen::scale(rgb(255, 255, 255), 1 - dark));
     }
+  }
   save("runways/skids", skids);
   // A taxiline strip is the painted line itself, s across it: yellow over
   // its width, a little darker at its two edges.
@@ -351,13 +369,6 @@ void buildings()
 // ---------------------------------------------------------------------------
 // Sky, fire, overlays, moon, movie
 // ---------------------------------------------------------------------------
-
-// 0 below lo, 1 above hi, a smooth S between.
-float smooth_rise(float lo, float hi, float v)
-{
-  const float t = std::clamp((v - lo) / (hi - lo), 0.0f, 1.0f);
-  return t * t * (3 - 2 * t);
-}
 
 // Light on black: brightness becomes the texel's opacity.
 Image glow(int w, int h, RGB tint, uint32_t seed, float (*shape)(float u, float v, float n))
