@@ -713,7 +713,9 @@ TEST_F(Airwright, ARememberedAircraftThatDoesNotReadIsToldAndNotSavedOver)
               std::string::npos) << said;
     EXPECT_NE(said.find("A new airplane is open in its place"), std::string::npos);
     EXPECT_EQ(fs::exists(x), !c.gone);
-    if (!c.gone) EXPECT_EQ(slurp(x), c.bytes) << "not saved over";
+    if (!c.gone) {
+      EXPECT_EQ(slurp(x), c.bytes) << "not saved over";
+    }
     const std::string p = slurp(prefs / "Avsuite 6 Airwright.prf");
     EXPECT_EQ(std::string(p.data() + 5 + 500 * 8), "") << "forgotten";
   }
