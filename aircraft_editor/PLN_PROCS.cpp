@@ -138,7 +138,14 @@ int pln_winmain()
   // designed weapon too; the weapon remembered is opened all the same.
   char weapon[KL_STR];
   copy_str(weapon, pset.weapn_name);
-  read_acf(0);
+  char remembered[KL_STR];
+  copy_str(remembered, pset.plane_path[0]);
+  // A remembered aircraft that no longer reads is forgotten (the new
+  // aircraft has no file), so Save asks for a name rather than write over it.
+  if (!read_acf(0) && remembered[0])
+    MACIBM_alert(mnw.top_win, "I could not open the airplane you were editing last time!", remembered,
+                 "It is missing, damaged, or of an old version; the file is left as it was.",
+                 "A new airplane is open in its place, and Save asks for a name.", 15);
   copy_str(pset.weapn_name, weapon);
   if (pset.weapn_name[0]) read_write_wpn(0, 24, pset.weapn_name, 998);
   // Opening the aircraft (or setting up the new one) puts the camera at its

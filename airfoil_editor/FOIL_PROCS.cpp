@@ -402,7 +402,11 @@ int foil_winmain()
     fset.has_path = 1;
   } else {
     // A remembered file that no longer reads is forgotten, so that Save
-    // asks for a name rather than write to a place that is gone.
+    // asks for a name rather than write over it or to a place that is gone.
+    if (fset.foil_path[0])
+      MACIBM_alert(mnw.top_win, "I could not open the airfoil you were editing last time!", fset.foil_path,
+                   "It is missing, not an airfoil file, or damaged; the file is left as it was.",
+                   "A new airfoil is open in its place, and Save asks for a name.", 15);
     fset.has_path = 0;
     fset.foil_path[0] = 0;
     if (!fset.foil_name[0]) copy_str(fset.foil_name, "Untitled.afl");

@@ -142,7 +142,12 @@ void wx_check_weather()
   wxd.weather_file = 0;
   // Without reports the simulator's general file is the test that weather
   // is there at all; nothing read from it enters the briefing.
-  if (handle_prefs(0, 7, gen_path)) return;
+  if (handle_prefs(0, 7, gen_path)) {
+    MACIBM_alert(0, "I could not find the weather file \"metar.skf\"!", path,
+                 "There are no weather reports to brief from.",
+                 "Each briefing will say where it has no report.", 15);
+    return;
+  }
   MACIBM_alert(0, "I could not find an Aerovant prefs file or a Metar.skf weather file!",
                "In other words, I have no weather to give you a briefing with!",
                "Download the weather file \"metar.skf\" into the program folder, or run Aerovant "

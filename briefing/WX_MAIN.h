@@ -30,6 +30,7 @@ struct wxdesk_struct {
   int dep_search_kind, dst_search_kind;   // 0 by name, 1 by identifier, other: none yet
   int keyboard_owner;
   int weather_file;               // 1 when "metar.skf" could be opened at start
+  int unreported;                 // lookups of the last briefing that found no report
 };
 extern wxdesk_struct wxd;
 

@@ -12,6 +12,7 @@
 #include "KL_TYPES.h"
 #include "KL_TYPES_acft.h"
 #include "KL_TYPES_world.h"
+#include "Kl_MNW.h"
 #include "WX_MAIN.h"
 
 namespace {
@@ -206,6 +207,14 @@ void describe_METAR(float lat, float lon, char* para, int which)
   // The reader answers -1 for no station; airport 0 is a station like any.
   const char* name = airport_ok(a) ? apt_name[a]
                                    : airport_name(which == 0 ? wxd.dep_apt : wxd.dst_apt);
+  if (a < 0) {
+    // No report (the weather file missing, damaged or without a station
+    // here): the values left over are no weather anyone reported.
+    put(para, name);
+    put(para, " has no weather report to give: the weather file is missing, damaged, or holds no report near it. ");
+    wxd.unreported++;
+    return;
+  }
   describe_weather(para, name);
 }
 
@@ -218,6 +227,7 @@ void build_briefing()
   // The three lead-ins, drawn before the reports are read.
   const int r_dep = draw(6), r_enroute = draw(6), r_dest = draw(6);
   wxd.para_dep[0] = wxd.para_enroute[0] = wxd.para_dest[0] = 0;
+  wxd.unreported = 0;
   put(wxd.para_dep, kDepLead[r_dep]);
   describe_METAR(dep_lat, dep_lon, wxd.para_dep, 0);
   const float dep_time = brief_wx.time;
@@ -265,4 +275,13 @@ void build_briefing()
   }
   put_int(p, (long long)wxd.plan_alt);
   put(p, " feet, and requesting a standard.");
+
+  if (wxd.unreported) {
+    char path[KL_STR + 16];
+    snprintf(path, sizeof path, "%smetar.skf", app_path);
+    set_dir_chars(path);
+    MACIBM_alert(mnw.top_win, "I found no weather report to brief from in this weather file!", path,
+                 "It is missing, damaged, or holds no report of an airport near the route.",
+                 "The briefing says so wherever a report is missing.", 15);
+  }
 }

@@ -43,6 +43,62 @@ static float clampf(float v, float lo, float hi) { return v < lo ? lo : v > hi ?
 
 int wrl_tile_corner(float degrees) { return (int)std::floor(degrees); }
 
+// The tile file of the square in edit when it could not be read: shown as
+// sea, and never written over.  Empty when the square read (or has no file).
+static char refused_tile[KL_STR];
+
+struct tile_refused {};
+[[noreturn]] static void refuse_tile() { throw tile_refused(); }
+
+// The reader ends the program on a tile it finds damaged (cut short, a value
+// that is no number); here its fatal alert, logged to "Error.out" as always,
+// turns into a refusal of that one tile.  A file that opens in no version at
+// all (empty, noise, another format) is refused the same way.
+static void read_tile_guarded()
+{
+  // A fatal alert leaves its own screen up: the refusal returns to this one.
+  const int win = mnw.top_win;
+  void (*keep)() = MACIBM_fatal_trap;
+  MACIBM_fatal_trap = refuse_tile;
+  refused_tile[0] = 0;
+  char path[KL_STR] = "";
+  try {
+    if (read_terrain(1)) {
+      // A damaged tile in an earlier folder, passed over for a sound one in a
+      // later folder, which is the one read and saved.
+      if (tile_damaged_path[0])
+        MACIBM_alert(win, "I could not read this scenery file, and set it aside:", tile_damaged_path,
+                     "It is damaged: empty, of another format, or not a scenery file.",
+                     "The square shows the next scenery file for it, and Save writes that one.", 15);
+    } else if (tile_damaged_path[0]) {
+      snprintf(path, sizeof path, "%s", tile_damaged_path);
+    }
+  } catch (const tile_refused&) {
+    snprintf(path, sizeof path, "%s", inf_path[inf_slot()]);
+    inf_close();
+  }
+  MACIBM_fatal_trap = keep;
+  if (!path[0]) return;
+  snprintf(refused_tile, sizeof refused_tile, "%s", path);
+  sea_terrain();
+  MACIBM_alert(win, "I could not read this scenery file!", path,
+               "It is damaged: empty, cut short, of another format, or holding a value that is no number.",
+               "Its square is shown as sea, and it will not be saved over.", 15);
+}
+
+// Writes the tile in edit, unless its file could not be read: then the file
+// stays as it was and the changes stay unsaved.
+static void save_terrain()
+{
+  if (refused_tile[0]) {
+    MACIBM_alert(mnw.top_win, "I will not save over this scenery file: I could not read it!",
+                 refused_tile, "Put back a sound copy of it, or remove it to start its square anew.",
+                 "The file on disk is left as it was.", 15);
+    return;
+  }
+  write_anything(WRL_MODE_TERRAIN);
+}
+
 void wrl_select_tile(int lat, int lon)
 {
   lat = lat < -90 ? -90 : lat > 89 ? 89 : lat;
@@ -51,7 +107,7 @@ void wrl_select_tile(int lat, int lon)
   wset.map_lon_file = (float)lon;
   tile_edit.map_lat_file = lat;
   tile_edit.map_lon_file = lon;
-  read_terrain(1);
+  read_tile_guarded();
   wset.map_dirty = tile_edit.map_dirty = 0;
   for (int t = 0; t < WSET_TEXPATHS; t++)
     snprintf(wset.texpath[t], WSET_TEXPATH_LEN, "%s", tile_edit.texpath[t]);
@@ -202,7 +258,8 @@ int handle_save(int what, int dirty, int can_cancel)
                                                 : "Terrain file";
   switch (wrl_ask_save(name, can_cancel)) {
     case 1:
-      write_anything(what);
+      if (what == WRL_MODE_TERRAIN) save_terrain();
+      else write_anything(what);
       if (what == WRL_MODE_TERRAIN) wset.map_dirty = tile_edit.map_dirty;
       // A save that failed (its alert named the file) keeps the caller
       // where it is, so the changes are not dropped.
@@ -273,7 +330,7 @@ void wrl_handlemenu(int code)
   switch (code) {
     case 0: MACIBM_alert(mnw.top_win, "", "", "", "", 14); break;
     case 100:
-      write_anything(WRL_MODE_TERRAIN);
+      save_terrain();
       wset.map_dirty = tile_edit.map_dirty;
       break;
     case 101: write_anything(WRL_MODE_AIRPORTS); break;

@@ -134,7 +134,8 @@ TEST_F(Briefing, OneAirportTooManyIsFatal)
 }
 
 // The simulator's general file alone is enough to start; the program
-// reads it and leaves it as it was.
+// reads it and leaves it as it was, and says on screen that the weather
+// file is missing.
 TEST_F(Briefing, TheSimulatorsPreferenceFileStandsInForTheReports)
 {
   spit(db / "apt.dat", airport_file(3, 1));
@@ -149,6 +150,9 @@ TEST_F(Briefing, TheSimulatorsPreferenceFileStandsInForTheReports)
   const std::string before = slurp(prefs / "Avsuite 6 Aerovant.prf");
   EXPECT_EQ(run_exe(10), 0) << slurp(data / "Error.out");
   EXPECT_EQ(slurp(prefs / "Avsuite 6 Aerovant.prf"), before);
+  EXPECT_NE(slurp(data / "Error.out").find("I could not find the weather file \"metar.skf\"!\n" +
+                                           (data / "metar.skf").string()),
+            std::string::npos) << slurp(data / "Error.out");
 }
 
 // The chosen aircraft is read into slot 0 and gives the cruise estimate; a

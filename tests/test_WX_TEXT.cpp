@@ -203,22 +203,51 @@ TEST_F(BriefingText, IntroductionForACub)
   EXPECT_NE(std::string(wxd.para_intro).find("this is N123AB, a , planning"), std::string::npos);
 }
 
-// Without any report every sentence names the chosen airports (the middle
-// of the route the destination) and tells the zero values of a fresh run.
+// Without a report to read (the weather file missing, empty, noise or cut
+// inside its only report) every sentence names the chosen airport (the
+// middle of the route the destination) and says it has no report: no
+// weather is made up from values nobody reported.  The screen is told by
+// an alert naming the file.
 TEST_F(BriefingText, NoReportsNameTheChosenAirports)
 {
-  wxd.dep_apt = 2;
-  wxd.dst_apt = 1;
-  build_briefing();
-  const std::string dep = wxd.para_dep, mid = wxd.para_enroute, dst = wxd.para_dest;
-  for (const std::string& s : {dep, mid, dst}) {
-    EXPECT_NE(s.find("is reporting clear skies, visibility not reported. "), std::string::npos) << s;
-    EXPECT_NE(s.find("Temperature 0 C, dewpoint 0 C. "), std::string::npos) << s;
-    EXPECT_NE(s.find("Wind calm, barometric pressure not reported."), std::string::npos) << s;
+  std::string random(2000, 0);
+  noise(random.data(), random.size(), 11);
+  const struct { const char* what; const char* bytes; } cases[] = {
+      {"missing", nullptr},
+      {"zero length", ""},
+      {"random bytes", random.c_str()},
+      {"cut short", "KAAA 1613"},
+  };
+  // The alert's lines, as a run logs them.
+  FILE* keep_xer = xer;
+  xer = fopen((dir / "Error.out").c_str(), "w");
+  ASSERT_NE(xer, nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(dir / "metar.skf");
+    if (c.bytes) spit(dir / "metar.skf", c.bytes);
+    brief_wx.cloud_type[0] = 4;   // a value left from elsewhere tells nothing
+    wxd.dep_apt = 2;
+    wxd.dst_apt = 1;
+    const long before = ftell(xer);
+    build_briefing();
+    const std::string dep = wxd.para_dep, mid = wxd.para_enroute, dst = wxd.para_dest;
+    for (const std::string& s : {dep, mid, dst}) {
+      EXPECT_NE(s.find(" has no weather report to give: the weather file is missing, damaged, or "
+                       "holds no report near it. "), std::string::npos) << s;
+      EXPECT_EQ(s.find("reporting"), std::string::npos) << s;
+      EXPECT_EQ(s.find("Temperature"), std::string::npos) << s;
+    }
+    EXPECT_NE(dep.find("Charlie Field has no"), std::string::npos) << dep;
+    EXPECT_NE(mid.find("Bravo Field has no"), std::string::npos) << mid;
+    EXPECT_NE(dst.find("Bravo Field has no"), std::string::npos) << dst;
+    fflush(xer);
+    const std::string said = slurp(dir / "Error.out").substr(before);
+    EXPECT_NE(said.find("I found no weather report to brief from in this weather file!\n" +
+                        (dir / "metar.skf").string()), std::string::npos) << said;
   }
-  EXPECT_NE(dep.find("Charlie Field is reporting"), std::string::npos) << dep;
-  EXPECT_NE(mid.find("Bravo Field is reporting"), std::string::npos) << mid;
-  EXPECT_NE(dst.find("Bravo Field is reporting"), std::string::npos) << dst;
+  fclose(xer);
+  xer = keep_xer;
   EXPECT_NE(std::string(wxd.para_intro).find("from Charlie Field to Bravo Field."), std::string::npos);
 }
 
@@ -281,6 +310,10 @@ TEST_F(BriefingText, LeadInsStayInTheirTables)
   std::set<int> seen_dep, seen_mid, seen_dst, seen_n;
   wxd.dep_apt = 0;
   wxd.dst_apt = 2;
+  // Reports for every airport without a pressure group: the pressure is
+  // the value left from before, set here.
+  spit(dir / "metar.skf", "KAAA 161345Z 27010KT 10SM 12/08\nKBBB 161350Z 09004KT 10SM 20/10\n"
+                          "KCCC 161355Z 18008KT 10SM 05/05\n");
   for (unsigned seed = 1; seed <= 10000; seed++) {
     plat_srand15(seed);
     brief_wx.pressure = (seed % 2) ? 29.92f : 0;

@@ -683,3 +683,40 @@ TEST_F(Airwright, TheStartRemovesTheTemporariesOfInterruptedSaves)
     if (line.find("the temporary file of a save that was interrupted") != std::string::npos) lines++;
   EXPECT_EQ(lines, 2) << err;
 }
+
+// The aircraft remembered from the last run, gone or damaged: the start
+// says so on screen naming it, opens a new aircraft, and a plain Save asks
+// for a name instead of writing over the file.
+TEST_F(Airwright, ARememberedAircraftThatDoesNotReadIsToldAndNotSavedOver)
+{
+  const layout_t l = layout(data, prefs);
+  ASSERT_EQ(run(40, save_as(5, l, {'X'})), 0) << slurp(data / "Error.out");
+  const fs::path x = data / "Aircraft" / "x.acf";
+  const std::string sound = slurp(x), remembered = slurp(prefs / "Avsuite 6 Airwright.prf");
+  ASSERT_GT(sound.size(), 1000u);
+  std::string random(5000, 0);
+  noise(random.data(), random.size(), 3);
+  const struct { const char* what; std::string bytes; bool gone; } cases[] = {
+      {"gone", "", true},
+      {"zero length", "", false},
+      {"random bytes", random, false},
+      {"cut short", sound.substr(0, sound.size() / 2), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    spit(prefs / "Avsuite 6 Airwright.prf", remembered);
+    if (c.gone) fs::remove(x);
+    else spit(x, c.bytes);
+    ASSERT_EQ(run(25, click(5, l.file) + click(10, l.item_save)), 0) << slurp(d / "out.txt");
+    const std::string said = slurp(data / "Error.out");
+    EXPECT_NE(said.find("I could not open the airplane you were editing last time!\n" + x.string()),
+              std::string::npos) << said;
+    EXPECT_NE(said.find("A new airplane is open in its place"), std::string::npos);
+    EXPECT_EQ(fs::exists(x), !c.gone);
+    if (!c.gone) {
+      EXPECT_EQ(slurp(x), c.bytes) << "not saved over";
+    }
+    const std::string p = slurp(prefs / "Avsuite 6 Airwright.prf");
+    EXPECT_EQ(std::string(p.data() + 5 + 500 * 8), "") << "forgotten";
+  }
+}

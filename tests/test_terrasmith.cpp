@@ -421,3 +421,87 @@ TEST_F(Terrasmith, TheModesLayOutTheirMapAndTheTerrainModesNeedACustomFolder)
   wrl_select_tile(33, -119);
   EXPECT_EQ(mnw.custom_scene_path[0], 0);
 }
+
+// A custom tile that cannot be read, whatever its damage, is refused with an
+// alert naming it: the editor keeps running on a sea in its place, and
+// neither Save nor the save question writes over it.
+TEST_F(Terrasmith, ADamagedTileIsRefusedWithAnAlertAndNeverSavedOver)
+{
+  const fs::path pack = data_dir() / "Custom Scenery" / "Pack" / "Earth nav data" / "+10+010";
+  const fs::path tile = pack / "+10+010.env";
+  fs::create_directories(pack);
+  // A sound tile of this square: the default tile's grid under this corner
+  // (its positions are kept relative to the corner), written by the editor.
+  fs::copy_file(fs::path(AV_DATA_DIR) / "Resources" / "Earth nav data" / "+30-120" / "+33-119.env",
+                tile);
+  // Nodes that are not sea on the grid in edit.
+  const auto land = [] {
+    int n = 0;
+    for (int i = 0; i <= file_imax[0]; i++)
+      for (int j = 0; j <= file_jmax[0]; j++) n += landuse[i][j] != 15;
+    return n;
+  };
+  wrl_select_tile(10, 10);
+  ASSERT_GT(land(), 0);
+  const std::string sound = slurp(tile);
+  ASSERT_GT(sound.size(), 1000u);
+  // The same tile with one tower whose height is no number.
+  tile_obj_struct tower{};
+  tower.type = 3;
+  tower.lat = 10.4f;
+  tower.lon = 10.6f;
+  tower.value = std::nanf("");
+  tile_obj[++tile_obj_max] = tower;
+  ASSERT_NE(mnw.custom_scene_path[0], 0);
+  write_anything(200);
+  const std::string nan_tower = slurp(tile);
+  ASSERT_NE(nan_tower, sound);
+
+  std::string random(3000, 0);
+  noise(random.data(), random.size(), 7);
+  std::string other_version = sound;
+  other_version[1] = other_version[2] = other_version[3] = other_version[4] = 0x7f;
+  const struct { const char* what; std::string bytes; } cases[] = {
+      {"zero length", ""},
+      {"random bytes", random},
+      {"another version", other_version},
+      {"cut short", sound.substr(0, sound.size() / 2)},
+      {"a tower of no height", nan_tower},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    spit(tile, c.bytes);
+    const size_t before = slurp(data_dir() / "Error.out").size();
+    wrl_select_tile(10, 10);
+    const std::string said = slurp(data_dir() / "Error.out").substr(before);
+    EXPECT_NE(said.find("I could not read this scenery file!"), std::string::npos) << said;
+    EXPECT_NE(said.find(tile.filename().string()), std::string::npos) << said;
+    EXPECT_NE(said.find("will not be saved over"), std::string::npos) << said;
+    EXPECT_EQ(tile_edit.map_lat_file, 10);
+    EXPECT_EQ(land(), 0) << "the square is sea";
+    EXPECT_EQ(tile_obj_max, -1);
+
+    // Save, and Save in the question: the file stays as it was, and the
+    // question's caller stays on the square with the changes.
+    wset.map_dirty = tile_edit.map_dirty = 1;
+    wrl_handlemenu(100);
+    answers = {1};
+    wrl_change_corner(34, -118);
+    EXPECT_EQ(tile_edit.map_lat_file, 10);
+    EXPECT_EQ(slurp(tile), c.bytes);
+    EXPECT_NE(slurp(data_dir() / "Error.out").find("I will not save over this scenery file", before),
+              std::string::npos);
+    wset.map_dirty = tile_edit.map_dirty = 0;
+  }
+  // The sound file put back reads again, and saves again.
+  spit(tile, sound);
+  wrl_select_tile(10, 10);
+  EXPECT_GT(land(), 0);
+  fs::remove(tile);
+  wset.map_dirty = 1;
+  wrl_handlemenu(100);
+  EXPECT_TRUE(fs::exists(tile));
+  fs::remove_all(data_dir() / "Custom Scenery" / "Pack");
+  wset.map_dirty = tile_edit.map_dirty = 0;
+  wrl_select_tile(33, -119);
+}

@@ -295,3 +295,27 @@ TEST_F(TerrasmithProgram, TheStartRemovesTheTemporariesOfInterruptedSaves)
     if (l.find("the temporary file of a save that was interrupted") != std::string::npos) lines++;
   EXPECT_EQ(lines, 2) << err;
 }
+
+// A damaged custom tile of the square the editor starts on ends nothing:
+// the start names it on screen and goes on, a cut-short tile shown as sea,
+// a tile no version opens set aside for the default scenery's.
+TEST_F(TerrasmithProgram, ADamagedTileAtTheStartIsToldAndTheEditorRuns)
+{
+  fs::remove(data / "Custom Scenery");
+  const fs::path tile = data / "Custom Scenery" / "Pack" / "Earth nav data" / "+30-120" / "+33-119.env";
+  const std::string sound =
+      slurp(fs::path(AV_DATA_DIR) / "Resources" / "Earth nav data" / "+30-120" / "+33-119.env");
+  ASSERT_GT(sound.size(), 1000u);
+  const struct { const char* what; std::string bytes; const char* said; } cases[] = {
+      {"cut short", sound.substr(0, sound.size() / 3), "Its square is shown as sea, and it will not be saved over."},
+      {"zero length", "", "The square shows the next scenery file for it, and Save writes that one."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    spit(tile, c.bytes);
+    ASSERT_EQ(run(3), 0) << errors();
+    EXPECT_NE(errors().find(tile.string() + "\n"), std::string::npos) << errors();
+    EXPECT_NE(errors().find(c.said), std::string::npos) << errors();
+    EXPECT_EQ(slurp(tile), c.bytes);
+  }
+}

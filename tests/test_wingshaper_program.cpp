@@ -283,3 +283,34 @@ TEST_F(WingshaperProgram, TheStartRemovesTheTemporariesOfInterruptedSaves)
   EXPECT_EQ(lines, 2) << err;
   EXPECT_NE(err.find("g.afl.Ab12Cd"), std::string::npos) << err;
 }
+
+// The airfoil remembered from the last run, damaged: the start says so on
+// screen naming it, opens a new airfoil, and a plain Save asks for a name
+// instead of writing over the file.
+TEST_F(WingshaperProgram, ARememberedAirfoilThatDoesNotReadIsToldAndNotSavedOver)
+{
+  const layout_t l = layout(data, prefs);
+  ASSERT_EQ(run(120, save_as(5, l, {'G'})), 0);
+  const fs::path g = data / "Airfoils" / "g.afl";
+  const std::string sound = slurp(g), remembered = slurp(prefs / "Avsuite 6 Wingshaper.prf");
+  ASSERT_GT(sound.size(), 100u);
+  std::string random(3000, 0);
+  noise(random.data(), random.size(), 5);
+  const struct { const char* what; std::string bytes; } cases[] = {
+      {"zero length", ""},
+      {"random bytes", random},
+      {"cut short", sound.substr(0, sound.size() / 2)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    spit(prefs / "Avsuite 6 Wingshaper.prf", remembered);
+    spit(g, c.bytes);
+    ASSERT_EQ(run(25, click(5, l.file) + click(10, l.item_save)), 0) << slurp(d / "out.txt");
+    const std::string said = slurp(data / "Error.out");
+    EXPECT_NE(said.find("I could not open the airfoil you were editing last time!\n" + g.string()),
+              std::string::npos) << said;
+    EXPECT_NE(said.find("A new airfoil is open in its place"), std::string::npos);
+    EXPECT_EQ(slurp(g), c.bytes) << "not saved over";
+    EXPECT_EQ(at_offset<int32_t>(prefs_file(), 5 + offsetof(foil_set_struct, has_path)), 0);
+  }
+}

@@ -309,6 +309,11 @@ void tile_read_objects(float lat0, float lon0, int sim, const char* path)
     o.value = fltscan("ENV objects");
     if (type == 8) xstr_io(1, o.name, 7, TILE_NAME_LEN);
     scancheck("ENV objects");
+    // A position, height or heading that is no number places nothing the
+    // user could see or move: the tile is refused by every reader.
+    if (!std::isfinite(o.lat) || !std::isfinite(o.lon) || !std::isfinite(o.value))
+      fatal("Found an object whose position or size is not a number!", "This is not acceptable!",
+            "The file is", path);
     if (sim) {
       // The editor keeps objects that lie up to 0.1 degree off its tile.
       const float lon = near_lon(o.lon, lon0);
@@ -401,6 +406,33 @@ void clean_terrain()
 
 static const char untitled[] = "Untitled";
 
+// A node of the flat sea a square without a file shows.
+static void sea_node(int i, int j, float lat0, float lon0)
+{
+  tile_empty_node(i, j, lat0, lon0, &planelat[i][j], &planelon[i][j]);
+  planexyz[i][j][1] = 0;
+  landuse[i][j] = 15;
+  static const float sea[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+  memcpy(planest[i][j], sea, sizeof sea);
+  tex_polys[i][j] = i_in[i][j] = j_in[i][j] = ter_body_id[i][j] = 0;
+}
+
+void sea_terrain()
+{
+  tile_edit.map_dirty = 0;
+  for (int g = 0; g < TILE_LINE_GROUPS; g++) tile_line_max[g] = -1;
+  tile_obj_max = -1;
+  const float lat0 = (float)tile_edit.map_lat_file, lon0 = (float)tile_edit.map_lon_file;
+  for (int j = 0; j <= file_jmax[planet_index()]; j++)
+    for (int i = 0; i <= file_imax[planet_index()]; i++) sea_node(i, j, lat0, lon0);
+  clean_terrain();
+  mnw.mas_max = mnw.obj_max = mnw.pol_max = -1;
+  for (auto& t : tile_edit.texpath) snprintf(t, TILE_NAME_LEN, "%s", untitled);
+  mnw.map_zoom = 1.0f;
+  mnw.map_os_z = lat0;
+  mnw.map_os_x = lon0;
+}
+
 int read_terrain(int all)
 {
   tile_edit.map_dirty = 0;
@@ -422,12 +454,7 @@ int read_terrain(int all)
         code_to_state(&landuse[i][j], planest[i][j], &tex_polys[i][j], &i_in[i][j], &j_in[i][j],
                       &ter_body_id[i][j], code, version);
       } else {
-        tile_empty_node(i, j, lat0, lon0, &planelat[i][j], &planelon[i][j]);
-        planexyz[i][j][1] = 0;
-        landuse[i][j] = 15;
-        static const float sea[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-        memcpy(planest[i][j], sea, sizeof sea);
-        tex_polys[i][j] = i_in[i][j] = j_in[i][j] = ter_body_id[i][j] = 0;
+        sea_node(i, j, lat0, lon0);
       }
     }
   clean_terrain();

@@ -81,7 +81,8 @@ void tile_empty_node(int i, int j, float lat0, float lon0, float* lat, float* lo
 // simulator's rules, every record must lie on the tile or within the 0.1
 // degree the editor keeps around it, and be of type 1..8; else fatal.  sim
 // clear: the editor's rules, a type outside 1..8 carries no fields and is
-// dropped.  Types 1 and 4 are read and not kept.
+// dropped.  Types 1 and 4 are read and not kept.  A position or value that
+// is no number (NaN, infinity) is fatal for both.
 void tile_read_objects(float lat0, float lon0, int sim, const char* path);
 
 // The line groups of `version` appended to tile_line.  A
@@ -103,6 +104,9 @@ void clean_terrain();
 // Reads the tile at tile_edit's corner into the grid at offset 0, 0; with
 // `all` also its objects, lines and texture names.  1 when a file was found.
 int read_terrain(int all);
+// The grid of tile_edit's corner as the flat sea of a square without a
+// file, with no objects, lines or texture names.
+void sea_terrain();
 
 // what 200: writes the tile in edit to its file (the custom scenery folder
 // in use, else the planet's).  Clears tile_edit.map_dirty on success.
