@@ -558,10 +558,10 @@ void MACIBM_event_proc()
 
   // 15. Present.
   trace("present");
-  // An unattended simulator run (--frames) with AV_LAST_FRAME_SHOT set in
-  // its environment leaves a picture of its last frame, the next numbered
-  // screenshot, so a script can see where it ended.
-  if (simulator && plat_opt.frames > 0 && loop.presented + 1 == plat_opt.frames &&
+  // An unattended run (--frames) of any of the programs with
+  // AV_LAST_FRAME_SHOT set in its environment leaves a picture of its last
+  // frame, the next numbered screenshot, so a script can see where it ended.
+  if (plat_opt.frames > 0 && loop.presented + 1 == plat_opt.frames &&
       getenv("AV_LAST_FRAME_SHOT"))
     OGL_screenshot();
   OGL_save_asked_screenshot();

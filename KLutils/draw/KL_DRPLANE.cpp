@@ -15,6 +15,7 @@
 #include "KL_BITMAP.h"
 #include "KL_MATH_FUN.h"
 #include "KL_TYPES.h"
+#include "KL_TYPES_editors.h"
 #include "Kl_MNW.h"
 
 // ===========================================================================
@@ -632,8 +633,12 @@ void load_plane_geo(int a, int b, int c, int p)
     if (wpn[p][w].type != 0) weapon_paint(p, w);
 
   // The texture names are the aircraft file's path without its extension.
+  // The aircraft editor keeps the file it edits in its own record, which
+  // names the file before the simulator's record is told of it (opening an
+  // aircraft builds its model at once): its paint is found from there.
+  const char* file = MACIBM_program == PROG_AIRWRIGHT && p == 0 ? pset.plane_path[0] : set.plane_path[p];
   char base[KL_STR];
-  snprintf(base, sizeof base, "%s", set.plane_path[p]);
+  snprintf(base, sizeof base, "%s", file);
   const size_t len = strlen(base);
   base[len > 4 ? len - 4 : 0] = 0;
   if (textures) load_textures(p, base);
