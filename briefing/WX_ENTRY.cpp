@@ -13,5 +13,6 @@ int main(int argc, char** argv)
 {
   const int status = plat_parse_options(argc, argv, "wxdesk");
   if (status >= 0) return status;
+  if (MACIBM_second_copy("Wxdesk")) return 0;
   return wx_winmain();
 }

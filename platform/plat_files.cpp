@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,6 +58,27 @@ std::string plat_settings_folder()
   const char* home = getenv("HOME");
   if (home && home[0]) return with_slash(home) + ".config/avsuite/";
   return with_slash(absolute(".config")) + "avsuite/";
+}
+
+int plat_claim_single_copy(const char* program_name)
+{
+  static int held = -1;          // the lock's descriptor, kept open to the end
+  static std::string held_path;
+  const std::string folder = plat_settings_folder();
+  const std::string path = folder + "Avsuite 6 " + program_name + ".lock";
+  if (held >= 0 && held_path == path) return 1;
+  plat_make_folders(folder);
+  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return 1;
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int busy = (errno == EWOULDBLOCK);
+    close(fd);
+    return busy ? 0 : 1;
+  }
+  if (held >= 0) close(held);
+  held = fd;
+  held_path = path;
+  return 1;
 }
 
 int plat_make_folders(const std::string& path)

@@ -10,6 +10,7 @@
 
 #include <dlfcn.h>
 
+#include <csignal>
 #include <cstring>
 #include <deque>
 
@@ -309,8 +310,31 @@ static void gather_events()
   }
 }
 
+static volatile sig_atomic_t terminate_signalled;
+static int terminate_delivered;
+
+static void on_terminate(int) { terminate_signalled = 1; }
+
+void plat_catch_terminate()
+{
+  struct sigaction sa;
+  memset(&sa, 0, sizeof sa);
+  sa.sa_handler = on_terminate;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESETHAND;   // a second SIGTERM is not caught
+  sigaction(SIGTERM, &sa, nullptr);
+  terminate_signalled = 0;
+  terminate_delivered = 0;
+}
+
 int plat_peek_message(plat_msg* m)
 {
+  if (terminate_signalled && !terminate_delivered) {
+    terminate_delivered = 1;
+    m->type = PLAT_MSG_TERMINATE;
+    m->wparam = m->lparam = m->x = m->y = 0;
+    return 1;
+  }
   if (plat.queue.empty()) gather_events();
   if (plat.queue.empty()) return 0;
   *m = plat.queue.front();

@@ -64,6 +64,13 @@ std::string plat_program_folder();
 // $XDG_CONFIG_HOME/avsuite, else ~/.config/avsuite.  Not created here.
 std::string plat_settings_folder();
 
+// One copy of a program per settings folder: takes the lock
+// "Avsuite 6 NAME.lock" there, held until the process ends (the system
+// drops the lock of a program that was killed, so the next start takes it
+// over).  0 when another running copy holds it; 1 otherwise, also when the
+// lock file cannot be made (a start is never refused for that).
+int plat_claim_single_copy(const char* program_name);
+
 // Creates a folder and its parents; 1 on success or when it exists.
 int plat_make_folders(const std::string& path);
 
@@ -128,6 +135,8 @@ enum {
   PLAT_MSG_RBUTTONUP,
   PLAT_MSG_USER,          // lparam: 1 data arrived, 2 send completed
   PLAT_MSG_QUIT,          // the window system asks the program to quit
+  PLAT_MSG_TERMINATE,     // the system tells the program to end (SIGTERM):
+                          // nobody is there to answer a question
 };
 
 struct plat_msg {
@@ -164,6 +173,10 @@ void plat_restore_display_mode();
 // Takes the next waiting message (remove mode).  Window-system events are
 // gathered first.  Returns 0 when none is waiting.
 int plat_peek_message(plat_msg* m);
+// From now on a SIGTERM comes as one PLAT_MSG_TERMINATE; a second one ends
+// the process at once.  Installed before the window system starts, which
+// then leaves the signal alone.
+void plat_catch_terminate();
 // Puts a message at the end of the queue (the socket's data notice, tests).
 void plat_post_message(const plat_msg& m);
 

@@ -13,5 +13,6 @@ int main(int argc, char** argv)
 {
   const int status = plat_parse_options(argc, argv, "terrasmith");
   if (status >= 0) return status;
+  if (MACIBM_second_copy("Terrasmith")) return 0;
   return wrl_winmain();
 }

@@ -31,6 +31,19 @@ double (*MACIBM_frame_clock)();
 static void default_quit() { gdone = 1; }
 void (*MACIBM_quit_command)() = default_quit;
 
+static int told_to_end;
+int MACIBM_told_to_end() { return told_to_end; }
+
+int MACIBM_second_copy(const char* program_name)
+{
+  if (plat_claim_single_copy(program_name)) return 0;
+  char line[KL_STR];
+  snprintf(line, sizeof line, "A copy of %s is already running: this one ends.", program_name);
+  const char* lines[1] = {line};
+  plat_message_box(lines, 1);
+  return 1;
+}
+
 void* active_inst;
 int active_windstyle;
 void* active_dc;
@@ -173,6 +186,13 @@ void IBM_handlewin(const plat_msg& m)
     case PLAT_MSG_QUIT:
       // The window manager's close button: quit as the quit command does.
       MACIBM_quit_command();
+      break;
+    case PLAT_MSG_TERMINATE:
+      // Ended by the system: quit as the quit command does, with nobody to
+      // answer its questions, and end even when the program would stay.
+      told_to_end = 1;
+      MACIBM_quit_command();
+      gdone = 1;
       break;
     default:
       break;
@@ -477,6 +497,11 @@ void MACIBM_event_proc()
   trace("messages");
   plat_push_script_events(loop.presented + 1, mnw.xy_scale, mnw.xoff, mnw.yres);
   drain_messages();
+  // Told to end during the start-up, whose end set the program going again.
+  if (told_to_end && !gdone) {
+    MACIBM_quit_command();
+    gdone = 1;
+  }
   if (simulator) {
     trace("net_listen");
     net_listen();
@@ -926,6 +951,10 @@ void MACIBM_init()
 
   // Freed driver buffers stay in the heap for the next frame.
   plat_keep_freed_heap();
+  // SIGTERM quits as the quit command does; caught before the window
+  // system starts, which would otherwise take it as a close-box click.
+  told_to_end = 0;
+  plat_catch_terminate();
 
   // Zeroed records.  A start after a finish (a program run again in one
   // process) finishes again in its turn.  The pages of a record that

@@ -69,6 +69,14 @@ int AVPMenuItemEnabled(int menu, int item);
 // at quit installs its own.  --frames ends a run through it.
 extern void (*MACIBM_quit_command)();
 
+// Told to end by the system (SIGTERM): the quit command runs at once, and
+// from then on no question or alert waits for an answer.
+int MACIBM_told_to_end();
+
+// The first step of every program: 1 when another copy of it runs on the
+// same settings folder -- it has been told, and the program returns 0.
+int MACIBM_second_copy(const char* program_name);
+
 // Frame-stage trace for tests and diagnostics: called with the name of each
 // stage of the frame as it runs.  Null in normal runs.
 extern void (*KL_frame_trace)(const char* stage);

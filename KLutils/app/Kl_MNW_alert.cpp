@@ -49,7 +49,7 @@ void MACIBM_alert(int return_win, const char* line1, const char* line2, const ch
   static int depth;
   const bool drawable = ogl_ready && ram.vram[300] != 0 && depth == 0;
   depth++;
-  if (drawable && !plat_unattended()) {
+  if (drawable && !plat_unattended() && !MACIBM_told_to_end()) {
     const float keep_mx = mnw.mx, keep_my = mnw.my;
     MACIBM_startwind(996, "from alert open");
     const char* label = (kind == 12) ? "Accept" : mnw.text[602];
@@ -90,6 +90,14 @@ int MACIBM_nuke_alert(const char* name, int cancel)
   // An unattended run without a script has nobody to answer: nothing is
   // written and nothing is thrown away.
   if (plat_unattended() && plat_opt.events_file.empty()) return 3;
+  // Told to end by the system: nobody will answer, and the program must go.
+  if (MACIBM_told_to_end()) {
+    if (xer) {
+      fprintf(xer, "Told to end by the system: the changes to %s are not saved.\n", name ? name : "");
+      fflush(xer);
+    }
+    return 2;
+  }
   MACIBM_startwind(997, "from nuke alert");
   while (mnw.top_win == 997 && !gdone) {
     OGL_plot_background();

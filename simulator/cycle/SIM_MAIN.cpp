@@ -15,5 +15,6 @@ int main(int argc, char** argv)
 {
   const int status = plat_parse_options(argc, argv, "aerovant");
   if (status >= 0) return status;
+  if (MACIBM_second_copy("Aerovant")) return 0;
   return sim_winmain();
 }
