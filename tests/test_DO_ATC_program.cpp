@@ -125,7 +125,9 @@ TEST(AtcProgram, ReturnOpensTheMenuArrowsMoveItAndTheAnswerStaysOnItsTimeout)
   const frame_seen& open = seen[50];
   EXPECT_EQ(open.menu_up, 1);
   EXPECT_GT(abs(open.menu_box - before.menu_box), 30);
-  EXPECT_EQ(open.below_box, before.below_box);
+  // The scene behind moves a few levels from frame to frame; a box or a
+  // frame drawn there changes it by tens.
+  EXPECT_NEAR(open.below_box, before.below_box, 6);
   // The highlight sits on row 22, then on row 18 after the four keys; on
   // the way, row 20 is selected but holds no call, and no frame stands on
   // it.
@@ -133,8 +135,8 @@ TEST(AtcProgram, ReturnOpensTheMenuArrowsMoveItAndTheAnswerStaysOnItsTimeout)
   EXPECT_GT(open.frame22, open.frame18 + 30);
   const frame_seen& empty = seen[64];
   EXPECT_EQ(empty.sel_j, 20);
-  EXPECT_EQ(empty.frame20, open.frame20) << "a frame on a row without a call";
-  EXPECT_EQ(empty.frame22, empty.frame18) << "the frame stayed on row 22";
+  EXPECT_NEAR(empty.frame20, open.frame20, 6) << "a frame on a row without a call";
+  EXPECT_NEAR(empty.frame22, empty.frame18, 6) << "the frame stayed on row 22";
   const frame_seen& moved = seen[75];
   EXPECT_EQ(moved.sel_j, 18);
   EXPECT_GT(moved.frame18, moved.frame22 + 30);

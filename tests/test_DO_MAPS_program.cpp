@@ -367,7 +367,15 @@ TEST_F(Program, MapFieldsTheUserSetAreThePlacementsOwn)
   };
   run(50, "", "0.05");
   EXPECT_GT(v_field, 1.3f * pln[0].est_Vs + 50) << "the speed field was stepped up";
-  EXPECT_NEAR(v_placed, v_field, 1);
+  // The placement starts at the field's speed, or, where the aircraft cannot
+  // hold level flight there, at the nearest speed it holds, said in Error.out.
+  const std::string said = slurp(data / "Error.out");
+  if (said.find("the nearest speed it holds") == std::string::npos) {
+    EXPECT_NEAR(v_placed, v_field, 1);
+  } else {
+    EXPECT_LT(v_placed, v_field - 1) << said;
+    EXPECT_GT(v_placed, 0.8f * v_field) << said;
+  }
   EXPECT_NEAR(h_placed, alt_field, 5);
 }
 

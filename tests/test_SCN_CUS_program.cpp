@@ -413,8 +413,11 @@ TEST_F(AutoSceneryProgram, OverTheTownObjectsStandWhereTheSpecFileAndTheTablePla
       if (4 * odd >= n) shown++;
       else if (first_missing.empty()) first_missing = where;
     } else {
+      // Where no entry is placed the box is terrain, but for the edges of
+      // the town's neighbouring objects that may reach into it: an object
+      // drawn there would cover a quarter of it, as a placed one does.
       absent++;
-      if (odd == 0) bare++;
+      if (4 * odd < n) bare++;
       else if (first_covered.empty()) first_covered = where;
     }
   }

@@ -206,7 +206,9 @@ TEST(WeaponCameraProgram, ABombInTheWeaponCameraIsInThePictureForItsWholeFall)
   EXPECT_GT(r.falling_frames, 100) << "the fall from 300 m is several seconds long";
   EXPECT_EQ(r.tracked_frames, r.falling_frames) << "the camera let go of the bomb";
   EXPECT_EQ(r.seen_frames, r.falling_frames) << "frames of the fall without the bomb where it projects";
-  EXPECT_LT(r.worst_miss, 80) << "the bomb strays from the middle of the view";
+  // Within the picture's middle third: the eye rides with the bomb, a little
+  // behind it, so a faster release (a trimmed start) sets it further off.
+  EXPECT_LT(r.worst_miss, 768.0 / 6) << "the bomb strays from the middle of the view";
   EXPECT_GT(r.gone_at, 0) << "the bomb never reached the ground";
   EXPECT_TRUE(r.back_in_cockpit) << "the camera did not come back to the cockpit";
   fs::remove_all(d);

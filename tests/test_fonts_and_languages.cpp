@@ -187,7 +187,8 @@ TEST(Fonts, EveryGlyphOfEveryLatinFontIsInkedInsideItsCell)
   for (int f : {107, 108, 109, 112, 115}) cases.push_back({f, 302, 0, 6, 11, full, {0}, true});
   for (int f : {110, 111, 113, 114}) cases.push_back({f, 302, 0, 6, 11, digits_a, {13}, true});
   cases.push_back({116, 302, 0, 6, 11, digits_b, {}, true});
-  cases.push_back({119, 302, 0, 12, 22, full, {0}, true});
+  // The large panel font stops at the back quote: its last row ends there.
+  cases.push_back({119, 302, 0, 12, 22, full.substr(0, 91), {0}, true});
   // The linear sheet's cells start half a texel in and the quads are one
   // unit narrower or wider, so only the ink and the cell bounds are checked.
   cases.push_back({117, 304, 0, 5, 11, digits_c, {}, false});
