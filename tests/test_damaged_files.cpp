@@ -515,8 +515,10 @@ TEST_P(KilledWhileQuitting, LeavesEveryEarlierFileWholeAndNoTemporaryAfterTheNex
   const double quit = run_killed(data, prefs, -1);
   ASSERT_GT(quit, 0) << "the quit wrote through temporaries";
   std::map<fs::path, std::string> earlier;
+  // Every file the quit writes; the lock a running copy holds is no save.
   for (const fs::path& f : folders)
-    for (const auto& e : fs::directory_iterator(f)) earlier[e.path()] = slurp(e.path());
+    for (const auto& e : fs::directory_iterator(f))
+      if (e.path().extension() != ".lock") earlier[e.path()] = slurp(e.path());
   ASSERT_TRUE(earlier.count(prefs / kGeneral));
 
   uint32_t x = 12345u + 977u * (uint32_t)GetParam();
