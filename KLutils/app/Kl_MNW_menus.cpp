@@ -416,7 +416,8 @@ struct kept_gl_state {
 // The submenu of menu m that is open or holds the open one, -1 for none.
 static int open_child(int m)
 {
-  for (int k = mnw.menu_up; k >= 0 && k < MENU_MAX; k = mnw.menu_prnt[k])
+  // A parent chain is at most MENU_MAX long, whatever the records hold.
+  for (int k = mnw.menu_up, n = 0; k >= 0 && k < MENU_MAX && n < MENU_MAX; k = mnw.menu_prnt[k], n++)
     if (mnw.menu_prnt[k] == m) return k;
   return -1;
 }
@@ -522,7 +523,7 @@ static void open_menu(int m)
 // Whether menu m is the open menu or one of the parents it hangs from.
 static bool in_open_chain(int m)
 {
-  for (int k = mnw.menu_up; k >= 0 && k < MENU_MAX; k = mnw.menu_prnt[k])
+  for (int k = mnw.menu_up, n = 0; k >= 0 && k < MENU_MAX && n < MENU_MAX; k = mnw.menu_prnt[k], n++)
     if (k == m) return true;
   return false;
 }
@@ -561,7 +562,7 @@ void MACIBM_handleclick(int via_return)
       else open_menu(i);
       return;
     }
-    for (int m = mnw.menu_up; m >= 0 && m < MENU_MAX; m = mnw.menu_prnt[m]) {
+    for (int m = mnw.menu_up, n = 0; m >= 0 && m < MENU_MAX && n < MENU_MAX; m = mnw.menu_prnt[m], n++) {
       for (int j = 0; j < ITEM_MAX; j++) {
         if (!shown_item(m, j) || !in_item_rect(m, j)) continue;
         const int code = mnw.item_code[m][j];
