@@ -249,14 +249,27 @@ TEST_F(DataOut, EngineItemsBeyondTheEngineCountOrFailedReadAsAbsent)
   EXPECT_FLOAT_EQ(sent(23)[0], 0.1f);
 }
 
-TEST_F(DataOut, ACaptionRecordsTheGroupThatGatesTheItems)
+TEST_F(DataOut, TheGroupsAreRecordedWhenTheOutputIsSetUpBeforeAnyCaption)
 {
-  // Channel 25 (propeller setting) is of the propeller group: a jet on an
-  // aeroplane has none, but only once its caption has been produced.
+  // A jet airliner of four engines; no caption of any channel produced.
   memset(g_use_type, 0, sizeof g_use_type);
-  pln[0].num_engines = 1; pln[0].num_thrustpoints = 1; pln[0].en_type[0] = 5; pln[0].ac_type = 0;
-  EXPECT_EQ(usedat(25, 1), 0);
-  EXPECT_EQ(usedat(25, 0), 1);
+  pln[0].num_engines = 4; pln[0].num_thrustpoints = 4; pln[0].ac_type = 0;
+  for (int k = 0; k < 4; k++) pln[0].en_type[k] = 5;
+  for (int n = 0; n < 8; n++) flt[n].z = 100.0f * (float)(n + 1) + 0.5f;
+  flt[0].v = 51.4444f;   // 100 knots
+  flt[0].ENGN_prop[0] = 20;
+  // Unrecorded, every channel takes the engine rule: items past the fourth
+  // engine and a jet's propeller speed read as they must not.
+  EXPECT_EQ(sent(22)[5], 0.0f);
+  EXPECT_EQ(sent(2)[6], 0.0f);
+  EXPECT_NE(sent(25)[0], 0.0f);
+  set_dataoutput_params();
+  const std::vector<float> z = sent(22);
+  for (int n = 0; n < 8; n++) EXPECT_FLOAT_EQ(z[n], 100.0f * (float)(n + 1) + 0.5f) << "aircraft " << n;
+  EXPECT_NEAR(sent(2)[6], 100.0f, 0.01f) << "ground speed, knots";
+  EXPECT_EQ(sent(25)[0], 0.0f) << "a jet has no propeller";
+  // A caption records the same group again.
+  g_use_type[25] = 0;
   out_label(1, 25, 0);
   EXPECT_EQ(usedat(25, 0), 0);
   pln[0].en_type[0] = 0;

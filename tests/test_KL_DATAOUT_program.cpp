@@ -21,6 +21,8 @@
 #include "KL_DATAOUT_table.h"
 #include "KL_NET.h"
 #include "KL_TYPES.h"
+#include "KL_TYPES_acft.h"
+#include "KL_TYPES_flit.h"
 #include "Kl_MNW.h"
 #include "MENUS.h"
 #include "SIM_MAIN.h"
@@ -200,6 +202,73 @@ TEST_F(DataOutRun, AllChannelsGoOutAsTwoFramesATickThatEveryRecordDecodes)
   EXPECT_EQ(mnw.top_win, 0) << "no alert was raised";
 }
 
+TEST_F(DataOutRun, AChannelSentOnlyToTheNetworkCarriesEveryEngineFromItsFirstRecord)
+{
+  // The four-engine jet airliner; four channels go to the network and
+  // nowhere else, so no caption of theirs is ever drawn or written.
+  at_frame[1] = [this] {
+    for (int k = 0; k < DATA_CHANNELS; k++) set.Binet[k] = set.Bdisk[k] = set.Bgraf[k] = set.Breal[k] = 0;
+    for (int k : {2, 22, 25, 38}) set.Binet[k] = 1;
+    set.net_dat_rate = 50;
+    aim(12);
+  };
+  struct seen {
+    int frame;
+    float n1[8], z[8], v, prop[8];
+  };
+  std::vector<seen> truth;
+  // The state each frame starts from, which its records carry: they are
+  // made before the frame's aircraft move.
+  at_stage = [this, &truth](const char* stage) {
+    if (!strcmp(stage, "present")) peer.drain(frame_no + 1);
+    if (strcmp(stage, "messages")) return;
+    seen s{frame_no + 1, {}, {}, flt[0].v, {}};
+    for (int k = 0; k < 8; k++) s.n1[k] = flt[0].ENGN_N1_[k], s.z[k] = flt[k].z, s.prop[k] = flt[0].ENGN_prop[k];
+    truth.push_back(s);
+  };
+  run(60, "");
+  ASSERT_EQ(pln[0].num_engines, 4);
+  const auto frames = peer.labelled("DATA", 0, 61);
+  ASSERT_GE(frames.size(), 40u);
+  bool first = true;
+  for (const auto& g : frames) {
+    const frame_parts p = split(g.bytes);
+    ASSERT_TRUE(p.ok);
+    ASSERT_EQ(p.payload.size(), 4 * 36u);
+    if (first) {
+      EXPECT_LE(g.frame, 3) << "the first frame of the flight sends";
+    }
+    const seen& t = truth.at((size_t)g.frame - 1);
+    ASSERT_EQ(t.frame, g.frame);
+    SCOPED_TRACE(first ? "the first record" : "frame " + std::to_string(g.frame));
+    first = false;
+    for (size_t r = 0; r < p.payload.size(); r += 36) {
+      auto item = [&](int i) { return f32(p.payload, r + 4 + 4 * (size_t)i); };
+      switch (i32(p.payload, r)) {
+        case 2:
+          // Ground speed in knots, present whatever the engine count.
+          EXPECT_NEAR(item(6), t.v * 1.943844f, 0.05f + 0.02f * std::fabs(t.v));
+          break;
+        case 22:
+          for (int n = 0; n < 8; n++) EXPECT_NEAR(item(n), t.z[n], 1.0f + 1e-6f * std::fabs(t.z[n])) << "aircraft " << n;
+          for (int n = 4; n < 8; n++) EXPECT_NE(item(n), 0.0f) << "aircraft " << n;
+          break;
+        case 25:
+          for (int k = 0; k < 8; k++) EXPECT_EQ(item(k), 0.0f) << "a jet has no propeller, engine " << k;
+          break;
+        case 38:
+          for (int k = 0; k < 4; k++) {
+            EXPECT_GT(item(k), 1.0f) << "engine " << k;
+            EXPECT_NEAR(item(k), t.n1[k], 0.5f) << "engine " << k;
+          }
+          for (int k = 4; k < 8; k++) EXPECT_EQ(item(k), 0.0f) << "no engine " << k;
+          break;
+        default: ADD_FAILURE() << "channel " << i32(p.payload, r);
+      }
+    }
+  }
+}
+
 TEST_F(DataOutRun, TheMotionPlatformGetsAttitudeAndTheKeyOfItsFrame)
 {
   at_frame[5] = [this] {
@@ -235,6 +304,47 @@ TEST_F(DataOutRun, TheMotionPlatformGetsAttitudeAndTheKeyOfItsFrame)
     ASSERT_TRUE(p.ok);
     EXPECT_EQ(f32(p.payload, 0), -990.0f) << "a fixed-wing aircraft";
   }
+}
+
+
+TEST_F(DataOutRun, TheTrainingDeviceBoxOnTheEquipmentScreenIsKeptAndSendsTheTrainingFrames)
+{
+  // First run: off at first; a click on its box on the equipment screen.
+  mnw.quorvane = 0;
+  int before = -1, after = -1;
+  at_frame[5] = [&] {
+    before = mnw.quorvane;
+    MACIBM_startwind(8, "test");
+  };
+  at_frame[20] = [&] { after = mnw.quorvane; };
+  // The screen (600 x 760) stands centred in the 1024 x 768 units; the box
+  // is at (560, 685) on it.
+  run(30, "10 move 772 693\n11 press 772 693\n12 release 772 693\n");
+  EXPECT_EQ(before, 0) << "off at first";
+  EXPECT_EQ(after, 1) << "the click switched it on";
+  // Only the preference file can bring it back now.
+  mnw.quorvane = 0;
+  at_frame.clear();
+  frame_no = 0;
+  int read_back = -1;
+  at_frame[5] = [&] {
+    read_back = mnw.quorvane;
+    set.net_dat_rate = 50;
+    aim(11);
+  };
+  listen();
+  run(80, "");
+  EXPECT_EQ(read_back, 1) << "kept in the preference file";
+  EXPECT_TRUE(peer.labelled("MOTI", 0, 81).empty());
+  const auto quor = peer.labelled("QUOR", 10, 81);
+  EXPECT_GE(quor.size(), 60u);
+  for (const auto& g : quor) {
+    const frame_parts p = split(g.bytes);
+    ASSERT_TRUE(p.ok);
+    ASSERT_EQ(p.payload.size(), 56u);
+    EXPECT_EQ(g.bytes[4], '0') << "the training frame's index";
+  }
+  mnw.quorvane = 0;
 }
 
 }  // namespace

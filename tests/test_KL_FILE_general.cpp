@@ -200,10 +200,13 @@ TEST_F(General, GeneralFileSizeFirstBytesAndRowPositions)
   EXPECT_EQ(memcmp(f.data() + row_at(49), &wxr[0][0], 4), 0);
   EXPECT_EQ(memcmp(f.data() + row_at(49) + 4L * (641 + 1), &wxr[1][1], 4), 0);
   EXPECT_EQ(at_offset<int>(f, row_at(51)), con.metric_temp);
-  // The first word of the spare rows is the network port and the spare
-  // characters name the two console ports, each terminated; the rest stay zero.
+  // The first words of the spare rows are the network port and the
+  // training-device setting, and the spare characters name the two console
+  // ports, each terminated; the rest stay zero.
   EXPECT_EQ(at_offset<int>(f, row_at(52)), net.own_port);
-  for (long i = row_at(52) + 4; i < row_at(55) - 100; i++) ASSERT_EQ(f[i], 0) << "spare byte " << i;
+  EXPECT_EQ(at_offset<int>(f, row_at(52) + 4), mnw.quorvane);
+  EXPECT_TRUE(mnw.quorvane == 0 || mnw.quorvane == 1);
+  for (long i = row_at(52) + 8; i < row_at(55) - 100; i++) ASSERT_EQ(f[i], 0) << "spare byte " << i;
   EXPECT_EQ(f.substr(row_at(55) - 100, 50), std::string(mnw.ser_device[0], 49) + '\0');
   EXPECT_EQ(f.substr(row_at(55) - 50, 50), std::string(mnw.ser_device[1], 49) + '\0');
 }

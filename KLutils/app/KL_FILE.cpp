@@ -998,6 +998,7 @@ static range_tables ranges()
     {&nav.transponder, 1, 0, 7777},
     {&mnw.planet, 1, 0, 1},
     {&mnw.tres, 1, 0, 4},
+    {&mnw.quorvane, 1, 0, 1},
     {&set.cus_fuel_tank_sel, 1, 0, ACF_TANKS},
   };
   return {floats, (int)(sizeof floats / sizeof floats[0]), ints, (int)(sizeof ints / sizeof ints[0])};
@@ -1477,10 +1478,13 @@ static int move_general_fields(int type, int kind, int brief)
 
   // The port this copy listens on (0: the default) takes the first spare word.
   gint_io(g, &net.own_port, kind);
+  // The training-device setting takes the second; files from before it
+  // hold 0 there, which is off.
+  gint_io(g, &mnw.quorvane, kind);
   // Spare words: written as zero, never applied.
-  int spare_i[96] = {};
+  int spare_i[95] = {};
   float spare_f[100] = {};
-  ints_io(0, spare_i, 96, kind);
+  ints_io(0, spare_i, 95, kind);
   flts_io(0, spare_f, 100, kind);
   // The spare characters carry the devices of the two console ports, each
   // always terminated (zero bytes name the default device).

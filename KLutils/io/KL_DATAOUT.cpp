@@ -20,7 +20,7 @@
 // State
 // ===========================================================================
 
-int g_use_type[DATA_CHANNELS];      // group last recorded by the caption routine
+int g_use_type[DATA_CHANNELS];      // group recorded for each channel (data_record_groups, captions)
 float v_global_rcv[DAT_ITEMS];      // values of the record being applied
 
 namespace {
@@ -310,8 +310,17 @@ void out_label(int type, int channel, int slot)
 // Destinations
 // ===========================================================================
 
+void data_record_groups()
+{
+  for (int k = 0; k < DAT_CHANNELS; k++) g_use_type[k] = dat_channels[k].group;
+}
+
 void set_dataoutput_params()
 {
+  // Which items exist on this aircraft is known from here on, whether or
+  // not a caption of the channel has been drawn: a channel sent only to the
+  // network carries every engine from the flight's first frame.
+  data_record_groups();
   for (float& v : set.grf_time) v = kEmpty;
   for (auto& g : set.grf_data)
     for (auto& item : g)

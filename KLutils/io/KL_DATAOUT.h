@@ -5,8 +5,10 @@
 
 #include "KL_TYPES_caps.h"
 
-// Group last recorded for each channel by the caption routine (0 at start);
-// it decides which items are present.
+// The group of each channel, which decides which items are present: 0 at
+// start, recorded for every channel by data_record_groups (at every flight
+// (re)start, so at start-up and on an aircraft load, and when channels are
+// selected) and by each caption.
 extern int g_use_type[DATA_CHANNELS];
 // The eight values of the received record being applied.
 extern float v_global_rcv[8];
@@ -15,7 +17,9 @@ extern float v_global_rcv[8];
 // Channels
 // ---------------------------------------------------------------------------
 
-// Resets the graph ring to -999, recomputes set.disk_out and, when a
+// Records every channel's group from the channel table.
+void data_record_groups();
+// Records the groups (data_record_groups), resets the graph ring to -999, recomputes set.disk_out and, when a
 // channel goes to disk, writes the caption header to "Data.out"; sets the
 // user's distance flown to 0.  Called at every flight (re)start and when
 // the data-output screen is left.

@@ -402,6 +402,8 @@ void on_selection(const frame_view& f)
   }
   const int on = is(f, "DSEL");
   for (int g = 0; g < groups; g++) set.Binet[(signed char)f.p[4 * g]] = on;
+  // A channel selected from outside knows its items before its first record.
+  data_record_groups();
 }
 
 // ---------------------------------------------------------------------------

@@ -80,6 +80,12 @@ void manage_eqp()
   BTN_boolean(210, 341, &mnw.eq_con_console2, mnw.text[161],
               "Indicate here if you have this hardware, because if you do, Aerovant will listen for "
               "all the buttons and switches on it.");
+  // Training-device mode: kept in the general preference file.
+  BTN_boolean(560, 685, &mnw.quorvane, "Training device",
+              "Tick this when Aerovant drives a training device: the motion platform gets QUOR frames, "
+              "the map shows the Lower Platform button, the device's crash and engine limits and sharp "
+              "cloud bases apply, tips are not shown and the console's analog inputs keep a fixed "
+              "calibration.");
   BTN_boolean(210, 303, &set.auto_coord_helos, mnw.text[162],
               "Indicate here if you want Aerovant to auto-coordinate the anit-torque in the helos, as "
               "you will probably want if you have no rudders.");
