@@ -1,0 +1,286 @@
+// Two real copies of the simulator on 127.0.0.1 peered to each other as
+// message partners (slot 0 of each names the other): each flies its own
+// aircraft and shows the other's.  Each copy's data output (slot 12) tells a
+// socket of the test where every aircraft slot is in its own world, twenty
+// times a second; the other copy's own report of its position is the truth
+// that the first copy's view of it must match.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "KL_NET.h"
+#include "program_prefs.h"
+
+void APPLICATION_update() {}
+void APPLICATION_handlekey(int, int) {}
+void APPLICATION_handlemenu(int) {}
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+
+double seconds_since(clock_type::time_point t0)
+{
+  return std::chrono::duration<double>(clock_type::now() - t0).count();
+}
+
+// A UDP socket on `address` (a loopback address) at a port of its own.
+struct Socket {
+  int fd = -1, port = 0;
+  explicit Socket(const char* address = "127.0.0.1")
+  {
+    fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    inet_pton(AF_INET, address, &a.sin_addr);
+    bind(fd, (sockaddr*)&a, sizeof a);
+    socklen_t len = sizeof a;
+    getsockname(fd, (sockaddr*)&a, &len);
+    port = ntohs(a.sin_port);
+  }
+  ~Socket() { if (fd >= 0) close(fd); }
+  // A command frame by the wire layout: "AVSU", index 0, '0', text, '0',
+  // the 16-byte address text.
+  void command(int to_port, const std::string& text) const
+  {
+    std::string f("AVSU\0" "0", 6);
+    f += text;
+    f += '0';
+    std::string addr = "127.0.0.1";
+    addr.resize(16, '\0');
+    f += addr;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons((uint16_t)to_port);
+    sendto(fd, f.data(), f.size(), 0, (sockaddr*)&a, sizeof a);
+  }
+};
+
+int free_port()
+{
+  Socket s;
+  return s.port;
+}
+
+float f32(const std::string& b, size_t at)
+{
+  float v;
+  memcpy(&v, b.data() + at, 4);
+  return v;
+}
+int32_t i32(const std::string& b, size_t at)
+{
+  int32_t v;
+  memcpy(&v, b.data() + at, 4);
+  return v;
+}
+
+// What one copy's data output said at one moment: the x, y, z of its
+// aircraft slots 0 (its own) and 1 (the other copy's).
+struct report {
+  double t;   // s, when the test received it
+  double own[3], other[3];
+};
+
+struct Copy {
+  fs::path data, prefs;
+  int port = 0;
+  pid_t pid = -1;
+  Socket out;                 // its data output's destination
+  std::vector<report> said;
+
+  std::string errors() const { return slurp(data / "Error.out"); }
+  void prepare(int partner_port, int platform_port)
+  {
+    prepare_program(data, prefs, [&] {
+      memset(net.use_ip, 0, sizeof net.use_ip);
+      net.own_port = port;
+      auto aim = [](int slot, int to) {
+        net.use_ip[slot] = 1;
+        memset(net.str_ipad_them[slot], 0, 16);
+        memcpy(net.str_ipad_them[slot], "127.0.0.1", 9);
+        snprintf(net.str_port_them[slot], sizeof net.str_port_them[slot], "%d", to);
+      };
+      aim(0, partner_port);     // the message partner: the other copy
+      aim(11, platform_port);   // a motion platform: the copy opens on the network screen
+      aim(12, out.port);        // the data output
+      for (int k = 0; k < DATA_CHANNELS; k++) set.Binet[k] = set.Bdisk[k] = set.Bgraf[k] = set.Breal[k] = 0;
+      set.Binet[20] = set.Binet[21] = set.Binet[22] = 1;
+      set.net_dat_rate = 20;
+    });
+  }
+  void start()
+  {
+    pid = fork();
+    if (pid == 0) {
+      const fs::path s = data / "said.txt";
+      freopen(s.c_str(), "w", stdout);
+      freopen(s.c_str(), "a", stderr);
+      // On the wall clock, as a pilot flies; a cap on frames only in case
+      // the quit never comes.
+      execl(AV_AEROVANT_EXE, AV_AEROVANT_EXE, "--data", data.c_str(), "--prefs", prefs.c_str(), "--frames",
+            "100000", "--window", "256x192", (char*)nullptr);
+      _exit(127);
+    }
+  }
+  // Takes what the data output sent since the last call.
+  void listen(clock_type::time_point t0)
+  {
+    for (;;) {
+      pollfd p{out.fd, POLLIN, 0};
+      if (poll(&p, 1, 0) <= 0) return;
+      char b[4096];
+      const ssize_t n = recv(out.fd, b, sizeof b, 0);
+      if (n <= 0) return;
+      const std::string g(b, (size_t)n);
+      if (g.compare(0, 4, "DATA") || g.size() != 3 * 36 + 23) continue;
+      report r{seconds_since(t0), {}, {}};
+      for (int k = 0; k < 3; k++) {
+        const size_t at = 6 + 36 * (size_t)k;
+        const int ch = i32(g, at);
+        if (ch < 20 || ch > 22) continue;
+        r.own[ch - 20] = f32(g, at + 4);
+        r.other[ch - 20] = f32(g, at + 8);
+      }
+      said.push_back(r);
+    }
+  }
+  bool ended()
+  {
+    if (pid < 0) return true;
+    if (waitpid(pid, nullptr, WNOHANG) != pid) return false;
+    pid = -1;
+    return true;
+  }
+  ~Copy()
+  {
+    if (pid > 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+};
+
+// The copy's own position at time t, between the two reports around it.
+bool own_at(const std::vector<report>& r, double t, double out[3])
+{
+  for (size_t i = 1; i < r.size(); i++) {
+    if (r[i].t < t) continue;
+    if (r[i - 1].t > t) return false;
+    const double w = r[i].t > r[i - 1].t ? (t - r[i - 1].t) / (r[i].t - r[i - 1].t) : 0;
+    for (int k = 0; k < 3; k++) out[k] = r[i - 1].own[k] + w * (r[i].own[k] - r[i - 1].own[k]);
+    return true;
+  }
+  return false;
+}
+
+// Placement text: longitude, latitude, heading, metres, m/s.
+std::string placement(double lat, double lon, int psi, int alt, int v)
+{
+  char t[64];
+  snprintf(t, sizeof t, "Map Placement  %07d%07d%03d%06d%05d", (int)std::lround((lon + 500) * 10000),
+           (int)std::lround((lat + 500) * 10000), psi, alt, v);
+  return t;
+}
+
+}  // namespace
+
+TEST(Peers, EachCopySeesTheOthersAircraftWhereThatCopyReportsIt)
+{
+  const fs::path d = fs::temp_directory_path() / ("av_peers_" + std::to_string(getpid()));
+  fs::remove_all(d);
+  Socket platform;
+  Copy a, b;
+  a.data = d / "a", a.prefs = d / "a_prefs", a.port = free_port();
+  b.data = d / "b", b.prefs = d / "b_prefs", b.port = free_port();
+  ASSERT_NE(a.port, b.port);
+  a.prepare(b.port, platform.port);
+  b.prepare(a.port, platform.port);
+  ASSERT_FALSE(HasFatalFailure());
+  const double lat = set.cus_lat, lon = set.cus_lon;   // where b starts, read by its preparation
+
+  const auto t0 = clock_type::now();
+  a.start();
+  b.start();
+  auto wait_for = [&](const std::function<bool()>& what, double s) {
+    const double end = seconds_since(t0) + s;
+    while (seconds_since(t0) < end) {
+      a.listen(t0);
+      b.listen(t0);
+      if (what()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return what();
+  };
+  // Both open on the network screen and hear each other there.
+  const std::string connected = "says \"I am receiving!\"; this copy is now connected.";
+  ASSERT_TRUE(wait_for([&] { return a.errors().find(connected) != std::string::npos; }, 30)) << a.errors();
+  ASSERT_TRUE(wait_for([&] { return b.errors().find(connected) != std::string::npos; }, 30)) << b.errors();
+
+  // An instructor puts both in the air, on crossing courses a few
+  // kilometres apart, which takes each to the flight.
+  Socket instructor("127.0.0.2");
+  instructor.command(a.port, placement(lat + 0.02, lon, 0, 900, 75));
+  instructor.command(b.port, placement(lat + 0.03, lon - 0.02, 90, 1000, 70));
+  const double placed = seconds_since(t0);
+  wait_for([] { return false; }, 9);
+  instructor.command(a.port, "quit           ");
+  instructor.command(b.port, "quit           ");
+  EXPECT_TRUE(wait_for([&] { return a.ended() && b.ended(); }, 30)) << a.errors() << b.errors();
+
+  // From 2 s after the placement (the snapshots start after it), each view
+  // of the other is within 15 m of where the other says it is.
+  struct pair_of {
+    const char* who;
+    const Copy& viewer;
+    const Copy& seen;
+  } pairs[] = {{"a sees b", a, b}, {"b sees a", b, a}};
+  for (const auto& p : pairs) {
+    SCOPED_TRACE(p.who);
+    int compared = 0;
+    double worst = 0, travelled = 0;
+    double first[3] = {}, last[3] = {};
+    double first_near = -1;   // s after the placement of the first view within 15 m
+    for (const report& r : p.viewer.said) {
+      if (r.t < placed || r.t > placed + 8.5) continue;
+      double truth[3];
+      if (!own_at(p.seen.said, r.t, truth)) continue;
+      const double dx = r.other[0] - truth[0], dy = r.other[1] - truth[1], dz = r.other[2] - truth[2];
+      const double e = std::sqrt(dx * dx + dy * dy + dz * dz);
+      if (first_near < 0 && e < 15) first_near = r.t - placed;
+      if (r.t < placed + 2) continue;
+      worst = std::fmax(worst, e);
+      if (!compared) memcpy(first, truth, sizeof first);
+      memcpy(last, truth, sizeof last);
+      compared++;
+      EXPECT_LT(e, 15.0) << "at " << r.t - placed << " s: seen " << r.other[0] << " " << r.other[1] << " "
+                         << r.other[2] << ", reported " << truth[0] << " " << truth[1] << " " << truth[2];
+    }
+    travelled = std::sqrt((last[0] - first[0]) * (last[0] - first[0]) + (last[2] - first[2]) * (last[2] - first[2]));
+    printf("%s: within 15 m %.2f s after the placement; from 2 s on %d views compared, worst %.2f m; the seen "
+           "aircraft flew %.0f m meanwhile\n",
+           p.who, first_near, compared, worst, travelled);
+    EXPECT_GE(compared, 40) << "the views of 6.5 s at twenty a second, less a slow machine's losses";
+    EXPECT_GT(travelled, 350.0) << "the seen aircraft was flying";
+  }
+  if (!HasFailure()) fs::remove_all(d);
+}
