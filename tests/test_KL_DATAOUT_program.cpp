@@ -347,4 +347,46 @@ TEST_F(DataOutRun, TheTrainingDeviceBoxOnTheEquipmentScreenIsKeptAndSendsTheTrai
   mnw.quorvane = 0;
 }
 
+
+TEST_F(DataOutRun, TheMapsLowerPlatformButtonSendsTheCrashNoticeOnlyForATrainingDevice)
+{
+  for (int training : {1, 0}) {
+    SCOPED_TRACE(training ? "training device" : "no training device");
+    frame_no = 0;
+    at_frame.clear();
+    peer.all.clear();
+    at_frame[5] = [this, training] {
+      mnw.quorvane = training;
+      set.net_dat_rate = 1;
+      aim(11);
+    };
+    at_frame[20] = [] { APPLICATION_handlemenu(402); };   // the map
+    int map_open = 0;
+    at_stage = [&](const char* stage) {
+      if (!strcmp(stage, "net_listen") && frame_no + 1 == 30) {
+        map_open = mnw.top_win == 1;
+        // The button's middle, in the window's units.
+        mnw.mx = mnw.win_dx / 2 - 3 * 14, mnw.my = 16, mnw.mouse_clicked = 1;
+      }
+      if (!strcmp(stage, "present")) peer.drain(frame_no + 1);
+    };
+    run(40, "");
+    EXPECT_EQ(map_open, 1);
+    int notices = 0;
+    for (const auto& g : peer.labelled("QUOR", 0, 41)) {
+      const frame_parts p = split(g.bytes);
+      ASSERT_TRUE(p.ok);
+      if (p.payload.size() != 12) continue;
+      notices++;
+      EXPECT_EQ(g.frame, 30);
+      EXPECT_EQ(g.bytes[4], 0) << "index 0";
+      EXPECT_EQ(i32(p.payload, 0), -990);
+      EXPECT_EQ(i32(p.payload, 4), 0);
+      EXPECT_EQ(i32(p.payload, 8), -999);
+    }
+    EXPECT_EQ(notices, training);
+  }
+  mnw.quorvane = 0;
+}
+
 }  // namespace
