@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "DO_MAPS.h"
+#include "KL_DATAOUT.h"
 #include "KL_NET.h"
 #include "KL_TYPES.h"
 #include "KL_TYPES_world.h"
@@ -418,10 +419,15 @@ TEST_F(Net, DataAndSelectionsWithAndWithoutTheAddressTextApplyEveryRecord)
   std::string sel(9, '\0');
   put_le(sel, 0, 3);
   put_le(sel, 4, 17);
+  // A selection also records every channel's group, the rule of which of
+  // its items exist: the propellers' (4) and the landing gear's (5) here.
+  memset(g_use_type, 0, sizeof g_use_type);
   peer.send_to(port, frame("DSEL", sel, '0', 0, false));           // 15 bytes: two groups
   listen();
   EXPECT_EQ(set.Binet[3], 1);
   EXPECT_EQ(set.Binet[17], 1);
+  EXPECT_EQ(g_use_type[25], 4);
+  EXPECT_EQ(g_use_type[54], 5);
   peer.send_to(port, frame("USEL", sel.substr(0, 7), '0', 0, false));   // 14 bytes: one
   listen();
   EXPECT_EQ(set.Binet[3], 0);
