@@ -249,6 +249,7 @@ int foil_write_checked(const char* path)
   }
   int err = 0;
   bool ok = read_guarded(temp.c_str(), kScratch) && same_as_written(kEdit, kScratch);
+  if (ok) hold_save_for_tests();
   if (ok && rename(temp.c_str(), native.c_str()) != 0) ok = false, err = errno;
   if (!ok) {
     unlink(temp.c_str());

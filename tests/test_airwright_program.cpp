@@ -24,6 +24,7 @@
 #include "platform.h"
 #include "test_support.h"
 #include "own_x_server.h"
+#include "killed_save.h"
 
 void APPLICATION_update() { pln_update(); }
 void APPLICATION_handlekey(int kind, int code) { pln_handlekey(kind, code); }
@@ -102,6 +103,7 @@ struct window_place { float x, y, dy; };   // lower-left corner and height of an
 struct layout_t {
   place file, item_new, item_save_as, item_save;
   float nuke_x, nuke_y, nuke_dx;
+  float dialog_x, dialog_y;            // lower-left corner of the open dialog
   place standard;                      // the menu of the general windows
   std::map<int, place> standard_items; // by command code
   std::map<int, window_place> windows;
@@ -148,6 +150,8 @@ layout_t layout(const fs::path& data, const fs::path& prefs)
     MACIBM_startwind(w, "layout");
     l.windows[w] = {mnw.win_x, mnw.win_y, mnw.win_dy};
   }
+  MACIBM_startwind(998, "layout");
+  l.dialog_x = mnw.win_x, l.dialog_y = mnw.win_y;
   MACIBM_startwind(997, "layout");
   l.nuke_x = mnw.win_x, l.nuke_y = mnw.win_y, l.nuke_dx = mnw.win_dx;
   fs::remove_all(prefs);
@@ -684,39 +688,106 @@ TEST_F(Airwright, TheStartRemovesTheTemporariesOfInterruptedSaves)
   EXPECT_EQ(lines, 2) << err;
 }
 
-// The aircraft remembered from the last run, gone or damaged: the start
-// says so on screen naming it, opens a new aircraft, and a plain Save asks
-// for a name instead of writing over the file.
-TEST_F(Airwright, ARememberedAircraftThatDoesNotReadIsToldAndNotSavedOver)
+// A damaged aircraft, remembered from the last run or chosen with Open
+// (its row clicked in the real open dialog, which lists the folder with
+// its middle entry selected and has no field to type a name in): the
+// alert names the file, and neither Save nor Quit writes over it.  At the
+// start a new aircraft takes its place and Save asks for a name; after
+// Open the aircraft being edited stays, and Save writes its own file.
+TEST_F(Airwright, ADamagedAircraftRememberedOrOpenedIsToldAndNotSavedOver)
 {
   const layout_t l = layout(data, prefs);
+  ASSERT_GT(l.dialog_x, 0);
   ASSERT_EQ(run(40, save_as(5, l, {'X'})), 0) << slurp(data / "Error.out");
-  const fs::path x = data / "Aircraft" / "x.acf";
+  const fs::path x = data / "Aircraft" / "x.acf", bad = data / "Aircraft" / "bad.acf";
   const std::string sound = slurp(x), remembered = slurp(prefs / "Avsuite 6 Airwright.prf");
   ASSERT_GT(sound.size(), 1000u);
   std::string random(5000, 0);
   noise(random.data(), random.size(), 3);
-  const struct { const char* what; std::string bytes; bool gone; } cases[] = {
+  std::string other_version = sound;
+  other_version[1] = 0x71;   // version 625: neither version the reader takes
+  const struct { const char* what; std::string bytes; bool gone; } damage[] = {
       {"gone", "", true},
       {"zero length", "", false},
       {"random bytes", random, false},
       {"cut short", sound.substr(0, sound.size() / 2), false},
+      {"another version", other_version, false},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    spit(prefs / "Avsuite 6 Airwright.prf", remembered);
-    if (c.gone) fs::remove(x);
-    else spit(x, c.bytes);
-    ASSERT_EQ(run(25, click(5, l.file) + click(10, l.item_save)), 0) << slurp(d / "out.txt");
-    const std::string said = slurp(data / "Error.out");
-    EXPECT_NE(said.find("I could not open the airplane you were editing last time!\n" + x.string()),
-              std::string::npos) << said;
-    EXPECT_NE(said.find("A new airplane is open in its place"), std::string::npos);
-    EXPECT_EQ(fs::exists(x), !c.gone);
-    if (!c.gone) {
-      EXPECT_EQ(slurp(x), c.bytes) << "not saved over";
+  // "bad.acf" sorts before "x.acf": the dialog selects x.acf, the second of
+  // two, and bad.acf's row is the one above (10 units higher).
+  const place bad_row = {l.dialog_x + 28 + 100, l.dialog_y + 168 + 10};
+  const std::string opened = command(5, l, 101) + click(20, bad_row) + click(30, l.file) + click(35, l.item_save);
+  for (const bool at_start : {true, false})
+    for (const auto& c : damage) {
+      if (!at_start && c.gone) continue;   // the dialog lists only what is there
+      SCOPED_TRACE(std::string(c.what) + (at_start ? ", remembered" : ", opened"));
+      const fs::path f = at_start ? x : bad;
+      spit(prefs / "Avsuite 6 Airwright.prf", remembered);
+      spit(x, sound);
+      if (c.gone) fs::remove(f);
+      else spit(f, c.bytes);
+      ASSERT_EQ(run(50, at_start ? click(5, l.file) + click(10, l.item_save) : opened), 0) << slurp(d / "out.txt");
+      const std::string said = slurp(data / "Error.out");
+      const std::string p = slurp(prefs / "Avsuite 6 Airwright.prf");
+      ASSERT_EQ(p.size(), 40837u);
+      if (at_start) {
+        EXPECT_NE(said.find("I could not open the airplane you were editing last time!\n" + f.string() + "\n"),
+                  std::string::npos) << said;
+        EXPECT_NE(said.find("A new airplane is open in its place"), std::string::npos);
+        EXPECT_EQ(std::string(p.data() + 5 + 500 * 8), "") << "forgotten";
+      } else {
+        EXPECT_NE(said.find("I could not open this airplane!\nPerhaps it is an old version?\n" + f.string() + "\n"),
+                  std::string::npos) << said;
+        EXPECT_NE(said.find("The airplane you were editing is still open."), std::string::npos);
+        EXPECT_EQ(std::string(p.data() + 5 + 500 * 8), x.string()) << "still the one remembered";
+        EXPECT_EQ(slurp(x).size(), sound.size()) << "Save wrote the aircraft being edited to its own file";
+      }
+      EXPECT_EQ(fs::exists(f), !c.gone);
+      if (!c.gone) EXPECT_EQ(slurp(f), c.bytes) << "not saved over";
+      EXPECT_TRUE(save_temporaries({x.parent_path()}).empty());
+      fs::remove(bad);
     }
-    const std::string p = slurp(prefs / "Avsuite 6 Airwright.prf");
-    EXPECT_EQ(std::string(p.data() + 5 + 500 * 8), "") << "forgotten";
-  }
+}
+
+// A save killed with SIGKILL between its temporary and the rename: the
+// aircraft file is as it was before the save, and the next start removes
+// the temporary with one line in "Error.out".  The same edit and Save left
+// to finish does change the file, so the kill is what kept it.
+TEST_F(Airwright, ASaveKilledMidwayKeepsTheFileAndTheNextStartRemovesItsTemporary)
+{
+  const layout_t l = layout(data, prefs);
+  ASSERT_EQ(run(60, save_as(5, l, {'X'})), 0) << slurp(data / "Error.out");
+  const fs::path x = data / "Aircraft" / "x.acf";
+  const std::string before = slurp(x);
+  ASSERT_EQ(before.size(), 454985u);
+  // F1 fairs the fuselage; then File, Save.
+  const std::string edit_and_save = key(5, 0x70) + click(10, l.file) + click(15, l.item_save);
+  spit(d / "script.txt", edit_and_save);
+  const killed_save k = run_killed_in_save({AV_AIRWRIGHT_EXE, "--data", data.string(), "--prefs", prefs.string(),
+                                            "--fixed-dt", "0.02", "--frames", "60", "--events",
+                                            (d / "script.txt").string()},
+                                           {x.parent_path()}, d / "out.txt");
+  ASSERT_TRUE(k.killed) << "no save seen; exit " << k.status << slurp(data / "Error.out");
+  EXPECT_EQ(k.temporary.parent_path(), x.parent_path());
+  EXPECT_EQ(k.temporary.filename().string().rfind("x.acf.", 0), 0u) << k.temporary;
+  EXPECT_EQ(slurp(x), before) << "the old file whole";
+
+  ASSERT_EQ(run(5, ""), 0) << slurp(data / "Error.out");
+  const std::string said = slurp(data / "Error.out");
+  EXPECT_FALSE(fs::exists(k.temporary));
+  EXPECT_TRUE(save_temporaries({x.parent_path()}).empty());
+  int removed = 0;
+  for (size_t at = said.find("the temporary file of a save that was interrupted"); at != std::string::npos;
+       at = said.find("the temporary file of a save that was interrupted", at + 1))
+    removed++;
+  EXPECT_EQ(removed, 1) << said;
+  EXPECT_NE(said.find("Removed \"" + k.temporary.string() + "\""), std::string::npos) << said;
+  EXPECT_EQ(said.find("could not open"), std::string::npos) << said;
+  EXPECT_EQ(slurp(x), before);
+
+  ASSERT_EQ(run(30, edit_and_save), 0) << slurp(data / "Error.out");
+  const std::string saved = slurp(x);
+  EXPECT_EQ(saved.size(), before.size());
+  EXPECT_NE(saved, before) << "the edit reaches the file when the save is let finish";
+  EXPECT_TRUE(save_temporaries({x.parent_path()}).empty());
 }

@@ -111,6 +111,7 @@ static int write_checked(const char* path)
     }
     if (!ok) err = 0;
   }
+  if (ok) hold_save_for_tests();
   if (ok && rename(temp.c_str(), native.c_str()) != 0) ok = false, err = errno;
   if (ok) sync_folder_of(native.c_str());
   if (!ok) {

@@ -453,6 +453,11 @@ int read_terrain(int all)
         planexyz[i][j][1] = el;
         code_to_state(&landuse[i][j], planest[i][j], &tex_polys[i][j], &i_in[i][j], &j_in[i][j],
                       &ter_body_id[i][j], code, version);
+        // A node whose land use is neither a land use nor one of the tile's
+        // custom textures is damage (noise in the grid), and the editor
+        // would save it back: the tile is refused.
+        if (landuse[i][j] < 0 || landuse[i][j] >= CUS_TEX_SLOT0 + TILE_TEX_NAMES)
+          fatal("Found a node whose land use is no land use!", "This is not acceptable!", "The file is", path);
       } else {
         sea_node(i, j, lat0, lon0);
       }
