@@ -167,6 +167,9 @@ int pln_winmain()
 int check_acf_save()
 {
   if (!pset.acf_mod) return 1;
+  // Told to end by the system, nobody answers the question: the changes go
+  // to a recovery copy beside the file, which stays as it was.
+  if (MACIBM_told_to_end() && write_acf_recovery_copy()) return 1;
   switch (MACIBM_nuke_alert(pset.plane_name[0], 1)) {
     case 1: return write_acf(0) ? 1 : 0;
     case 2: return 1;

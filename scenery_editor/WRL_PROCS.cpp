@@ -255,6 +255,9 @@ void init_planet()
 int handle_save(int what, int dirty, int can_cancel)
 {
   if (!dirty) return 1;
+  // Told to end by the system, nobody answers the question: the changes go
+  // to a recovery copy beside the file, which stays as it was.
+  if (MACIBM_told_to_end() && write_anything_recovery_copy(what)) return 1;
   const char* name = what == WRL_MODE_AIRPORTS ? "Airport file"
                      : what == WRL_MODE_NAVAIDS ? "Navaid file"
                                                 : "Terrain file";

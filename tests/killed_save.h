@@ -1,7 +1,8 @@
 // A program killed with SIGKILL in the middle of a real save: it runs with
 // AV_TEST_HOLD_SAVE, so each save waits between its temporary being whole
 // and the rename over the old file, and is killed the moment the first
-// temporary of a save shows in one of the folders watched.
+// temporary of a save shows in one of the folders watched.  Also a program
+// told to end by the system (SIGTERM) once its script has run.
 #pragma once
 
 #include <csignal>
@@ -84,4 +85,42 @@ inline killed_save run_killed_in_save(const std::vector<std::string>& argv,
     }
     usleep(1000);
   }
+}
+
+// Runs `argv` (its output to `out`); `settle_s` seconds after the file
+// `ready` shows (a report the program opens once it runs) sends SIGTERM.
+// The exit status, or -1 when it had not ended `limit_s` seconds later (it
+// is then killed) or never got going.
+inline int run_until_sigterm(const std::vector<std::string>& argv, const std::filesystem::path& out,
+                             const std::filesystem::path& ready, int settle_s, int limit_s = 60)
+{
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(fd, 1);
+    dup2(fd, 2);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  int st = 0;
+  bool going = false;
+  for (int i = 0; i < limit_s * 100 && !going; i++) {
+    if (waitpid(pid, &st, WNOHANG) == pid) return -1;
+    going = std::filesystem::exists(ready);
+    usleep(10000);
+  }
+  if (going) {
+    sleep((unsigned)settle_s);
+    kill(pid, SIGTERM);
+    for (int i = 0; i < limit_s * 100; i++) {
+      if (waitpid(pid, &st, WNOHANG) == pid) return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+      usleep(10000);
+    }
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, &st, 0);
+  return -1;
 }

@@ -791,3 +791,38 @@ TEST_F(Airwright, ASaveKilledMidwayKeepsTheFileAndTheNextStartRemovesItsTemporar
   EXPECT_NE(saved, before) << "the edit reaches the file when the save is let finish";
   EXPECT_TRUE(save_temporaries({x.parent_path()}).empty());
 }
+
+// Told to end by the system (SIGTERM) with the aircraft changed, nobody
+// answers the save question: the changes go to "x (recovered).acf" beside
+// the file, which stays as it was, and a line in "Error.out" says where.
+TEST_F(Airwright, SigtermKeepsTheChangesInARecoveryCopyBesideTheFile)
+{
+  const layout_t l = layout(data, prefs);
+  ASSERT_EQ(run(60, save_as(5, l, {'X'})), 0) << slurp(data / "Error.out");
+  const fs::path x = data / "Aircraft" / "x.acf", copy = data / "Aircraft" / "x (recovered).acf";
+  const std::string before = slurp(x);
+  ASSERT_EQ(before.size(), 454985u);
+  spit(d / "script.txt", key(5, 0x70));   // F1 fairs the fuselage
+  fs::remove(data / "Error.out");
+  EXPECT_EQ(run_until_sigterm({AV_AIRWRIGHT_EXE, "--data", data.string(), "--prefs", prefs.string(), "--fixed-dt",
+                               "0.02", "--frames", "1000000", "--events", (d / "script.txt").string()},
+                              d / "out.txt", data / "Error.out", 5),
+            0) << slurp(d / "out.txt");
+  EXPECT_EQ(slurp(x), before) << "the file left as it was";
+  const std::string kept = slurp(copy);
+  ASSERT_EQ(kept.size(), before.size()) << slurp(data / "Error.out");
+  EXPECT_NE(kept, before) << "the changes are in the copy";
+  EXPECT_NE(slurp(data / "Error.out").find("Told to end by the system: the changes to x.acf are kept in \"" +
+                                           copy.string() + "\"; x.acf is left as it was.\n"),
+            std::string::npos) << slurp(data / "Error.out");
+  EXPECT_TRUE(save_temporaries({x.parent_path()}).empty());
+  // The copy opens as an aircraft file: the next start on it reads it.
+  std::string p = slurp(prefs / "Avsuite 6 Airwright.prf");
+  ASSERT_EQ(p.size(), 40837u);
+  EXPECT_EQ(std::string(p.data() + 5 + 500 * 8), x.string()) << "the file remembered, not the copy";
+  std::fill(p.begin() + 5 + 500 * 8, p.begin() + 5 + 500 * 9, '\0');
+  memcpy(&p[5 + 500 * 8], copy.c_str(), copy.string().size());
+  spit(prefs / "Avsuite 6 Airwright.prf", p);
+  ASSERT_EQ(run(3, ""), 0);
+  EXPECT_EQ(slurp(data / "Error.out").find("could not open"), std::string::npos) << slurp(data / "Error.out");
+}

@@ -201,3 +201,36 @@ TEST_F(TerrasmithEditProgram, ASaveKilledMidwayKeepsTheTileAndTheNextStartRemove
   EXPECT_EQ(after.code(20, 20), custom_code(0, 0, 0, 4, 0)) << "the edit reaches the tile when the save is let finish";
   EXPECT_TRUE(save_temporaries({tile.parent_path()}).empty());
 }
+
+// Told to end by the system (SIGTERM) with the tile changed, nobody answers
+// the save question: the changes go to "+33-119 (recovered).env" beside
+// the tile, which stays as it was, and a line in "Error.out" says where.
+TEST_F(TerrasmithEditProgram, SigtermKeepsTheChangesInARecoveryCopyBesideTheTile)
+{
+  Script s;
+  double x = 0, y = 0;
+  s.click(30, 650 - 18 * 6 + 4);   // the apply tool
+  cell_xy(before, 5, 5, &x, &y);   // custom texture 0 picked with "L"
+  const std::string at = " " + std::to_string(x) + " " + std::to_string(y) + "\n";
+  s.text += std::to_string(s.frame) + " move" + at + std::to_string(s.frame + 1) + " move" + at +
+            std::to_string(s.frame + 1) + " keydown 0x4C\n" + std::to_string(s.frame + 2) + " keyup 0x4C\n";
+  s.frame += 4;
+  cell_xy(before, 20, 20, &x, &y);
+  s.click(x, y);
+  spit(d / "script.txt", s.text);
+  fs::remove(data / "Error.out");
+  EXPECT_EQ(run_until_sigterm({AV_TERRASMITH_EXE, "--data", data.string(), "--prefs", prefs.string(), "--fixed-dt",
+                               "0.02", "--frames", "1000000", "--events", (d / "script.txt").string()},
+                              d / "out.txt", data / "Error.out", 5),
+            0) << slurp(d / "out.txt");
+  EXPECT_EQ(slurp(tile), before.bytes) << "the tile left as it was";
+  const fs::path copy = tile.parent_path() / "+33-119 (recovered).env";
+  const Tile kept{slurp(copy)};
+  ASSERT_EQ(kept.bytes.size(), before.bytes.size()) << slurp(data / "Error.out");
+  EXPECT_EQ(kept.code(20, 20), custom_code(0, 0, 0, 4, 0)) << "the change is in the copy";
+  EXPECT_EQ(kept.code(30, 30), before.code(30, 30));
+  EXPECT_NE(slurp(data / "Error.out").find("Told to end by the system: the changes to +33-119.env are kept in \"" +
+                                           copy.string() + "\"; +33-119.env is left as it was.\n"),
+            std::string::npos) << slurp(data / "Error.out");
+  EXPECT_TRUE(save_temporaries({tile.parent_path()}).empty());
+}

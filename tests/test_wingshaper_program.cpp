@@ -385,3 +385,30 @@ TEST_F(WingshaperProgram, ASaveKilledMidwayKeepsTheFileAndTheNextStartRemovesIts
   EXPECT_NE(slurp(g), before) << "the edit reaches the file when the save is let finish";
   EXPECT_TRUE(save_temporaries({g.parent_path()}).empty());
 }
+
+// Told to end by the system (SIGTERM) with the airfoil changed, nobody
+// answers the save question: the changes go to "g (recovered).afl" beside
+// the file, which stays as it was, and a line in "Error.out" says where.
+TEST_F(WingshaperProgram, SigtermKeepsTheChangesInARecoveryCopyBesideTheFile)
+{
+  const layout_t l = layout(data, prefs);
+  ASSERT_EQ(run(120, save_as(5, l, {'G'})), 0);
+  const fs::path g = data / "Airfoils" / "g.afl", copy = data / "Airfoils" / "g (recovered).afl";
+  const std::string before = slurp(g);
+  spit(d / "script.txt", click(5, kReynoldsUp));
+  fs::remove(data / "Error.out");
+  EXPECT_EQ(run_until_sigterm({AV_WINGSHAPER_EXE, "--data", data.string(), "--prefs", prefs.string(), "--fixed-dt",
+                               "0.02", "--frames", "1000000", "--events", (d / "script.txt").string()},
+                              d / "out.txt", data / "Error.out", 5),
+            0) << slurp(d / "out.txt");
+  EXPECT_EQ(slurp(g), before) << "the file left as it was";
+  const std::vector<std::string> kept = lines_of(slurp(copy));
+  ASSERT_EQ(kept.size(), 726u) << slurp(data / "Error.out");
+  EXPECT_EQ(std::stod(words_of(kept[3]).at(0)), 14.5) << "the changed Reynolds number is in the copy";
+  EXPECT_NE(slurp(data / "Error.out").find("Told to end by the system: the changes to g.afl are kept in \"" +
+                                           copy.string() + "\"; g.afl is left as it was.\n"),
+            std::string::npos) << slurp(data / "Error.out");
+  EXPECT_TRUE(save_temporaries({g.parent_path()}).empty());
+  EXPECT_EQ(std::string(prefs_file().data() + 5 + offsetof(foil_set_struct, foil_path)), g.string())
+      << "the file remembered, not the copy";
+}
