@@ -84,7 +84,7 @@ static void read_tile_guarded()
   snprintf(refused_tile, sizeof refused_tile, "%s", path);
   sea_terrain();
   MACIBM_alert(win, "I could not read this scenery file!", path,
-               "It is damaged: empty, cut short, of another format, or holding a value that is no number.",
+               "It is damaged: empty, cut short, of another format, or holding a value that is no number or no land use.",
                "Its square is shown as sea, and it will not be saved over.", 15);
 }
 

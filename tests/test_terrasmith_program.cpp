@@ -334,6 +334,8 @@ TEST_F(TerrasmithProgram, ADamagedTileAtTheStartIsToldAndTheEditorRuns)
         << errors();
     EXPECT_NE(errors().find(tile.string() + "\n"), std::string::npos) << errors();
     EXPECT_NE(errors().find(c.said), std::string::npos) << errors();
+    if (c.what == std::string("noise after the header"))
+      EXPECT_NE(errors().find("Found a node whose land use is no land use!"), std::string::npos) << errors();
     if (refused)
       EXPECT_NE(errors().find("I will not save over this scenery file: I could not read it!\n" + tile.string() + "\n"),
                 std::string::npos) << errors();
