@@ -794,7 +794,9 @@ TEST_F(Airwright, ASaveKilledMidwayKeepsTheFileAndTheNextStartRemovesItsTemporar
 
 // Told to end by the system (SIGTERM) with the aircraft changed, nobody
 // answers the save question: the changes go to "x (recovered).acf" beside
-// the file, which stays as it was, and a line in "Error.out" says where.
+// the file, which stays as it was, and a line in "Error.out" says where; a
+// changed weapon never saved goes to "Untitled (recovered).wpn" in the
+// weapons folder.
 TEST_F(Airwright, SigtermKeepsTheChangesInARecoveryCopyBesideTheFile)
 {
   const layout_t l = layout(data, prefs);
@@ -802,7 +804,14 @@ TEST_F(Airwright, SigtermKeepsTheChangesInARecoveryCopyBesideTheFile)
   const fs::path x = data / "Aircraft" / "x.acf", copy = data / "Aircraft" / "x (recovered).acf";
   const std::string before = slurp(x);
   ASSERT_EQ(before.size(), 454985u);
-  spit(d / "script.txt", key(5, 0x70));   // F1 fairs the fuselage
+  // F1 fairs the fuselage; a click in the weapon window changes the weapon
+  // being designed, which has no file yet.
+  ASSERT_TRUE(l.windows.count(600));
+  const window_place& w = l.windows.at(600);
+  spit(d / "script.txt", key(5, 0x70) + command(10, l, 600) + click(25, {w.x + 3, w.y + 3}) +
+                             click(30, {w.x + 15, w.y + w.dy - 10}));
+  fs::remove(data / "Weapons");   // a folder of its own for the weapon's copy
+  fs::create_directories(data / "Weapons");
   fs::remove(data / "Error.out");
   EXPECT_EQ(run_until_sigterm({AV_AIRWRIGHT_EXE, "--data", data.string(), "--prefs", prefs.string(), "--fixed-dt",
                                "0.02", "--frames", "1000000", "--events", (d / "script.txt").string()},
@@ -816,6 +825,11 @@ TEST_F(Airwright, SigtermKeepsTheChangesInARecoveryCopyBesideTheFile)
                                            copy.string() + "\"; x.acf is left as it was.\n"),
             std::string::npos) << slurp(data / "Error.out");
   EXPECT_TRUE(save_temporaries({x.parent_path()}).empty());
+  const fs::path weapon = data / "Weapons" / "Untitled (recovered).wpn";
+  EXPECT_TRUE(fs::exists(weapon)) << slurp(data / "Error.out");
+  EXPECT_NE(slurp(data / "Error.out").find("Told to end by the system: the changes to the new weapon are kept in \"" +
+                                           weapon.string() + "\""),
+            std::string::npos) << slurp(data / "Error.out");
   // The copy opens as an aircraft file: the next start on it reads it.
   std::string p = slurp(prefs / "Avsuite 6 Airwright.prf");
   ASSERT_EQ(p.size(), 40837u);
