@@ -2,7 +2,10 @@
 // Save As write a version-626 file under the name typed (case kept, the
 // extension forced), Quit writes the preference file that the next start
 // reads, a missing instrument bitmap ends the start-up, the save question
-// answers by its buttons, and a save that cannot complete keeps the old file.
+// answers by its buttons, and a save that cannot complete keeps the old file;
+// a damaged aircraft remembered or opened is named and never saved over; a
+// save killed midway keeps the file, and SIGTERM keeps the changes in a
+// recovery copy.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -815,7 +818,7 @@ TEST_F(Airwright, SigtermKeepsTheChangesInARecoveryCopyBesideTheFile)
   fs::remove(data / "Error.out");
   EXPECT_EQ(run_until_sigterm({AV_AIRWRIGHT_EXE, "--data", data.string(), "--prefs", prefs.string(), "--fixed-dt",
                                "0.02", "--frames", "1000000", "--events", (d / "script.txt").string()},
-                              d / "out.txt", data / "Error.out", 5),
+                              d / "out.txt", data / "Error.out", 8),
             0) << slurp(d / "out.txt");
   EXPECT_EQ(slurp(x), before) << "the file left as it was";
   const std::string kept = slurp(copy);

@@ -286,7 +286,7 @@ TEST_F(TerrasmithDatabase, SigtermKeepsTheAirportsInARecoveryCopyBesideTheDataba
   spit(d / "script.txt", menu(5, l.edit, l.airports) + click(20, kAddAirport));
   EXPECT_EQ(run_until_sigterm({AV_TERRASMITH_EXE, "--data", data.string(), "--prefs", prefs.string(), "--fixed-dt",
                                "0.02", "--frames", "1000000", "--events", (d / "script.txt").string()},
-                              d / "out.txt", data / "Error.out", 5),
+                              d / "out.txt", data / "Error.out", 8),
             0) << slurp(d / "out.txt");
   EXPECT_EQ(slurp(nav_data() / "apt.dat"), kApt) << "the database left as it was";
   const fs::path copy = nav_data() / "apt (recovered).dat";

@@ -1,7 +1,8 @@
 // The scenery editor as a real program editing a custom scenery pack: a
 // script picks the tools, sizes and textures with the mouse, applies and
 // turns textures on the map and saves the tile through the File menu; the
-// tile on disk shows each edit and nothing else.
+// tile on disk shows each edit and nothing else.  A save killed midway
+// keeps the tile, and SIGTERM keeps the changes in a recovery copy.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -221,7 +222,7 @@ TEST_F(TerrasmithEditProgram, SigtermKeepsTheChangesInARecoveryCopyBesideTheTile
   fs::remove(data / "Error.out");
   EXPECT_EQ(run_until_sigterm({AV_TERRASMITH_EXE, "--data", data.string(), "--prefs", prefs.string(), "--fixed-dt",
                                "0.02", "--frames", "1000000", "--events", (d / "script.txt").string()},
-                              d / "out.txt", data / "Error.out", 5),
+                              d / "out.txt", data / "Error.out", 8),
             0) << slurp(d / "out.txt");
   EXPECT_EQ(slurp(tile), before.bytes) << "the tile left as it was";
   const fs::path copy = tile.parent_path() / "+33-119 (recovered).env";

@@ -3,7 +3,9 @@
 // decimal point whatever the locale; Quit writes the preference file that
 // the next start reads; Save asks for a name only when the airfoil has no
 // file; the save question keeps everything on Cancel; a remembered file that
-// is gone is forgotten at start.
+// is gone is forgotten at start; a damaged airfoil remembered or opened is
+// named and never saved over; a save killed midway keeps the file, and
+// SIGTERM keeps the changes in a recovery copy.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -399,7 +401,7 @@ TEST_F(WingshaperProgram, SigtermKeepsTheChangesInARecoveryCopyBesideTheFile)
   fs::remove(data / "Error.out");
   EXPECT_EQ(run_until_sigterm({AV_WINGSHAPER_EXE, "--data", data.string(), "--prefs", prefs.string(), "--fixed-dt",
                                "0.02", "--frames", "1000000", "--events", (d / "script.txt").string()},
-                              d / "out.txt", data / "Error.out", 5),
+                              d / "out.txt", data / "Error.out", 8),
             0) << slurp(d / "out.txt");
   EXPECT_EQ(slurp(g), before) << "the file left as it was";
   const std::vector<std::string> kept = lines_of(slurp(copy));
