@@ -167,6 +167,9 @@ int pln_winmain()
 int check_acf_save()
 {
   if (!pset.acf_mod) return 1;
+  // Told to end by the system, nobody answers the question: the changes go
+  // to a recovery copy beside the file, which stays as it was.
+  if (MACIBM_told_to_end() && write_acf_recovery_copy()) return 1;
   switch (MACIBM_nuke_alert(pset.plane_name[0], 1)) {
     case 1: return write_acf(0) ? 1 : 0;
     case 2: return 1;
@@ -177,6 +180,17 @@ int check_acf_save()
 int check_wpn_save()
 {
   if (!pset.wpn_mod) return 1;
+  // Told to end by the system: the weapon too goes to a recovery copy, in
+  // the weapons folder for one never saved.
+  if (MACIBM_told_to_end()) {
+    const std::string copy = recovery_copy_path(pset.weapn_name, "", "Untitled", "wpn");
+    if (!copy.empty() && read_write_wpn(0, 24, copy.c_str(), 999)) {
+      const std::string name = pset.weapn_name;
+      tell_recovery_copy(name.empty() ? "the new weapon" : name.substr(name.rfind(':') + 1).c_str(),
+                         std::string(wpn_path) + copy);
+      return 1;
+    }
+  }
   switch (MACIBM_nuke_alert(pset.weapn_name, 1)) {
     case 1: read_write_wpn(0, 24, pset.weapn_name, 999); return 1;
     case 2: return 1;

@@ -13,6 +13,7 @@
 
 #include "FOIL_PROCS.h"
 #include "KL_BTN.h"
+#include "KL_EDIT.h"
 #include "KL_FILE.h"
 #include "KL_FOILS.h"
 #include "KL_GRAPH.h"
@@ -249,6 +250,7 @@ int foil_write_checked(const char* path)
   }
   int err = 0;
   bool ok = read_guarded(temp.c_str(), kScratch) && same_as_written(kEdit, kScratch);
+  if (ok) hold_save_for_tests();
   if (ok && rename(temp.c_str(), native.c_str()) != 0) ok = false, err = errno;
   if (!ok) {
     unlink(temp.c_str());
@@ -299,9 +301,24 @@ void foil_file_command(int code)
 
 int (*foil_ask_save)(const char* name, int cancel) = MACIBM_nuke_alert;
 
+// Told to end by the system, nobody answers the question: the changes go
+// to a recovery copy beside the file, which stays as it was.  1 when written.
+static int keep_recovery_copy()
+{
+  const std::string copy =
+      recovery_copy_path(fset.has_path ? fset.foil_path : "", (std::string(app_path) + "Airfoils:").c_str(),
+                         "Untitled", "afl");
+  if (copy.empty()) return 0;
+  char p[KL_STR];
+  snprintf(p, sizeof p, "%s", copy.c_str());
+  if (!foil_write_checked(p)) return 0;
+  tell_recovery_copy(fset.foil_name, copy);
+  return 1;
+}
+
 void check_foil_save(int code)
 {
-  if (!fset.foil_mod) {
+  if (!fset.foil_mod || (MACIBM_told_to_end() && keep_recovery_copy())) {
     foil_file_command(code);
     return;
   }

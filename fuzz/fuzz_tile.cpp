@@ -83,7 +83,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     put<int32_t>(s, (int32_t)(in.u32() % 100000000u));   // on the tile
     s += (char)in.next();
     s += (char)in.next();
-    put<int32_t>(s, (int32_t)(in.u32() & 0x7fffffff));
+    // The terrain code: any placement and orientation, a land use or custom
+    // texture the editor's reader takes (any other is a damaged tile).
+    const int32_t place = (int32_t)(in.u32() % 2000) * 1000000, turn = (int32_t)(in.next() % 5) * 100000;
+    put<int32_t>(s, place + turn + (int32_t)(in.u32() % (CUS_TEX_SLOT0 + TILE_TEX_NAMES)));
   }
   const size_t tail = in.at < in.n ? in.at : in.n;   // the input once through, then the rest
   in.at = tail;

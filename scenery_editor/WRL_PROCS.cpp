@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <sys/stat.h>
 
 #include "KL_BIG_FUN_tile.h"
 #include "KL_BIG_FUN_world.h"
@@ -82,7 +84,7 @@ static void read_tile_guarded()
   snprintf(refused_tile, sizeof refused_tile, "%s", path);
   sea_terrain();
   MACIBM_alert(win, "I could not read this scenery file!", path,
-               "It is damaged: empty, cut short, of another format, or holding a value that is no number.",
+               "It is damaged: empty, cut short, of another format, or holding a value that is no number or no land use.",
                "Its square is shown as sea, and it will not be saved over.", 15);
 }
 
@@ -253,6 +255,9 @@ void init_planet()
 int handle_save(int what, int dirty, int can_cancel)
 {
   if (!dirty) return 1;
+  // Told to end by the system, nobody answers the question: the changes go
+  // to a recovery copy beside the file, which stays as it was.
+  if (MACIBM_told_to_end() && write_anything_recovery_copy(what)) return 1;
   const char* name = what == WRL_MODE_AIRPORTS ? "Airport file"
                      : what == WRL_MODE_NAVAIDS ? "Navaid file"
                                                 : "Terrain file";
@@ -495,6 +500,15 @@ static void keep_prefs_in_range()
   if (!(mnw.prd >= 0.001f && mnw.prd <= 0.08f)) mnw.prd = 0.05f;
 }
 
+// Saves cut short leave their temporaries beside the file they were to
+// replace: the databases in a planet's (or pack's) "Earth nav data" folder
+// (':' notation), the tiles one folder down, in their ten-degree folders.
+static void remove_interrupted_tile_saves(const char* nav_folder)
+{
+  remove_interrupted_saves(nav_folder);
+  remove_interrupted_saves_below(nav_folder, "");
+}
+
 void wrl_start()
 {
   MACIBM_program = PROG_TERRASMITH;
@@ -525,9 +539,19 @@ void wrl_start()
   // Saves cut short before this run (the program killed while writing)
   // left their temporaries in the folders it saves into: the default
   // scenery's tile and database folders and each custom scenery's tiles.
-  remove_interrupted_saves(ear_path);
-  remove_interrupted_saves(mar_path);
-  if (cus_path[0]) remove_interrupted_saves_below(cus_path, "Earth nav data");
+  remove_interrupted_tile_saves(ear_path);
+  remove_interrupted_tile_saves(mar_path);
+  if (cus_path[0]) {
+    const std::string packs = plat_resolve_case(plat_native_path(cus_path));
+    if (!packs.empty() && plat_is_folder(packs))
+      for (const std::string& pack : plat_list_folder(packs)) {
+        const std::string p = packs + (packs.back() == '/' ? "" : "/") + pack;
+        struct stat st;
+        // A symbolic link, which may lead anywhere, is not followed.
+        if (lstat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+          remove_interrupted_tile_saves(plat_keep_native(p + "/Earth nav data/").c_str());
+      }
+  }
   wset.map_dirty = wset.apt_dirty = wset.nav_dirty = wset.has_overlay = 0;
   wset.drawtex = 1;
   wset.vec_mode = 7;

@@ -96,6 +96,24 @@ class Briefing : public ::testing::Test {
     ASSERT_LT(plat_parse_options((int)argv.size(), argv.data(), "wxdesk"), 0);
     ASSERT_EQ(wx_winmain(), 0) << slurp(data / "Error.out");
   }
+
+  // Where the menu title and its save item are: learned from runs in this
+  // process, the first to lay out the bar, the second to open the menu.
+  void save_item_place(float* tx, float* ty, float* ix, float* iy)
+  {
+    *ix = *iy = 0;
+    run_here(2, "");
+    *tx = (mnw.menux1[0] + mnw.menux2[0]) / 2, *ty = (mnw.menuy1[0] + mnw.menuy2[0]) / 2;
+    char open_menu[200];
+    snprintf(open_menu, sizeof open_menu, "2 move %g %g\n3 press %g %g\n4 release %g %g\n", *tx, *ty, *tx,
+             *ty, *tx, *ty);
+    run_here(6, open_menu);
+    for (int j = 0; j < 100; j++)
+      if (mnw.item_code[0][j] == 100 && mnw.item_name[0][j][0]) {
+        *ix = (mnw.itemx1[0][j] + mnw.itemx2[0][j]) / 2;
+        *iy = (mnw.itemy1[0][j] + mnw.itemy2[0][j]) / 2;
+      }
+  }
 };
 
 TEST_F(Briefing, MissingAirportFileIsAMessageAndTheProgramRuns)
@@ -237,20 +255,8 @@ TEST_F(Briefing, PickAndWrite)
        "KBBB 161350Z 09004KT 10SM 20/10 A3001\n"
        "KDDD 161345Z 27315G21KT 3SM -RA SCT030 BKN050 12/08 A2992\n");
 
-  // Where the menu title and its save item are: learned from runs in this
-  // process, the first to lay out the bar, the second to open the menu.
-  run_here(2, "");
-  const float tx = (mnw.menux1[0] + mnw.menux2[0]) / 2, ty = (mnw.menuy1[0] + mnw.menuy2[0]) / 2;
-  char open_menu[200];
-  snprintf(open_menu, sizeof open_menu, "2 move %g %g\n3 press %g %g\n4 release %g %g\n", tx, ty, tx,
-           ty, tx, ty);
-  run_here(6, open_menu);
-  int item = -1;
-  for (int j = 0; j < 100; j++)
-    if (mnw.item_code[0][j] == 100 && mnw.item_name[0][j][0]) item = j;
-  ASSERT_GE(item, 0);
-  const float ix = (mnw.itemx1[0][item] + mnw.itemx2[0][item]) / 2;
-  const float iy = (mnw.itemy1[0][item] + mnw.itemy2[0][item]) / 2;
+  float tx, ty, ix, iy;
+  save_item_place(&tx, &ty, &ix, &iy);
   ASSERT_GT(ix, 0);
 
   const fs::path lang = data / "Resources/text/english/Wxdesk.txt";
@@ -299,6 +305,52 @@ TEST_F(Briefing, PickAndWrite)
   EXPECT_FALSE(fs::exists(d / "Wxdesk.txt"));   // never the current folder
   for (const auto& e : fs::directory_iterator(data))
     EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+}
+
+// A weather file gone or damaged, on the default data: Save Briefing still
+// writes the briefing, which says where it has no report, the alert names
+// the weather file, and the weather file is left as it was (Wxdesk only
+// reads it).
+TEST_F(Briefing, ADamagedWeatherFileIsNamedAndLeftAsItWas)
+{
+  KL_init_constants();
+  char general[KL_STR];
+  snprintf(general, sizeof general, "%s", (prefs / "Avsuite 6 Aerovant.prf").string().c_str());
+  const int keep = MACIBM_program;
+  MACIBM_program = PROG_AEROVANT;
+  ASSERT_EQ(handle_prefs(0, 8, general), 1);   // the simulator has run: a weather file may be missing
+  MACIBM_program = keep;
+  float tx, ty, ix, iy;
+  save_item_place(&tx, &ty, &ix, &iy);
+  ASSERT_GT(ix, 0);
+  char script[300];
+  snprintf(script, sizeof script, "5 move %g %g\n6 press %g %g\n7 release %g %g\n10 move %g %g\n11 press %g %g\n12 release %g %g\n",
+           tx, ty, tx, ty, tx, ty, ix, iy, ix, iy, ix, iy);
+  std::string random(4000, 0);
+  noise(random.data(), random.size(), 11);
+  const fs::path metar = data / "metar.skf";
+  const struct { const char* what; std::string bytes; bool gone; const char* at_start; } damage[] = {
+      {"gone", "", true, "I could not find the weather file \"metar.skf\"!\n"},
+      {"zero length", "", false, nullptr},
+      {"random bytes", random, false, nullptr},
+      {"zero bytes", std::string(4000, '\0'), false, nullptr},
+      {"a line of a megabyte", std::string(1 << 20, 'K') + "\n", false, nullptr},
+  };
+  for (const auto& c : damage) {
+    SCOPED_TRACE(c.what);
+    fs::remove(data / "Wxdesk.txt");
+    if (c.gone) fs::remove(metar);
+    else spit(metar, c.bytes);
+    ASSERT_EQ(run_exe(30, script), 0) << slurp(data / "Error.out");
+    const std::string said = slurp(data / "Error.out");
+    if (c.at_start) EXPECT_NE(said.find(c.at_start + metar.string() + "\n"), std::string::npos) << said;
+    EXPECT_NE(said.find("I found no weather report to brief from in this weather file!\n" + metar.string() + "\n"),
+              std::string::npos) << said.substr(0, 2000);
+    EXPECT_EQ(fs::exists(metar), !c.gone);
+    if (!c.gone) EXPECT_TRUE(slurp(metar) == c.bytes) << "left as it was";
+    const std::string out = slurp(data / "Wxdesk.txt");
+    EXPECT_NE(out.find("has no weather report to give"), std::string::npos) << out;
+  }
 }
 
 // A briefing file that cannot be written is an alert, and the earlier file

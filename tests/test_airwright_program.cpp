@@ -2,7 +2,10 @@
 // Save As write a version-626 file under the name typed (case kept, the
 // extension forced), Quit writes the preference file that the next start
 // reads, a missing instrument bitmap ends the start-up, the save question
-// answers by its buttons, and a save that cannot complete keeps the old file.
+// answers by its buttons, and a save that cannot complete keeps the old file;
+// a damaged aircraft remembered or opened is named and never saved over; a
+// save killed midway keeps the file, and SIGTERM keeps the changes in a
+// recovery copy.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +27,7 @@
 #include "platform.h"
 #include "test_support.h"
 #include "own_x_server.h"
+#include "killed_save.h"
 
 void APPLICATION_update() { pln_update(); }
 void APPLICATION_handlekey(int kind, int code) { pln_handlekey(kind, code); }
@@ -102,6 +106,7 @@ struct window_place { float x, y, dy; };   // lower-left corner and height of an
 struct layout_t {
   place file, item_new, item_save_as, item_save;
   float nuke_x, nuke_y, nuke_dx;
+  float dialog_x, dialog_y;            // lower-left corner of the open dialog
   place standard;                      // the menu of the general windows
   std::map<int, place> standard_items; // by command code
   std::map<int, window_place> windows;
@@ -148,6 +153,8 @@ layout_t layout(const fs::path& data, const fs::path& prefs)
     MACIBM_startwind(w, "layout");
     l.windows[w] = {mnw.win_x, mnw.win_y, mnw.win_dy};
   }
+  MACIBM_startwind(998, "layout");
+  l.dialog_x = mnw.win_x, l.dialog_y = mnw.win_y;
   MACIBM_startwind(997, "layout");
   l.nuke_x = mnw.win_x, l.nuke_y = mnw.win_y, l.nuke_dx = mnw.win_dx;
   fs::remove_all(prefs);
@@ -684,39 +691,155 @@ TEST_F(Airwright, TheStartRemovesTheTemporariesOfInterruptedSaves)
   EXPECT_EQ(lines, 2) << err;
 }
 
-// The aircraft remembered from the last run, gone or damaged: the start
-// says so on screen naming it, opens a new aircraft, and a plain Save asks
-// for a name instead of writing over the file.
-TEST_F(Airwright, ARememberedAircraftThatDoesNotReadIsToldAndNotSavedOver)
+// A damaged aircraft, remembered from the last run or chosen with Open
+// (its row clicked in the real open dialog, which lists the folder with
+// its middle entry selected and has no field to type a name in): the
+// alert names the file, and neither Save nor Quit writes over it.  At the
+// start a new aircraft takes its place and Save asks for a name; after
+// Open the aircraft being edited stays, and Save writes its own file.
+TEST_F(Airwright, ADamagedAircraftRememberedOrOpenedIsToldAndNotSavedOver)
 {
   const layout_t l = layout(data, prefs);
+  ASSERT_GT(l.dialog_x, 0);
   ASSERT_EQ(run(40, save_as(5, l, {'X'})), 0) << slurp(data / "Error.out");
-  const fs::path x = data / "Aircraft" / "x.acf";
+  const fs::path x = data / "Aircraft" / "x.acf", bad = data / "Aircraft" / "bad.acf";
   const std::string sound = slurp(x), remembered = slurp(prefs / "Avsuite 6 Airwright.prf");
   ASSERT_GT(sound.size(), 1000u);
   std::string random(5000, 0);
   noise(random.data(), random.size(), 3);
-  const struct { const char* what; std::string bytes; bool gone; } cases[] = {
+  std::string other_version = sound;
+  other_version[1] = 0x71;   // version 625: neither version the reader takes
+  const struct { const char* what; std::string bytes; bool gone; } damage[] = {
       {"gone", "", true},
       {"zero length", "", false},
       {"random bytes", random, false},
       {"cut short", sound.substr(0, sound.size() / 2), false},
+      {"another version", other_version, false},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    spit(prefs / "Avsuite 6 Airwright.prf", remembered);
-    if (c.gone) fs::remove(x);
-    else spit(x, c.bytes);
-    ASSERT_EQ(run(25, click(5, l.file) + click(10, l.item_save)), 0) << slurp(d / "out.txt");
-    const std::string said = slurp(data / "Error.out");
-    EXPECT_NE(said.find("I could not open the airplane you were editing last time!\n" + x.string()),
-              std::string::npos) << said;
-    EXPECT_NE(said.find("A new airplane is open in its place"), std::string::npos);
-    EXPECT_EQ(fs::exists(x), !c.gone);
-    if (!c.gone) {
-      EXPECT_EQ(slurp(x), c.bytes) << "not saved over";
+  // "bad.acf" sorts before "x.acf": the dialog selects x.acf, the second of
+  // two, and bad.acf's row is the one above (10 units higher).
+  const place bad_row = {l.dialog_x + 28 + 100, l.dialog_y + 168 + 10};
+  const std::string opened = command(5, l, 101) + click(20, bad_row) + click(30, l.file) + click(35, l.item_save);
+  for (const bool at_start : {true, false})
+    for (const auto& c : damage) {
+      if (!at_start && c.gone) continue;   // the dialog lists only what is there
+      SCOPED_TRACE(std::string(c.what) + (at_start ? ", remembered" : ", opened"));
+      const fs::path f = at_start ? x : bad;
+      spit(prefs / "Avsuite 6 Airwright.prf", remembered);
+      spit(x, sound);
+      if (c.gone) fs::remove(f);
+      else spit(f, c.bytes);
+      ASSERT_EQ(run(50, at_start ? click(5, l.file) + click(10, l.item_save) : opened), 0) << slurp(d / "out.txt");
+      const std::string said = slurp(data / "Error.out");
+      const std::string p = slurp(prefs / "Avsuite 6 Airwright.prf");
+      ASSERT_EQ(p.size(), 40837u);
+      if (at_start) {
+        EXPECT_NE(said.find("I could not open the airplane you were editing last time!\n" + f.string() + "\n"),
+                  std::string::npos) << said;
+        EXPECT_NE(said.find("A new airplane is open in its place"), std::string::npos);
+        EXPECT_EQ(std::string(p.data() + 5 + 500 * 8), "") << "forgotten";
+      } else {
+        EXPECT_NE(said.find("I could not open this airplane!\nPerhaps it is an old version?\n" + f.string() + "\n"),
+                  std::string::npos) << said;
+        EXPECT_NE(said.find("The airplane you were editing is still open."), std::string::npos);
+        EXPECT_EQ(std::string(p.data() + 5 + 500 * 8), x.string()) << "still the one remembered";
+        EXPECT_EQ(slurp(x).size(), sound.size()) << "Save wrote the aircraft being edited to its own file";
+      }
+      EXPECT_EQ(fs::exists(f), !c.gone);
+      if (!c.gone) EXPECT_EQ(slurp(f), c.bytes) << "not saved over";
+      EXPECT_TRUE(save_temporaries({x.parent_path()}).empty());
+      fs::remove(bad);
     }
-    const std::string p = slurp(prefs / "Avsuite 6 Airwright.prf");
-    EXPECT_EQ(std::string(p.data() + 5 + 500 * 8), "") << "forgotten";
-  }
+}
+
+// A save killed with SIGKILL between its temporary and the rename: the
+// aircraft file is as it was before the save, and the next start removes
+// the temporary with one line in "Error.out".  The same edit and Save left
+// to finish does change the file, so the kill is what kept it.
+TEST_F(Airwright, ASaveKilledMidwayKeepsTheFileAndTheNextStartRemovesItsTemporary)
+{
+  const layout_t l = layout(data, prefs);
+  ASSERT_EQ(run(60, save_as(5, l, {'X'})), 0) << slurp(data / "Error.out");
+  const fs::path x = data / "Aircraft" / "x.acf";
+  const std::string before = slurp(x);
+  ASSERT_EQ(before.size(), 454985u);
+  // F1 fairs the fuselage; then File, Save.
+  const std::string edit_and_save = key(5, 0x70) + click(10, l.file) + click(15, l.item_save);
+  spit(d / "script.txt", edit_and_save);
+  const killed_save k = run_killed_in_save({AV_AIRWRIGHT_EXE, "--data", data.string(), "--prefs", prefs.string(),
+                                            "--fixed-dt", "0.02", "--frames", "60", "--events",
+                                            (d / "script.txt").string()},
+                                           {x.parent_path()}, d / "out.txt");
+  ASSERT_TRUE(k.killed) << "no save seen; exit " << k.status << slurp(data / "Error.out");
+  EXPECT_EQ(k.temporary.parent_path(), x.parent_path());
+  EXPECT_EQ(k.temporary.filename().string().rfind("x.acf.", 0), 0u) << k.temporary;
+  EXPECT_EQ(slurp(x), before) << "the old file whole";
+
+  ASSERT_EQ(run(5, ""), 0) << slurp(data / "Error.out");
+  const std::string said = slurp(data / "Error.out");
+  EXPECT_FALSE(fs::exists(k.temporary));
+  EXPECT_TRUE(save_temporaries({x.parent_path()}).empty());
+  int removed = 0;
+  for (size_t at = said.find("the temporary file of a save that was interrupted"); at != std::string::npos;
+       at = said.find("the temporary file of a save that was interrupted", at + 1))
+    removed++;
+  EXPECT_EQ(removed, 1) << said;
+  EXPECT_NE(said.find("Removed \"" + k.temporary.string() + "\""), std::string::npos) << said;
+  EXPECT_EQ(said.find("could not open"), std::string::npos) << said;
+  EXPECT_EQ(slurp(x), before);
+
+  ASSERT_EQ(run(30, edit_and_save), 0) << slurp(data / "Error.out");
+  const std::string saved = slurp(x);
+  EXPECT_EQ(saved.size(), before.size());
+  EXPECT_NE(saved, before) << "the edit reaches the file when the save is let finish";
+  EXPECT_TRUE(save_temporaries({x.parent_path()}).empty());
+}
+
+// Told to end by the system (SIGTERM) with the aircraft changed, nobody
+// answers the save question: the changes go to "x (recovered).acf" beside
+// the file, which stays as it was, and a line in "Error.out" says where; a
+// changed weapon never saved goes to "Untitled (recovered).wpn" in the
+// weapons folder.
+TEST_F(Airwright, SigtermKeepsTheChangesInARecoveryCopyBesideTheFile)
+{
+  const layout_t l = layout(data, prefs);
+  ASSERT_EQ(run(60, save_as(5, l, {'X'})), 0) << slurp(data / "Error.out");
+  const fs::path x = data / "Aircraft" / "x.acf", copy = data / "Aircraft" / "x (recovered).acf";
+  const std::string before = slurp(x);
+  ASSERT_EQ(before.size(), 454985u);
+  // F1 fairs the fuselage; a click in the weapon window changes the weapon
+  // being designed, which has no file yet.
+  ASSERT_TRUE(l.windows.count(600));
+  const window_place& w = l.windows.at(600);
+  spit(d / "script.txt", key(5, 0x70) + command(10, l, 600) + click(25, {w.x + 3, w.y + 3}) +
+                             click(30, {w.x + 15, w.y + w.dy - 10}));
+  fs::remove(data / "Weapons");   // a folder of its own for the weapon's copy
+  fs::create_directories(data / "Weapons");
+  fs::remove(data / "Error.out");
+  EXPECT_EQ(run_until_sigterm({AV_AIRWRIGHT_EXE, "--data", data.string(), "--prefs", prefs.string(), "--fixed-dt",
+                               "0.02", "--frames", "1000000", "--events", (d / "script.txt").string()},
+                              d / "out.txt", data / "Error.out", 8),
+            0) << slurp(d / "out.txt");
+  EXPECT_EQ(slurp(x), before) << "the file left as it was";
+  const std::string kept = slurp(copy);
+  ASSERT_EQ(kept.size(), before.size()) << slurp(data / "Error.out");
+  EXPECT_NE(kept, before) << "the changes are in the copy";
+  EXPECT_NE(slurp(data / "Error.out").find("Told to end by the system: the changes to x.acf are kept in \"" +
+                                           copy.string() + "\"; x.acf is left as it was.\n"),
+            std::string::npos) << slurp(data / "Error.out");
+  EXPECT_TRUE(save_temporaries({x.parent_path()}).empty());
+  const fs::path weapon = data / "Weapons" / "Untitled (recovered).wpn";
+  EXPECT_TRUE(fs::exists(weapon)) << slurp(data / "Error.out");
+  EXPECT_NE(slurp(data / "Error.out").find("Told to end by the system: the changes to the new weapon are kept in \"" +
+                                           weapon.string() + "\""),
+            std::string::npos) << slurp(data / "Error.out");
+  // The copy opens as an aircraft file: the next start on it reads it.
+  std::string p = slurp(prefs / "Avsuite 6 Airwright.prf");
+  ASSERT_EQ(p.size(), 40837u);
+  EXPECT_EQ(std::string(p.data() + 5 + 500 * 8), x.string()) << "the file remembered, not the copy";
+  std::fill(p.begin() + 5 + 500 * 8, p.begin() + 5 + 500 * 9, '\0');
+  memcpy(&p[5 + 500 * 8], copy.c_str(), copy.string().size());
+  spit(prefs / "Avsuite 6 Airwright.prf", p);
+  ASSERT_EQ(run(3, ""), 0);
+  EXPECT_EQ(slurp(data / "Error.out").find("could not open"), std::string::npos) << slurp(data / "Error.out");
 }

@@ -3,7 +3,8 @@
 // touching nothing of the first; the lock of a killed copy is taken over by
 // the next start; copies of different programs share a settings folder;
 // SIGTERM ends each program as its Quit does, and an editor with unsaved
-// changes does not wait at its save question for an answer nobody gives.
+// changes does not wait at its save question for an answer nobody gives,
+// but keeps the changes in a recovery copy.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -183,6 +184,9 @@ TEST_F(SingleCopy, SigtermEndsAnEditorWithUnsavedChangesWithoutWaiting)
 {
   const program_row& wright = row_of("Airwright");
   const fs::path data = data_for(wright);
+  // An aircraft folder of its own: the new aircraft's recovery copy goes there.
+  fs::remove(data / "Aircraft");
+  fs::create_directories(data / "Aircraft");
   const pid_t pid = start(wright, data, 1000000, d / "out.txt", "5 keydown 112\n6 keyup 112\n");
   ASSERT_TRUE(wait_running(pid, data)) << slurp(d / "out.txt");
   // Well past frame 6 even on a busy machine.
@@ -192,4 +196,5 @@ TEST_F(SingleCopy, SigtermEndsAnEditorWithUnsavedChangesWithoutWaiting)
   EXPECT_NE(slurp(data / "Error.out").find("Told to end by the system: the changes to "), std::string::npos)
       << slurp(data / "Error.out");
   EXPECT_TRUE(fs::exists(prefs / wright.own_prefs));
+  EXPECT_EQ(fs::file_size(data / "Aircraft" / "Untitled (recovered).acf"), 454985u) << "the changes kept";
 }

@@ -17,6 +17,7 @@
 #include "Kl_MNW.h"
 #include "WRL_PROCS.h"
 #include "platform.h"
+#include "killed_save.h"
 #include "test_support.h"
 
 void APPLICATION_update() { wrl_update(); }
@@ -273,4 +274,27 @@ TEST_F(TerrasmithDatabase, AFolderThatRefusesTheFileKeepsTheOldOneAndQuitStillAs
   int files = 0;
   for (const auto& f : fs::directory_iterator(nav_data())) files += f.path().filename().string().rfind("apt.dat", 0) == 0;
   EXPECT_EQ(files, 1) << "no temporary left";
+}
+
+// Told to end by the system (SIGTERM) with an airport added, nobody answers
+// the save question: the airports go to "apt (recovered).dat" beside the
+// database, which stays as it was, and a line in "Error.out" says where.
+TEST_F(TerrasmithDatabase, SigtermKeepsTheAirportsInARecoveryCopyBesideTheDatabase)
+{
+  const layout_t l = layout();
+  ASSERT_GT(l.airports.x, 0) << errors();
+  spit(d / "script.txt", menu(5, l.edit, l.airports) + click(20, kAddAirport));
+  EXPECT_EQ(run_until_sigterm({AV_TERRASMITH_EXE, "--data", data.string(), "--prefs", prefs.string(), "--fixed-dt",
+                               "0.02", "--frames", "1000000", "--events", (d / "script.txt").string()},
+                              d / "out.txt", data / "Error.out", 8),
+            0) << slurp(d / "out.txt");
+  EXPECT_EQ(slurp(nav_data() / "apt.dat"), kApt) << "the database left as it was";
+  const fs::path copy = nav_data() / "apt (recovered).dat";
+  const std::string kept = slurp(copy);
+  EXPECT_EQ(count_of(kept, "\n1 "), count_of(std::string("\n") + kApt, "\n1 ") + 1) << kept;
+  EXPECT_NE(kept.find(" Untitled\n"), std::string::npos) << kept;
+  EXPECT_NE(errors().find("Told to end by the system: the changes to apt.dat are kept in \"" + copy.string() +
+                          "\"; apt.dat is left as it was.\n"),
+            std::string::npos) << errors();
+  EXPECT_FALSE(fs::exists(nav_data() / "nav (recovered).dat")) << "the navaids were not changed";
 }

@@ -1,7 +1,8 @@
 // The scenery editor as a real program editing a custom scenery pack: a
 // script picks the tools, sizes and textures with the mouse, applies and
 // turns textures on the map and saves the tile through the File menu; the
-// tile on disk shows each edit and nothing else.
+// tile on disk shows each edit and nothing else.  A save killed midway
+// keeps the tile, and SIGTERM keeps the changes in a recovery copy.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +13,7 @@
 #include <string>
 #include <sys/wait.h>
 
+#include "killed_save.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;
@@ -153,4 +155,83 @@ TEST_F(TerrasmithEditProgram, TexturesAppliedAndTurnedWithTheMouseAreSavedAsMade
     for (int i = 0; i <= IMAX; i++)
       if (memcmp(after.bytes.data() + after.node(i, j), before.bytes.data() + before.node(i, j), 10)) changed++;
   EXPECT_EQ(changed, 2 + 3 * 2);
+}
+
+// A tile save killed with SIGKILL between its temporary and the rename: the
+// tile is as it was before the save, and the next start removes the
+// temporary beside it with one line in "Error.out".  The same edit and
+// Save left to finish does change the tile, so the kill is what kept it.
+TEST_F(TerrasmithEditProgram, ASaveKilledMidwayKeepsTheTileAndTheNextStartRemovesItsTemporary)
+{
+  Script s;
+  double x = 0, y = 0;
+  s.click(30, 650 - 18 * 6 + 4);   // the apply tool
+  cell_xy(before, 5, 5, &x, &y);   // custom texture 0 picked with "L"
+  const std::string at = " " + std::to_string(x) + " " + std::to_string(y) + "\n";
+  s.text += std::to_string(s.frame) + " move" + at + std::to_string(s.frame + 1) + " move" + at +
+            std::to_string(s.frame + 1) + " keydown 0x4C\n" + std::to_string(s.frame + 2) + " keyup 0x4C\n";
+  s.frame += 4;
+  cell_xy(before, 20, 20, &x, &y);
+  s.click(x, y);
+  s.click(26, 759);                // File
+  s.click(40, 730);                // Save Scenery Tile
+  spit(d / "script.txt", s.text);
+  const killed_save k = run_killed_in_save({AV_TERRASMITH_EXE, "--data", data.string(), "--prefs", prefs.string(),
+                                            "--fixed-dt", "0.02", "--frames", std::to_string(s.frame + 5),
+                                            "--events", (d / "script.txt").string()},
+                                           {tile.parent_path()}, d / "out.txt");
+  ASSERT_TRUE(k.killed) << "no save seen; exit " << k.status << slurp(data / "Error.out");
+  EXPECT_EQ(k.temporary.filename().string().rfind("+33-119.env.", 0), 0u) << k.temporary;
+  EXPECT_EQ(slurp(tile), before.bytes) << "the old tile whole";
+
+  ASSERT_EQ(run(5, ""), 0) << slurp(d / "out.txt");
+  const std::string said = slurp(data / "Error.out");
+  EXPECT_FALSE(fs::exists(k.temporary));
+  EXPECT_TRUE(save_temporaries({tile.parent_path()}).empty());
+  int removed = 0;
+  for (size_t a = said.find("the temporary file of a save that was interrupted"); a != std::string::npos;
+       a = said.find("the temporary file of a save that was interrupted", a + 1))
+    removed++;
+  EXPECT_EQ(removed, 1) << said;
+  EXPECT_NE(said.find("Removed \"" + k.temporary.string() + "\""), std::string::npos) << said;
+  EXPECT_EQ(said.find("could not read"), std::string::npos) << said;
+  EXPECT_EQ(slurp(tile), before.bytes);
+
+  ASSERT_EQ(run(s.frame + 5, s.text), 0) << slurp(d / "out.txt");
+  const Tile after{slurp(tile)};
+  EXPECT_EQ(after.code(20, 20), custom_code(0, 0, 0, 4, 0)) << "the edit reaches the tile when the save is let finish";
+  EXPECT_TRUE(save_temporaries({tile.parent_path()}).empty());
+}
+
+// Told to end by the system (SIGTERM) with the tile changed, nobody answers
+// the save question: the changes go to "+33-119 (recovered).env" beside
+// the tile, which stays as it was, and a line in "Error.out" says where.
+TEST_F(TerrasmithEditProgram, SigtermKeepsTheChangesInARecoveryCopyBesideTheTile)
+{
+  Script s;
+  double x = 0, y = 0;
+  s.click(30, 650 - 18 * 6 + 4);   // the apply tool
+  cell_xy(before, 5, 5, &x, &y);   // custom texture 0 picked with "L"
+  const std::string at = " " + std::to_string(x) + " " + std::to_string(y) + "\n";
+  s.text += std::to_string(s.frame) + " move" + at + std::to_string(s.frame + 1) + " move" + at +
+            std::to_string(s.frame + 1) + " keydown 0x4C\n" + std::to_string(s.frame + 2) + " keyup 0x4C\n";
+  s.frame += 4;
+  cell_xy(before, 20, 20, &x, &y);
+  s.click(x, y);
+  spit(d / "script.txt", s.text);
+  fs::remove(data / "Error.out");
+  EXPECT_EQ(run_until_sigterm({AV_TERRASMITH_EXE, "--data", data.string(), "--prefs", prefs.string(), "--fixed-dt",
+                               "0.02", "--frames", "1000000", "--events", (d / "script.txt").string()},
+                              d / "out.txt", data / "Error.out", 8),
+            0) << slurp(d / "out.txt");
+  EXPECT_EQ(slurp(tile), before.bytes) << "the tile left as it was";
+  const fs::path copy = tile.parent_path() / "+33-119 (recovered).env";
+  const Tile kept{slurp(copy)};
+  ASSERT_EQ(kept.bytes.size(), before.bytes.size()) << slurp(data / "Error.out");
+  EXPECT_EQ(kept.code(20, 20), custom_code(0, 0, 0, 4, 0)) << "the change is in the copy";
+  EXPECT_EQ(kept.code(30, 30), before.code(30, 30));
+  EXPECT_NE(slurp(data / "Error.out").find("Told to end by the system: the changes to +33-119.env are kept in \"" +
+                                           copy.string() + "\"; +33-119.env is left as it was.\n"),
+            std::string::npos) << slurp(data / "Error.out");
+  EXPECT_TRUE(save_temporaries({tile.parent_path()}).empty());
 }

@@ -296,9 +296,11 @@ TEST_F(TerrasmithProgram, TheStartRemovesTheTemporariesOfInterruptedSaves)
   EXPECT_EQ(lines, 2) << err;
 }
 
-// A damaged custom tile of the square the editor starts on ends nothing:
-// the start names it on screen and goes on, a cut-short tile shown as sea,
-// a tile no version opens set aside for the default scenery's.
+// A damaged custom tile of the square the editor starts on (the square it
+// remembers; Terrasmith has no Open command: a square is chosen by its
+// corner) ends nothing: the start names it on screen and goes on, a tile
+// that opens but does not read shown as sea and refused by Save and Quit, a
+// tile no version opens set aside for the default scenery's.
 TEST_F(TerrasmithProgram, ADamagedTileAtTheStartIsToldAndTheEditorRuns)
 {
   fs::remove(data / "Custom Scenery");
@@ -306,16 +308,39 @@ TEST_F(TerrasmithProgram, ADamagedTileAtTheStartIsToldAndTheEditorRuns)
   const std::string sound =
       slurp(fs::path(AV_DATA_DIR) / "Resources" / "Earth nav data" / "+30-120" / "+33-119.env");
   ASSERT_GT(sound.size(), 1000u);
+  std::string noise_after_header = sound;
+  noise(noise_after_header.data() + 5, 4000, 7);
+  std::string random(5000, 0);
+  noise(random.data(), random.size(), 8);
+  const char* sea = "Its square is shown as sea, and it will not be saved over.";
+  const char* passed = "The square shows the next scenery file for it, and Save writes that one.";
   const struct { const char* what; std::string bytes; const char* said; } cases[] = {
-      {"cut short", sound.substr(0, sound.size() / 3), "Its square is shown as sea, and it will not be saved over."},
-      {"zero length", "", "The square shows the next scenery file for it, and Save writes that one."},
+      {"cut short", sound.substr(0, sound.size() / 3), sea},
+      {"noise after the header", noise_after_header, sea},
+      {"zero length", "", passed},
+      {"random bytes", random, passed},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     spit(tile, c.bytes);
-    ASSERT_EQ(run(3), 0) << errors();
+    // File, Save Scenery Tile where the tile is refused; a tile passed over
+    // leaves the default scenery's tile in edit, which is not the test's to
+    // write.
+    const bool refused = c.said == sea;
+    ASSERT_EQ(run(20, refused ? "5 move 26 759\n5 press 26 759\n6 release 26 759\n"
+                                "9 move 40 730\n9 press 40 730\n10 release 40 730\n"
+                              : ""),
+              0)
+        << errors();
     EXPECT_NE(errors().find(tile.string() + "\n"), std::string::npos) << errors();
     EXPECT_NE(errors().find(c.said), std::string::npos) << errors();
-    EXPECT_EQ(slurp(tile), c.bytes);
+    if (c.what == std::string("noise after the header"))
+      EXPECT_NE(errors().find("Found a node whose land use is no land use!"), std::string::npos) << errors();
+    if (refused)
+      EXPECT_NE(errors().find("I will not save over this scenery file: I could not read it!\n" + tile.string() + "\n"),
+                std::string::npos) << errors();
+    EXPECT_EQ(slurp(tile), c.bytes) << "not saved over";
+    for (const auto& e : fs::directory_iterator(tile.parent_path()))
+      EXPECT_EQ(e.path(), tile) << "nothing written beside it";
   }
 }

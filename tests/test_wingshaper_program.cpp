@@ -3,7 +3,9 @@
 // decimal point whatever the locale; Quit writes the preference file that
 // the next start reads; Save asks for a name only when the airfoil has no
 // file; the save question keeps everything on Cancel; a remembered file that
-// is gone is forgotten at start.
+// is gone is forgotten at start; a damaged airfoil remembered or opened is
+// named and never saved over; a save killed midway keeps the file, and
+// SIGTERM keeps the changes in a recovery copy.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -24,6 +26,7 @@
 #include "platform.h"
 #include "test_support.h"
 #include "own_x_server.h"
+#include "killed_save.h"
 
 void APPLICATION_update() { foil_update(); }
 void APPLICATION_handlekey(int kind, int code) { foil_handlekey(kind, code); }
@@ -35,7 +38,11 @@ namespace {
 
 
 struct place { float x, y; };
-struct layout_t { place file, item_new, item_save_as, item_save, view, item_range; float nuke_x, nuke_y, nuke_dx; };
+struct layout_t {
+  place file, item_new, item_open, item_save_as, item_save, view, item_range;
+  float nuke_x, nuke_y, nuke_dx;
+  float dialog_x, dialog_y;   // lower-left corner of the open dialog
+};
 
 std::vector<std::string> lines_of(const std::string& s)
 {
@@ -103,6 +110,7 @@ layout_t layout(const fs::path& data, const fs::path& prefs)
       const place p = {mnw.itemx1[k][j] + 20, (mnw.itemy1[k][j] + mnw.itemy2[k][j]) / 2};
       switch (mnw.item_code[k][j]) {
         case 100: l.file = m, l.item_new = p; break;
+        case 101: l.item_open = p; break;
         case 102: l.item_save = p; break;
         case 103: l.item_save_as = p; break;
         case 200: l.view = m, l.item_range = p; break;
@@ -110,6 +118,8 @@ layout_t layout(const fs::path& data, const fs::path& prefs)
       }
     }
   }
+  MACIBM_startwind(998, "layout");
+  l.dialog_x = mnw.win_x, l.dialog_y = mnw.win_y;
   MACIBM_startwind(997, "layout");
   l.nuke_x = mnw.win_x, l.nuke_y = mnw.win_y, l.nuke_dx = mnw.win_dx;
   fs::remove_all(prefs);
@@ -284,33 +294,123 @@ TEST_F(WingshaperProgram, TheStartRemovesTheTemporariesOfInterruptedSaves)
   EXPECT_NE(err.find("g.afl.Ab12Cd"), std::string::npos) << err;
 }
 
-// The airfoil remembered from the last run, damaged: the start says so on
-// screen naming it, opens a new airfoil, and a plain Save asks for a name
-// instead of writing over the file.
-TEST_F(WingshaperProgram, ARememberedAirfoilThatDoesNotReadIsToldAndNotSavedOver)
+// A damaged airfoil, remembered from the last run or chosen with Open (its
+// row clicked in the real open dialog, which lists the folder with its
+// middle entry selected and has no field to type a name in): the alert
+// names the file, and neither Save nor Quit writes over it.  At the start a
+// new airfoil takes its place and Save asks for a name; after Open the
+// airfoil being edited stays, and Save writes its own file.
+TEST_F(WingshaperProgram, ADamagedAirfoilRememberedOrOpenedIsToldAndNotSavedOver)
 {
   const layout_t l = layout(data, prefs);
+  ASSERT_GT(l.item_open.x, 0);
   ASSERT_EQ(run(120, save_as(5, l, {'G'})), 0);
-  const fs::path g = data / "Airfoils" / "g.afl";
+  const fs::path g = data / "Airfoils" / "g.afl", bad = data / "Airfoils" / "bad.afl";
   const std::string sound = slurp(g), remembered = slurp(prefs / "Avsuite 6 Wingshaper.prf");
   ASSERT_GT(sound.size(), 100u);
   std::string random(3000, 0);
   noise(random.data(), random.size(), 5);
-  const struct { const char* what; std::string bytes; } cases[] = {
+  std::string no_number = sound;
+  no_number.replace(no_number.find("alpha cl cd cm:") + 16, 6, "-x80.0");
+  const struct { const char* what; std::string bytes; } damage[] = {
       {"zero length", ""},
       {"random bytes", random},
       {"cut short", sound.substr(0, sound.size() / 2)},
+      {"a value that is no number", no_number},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    spit(prefs / "Avsuite 6 Wingshaper.prf", remembered);
-    spit(g, c.bytes);
-    ASSERT_EQ(run(25, click(5, l.file) + click(10, l.item_save)), 0) << slurp(d / "out.txt");
-    const std::string said = slurp(data / "Error.out");
-    EXPECT_NE(said.find("I could not open the airfoil you were editing last time!\n" + g.string()),
-              std::string::npos) << said;
-    EXPECT_NE(said.find("A new airfoil is open in its place"), std::string::npos);
-    EXPECT_EQ(slurp(g), c.bytes) << "not saved over";
-    EXPECT_EQ(at_offset<int32_t>(prefs_file(), 5 + offsetof(foil_set_struct, has_path)), 0);
-  }
+  // "bad.afl" sorts before "g.afl": the dialog selects g.afl, the second of
+  // two, and bad.afl's row is the one above (10 units higher).
+  const place bad_row = {l.dialog_x + 28 + 100, l.dialog_y + 168 + 10};
+  const std::string opened =
+      click(5, l.file) + click(10, l.item_open) + click(20, bad_row) + click(30, l.file) + click(35, l.item_save);
+  for (const bool at_start : {true, false})
+    for (const auto& c : damage) {
+      SCOPED_TRACE(std::string(c.what) + (at_start ? ", remembered" : ", opened"));
+      const fs::path f = at_start ? g : bad;
+      spit(prefs / "Avsuite 6 Wingshaper.prf", remembered);
+      spit(g, sound);
+      spit(f, c.bytes);
+      ASSERT_EQ(run(50, at_start ? click(5, l.file) + click(10, l.item_save) : opened), 0) << slurp(d / "out.txt");
+      const std::string said = slurp(data / "Error.out");
+      if (at_start) {
+        EXPECT_NE(said.find("I could not open the airfoil you were editing last time!\n" + f.string() + "\n"),
+                  std::string::npos) << said;
+        EXPECT_NE(said.find("A new airfoil is open in its place"), std::string::npos);
+        EXPECT_EQ(at_offset<int32_t>(prefs_file(), 5 + offsetof(foil_set_struct, has_path)), 0);
+      } else {
+        EXPECT_NE(said.find("I could not open this airfoil!\n" + f.string() + "\n"), std::string::npos) << said;
+        EXPECT_NE(said.find("The airfoil you were editing is still open."), std::string::npos);
+        const std::string q = prefs_file();
+        EXPECT_EQ(std::string(q.data() + 5 + offsetof(foil_set_struct, foil_path)), g.string());
+        EXPECT_EQ(slurp(g), sound) << "Save wrote the airfoil being edited to its own file";
+      }
+      EXPECT_EQ(slurp(f), c.bytes) << "not saved over";
+      EXPECT_TRUE(save_temporaries({g.parent_path()}).empty());
+      fs::remove(bad);
+    }
+}
+
+// A save killed with SIGKILL between its temporary and the rename: the
+// airfoil file is as it was before the save, and the next start removes
+// the temporary with one line in "Error.out".  The same edit and Save left
+// to finish does change the file, so the kill is what kept it.
+TEST_F(WingshaperProgram, ASaveKilledMidwayKeepsTheFileAndTheNextStartRemovesItsTemporary)
+{
+  const layout_t l = layout(data, prefs);
+  ASSERT_EQ(run(120, save_as(5, l, {'G'})), 0);
+  const fs::path g = data / "Airfoils" / "g.afl";
+  const std::string before = slurp(g);
+  ASSERT_EQ(lines_of(before).size(), 726u);
+  const std::string edit_and_save = click(5, kReynoldsUp) + click(15, l.file) + click(20, l.item_save);
+  spit(d / "script.txt", edit_and_save);
+  const killed_save k = run_killed_in_save({AV_WINGSHAPER_EXE, "--data", data.string(), "--prefs", prefs.string(),
+                                            "--fixed-dt", "0.02", "--frames", "60", "--events",
+                                            (d / "script.txt").string()},
+                                           {g.parent_path()}, d / "out.txt");
+  ASSERT_TRUE(k.killed) << "no save seen; exit " << k.status << slurp(data / "Error.out");
+  EXPECT_EQ(k.temporary.filename().string().rfind("g.afl.", 0), 0u) << k.temporary;
+  EXPECT_EQ(slurp(g), before) << "the old file whole";
+
+  ASSERT_EQ(run(5, ""), 0) << slurp(data / "Error.out");
+  const std::string said = slurp(data / "Error.out");
+  EXPECT_FALSE(fs::exists(k.temporary));
+  EXPECT_TRUE(save_temporaries({g.parent_path()}).empty());
+  int removed = 0;
+  for (const std::string& line : lines_of(said))
+    if (line.find("the temporary file of a save that was interrupted") != std::string::npos) removed++;
+  EXPECT_EQ(removed, 1) << said;
+  EXPECT_NE(said.find("Removed \"" + k.temporary.string() + "\""), std::string::npos) << said;
+  EXPECT_EQ(said.find("could not open"), std::string::npos) << said;
+  EXPECT_EQ(slurp(g), before);
+
+  ASSERT_EQ(run(40, edit_and_save), 0) << slurp(data / "Error.out");
+  EXPECT_NE(slurp(g), before) << "the edit reaches the file when the save is let finish";
+  EXPECT_TRUE(save_temporaries({g.parent_path()}).empty());
+}
+
+// Told to end by the system (SIGTERM) with the airfoil changed, nobody
+// answers the save question: the changes go to "g (recovered).afl" beside
+// the file, which stays as it was, and a line in "Error.out" says where.
+TEST_F(WingshaperProgram, SigtermKeepsTheChangesInARecoveryCopyBesideTheFile)
+{
+  const layout_t l = layout(data, prefs);
+  ASSERT_EQ(run(120, save_as(5, l, {'G'})), 0);
+  const fs::path g = data / "Airfoils" / "g.afl", copy = data / "Airfoils" / "g (recovered).afl";
+  const std::string before = slurp(g);
+  spit(d / "script.txt", click(5, kReynoldsUp));
+  fs::remove(data / "Error.out");
+  EXPECT_EQ(run_until_sigterm({AV_WINGSHAPER_EXE, "--data", data.string(), "--prefs", prefs.string(), "--fixed-dt",
+                               "0.02", "--frames", "1000000", "--events", (d / "script.txt").string()},
+                              d / "out.txt", data / "Error.out", 8),
+            0) << slurp(d / "out.txt");
+  EXPECT_EQ(slurp(g), before) << "the file left as it was";
+  const std::vector<std::string> kept = lines_of(slurp(copy));
+  ASSERT_EQ(kept.size(), 726u) << slurp(data / "Error.out");
+  EXPECT_EQ(std::stod(words_of(kept[3]).at(0)), 14.5) << "the changed Reynolds number is in the copy";
+  EXPECT_NE(slurp(data / "Error.out").find("Told to end by the system: the changes to g.afl are kept in \"" +
+                                           copy.string() + "\"; g.afl is left as it was.\n"),
+            std::string::npos) << slurp(data / "Error.out");
+  EXPECT_TRUE(save_temporaries({g.parent_path()}).empty());
+  EXPECT_EQ(std::string(prefs_file().data() + 5 + offsetof(foil_set_struct, foil_path)), g.string())
+      << "the file remembered, not the copy";
 }

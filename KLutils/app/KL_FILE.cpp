@@ -5,7 +5,9 @@
 
 #include <bit>
 #include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
@@ -157,7 +159,10 @@ int xofstream::open_atomic(const char* native_path, int binary)
   return 1;
 }
 
-// A temporary of the writer above: "NAME.EXT." and six letters or digits.
+// A temporary of the writer above: "NAME.EXT." and six letters or digits;
+// or the temporary of a temporary, which a save that writes its own
+// temporary through this writer to check it before the rename leaves when
+// it is cut short in that writer.
 static int is_save_temporary(const std::string& name)
 {
   const size_t n = name.size();
@@ -166,7 +171,8 @@ static int is_save_temporary(const std::string& name)
     if (!isalnum((unsigned char)name[i])) return 0;
   const std::string stem = name.substr(0, n - 7);
   const size_t dot = stem.rfind('.');
-  return dot != std::string::npos && dot > 0 && stem.size() - dot >= 3 && stem.size() - dot <= 5;
+  if (dot != std::string::npos && dot > 0 && stem.size() - dot >= 3 && stem.size() - dot <= 5) return 1;
+  return dot != std::string::npos && stem.size() - dot == 7 && is_save_temporary(stem);
 }
 
 int remove_interrupted_saves(const char* folder)
@@ -236,6 +242,19 @@ int sync_folder_of(const char* native_path)
   return ok;
 }
 
+void hold_save_for_tests()
+{
+  static const double hold = [] {
+    const char* v = getenv("AV_TEST_HOLD_SAVE");
+    const double s = v ? atof(v) : 0;
+    return s > 0 ? (s < 60 ? s : 60) : 0;
+  }();
+  if (hold <= 0) return;
+  timespec t = {(time_t)hold, (long)((hold - (double)(time_t)hold) * 1e9)};
+  while (nanosleep(&t, &t) != 0 && errno == EINTR) {
+  }
+}
+
 void xofstream::abandon()
 {
   if (is_open()) std::ofstream::close();
@@ -255,6 +274,7 @@ int xofstream::close()
     if (fd < 0 || fsync(fd) != 0) ok = false;
     if (fd >= 0) ::close(fd);
   }
+  if (ok) hold_save_for_tests();
   if (ok && rename(temp_path, final_path) != 0) ok = false;
   if (ok) sync_folder_of(final_path);
   if (!ok) {

@@ -195,6 +195,12 @@ int remove_interrupted_saves_below(const char* folder, const char* sub);
 // Puts the folder holding a file just renamed into place on the disk, as
 // every save does after its rename; 1 when it was synced.
 int sync_folder_of(const char* native_path);
+// Called by every save between its temporary being whole on the disk and
+// the rename over the old file.  For tests only: with AV_TEST_HOLD_SAVE=S in
+// the environment the save waits S seconds there (at most 60), so that a
+// test can kill the program in the middle of a real save; unset, it does
+// nothing.
+void hold_save_for_tests();
 // Holds what reading a general file of `type` (0, 4, 5) filled to the ranges
 // the simulator can use: a number outside its field's range is clamped, a
 // float that is not a number takes the field's neutral value (weather,

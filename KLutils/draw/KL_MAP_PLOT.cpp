@@ -329,7 +329,9 @@ int terrain_grid_2d_3d(const float (*nodes)[REGN_NODES_J][3], int i1, int j1, in
   for (int j = j1; j < j2; j++)
     for (int i = i1; i < i2; i++) {
       const int t = PLOT_planetex[i][j];
-      if (in_range(i, j) && t >= 1000 && t <= 3999) pass_cells.push_back({{t, 0, 0}, i, j});
+      // A custom texture that was never loaded (its bitmap missing, or a
+      // slot no texture name of the tile fills) is left out, not bound.
+      if (in_range(i, j) && t >= 1000 && t <= 3999 && ram.vram[t] > 0) pass_cells.push_back({{t, 0, 0}, i, j});
     }
   for_each_key([&](const ter_cell& key, size_t a, size_t b) {
     batch_verts.clear();

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "KL_BIG_FUN.h"   // the weapon file reader and writer
 #include "KL_TYPES.h"
@@ -120,6 +121,18 @@ float ret_gear_znodef(int p, int i);
 // written beside the old one, read back and renamed over it only when it
 // reads back equal; a name ending ".ACF" keeps its case.  1 written.
 int write_acf(int ask);
+// Where an editor told to end by the system (SIGTERM) keeps the changes
+// nobody could be asked about: "NAME (recovered).EXT" beside the file at
+// `file_path`, or `untitled` + " (recovered).EXT" in `folder` for a document
+// never saved (paths in ':' notation, `ext` without its dot).  Returned in
+// ':' notation, for the editor's own writer; empty when it would not fit.
+std::string recovery_copy_path(const char* file_path, const char* folder, const char* untitled, const char* ext);
+// The line in "Error.out" that says where the changes to `name` went.
+void tell_recovery_copy(const char* name, const std::string& copy);
+// Told to end by the system with the aircraft changed: writes it as its
+// recovery copy (recovery_copy_path) and says so in "Error.out"; the
+// aircraft's own file is left as it was.  1 when written.
+int write_acf_recovery_copy();
 // Opens plane_path into slot 0; 1 when it read.  A file that does not read
 // leaves the new aircraft, or with alert set shows an alert naming it and
 // keeps the aircraft that was being edited.

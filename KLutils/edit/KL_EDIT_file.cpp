@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <strings.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -111,6 +112,7 @@ static int write_checked(const char* path)
     }
     if (!ok) err = 0;
   }
+  if (ok) hold_save_for_tests();
   if (ok && rename(temp.c_str(), native.c_str()) != 0) ok = false, err = errno;
   if (ok) sync_folder_of(native.c_str());
   if (!ok) {
@@ -156,6 +158,42 @@ int write_acf(int ask)
   }
   pln[0].is_APL = 0;
   return write_checked(path);
+}
+
+std::string recovery_copy_path(const char* file_path, const char* folder, const char* untitled, const char* ext)
+{
+  std::string p = file_path && file_path[0] ? std::string(file_path) : std::string(folder) + untitled;
+  const std::string dot_ext = std::string(".") + ext;
+  if (p.size() > dot_ext.size() && strcasecmp(p.c_str() + p.size() - dot_ext.size(), dot_ext.c_str()) == 0)
+    p.resize(p.size() - dot_ext.size());
+  p += " (recovered)" + dot_ext;
+  return p.size() < KL_STR ? p : std::string();
+}
+
+void tell_recovery_copy(const char* name, const std::string& copy)
+{
+  if (!xer) return;
+  fprintf(xer, "Told to end by the system: the changes to %s are kept in \"%s\"; %s is left as it was.\n", name,
+          plat_native_path(copy).c_str(), name);
+  fflush(xer);
+}
+
+int write_acf_recovery_copy()
+{
+  const char* bad = nullptr;
+  char why[200];
+  if (!acf_all_finite(&pln[0], &bad) || !acf_check_values(&pln[0], why, sizeof why)) return 0;
+  const std::string copy = recovery_copy_path(pset.plane_path[0], acf_path, "Untitled", "acf");
+  if (copy.empty()) return 0;
+  char p[KL_STR];
+  snprintf(p, sizeof p, "%s", copy.c_str());
+  pln[0].is_APL = 0;
+  if (!write_checked(p)) return 0;
+  // Named as its file is (the name typed may lack the extension).
+  const std::string file = plat_native_path(pset.plane_path[0]);
+  const std::string name = file.substr(file.rfind('/') + 1);
+  tell_recovery_copy(name.empty() ? "the new airplane" : name.c_str(), copy);
+  return 1;
 }
 
 int read_acf(int alert)

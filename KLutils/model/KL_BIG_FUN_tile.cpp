@@ -8,6 +8,7 @@
 
 #include "KL_BIG_FUN_dbwrite.h"
 #include "KL_BITMAP.h"
+#include "KL_EDIT.h"
 #include "KL_FILE.h"
 #include "KL_MATH_FUN.h"
 #include "KL_TYPES.h"
@@ -453,6 +454,11 @@ int read_terrain(int all)
         planexyz[i][j][1] = el;
         code_to_state(&landuse[i][j], planest[i][j], &tex_polys[i][j], &i_in[i][j], &j_in[i][j],
                       &ter_body_id[i][j], code, version);
+        // A node whose land use is neither a land use nor one of the tile's
+        // custom textures is damage (noise in the grid), and the editor
+        // would save it back: the tile is refused.
+        if (landuse[i][j] < 0 || landuse[i][j] >= CUS_TEX_SLOT0 + TILE_TEX_NAMES)
+          fatal("Found a node whose land use is no land use!", "This is not acceptable!", "The file is", path);
       } else {
         sea_node(i, j, lat0, lon0);
       }
@@ -613,36 +619,54 @@ static void resolve_folder_case(char* path)
   }
 }
 
-// The airport (204) or navaid (205) database of the planet's default
-// scenery folder; the change flag is cleared only when the file was written.
-static void write_database(int what)
+// The file write_anything writes `what` (200, 204, 205) to, native; empty
+// when its path does not fit (then nothing is written).
+static std::string anything_path(int what)
 {
   char path[KL_STR];
-  const char* name = what == 204 ? "apt.dat" : "nav.dat";
-  if (snprintf(path, KL_STR, "%s%s", mnw.planet == 1 ? mar_path : ear_path, name) >= KL_STR) return;
-  resolve_folder_case(path);
-  if (what == 204) {
-    if (write_apt_dat(path)) wset.apt_dirty = 0;
+  int len = 0;
+  if (what == 204 || what == 205) {
+    len = snprintf(path, KL_STR, "%s%s", mnw.planet == 1 ? mar_path : ear_path, what == 204 ? "apt.dat" : "nav.dat");
   } else {
-    if (write_nav_dat(path)) wset.nav_dirty = 0;
+    char name[32];
+    const int lon = tile_edit.map_lon_file <= -180 ? tile_edit.map_lon_file + 360 : tile_edit.map_lon_file;
+    return_latlon_str_ENV(tile_edit.map_lat_file, lon, name);
+    len = mnw.custom_scene_path[0] ? snprintf(path, KL_STR, "%s%s%s", mnw.custom_scene_path, "Earth Nav Data:", name)
+                                   : snprintf(path, KL_STR, "%s%s", mnw.planet == 1 ? mar_path : ear_path, name);
   }
+  if (len >= KL_STR) return "";
+  resolve_folder_case(path);
+  return path;
 }
 
 void write_anything(int what)
 {
-  if (what == 204 || what == 205) {
-    write_database(what);
-    return;
+  if (what != 200 && what != 204 && what != 205) return;
+  const std::string file = anything_path(what);
+  if (file.empty()) return;
+  char path[KL_STR];
+  snprintf(path, KL_STR, "%s", file.c_str());
+  // The airport or navaid database: the change flag is cleared only when
+  // the file was written.
+  if (what == 204) {
+    if (write_apt_dat(path)) wset.apt_dirty = 0;
+  } else if (what == 205) {
+    if (write_nav_dat(path)) wset.nav_dirty = 0;
+  } else {
+    write_tile(path);
   }
-  if (what != 200) return;
-  char name[32], path[KL_STR];
-  const int lon = tile_edit.map_lon_file <= -180 ? tile_edit.map_lon_file + 360 : tile_edit.map_lon_file;
-  return_latlon_str_ENV(tile_edit.map_lat_file, lon, name);
-  // A path that does not fit names no file: nothing is written.
-  const int len = mnw.custom_scene_path[0]
-                      ? snprintf(path, KL_STR, "%s%s%s", mnw.custom_scene_path, "Earth Nav Data:", name)
-                      : snprintf(path, KL_STR, "%s%s", mnw.planet == 1 ? mar_path : ear_path, name);
-  if (len >= KL_STR) return;
-  resolve_folder_case(path);
-  write_tile(path);
+}
+
+int write_anything_recovery_copy(int what)
+{
+  if (what != 200 && what != 204 && what != 205) return 0;
+  const std::string file = anything_path(what);
+  if (file.empty()) return 0;
+  const std::string copy = recovery_copy_path(plat_keep_native(file).c_str(), "", "", what == 200 ? "env" : "dat");
+  if (copy.empty()) return 0;
+  char path[KL_STR];
+  snprintf(path, KL_STR, "%s", plat_native_path(copy).c_str());
+  const int ok = what == 204 ? write_apt_dat(path) : what == 205 ? write_nav_dat(path) : write_tile(path);
+  if (ok) tell_recovery_copy(file.substr(file.rfind('/') + 1).c_str(), copy);
+  return ok;
 }

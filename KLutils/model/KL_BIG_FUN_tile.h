@@ -114,5 +114,10 @@ void sea_terrain();
 // folder (KL_BIG_FUN_dbwrite.h); clears wset.apt_dirty or wset.nav_dirty
 // only when the file was written.
 void write_anything(int what);
+// Told to end by the system with `what` changed: writes it as its recovery
+// copy beside its file ("+33-119 (recovered).env", "apt (recovered).dat")
+// and says so in "Error.out"; the file itself is left as it was.  1 when
+// written.
+int write_anything_recovery_copy(int what);
 // The same to a given path (":" separators); 1 when written.
 int write_tile(char* path);

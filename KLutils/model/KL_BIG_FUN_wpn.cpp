@@ -356,6 +356,7 @@ static int wpn_write_checked(char* path, const wpn_file_image& image)
     if (f) fclose(f);
     if (!ok) err = 0;
   }
+  if (ok) hold_save_for_tests();
   if (ok && rename(temp.c_str(), native.c_str()) != 0) ok = false, err = errno;
   if (ok) sync_folder_of(native.c_str());
   if (!ok) {

@@ -1,0 +1,126 @@
+// A program killed with SIGKILL in the middle of a real save: it runs with
+// AV_TEST_HOLD_SAVE, so each save waits between its temporary being whole
+// and the rename over the old file, and is killed the moment the first
+// temporary of a save shows in one of the folders watched.  Also a program
+// told to end by the system (SIGTERM) once its script has run.
+#pragma once
+
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+// "NAME.EXT." and six letters or digits: what the savers' temporaries are
+// called; and a temporary of such a temporary, which a save that checks its
+// own temporary before the rename writes through the shared writer.
+inline bool is_save_temporary_name(const std::string& n)
+{
+  if (n.size() < 10 || n[n.size() - 7] != '.') return false;
+  for (size_t i = n.size() - 6; i < n.size(); i++)
+    if (!isalnum((unsigned char)n[i])) return false;
+  const std::string stem = n.substr(0, n.size() - 7);
+  const size_t dot = stem.rfind('.');
+  if (dot != std::string::npos && dot > 0 && stem.size() - dot >= 3 && stem.size() - dot <= 5) return true;
+  return dot != std::string::npos && stem.size() - dot == 7 && is_save_temporary_name(stem);
+}
+
+inline std::vector<std::filesystem::path> save_temporaries(const std::vector<std::filesystem::path>& folders)
+{
+  std::vector<std::filesystem::path> out;
+  std::error_code ec;
+  for (const auto& f : folders)
+    for (const auto& e : std::filesystem::directory_iterator(f, ec))
+      if (is_save_temporary_name(e.path().filename().string())) out.push_back(e.path());
+  return out;
+}
+
+struct killed_save {
+  bool killed = false;                 // killed with its temporary there, before the rename
+  int status = -1;                     // exit status when it ended by itself
+  std::filesystem::path temporary;     // the temporary it was killed over
+};
+
+// Runs `argv` (its output to `out`) and kills it at its first save's
+// temporary in `folders`; gives up after `limit_s` seconds of wall time.
+inline killed_save run_killed_in_save(const std::vector<std::string>& argv,
+                                      const std::vector<std::filesystem::path>& folders,
+                                      const std::filesystem::path& out, double limit_s = 50)
+{
+  killed_save r;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setenv("AV_TEST_HOLD_SAVE", "30", 1);
+    const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(fd, 1);
+    dup2(fd, 2);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  timespec t0;
+  clock_gettime(CLOCK_MONOTONIC, &t0);
+  for (;;) {
+    int st = 0;
+    if (waitpid(pid, &st, WNOHANG) == pid) {
+      r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+      return r;
+    }
+    const auto temps = save_temporaries(folders);
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const double waited = (double)(now.tv_sec - t0.tv_sec) + (now.tv_nsec - t0.tv_nsec) * 1e-9;
+    if (!temps.empty() || waited > limit_s) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &st, 0);
+      r.killed = !temps.empty();
+      if (r.killed) r.temporary = temps[0];
+      return r;
+    }
+    usleep(1000);
+  }
+}
+
+// Runs `argv` (its output to `out`); `settle_s` seconds after the file
+// `ready` shows (a report the program opens once it runs) sends SIGTERM.
+// The exit status, or -1 when it had not ended `limit_s` seconds later (it
+// is then killed) or never got going.
+inline int run_until_sigterm(const std::vector<std::string>& argv, const std::filesystem::path& out,
+                             const std::filesystem::path& ready, int settle_s, int limit_s = 60)
+{
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(fd, 1);
+    dup2(fd, 2);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  int st = 0;
+  bool going = false;
+  for (int i = 0; i < limit_s * 100 && !going; i++) {
+    if (waitpid(pid, &st, WNOHANG) == pid) return -1;
+    going = std::filesystem::exists(ready);
+    usleep(10000);
+  }
+  if (going) {
+    sleep((unsigned)settle_s);
+    kill(pid, SIGTERM);
+    for (int i = 0; i < limit_s * 100; i++) {
+      if (waitpid(pid, &st, WNOHANG) == pid) return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+      usleep(10000);
+    }
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, &st, 0);
+  return -1;
+}
