@@ -29,9 +29,16 @@ noon="5 move $settings 759
 14 keydown 13
 15 keyup 13"
 
-# Dusk: the same knob dragged 7 1/4 hours right of noon (a hour is 250 /
-# 24 units of the slider), a quarter past seven in the evening.
-dusk=${noon//512 439/588 439}
+# Dusk: the same knob dragged 64 units right of noon (an hour is 250 / 24
+# units of the slider), about ten past six in the evening, the sun on the
+# horizon at the default date.  After the map's click the water and the
+# forest are seen in the forward view pitched down (Shift+W).
+look_down="40 keydown 16
+41 keydown 0x57
+42 keyup 0x57
+43 keyup 16"
+dusk="${noon//512 439/576 439}
+$look_down"
 
 # The local map (Map menu, first item) from frame 20, a click at X Y on it
 # at frame 30; the picture FRAMES (75 unless given) frames into the run,
@@ -62,7 +69,8 @@ bad_weather="16 move $special 759
 shot field_from_the_runway 40 "$noon
 16 move 2 2"
 from_map town_by_the_field 537 405
-from_map mountain_forest 330 478
+from_map mountain_forest 330 478 75 "$noon
+$look_down"
 from_map desert 700 518
 from_map coast 150 268
 from_map water_at_dusk 150 268 75 "$dusk"

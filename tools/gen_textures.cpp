@@ -686,7 +686,7 @@ void trees()
         float r = c.r;
         if (L > 0) r *= c.conifer ? 1 - 0.72f * h : std::max(0.4f, sqrtf(std::max(0.0f, 1 - sqr2(h - 0.3f) / 0.55f)));
         else r *= 1.1f;
-        const RGB leaf = c.conifer ? rgb(34, 74, 40) : rgb(70, 116, 46);
+        const RGB leaf = c.conifer ? rgb(52, 100, 52) : rgb(92, 138, 58);
         for (int y = (int)(c.y - r - 1); y <= (int)(c.y + r + 1); y++)
           for (int x = (int)(c.x - r - 1); x <= (int)(c.x + r + 1); x++) {
             if (x < 2 || y < 2 || x > 125 || y > 125) continue;   // clear at the cell's border
@@ -696,7 +696,7 @@ void trees()
             if (d > 1 + 0.3f * (n - 0.5f)) continue;
             if (L == 0) {
               // Soft shadows; where two overlap the darker stays.
-              const int v = (int)(120 * std::clamp((1.1f - d) * 3, 0.0f, 1.0f));
+              const int v = (int)(90 * std::clamp((1.1f - d) * 3, 0.0f, 1.0f));
               if (v > t.get(x0 + x, y0 + y).r) t.put(x0 + x, y0 + y, rgb(v, v, v));
               continue;
             }
