@@ -398,9 +398,12 @@ bool expand_scatter(std::string& text, uint32_t seed)
       fprintf(stderr, "spec file: bad scatter line: %s\n", line.c_str());
       return false;
     }
-    // The plastic number's sequence, margins kept clear of the cell's edges.
+    // The plastic number's sequence, kept off the cell's edges by enough
+    // that nothing reaches into a neighbouring cell of another land use: a
+    // forest patch is 200 m square (a cell is some 550 m) and moves by up
+    // to its spread, a tree is 14 m wide.
     const double a1 = 0.7548776662466927, a2 = 0.5698402909980532;
-    const double m = kind == "for" ? 0.12 : 0.03;
+    const double m = (kind == "for" ? 0.19 : 0.02) + disp;
     const double x0 = (hash32(seed + 1) & 1023) / 1023.0, z0 = (hash32(seed + 2) & 1023) / 1023.0;
     for (int k = 0; k < count; k++) {
       const uint32_t h = hash32(seed + 7919U * (uint32_t)k + 13U * (uint32_t)kind[0]);

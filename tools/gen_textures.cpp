@@ -589,11 +589,11 @@ void side_tree(Image& t, int x0, int y0, bool conifer, uint32_t seed)
   // The broadleaf crown's lobes: centre (metres from the trunk's foot) and radius.
   struct lobe { float x, y, r; };
   lobe lobes[7];
-  const float crown_w = 4.2f + 1.4f * unit_of(seed, 2), crown_y = 8.6f + 1.2f * unit_of(seed, 3);
+  const float crown_w = 3.4f + 1.0f * unit_of(seed, 2), crown_y = 8.0f + 1.0f * unit_of(seed, 3);
   lobes[0] = {0, crown_y, crown_w};
   for (int k = 1; k < 7; k++) {
     const float a = 6.2832f * (k / 6.0f + 0.1f * unit_of(seed, 10 + k));
-    lobes[k] = {0.62f * crown_w * cosf(a), crown_y + 0.55f * crown_w * sinf(a), crown_w * (0.5f + 0.2f * unit_of(seed, 20 + k))};
+    lobes[k] = {0.62f * crown_w * cosf(a), crown_y + 0.55f * crown_w * sinf(a), crown_w * (0.45f + 0.15f * unit_of(seed, 20 + k))};
   }
   const float base = 1.2f + 0.8f * unit_of(seed, 4), top = 13.8f + 1.0f * unit_of(seed, 5);
   const float spread = 2.9f + 0.9f * unit_of(seed, 6);
@@ -602,6 +602,7 @@ void side_tree(Image& t, int x0, int y0, bool conifer, uint32_t seed)
       const float mx = ((x + 0.5f) / 64 - 0.5f) * W, my = (y + 0.5f) / 128 * H;
       const float n = noise(x0 + x, y0 + y, 256, 9200 + (uint32_t)(seed % 7));
       RGB c = rgb(0, 0, 0);
+      if (x == 0 || x == 63 || y == 127) continue;   // clear at the cell's sides and top
       if (fabsf(mx) < 0.35f && my < (conifer ? base + 1 : crown_y)) c = gen::scale(bark, mx < 0 ? 1.1f : 0.8f);
       if (conifer) {
         if (my > base && my < top) {
