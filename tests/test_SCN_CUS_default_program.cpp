@@ -309,17 +309,20 @@ TEST_F(DefaultAutoScenery, AThousandFeetOverTheTownTheBlocksDifferMoreThanThePav
 }
 
 // Records of one kind ("tre" or "for") of a shipped texture spec file: the
-// chance of each, in order.
-std::vector<double> spec_chances(const fs::path& file, const std::string& kind)
+// position ratios and the chance of each, in order.
+struct spec_record {
+  double x, z, chance;
+};
+std::vector<spec_record> spec_records(const fs::path& file, const std::string& kind)
 {
   std::ifstream in(file);
-  std::vector<double> out;
+  std::vector<spec_record> out;
   std::string line;
   while (std::getline(in, line)) {
     std::istringstream w(line);
     std::string word;
     double x, z, disp, chance;
-    if (w >> word && word == kind && w >> x >> z >> disp >> chance) out.push_back(chance);
+    if (w >> word && word == kind && w >> x >> z >> disp >> chance) out.push_back({x, z, chance});
   }
   return out;
 }
@@ -360,10 +363,21 @@ TEST_F(DefaultAutoScenery, AThousandFeetOverTheForestTreesStandAtTheSpecFilesDen
   const fs::path spec = fs::path(AV_DATA_DIR) / "Resources/bitmaps" / (path + ".txt");
   const int step = 6 - level;
   for (const char* kind : {"tre", "for"}) {
-    const std::vector<double> chances = spec_chances(spec, kind);
-    ASSERT_FALSE(chances.empty()) << spec << ": " << kind << " records";
+    const std::vector<spec_record> recs = spec_records(spec, kind);
+    ASSERT_FALSE(recs.empty()) << spec << ": " << kind << " records";
     double expect = 0;
-    for (size_t k = 0; k < chances.size(); k += step) expect += chances[k];
+    int quarter[4] = {0, 0, 0, 0};
+    for (size_t k = 0; k < recs.size(); k += step) {
+      expect += recs[k].chance;
+      quarter[(recs[k].x >= 0.5) + 2 * (recs[k].z >= 0.5)]++;
+    }
+    // The entries the level visits spread over the cell: each quarter of
+    // it holds a share of them, none more than half.
+    const int visited = (int)((recs.size() + step - 1) / step);
+    for (int q = 0; q < 4; q++) {
+      EXPECT_GE(quarter[q], visited / 8) << kind << " entries visited in quarter " << q;
+      EXPECT_LE(quarter[q], (visited + 1) / 2) << kind << " entries visited in quarter " << q;
+    }
     const double got = (double)(kind[0] == 't' ? trees : patches) / cells;
     EXPECT_NEAR(got, expect, 0.1 * expect) << kind << " a cell over " << cells << " cells";
     if (kind[0] == 't') {
