@@ -5,7 +5,8 @@
 // from block to block more than the old paving grid's repeat did.  Over a
 // forest the pass stands trees and forest patches at the densities of the
 // land use's spec file, and beside the default runway the airport ground
-// shows both grass and pavement.
+// shows both grass and pavement.  At dusk the sea is blue and its swell
+// moves.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -467,6 +468,66 @@ TEST_F(DefaultAutoScenery, BesideTheDefaultRunwayTheAirportGroundShowsGrassAndPa
   ASSERT_GE(n, 600) << "airport ground in the picture";
   EXPECT_GE(grass, n * 3 / 10) << "grass pixels of " << n;
   EXPECT_GE(pavement, n * 3 / 100) << "pavement pixels of " << n;
+}
+
+// 1,000 ft over the sea nearest the default start at dusk (the sun on the
+// horizon, local 18:08 of the default date), paused, looking down ahead:
+// the water reads as water, bluer than it is red or green, and its swell
+// moves: between two frames a quarter of a second apart a share of the
+// water's pixels change, with the camera still.
+TEST_F(DefaultAutoScenery, AtDuskTheSeaIsBlueAndItsSwellMoves)
+{
+  auto wet = [](int use) { return use == LANDUSE_WATER || use == LANDUSE_SEA; };
+  bool found = false;
+  std::vector<unsigned char> first, second;
+  double eye_first[3] = {0, 0, 0}, eye_second[3] = {1, 1, 1};
+  at_frame[10] = [&] {
+    int i = 0, j = 0;
+    found = nearest_block(3, wet, &i, &j);
+    if (!found) return;
+    catch_light();
+    thousand_feet_over(i, j);
+  };
+  auto grab = [](std::vector<unsigned char>* px, double eye[3]) {
+    px->assign((size_t)1024 * 720 * 3, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 1024, 720, GL_RGB, GL_UNSIGNED_BYTE, px->data());
+    for (int k = 0; k < 3; k++) eye[k] = con.view_xyz[k];
+  };
+  at_stage = [&](const char* stage) {
+    if (!strcmp(stage, "messages") && frame_no >= 9) msc.zulu_time = zulu_at_local(18 + 8 / 60.0);
+    if (strcmp(stage, "present") != 0) return;
+    if (frame_no + 1 == 24) grab(&first, eye_first);
+    if (frame_no + 1 == 36) grab(&second, eye_second);
+  };
+  run(37, "");
+  ASSERT_TRUE(found) << "the sea in the default region";
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(second.empty());
+  for (int k = 0; k < 3; k++) EXPECT_FLOAT_EQ(eye_first[k], eye_second[k]) << "the camera stood still";
+  EXPECT_GT(scn.lite_rat_on, 0.0f) << "dusk is darker than day";
+  const drawn_cells cells(light);
+  int n = 0, moved = 0;
+  double sum[3] = {0, 0, 0};
+  for (int y = 2; y < 720; y += 4)
+    for (int x = 2; x < 1022; x += 4) {
+      ground_hit h;
+      if (!cells.hit(x + 0.5, y + 0.5, &h) || eye_depth(light, h.p) > 3000) continue;
+      bool sea = true;
+      for (int c = 0; c < 4 && sea; c++) sea = wet(landuse[h.i + (c >= 2)][h.j + (c == 1 || c == 2)]);
+      if (!sea) continue;
+      const unsigned char* a = &first[((size_t)y * 1024 + x) * 3];
+      const unsigned char* b = &second[((size_t)y * 1024 + x) * 3];
+      n++;
+      int d = 0;
+      for (int k = 0; k < 3; k++) sum[k] += a[k] / 255.0, d += abs(a[k] - b[k]);
+      if (d > 12) moved++;
+    }
+  ASSERT_GE(n, 1000) << "sea in the picture";
+  const double r = sum[0] / n, g = sum[1] / n, b = sum[2] / n;
+  EXPECT_GT(b, r + 0.05) << "mean water colour " << r * 255 << " " << g * 255 << " " << b * 255;
+  EXPECT_GT(b, g + 0.03) << "mean water colour " << r * 255 << " " << g * 255 << " " << b * 255;
+  EXPECT_GE(moved, n / 20) << "water pixels changed over a quarter second, of " << n;
 }
 
 }  // namespace
