@@ -1,7 +1,8 @@
 # pictures-common.sh -- sourced by the picture scripts: the built tree, the
-# output folder, Xvfb, a program folder of links into build/data, and
-# shot NAME FRAMES EVENTS, which runs the simulator with scripted events
-# and keeps its last frame as OUTDIR/NAME.png.  The sourcing script sets
+# output folder, Xvfb, a program folder of links into build/data, the
+# PNG step (scripts/bmp_to_png.py), and shot NAME FRAMES EVENTS, which
+# runs the simulator with scripted events and keeps its last frame as
+# OUTDIR/NAME.png.  The sourcing script sets
 # picture_script (its name) and picture_script_path (its path) first.
 out=${1:?usage: $picture_script OUTDIR}
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -27,34 +28,8 @@ data=$work/data
 mkdir -p "$data"
 for f in "$build/data"/*; do ln -s "$f" "$data/$(basename "$f")"; done
 
-# BMP (24 bits, bottom-up, as the simulator writes it) to PNG.
-bmp_to_png() {
-  python3 - "$1" "$2" <<'EOF'
-import struct, sys, zlib
-src, dst = sys.argv[1], sys.argv[2]
-b = open(src, 'rb').read()
-off = struct.unpack_from('<I', b, 10)[0]
-w, h = struct.unpack_from('<ii', b, 18)
-bpp = struct.unpack_from('<H', b, 28)[0]
-step = bpp // 8
-row = (w * step + 3) & ~3
-flip = h > 0
-h = abs(h)
-raw = bytearray()
-for y in range(h):
-    r = off + row * ((h - 1 - y) if flip else y)
-    raw.append(0)
-    for x in range(w):
-        p = r + x * step
-        raw += bytes((b[p + 2], b[p + 1], b[p]))
-def chunk(t, d):
-    c = t + d
-    return struct.pack('>I', len(d)) + c + struct.pack('>I', zlib.crc32(c) & 0xffffffff)
-png = b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 2, 0, 0, 0))
-png += chunk(b'IDAT', zlib.compress(bytes(raw), 9)) + chunk(b'IEND', b'')
-open(dst, 'wb').write(png)
-EOF
-}
+# BMP (24 bits, as the simulator writes it) to PNG.
+bmp_to_png() { python3 "$here/scripts/bmp_to_png.py" "$1" "$2"; }
 
 # shot NAME FRAMES EVENTS: one run of FRAMES frames with the scripted
 # EVENTS (one event a line, program units, y up), its last frame kept.

@@ -5,8 +5,9 @@
 # there), the town by the field, the mountain forests north of it, the
 # desert to the north-east and the coast; then the bad-weather overcast
 # from the runway and from above it (the map's altitude field raised by
-# 10,000 ft first).  OUTDIR/NAME.png for each; runs under Xvfb when no
-# display is set.
+# 10,000 ft first); and the sea off the coast at dusk, twice a quarter of
+# a second apart, so that the swell's move shows.  OUTDIR/NAME.png for
+# each; runs under Xvfb when no display is set.
 set -euo pipefail
 
 picture_script=scenery-pictures.sh
@@ -28,12 +29,23 @@ noon="5 move $settings 759
 14 keydown 13
 15 keyup 13"
 
+# Dusk: the same knob dragged 64 units right of noon (an hour is 250 / 24
+# units of the slider), about ten past six in the evening, the sun on the
+# horizon at the default date.  After the map's click the water and the
+# forest are seen in the forward view pitched down (Shift+W).
+look_down="40 keydown 16
+41 keydown 0x57
+42 keyup 0x57
+43 keyup 16"
+dusk="${noon//512 439/576 439}
+$look_down"
+
 # The local map (Map menu, first item) from frame 20, a click at X Y on it
-# at frame 30; the picture 40 frames (2 s) into the flight.
+# at frame 30; the picture FRAMES (75 unless given) frames into the run,
+# at the time of day of the TIME events (noon unless given).
 from_map() {
-  local name=$1 x=$2 y=$3 extra=${4:-}
-  shot "$name" 75 "$noon
-$extra
+  local name=$1 x=$2 y=$3 frames=${4:-75} time=${5:-$noon}
+  shot "$name" "$frames" "$time
 20 move $map 759
 21 press $map 759
 22 release $map 759
@@ -57,9 +69,12 @@ bad_weather="16 move $special 759
 shot field_from_the_runway 40 "$noon
 16 move 2 2"
 from_map town_by_the_field 537 405
-from_map mountain_forest 330 478
+from_map mountain_forest 330 478 75 "$noon
+$look_down"
 from_map desert 700 518
 from_map coast 150 268
+from_map water_at_dusk 150 268 75 "$dusk"
+from_map water_at_dusk_a_quarter_second_later 150 268 80 "$dusk"
 shot overcast_from_below 60 "$noon
 $bad_weather
 22 move 2 2"

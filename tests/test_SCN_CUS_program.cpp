@@ -335,7 +335,10 @@ TEST_F(AutoSceneryProgram, OverTheTownObjectsStandWhereTheSpecFileAndTheTablePla
     }
 
   const drawn_cells cells(light);
-  auto readable = [](double x, double y) { return x >= 2 && x <= 1021 && y >= 2 && y <= 720; };
+  // Away from the menu bar and from the pause label over the middle.
+  auto readable = [](double x, double y) {
+    return x >= 2 && x <= 1021 && y >= 2 && y <= 720 && !(fabs(x - 512) < 48 && y > 562 && y < 592);
+  };
   // The flat terrain the pixel's ray meets, as the frame lit and fogged it.
   auto terrain_at = [&](int x, int y, std::vector<rgb>* expect) {
     ground_hit h;

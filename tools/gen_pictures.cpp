@@ -99,10 +99,11 @@ Image sea(int n)
       float fine = fractal((float)x, (float)y, 256, 16, 3, 40 + 0) - 0.5f;
       float t = 0.5f + 0.5f * h + 0.25f * fine;
       // The frame is tinted by the hour's water colour, so it is light:
-      // troughs a little darker than the tint, crests near white, and a
-      // fleck of foam on the highest crests, so the swell shows as it moves.
-      RGB c = mix(RGB{150, 172, 196}, RGB{238, 246, 255}, std::max(0.f, std::min(1.f, t)));
-      if (t > 1.02f) c = RGB{255, 255, 255};
+      // troughs half the tint, crests near white, and a fleck of foam on the
+      // highest crests, so the swell shows as it moves, as well in the dark
+      // tint of dusk as in the light one of noon.
+      RGB c = mix(RGB{118, 140, 172}, RGB{240, 247, 255}, std::max(0.f, std::min(1.f, t)));
+      if (t > 1.0f) c = RGB{255, 255, 255};
       im.put(x, y, c);
     }
   return im;

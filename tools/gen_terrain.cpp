@@ -21,6 +21,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <map>
 #include <sstream>
 
@@ -238,10 +239,58 @@ Image town_texture(const std::string& base, uint32_t seed)
   return im;
 }
 
+// The open ground of an airfield over one terrain cell, at the town
+// textures' metre or so a texel: mown grass in bands of two shades with
+// worn patches, a taxiway of asphalt with its yellow centre line across
+// the middle of the cell each way (so that every cell of the ground shows
+// some pavement, and neighbouring cells join them into long lines), and a
+// concrete apron of slabs with its stand lines beside their crossing.
+Image airport_texture(uint32_t seed)
+{
+  const int S = TOWN_TEX;
+  Image im(S, S, {0, 0, 0});
+  for (int y = 0; y < S; y++)
+    for (int x = 0; x < S; x++) {
+      float n = fractal((float)x, (float)y, S, 8, 4, seed);
+      float fine = fractal((float)x, (float)y, S, 128, 2, seed + 5);
+      bool band = (x / 24) % 2 == 0;   // the mower's passes, 24 m wide
+      RGB grass = band ? RGB{96, 138, 62} : RGB{84, 124, 54};
+      grass = mix(grass, RGB{140, 136, 88}, std::max(0.f, (n - 0.62f) * 2.5f));   // worn, drier patches
+      im.put(x, y, scale(grass, 0.92f + 0.16f * fine));
+    }
+  const RGB asphalt{78, 78, 80}, concrete{158, 156, 150}, joint{128, 126, 122}, paint{206, 172, 48};
+  // Taxiways 24 m wide, one along each axis through the middle.
+  auto taxiway = [&](bool along_x) {
+    for (int a = 0; a < S; a++)
+      for (int b = -12; b < 12; b++) {
+        int bb = S / 2 + b;
+        RGB c = scale(asphalt, 0.94f + 0.12f * fractal((float)a, (float)bb, S, 64, 2, seed + 9));
+        if (b == -1 || b == 0) c = paint;
+        if (along_x) im.put(a, bb, c);
+        else im.put(bb, a, c);
+      }
+  };
+  taxiway(true);
+  taxiway(false);
+  // The apron, 140 x 100 m of 10 m slabs, in a corner of the crossing.
+  const int ax0 = S / 2 + 12, ay0 = S / 2 + 12, ax1 = ax0 + 140, ay1 = ay0 + 100;
+  for (int y = ay0; y < ay1; y++)
+    for (int x = ax0; x < ax1; x++) {
+      RGB c = (x - ax0) % 10 == 0 || (y - ay0) % 10 == 0 ? joint : concrete;
+      float stain = lattice((x - ax0) / 10, (y - ay0) / 10, seed + 3);
+      im.put(x, y, scale(c, 0.9f + 0.14f * stain));
+    }
+  // A stand line on the apron for each of its parking places.
+  for (int k = 0; k < 4; k++)
+    for (int y = ay0 + 20; y < ay1 - 10; y++) im.put(ax0 + 20 + 32 * k, y, paint);
+  return im;
+}
+
 Image texture(const std::string& folder, const std::string& base)
 {
   Look lk = look_of(folder, base);
   uint32_t seed = hash_str(folder + ":" + base);
+  if (base == "urban_airport") return airport_texture(seed);
   if (lk.pattern == 1) return town_texture(base, seed);
   float tint = 0.92f + 0.16f * ((seed >> 8) & 255) / 255.f;
   lk.base = scale(lk.base, tint);
@@ -319,6 +368,58 @@ void mask(Image& im, int x0, int y0, int pattern, uint32_t seed)
     }
 }
 
+// A hand-written spec file may ask for a scatter of trees or forest
+// patches over the cell instead of listing each:
+//   scatter tre COUNT DISP CHANCE TYPE_LO TYPE_HI
+//   scatter for COUNT SPREAD CHANCE KIND
+// becomes COUNT "tre" (or "for") records spread over the cell, of types
+// drawn from TYPE_LO..TYPE_HI.  The auto-scenery pass visits every
+// (6 - level)-th entry of a list, so the points follow a two-dimensional
+// golden-ratio sequence: every stride through it is again such a sequence
+// and spreads evenly over the whole cell, whatever the level.
+bool expand_scatter(std::string& text, uint32_t seed)
+{
+  std::istringstream in(text);
+  std::string out, line;
+  while (std::getline(in, line)) {
+    std::istringstream w(line);
+    std::string word, kind;
+    w >> word;
+    if (word != "scatter") {
+      out += line + "\n";
+      continue;
+    }
+    int count = 0, lo = 0, hi = 0;
+    float disp = 0, chance = 0;
+    w >> kind >> count >> disp >> chance >> lo;
+    if (kind == "tre") w >> hi;
+    else hi = lo;
+    if (!w || (kind != "tre" && kind != "for") || count < 1 || count > (kind == "tre" ? 150 : 10) || hi < lo) {
+      fprintf(stderr, "spec file: bad scatter line: %s\n", line.c_str());
+      return false;
+    }
+    // The plastic number's sequence, kept off the cell's edges by enough
+    // that nothing reaches into a neighbouring cell of another land use: a
+    // forest patch is 200 m square (a cell is some 550 m) and moves by up
+    // to its spread, a tree is 14 m wide.
+    const double a1 = 0.7548776662466927, a2 = 0.5698402909980532;
+    const double m = (kind == "for" ? 0.19 : 0.02) + disp;
+    const double x0 = (hash32(seed + 1) & 1023) / 1023.0, z0 = (hash32(seed + 2) & 1023) / 1023.0;
+    for (int k = 0; k < count; k++) {
+      const uint32_t h = hash32(seed + 7919U * (uint32_t)k + 13U * (uint32_t)kind[0]);
+      const double fx = x0 + a1 * k, fz = z0 + a2 * k;
+      const float x = (float)(m + (1 - 2 * m) * (fx - std::floor(fx)));
+      const float z = (float)(m + (1 - 2 * m) * (fz - std::floor(fz)));
+      const int type = lo + (int)((h >> 20) % (uint32_t)(hi - lo + 1));
+      char rec[160];
+      snprintf(rec, sizeof rec, "%s %.3f %.3f %.3f %.2f %d\n", kind.c_str(), x, z, disp, chance, type);
+      out += rec;
+    }
+  }
+  text = out;
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -376,7 +477,7 @@ int main(int argc, char** argv)
     // A land use without a spec file of its own draws its plain texture only.
     std::string spec_path = src_dir + "specs/" + base + ".txt";
     if (access(spec_path.c_str(), F_OK) == 0) {
-      if (!read_file(spec_path, spec) || !write_file(stem + ".txt", spec)) return 1;
+      if (!read_file(spec_path, spec) || !expand_scatter(spec, seed) || !write_file(stem + ".txt", spec)) return 1;
     }
     made += set + "/" + base + "0_000\n";
   }

@@ -572,51 +572,141 @@ void roads()
 
 float sqr2(float x) { return x * x; }
 
+// A unit value 0..1 of a seed and a key.
+float unit_of(uint32_t seed, uint32_t key) { return (gen::hash32(seed * 2654435761U + key) & 0xFFFFFF) / 16777215.0f; }
+
+// A tree side-on in the 64 x 128 texels [x0, x0 + 64) x [y0, y0 + 128),
+// rows from the ground up, over a quad 14 m wide and 15 m tall: a conifer
+// (tiers of drooping branches narrowing to a spire) or a broadleaf tree
+// (a crown of overlapping rounded lobes on a trunk), lit from the upper
+// left, its darkest texel still above black so that all of it is opaque.
+void side_tree(Image& t, int x0, int y0, bool conifer, uint32_t seed)
+{
+  const float W = 14, H = 15;   // metres over the quad
+  const float bright = 0.9f + 0.2f * unit_of(seed, 1);
+  const RGB needles = gen::scale(rgb(40, 84, 46), bright), leaves = gen::scale(rgb(74, 122, 50), bright);
+  const RGB bark = rgb(92, 72, 54);
+  // The broadleaf crown's lobes: centre (metres from the trunk's foot) and radius.
+  struct lobe { float x, y, r; };
+  lobe lobes[7];
+  const float crown_w = 3.4f + 1.0f * unit_of(seed, 2), crown_y = 8.0f + 1.0f * unit_of(seed, 3);
+  lobes[0] = {0, crown_y, crown_w};
+  for (int k = 1; k < 7; k++) {
+    const float a = 6.2832f * (k / 6.0f + 0.1f * unit_of(seed, 10 + k));
+    lobes[k] = {0.62f * crown_w * cosf(a), crown_y + 0.55f * crown_w * sinf(a), crown_w * (0.45f + 0.15f * unit_of(seed, 20 + k))};
+  }
+  const float base = 1.2f + 0.8f * unit_of(seed, 4), top = 13.8f + 1.0f * unit_of(seed, 5);
+  const float spread = 2.9f + 0.9f * unit_of(seed, 6);
+  for (int y = 0; y < 128; y++)
+    for (int x = 0; x < 64; x++) {
+      const float mx = ((x + 0.5f) / 64 - 0.5f) * W, my = (y + 0.5f) / 128 * H;
+      const float n = noise(x0 + x, y0 + y, 256, 9200 + (uint32_t)(seed % 7));
+      RGB c = rgb(0, 0, 0);
+      if (x == 0 || x == 63 || y == 127) continue;   // clear at the cell's sides and top
+      if (fabsf(mx) < 0.35f && my < (conifer ? base + 1 : crown_y)) c = gen::scale(bark, mx < 0 ? 1.1f : 0.8f);
+      if (conifer) {
+        if (my > base && my < top) {
+          // Tiers: each widens downward and droops at its tip.
+          const float h = (my - base) / (top - base);
+          const float tier = fmodf(h * 7.5f, 1.0f);
+          const float half = spread * (1 - h) * (0.72f + 0.28f * tier) + 0.25f;
+          const float ragged = half * (0.88f + 0.24f * n);
+          if (fabsf(mx) < ragged) {
+            const float lit = 0.78f + 0.34f * (-mx / ragged) * 0.5f + 0.22f * tier + 0.2f * (n - 0.5f);
+            c = gen::scale(needles, std::clamp(lit, 0.45f, 1.35f));
+          }
+        }
+      } else {
+        float best = 0;
+        float lit = 0;
+        for (const lobe& l : lobes) {
+          const float dx = (mx - l.x) / l.r, dy = (my - l.y) / l.r;
+          const float d = dx * dx + dy * dy;
+          const float in = 1 - d + 0.35f * (n - 0.5f);
+          if (in > best) best = in, lit = 0.82f + 0.3f * (-dx + dy) * 0.5f - 0.2f * d;
+        }
+        if (best > 0) c = gen::scale(leaves, std::clamp(lit + 0.25f * (n - 0.5f), 0.45f, 1.35f));
+      }
+      t.put(x0 + x, y0 + y, c);
+    }
+}
+
 void trees()
 {
   // Eight trees side-on, four to a row of a 4 x 2 sheet, tree k at column
-  // k mod 4 of row k div 4 from the bottom.
+  // k mod 4 of row k div 4 from the bottom: the lower row (types 0..3)
+  // conifers, the upper (4..7) broadleaf trees.
   {
     Image t(256, 256, {0, 0, 0});
-    for (int k = 0; k < 8; k++) {
-      const int x0 = (k % 4) * 64, y0 = (k / 4) * 128;
-      const float width = 0.3f + 0.025f * k, low = 0.08f + 0.02f * (k % 3);
-      const bool round = k % 2 == 1;
-      for (int y = 0; y < 128; y++)
-        for (int x = 0; x < 64; x++) {
-          const float u = (x + 0.5f) / 64, v = (y + 0.5f) / 128;
-          const float n = noise(x0 + x, y0 + y, 256, 9200);
-          float a = 0;
-          if (fabsf(u - 0.5f) < 0.04f && v < low + 0.1f) a = 0.6f;   // the trunk
-          if (v > low && v < 0.97f) {
-            const float half = round ? width * sqrtf(std::max(0.0f, 1 - sqr2((v - 0.55f) / 0.42f)))
-                                     : width * (0.97f - v) / (0.97f - low);
-            if (fabsf(u - 0.5f) < half) a = 0.8f + 0.4f * (n - 0.5f);
-          }
-          t.put(x0 + x, y0 + y, gen::scale(rgb(80 + 4 * k, 140 + 3 * k, 60), std::clamp(a, 0.0f, 1.0f)));
-        }
-    }
+    for (int k = 0; k < 8; k++) side_tree(t, (k % 4) * 64, (k / 4) * 128, k < 4, 9210 + 17 * k);
     save("world/trees/tree_side", t);
   }
-  // The forest seen from above, layer 0 its shadow, layers 1..5 the crowns
-  // from the lowest up: each a 2 x 2 sheet of four kinds of woodland,
-  // fewer and smaller crowns the higher the layer.
+  // The forest seen from above: a 2 x 2 sheet of four kinds of woodland
+  // (0 conifer, 1 broadleaf, 2 mixed, 3 open woodland), each cell 200 m
+  // across, stacked in six layers 3 m apart: layer 0 the shadow of the
+  // crowns on the ground, layers 1..5 cuts through the crowns from the
+  // lowest up.  Every tree stands on a jittered grid inside a ragged,
+  // roughly round clump; its cut in a layer is a disc whose radius follows
+  // its shape (a cone for a conifer, a dome for a broadleaf tree) and that
+  // is lit on the sun's side, so that the layers read as separate crowns
+  // in depth rather than as a flat square.
+  struct kind { float spacing, radius, skip; };
+  const kind kinds[4] = {{5.2f, 3.0f, 0.05f}, {6.6f, 4.2f, 0.05f}, {5.8f, 3.6f, 0.05f}, {9.5f, 3.6f, 0.4f}};
+  struct crown { float x, y, r; int layers; bool conifer; float shade; };
+  std::vector<crown> crowns[4];
+  for (int cell = 0; cell < 4; cell++) {
+    const kind& kd = kinds[cell];
+    const uint32_t seed = 9300 + 31 * cell;
+    const int n = (int)(128 / kd.spacing);
+    for (int gy = 0; gy < n; gy++)
+      for (int gx = 0; gx < n; gx++) {
+        const uint32_t key = (uint32_t)(gy * 64 + gx) * 8;
+        if (unit_of(seed, key) < kd.skip) continue;
+        const float x = (gx + 0.15f + 0.7f * unit_of(seed, key + 1)) * kd.spacing;
+        const float y = (gy + 0.15f + 0.7f * unit_of(seed, key + 2)) * kd.spacing;
+        // The clump: round, its rim ragged by noise.
+        const float rr = hypotf(x - 64, y - 64) / 60;
+        const float rim = 0.8f + 0.4f * (gen::fractal(x, y, 128, 4, 3, seed + 7) - 0.5f);
+        if (rr > rim) continue;
+        const bool conifer = cell == 0 || (cell == 2 && unit_of(seed, key + 3) < 0.5f);
+        crown c;
+        c.x = x, c.y = y, c.conifer = conifer;
+        c.r = kd.radius * (conifer ? 0.9f : 1.0f) * (0.75f + 0.5f * unit_of(seed, key + 4));
+        c.layers = 3 + (int)(3 * unit_of(seed, key + 5));   // 3..5: 12 to 18 m tall
+        c.shade = 0.88f + 0.24f * unit_of(seed, key + 6);
+        crowns[cell].push_back(c);
+      }
+  }
   for (int L = 0; L <= 5; L++) {
     Image t(256, 256, L == 0 ? RGB{0, 0, 0} : gen::KEY);
     for (int cell = 0; cell < 4; cell++) {
       const int x0 = (cell % 2) * 128, y0 = (cell / 2) * 128;
-      for (int y = 0; y < 128; y++)
-        for (int x = 0; x < 128; x++) {
-          const float u = (x + 0.5f) / 128, v = (y + 0.5f) / 128;
-          if (u < 0.03f || u > 0.97f || v < 0.03f || v > 0.97f) continue;   // clear at the cell's border
-          const int lvl = L == 0 ? 1 : L;
-          const float n = noise(x0 + x, y0 + y, 256, 9300 + 10 * lvl + cell);
-          const float edge = std::min(std::min(u, 1 - u), std::min(v, 1 - v)) * 4;
-          const float a = (n - 0.3f - 0.03f * lvl - 0.02f * cell) * 5 * std::min(edge, 1.0f);
-          if (a <= 0.05f) continue;
-          if (L == 0) t.put(x0 + x, y0 + y, gen::scale(rgb(60, 60, 60), std::clamp(a, 0.0f, 1.0f)));
-          else t.put(x0 + x, y0 + y, gen::scale(rgb(50, 100 + 10 * L, 40), 0.75f + 0.5f * (n - 0.5f)));
-        }
+      for (const crown& c : crowns[cell]) {
+        if (L > c.layers) continue;
+        const float h = L == 0 ? 0 : (L - 1.0f) / (c.layers - 1.0f);
+        float r = c.r;
+        if (L > 0) r *= c.conifer ? 1 - 0.72f * h : std::max(0.4f, sqrtf(std::max(0.0f, 1 - sqr2(h - 0.3f) / 0.55f)));
+        else r *= 1.1f;
+        const RGB leaf = c.conifer ? rgb(52, 100, 52) : rgb(92, 138, 58);
+        for (int y = (int)(c.y - r - 1); y <= (int)(c.y + r + 1); y++)
+          for (int x = (int)(c.x - r - 1); x <= (int)(c.x + r + 1); x++) {
+            if (x < 2 || y < 2 || x > 125 || y > 125) continue;   // clear at the cell's border
+            const float dx = (x + 0.5f - c.x) / r, dy = (y + 0.5f - c.y) / r;
+            const float d = dx * dx + dy * dy;
+            const float n = noise(x0 + x, y0 + y, 256, 9390 + L);
+            if (d > 1 + 0.3f * (n - 0.5f)) continue;
+            if (L == 0) {
+              // Soft shadows; where two overlap the darker stays.
+              const int v = (int)(90 * std::clamp((1.1f - d) * 3, 0.0f, 1.0f));
+              if (v > t.get(x0 + x, y0 + y).r) t.put(x0 + x, y0 + y, rgb(v, v, v));
+              continue;
+            }
+            // Lit toward the upper left (west and north), darker at the rim,
+            // lighter the higher the layer.
+            const float lit = c.shade * (0.78f + 0.28f * (-dx + dy) * 0.5f - 0.22f * d + 0.05f * L + 0.2f * (n - 0.5f));
+            t.put(x0 + x, y0 + y, gen::scale(leaf, std::clamp(lit, 0.4f, 1.4f)));
+          }
+      }
     }
     save("world/trees/Tree1_" + std::to_string(L) + "_0", t);
   }

@@ -916,7 +916,10 @@ int land_use(const Planet& P, const Terrain& T, const Terrain::Node& nd, double 
     const double edge = u.r_km * 1000 * (0.75 + 0.5 * patch);
     if (de * de + dn * dn < edge * edge && nd.h < 1200 && slope < 0.25) return LANDUSE_URBAN;
   }
-  if (nd.zone >= 0) return 7;        // grass_dry: the open ground of an airfield
+  // The open ground of an airfield: the land use the tile reader gives an
+  // airport's cells in a town (urban_airport), grass with the aprons and
+  // taxiways between the runways, wherever the airfield lies.
+  if (nd.zone >= 0) return LANDUSE_URBAN_EDGE + 4;
   if (nd.arid >= 1.5 && slope < 0.05) return 23;             // salt_flat
   if (nd.h > 3050) return 27;                                // snow
   if (slope > 0.6) return nd.h > 1500 ? 24 : nd.arid > 0.6 ? 22 : 26;   // rock_grey, desert_rock, scree

@@ -58,6 +58,10 @@ void grab_tex_specs(char* path, int index);
 void plot_cus_spec();
 // How many auto-generated objects the last plot_cus_spec drew.
 int cus_spec_auto_objects();
+// For land-use slot lu (0..LAND_TEXES - 1), what the last plot_cus_spec
+// drew: the cells of the slot that took trees and forests (airport cells
+// left out), the single trees and the forest patches on them.
+void cus_spec_auto_woods(int lu, int* cells, int* trees, int* patches);
 
 // ---------------------------------------------------------------------------
 // Drawing the objects

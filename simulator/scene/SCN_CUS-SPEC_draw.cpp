@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "FUNCT_local.h"
 #include "INLINE.h"
@@ -117,6 +118,8 @@ int entry_def(int lu, int k, float r)
 
 // Auto-generated objects the last pass placed in the cells of its frame.
 int auto_placed = 0;
+// The cells, trees and forest patches of each land use the last pass drew.
+int wood_cells[LAND_TEXES], wood_trees[LAND_TEXES], wood_patches[LAND_TEXES];
 
 // Draws `fn` for every custom instance in range and every placed auto
 // object of the cells; the count of the auto objects in auto_placed.
@@ -183,6 +186,7 @@ void forest_layer(const cell_struct* cells, int n, int step, int L)
     const int lu = cl.lu;
     for (int k = 0; k < spe.for_max[lu] && k < SPEC_FORESTS; k += step) {
       if (!(cl.r(k) < spe.for_chance[lu][k])) continue;
+      if (L == 0) wood_patches[lu]++;
       const float off = spe.for_offset[lu][k];
       const float cx = spe.for_rat_x[lu][k] + off * (2 * rand_rat[(unsigned)(cl.i + cl.j + k) % 1000u] - 1);
       const float cz = spe.for_rat_z[lu][k] + off * (2 * rand_rat[(unsigned)(cl.i + cl.j + k + 1) % 1000u] - 1);
@@ -457,6 +461,14 @@ static int auto_drawn = 0;
 
 int cus_spec_auto_objects() { return auto_drawn; }
 
+void cus_spec_auto_woods(int lu, int* cells, int* trees, int* patches)
+{
+  const bool ok = lu >= 0 && lu < LAND_TEXES;
+  *cells = ok ? wood_cells[lu] : 0;
+  *trees = ok ? wood_trees[lu] : 0;
+  *patches = ok ? wood_patches[lu] : 0;
+}
+
 void plot_cus_spec()
 {
   static cell_struct cells[(2 * 20) * (2 * 20)];
@@ -515,16 +527,21 @@ void plot_cus_spec()
     OGL_setcolorINDEX(5, 1);
     bind_if_loaded(TEX_TREE_SIDE, 1);
     glDisable(GL_CULL_FACE);
+    memset(wood_cells, 0, sizeof wood_cells);
+    memset(wood_trees, 0, sizeof wood_trees);
+    memset(wood_patches, 0, sizeof wood_patches);
     glBegin(GL_QUADS);
     for (int c = 0; c < n; c++) {
       const cell_struct& cl = cells[c];
       if (cl.airport) continue;
       const int lu = cl.lu;
+      wood_cells[lu]++;
       float x, y, z;
       for (int k = 0; k < spe.tre_max[lu] && k < SPEC_ITEMS; k += step) {
         if (!(cl.r(k) < spe.tre_chance[lu][k])) continue;
         cl.place(spe.tre_rat_x[lu][k], spe.tre_rat_z[lu][k], &x, &y, &z);
         OGL_tree(x, y, z, spe.tre_typ[lu][k]);
+        wood_trees[lu]++;
       }
       for (int k = 0; k < spe.car_max[lu] && k < SPEC_ITEMS; k += step) {
         if (!(cl.r(k) < spe.car_chance[lu][k])) continue;
