@@ -8,6 +8,7 @@
 // speed it can hold and said so once in "Error.out".
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "FLTCALC.h"
 #include "FUNCT.h"
