@@ -237,8 +237,21 @@ TEST_F(Region, WestShiftCarriesEveryStoredPositionIntoTheNewFrame)
     f.vz = -120.0f + 7 * s;
     f.i = 37 + s;
     f.j = 211 - s;
+    f.the = 2.0f + s;
+    f.psi = 10.0f + 43 * s;
+    f.phi = -5.0f + 3 * s;
     geo_of(f.double_x, f.double_y, f.double_z, &la0[s], &lo0[s], &el0[s]);
   }
+  // The angle between each aircraft's nose and its velocity, degrees.
+  auto nose_to_velocity = [](const flit_struct& f) {
+    const double d2r = M_PI / 180, t = f.the * d2r, p = f.psi * d2r;
+    const double n[3] = {cos(t) * sin(p), sin(t), -cos(t) * cos(p)};
+    const double v = sqrt(f.vx * f.vx + f.vy * f.vy + f.vz * f.vz);
+    return acos((n[0] * f.vx + n[1] * f.vy + n[2] * f.vz) / v) / d2r;
+  };
+  auto wrap = [](double a) { return fmod(a + 540, 360) - 180; };
+  double angle0[ACFT_SLOTS];
+  for (int s = 0; s < ACFT_SLOTS; s++) angle0[s] = nose_to_velocity(flt[s]);
   // Slot 3 sits exactly over the old reference point (34 N, 117.5 W) at 1000 m.
   flt[3].double_x = flt[3].double_z = 0;
   flt[3].double_y = 1000;
@@ -323,6 +336,13 @@ TEST_F(Region, WestShiftCarriesEveryStoredPositionIntoTheNewFrame)
     // A velocity keeps its length; it only turns with the frame.
     const double v0 = sqrt(pow(40.0 + s, 2) + 3.5 * 3.5 + pow(-120.0 + 7 * s, 2));
     EXPECT_NEAR(sqrt(f.vx * f.vx + f.vy * f.vy + f.vz * f.vz), v0, 1e-3 * v0);
+    // The nose turns with the velocity, so the aircraft meets the air as it
+    // did: the heading turns (the frames' meridians meet at sin 34 degrees
+    // a degree of longitude, well over a tenth of a degree) and the angle
+    // between nose and velocity stays; the bank stays.
+    EXPECT_GT(fabs(wrap(f.psi - (10.0 + 43 * s))), 0.1);
+    EXPECT_NEAR(nose_to_velocity(f), angle0[s], 0.01);
+    EXPECT_FLOAT_EQ(f.phi, -5.0f + 3 * s);
   }
   // The old reference point lies 1 degree east of the new one at 34 N:
   // x = (R + 1000) cos 34 sin 1 = 92297.94; with A = (R + 1000) cos 34 (cos 1)

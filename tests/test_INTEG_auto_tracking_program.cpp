@@ -18,8 +18,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "EVENT.h"
 #include "FUNCT_local.h"
 #include "INITGEN.h"
@@ -31,15 +29,12 @@
 #include "Kl_MNW.h"
 #include "MENUS.h"
 #include "SIM_MAIN.h"
-#include "platform.h"
 #include "cycle_frames.h"
 #include "test_support.h"
 
 void APPLICATION_update() { sim_update(); }
 void APPLICATION_handlekey(int modifier, int code) { sim_handlekey(modifier, code); }
 void APPLICATION_handlemenu(int code) { sim_handlemenu(code); }
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -93,7 +88,6 @@ struct Result {
   bool modes_kept = true, finite = true;
 };
 std::vector<Result> results;
-bool done = false;
 int failures_to_find = 0;
 
 int find_aid(int type, const char* id)
@@ -190,10 +184,8 @@ void fly(const Case& c)
   results.push_back(r);
 }
 
-void hook(const char* stage)
+void fly_all()
 {
-  if (done || strcmp(stage, "present") != 0 || mnw.top_win != 0 || mnw.paused) return;
-  done = true;
   for (const Case& c : kCases) fly(c);
 }
 
@@ -201,23 +193,10 @@ void hook(const char* stage)
 
 TEST(TrackingProgram, NavAndLocCaptureTheirCourseFromTwoMilesEitherSideAndOnTheBackCourse)
 {
-  const fs::path d = fs::temp_directory_path() / ("av_track_run_" + std::to_string(getpid()));
-  fs::remove_all(d);
-  const fs::path data = d / "data", prefs = d / "prefs";
-  make_data_folder(data);
-  fs::create_directories(prefs);
-  std::vector<std::string> args = {"aerovant", "--data", data.string(), "--prefs", prefs.string(),
-                                   "--frames", "3", "--fixed-dt", "0.02"};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  ASSERT_LT(plat_parse_options((int)argv.size(), argv.data(), "aerovant"), 0);
   results.clear();
-  done = false;
   failures_to_find = 0;
-  KL_frame_trace = hook;
-  const int rc = sim_winmain();
-  KL_frame_trace = nullptr;
-  ASSERT_EQ(rc, 0) << slurp(data / "Error.out");
+  const cycle_frames::run_result run = cycle_frames::run_program("av_track_run", fly_all);
+  ASSERT_EQ(run.status, 0) << run.errors;
   ASSERT_EQ(failures_to_find, 0) << "the loaded region lacks the LAX VOR or the KSBD localiser";
   ASSERT_EQ(results.size(), std::size(kCases));
   for (size_t i = 0; i < results.size(); i++) {
@@ -235,5 +214,4 @@ TEST(TrackingProgram, NavAndLocCaptureTheirCourseFromTwoMilesEitherSideAndOnTheB
     EXPECT_LT(fabs(r.end_needle), 1.0) << c.what;
     EXPECT_EQ(r.ntf, c.mode == NAV ? 2 : 1) << c.what;
   }
-  fs::remove_all(d);
 }

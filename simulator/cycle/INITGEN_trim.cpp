@@ -1,13 +1,14 @@
 // INITGEN_trim.cpp -- a start in the air begins trimmed.  The pitch
-// attitude, the elevator, aileron and rudder trims and the throttle (for an
-// aircraft without engines the angle of its glide) that hold the start speed
-// level with the pilot's hands off are found by flying the aircraft's own
-// model in short trial flights from the start, put back before each.  A
-// start the aircraft cannot hold (below its stall, beyond what its engines
-// give) is moved to the nearest speed it can hold and said so once in
-// "Error.out".
+// attitude, the elevator, aileron and rudder trims, the bank and the
+// throttle (for an aircraft without engines the angle of its glide) that
+// hold the start speed level, without sideslip, with the pilot's hands off
+// are found by flying the aircraft's own model in short trial flights from
+// the start, put back before each.  A start the aircraft cannot hold
+// (below its stall, beyond what its engines give) is moved to the nearest
+// speed it can hold and said so once in "Error.out".
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "FLTCALC.h"
 #include "FUNCT.h"
@@ -29,6 +30,7 @@ constexpr int kOuterSteps = 10;        // secant steps on throttle or glide angl
 constexpr float kClimbTol = 0.05f;     // m/s of climb gained over a trial
 constexpr float kPitchTol = 0.05f;     // degrees a second of pitch rate at its end
 constexpr float kRollTol = 0.01f;      // degrees a second of roll and yaw rate at its end
+constexpr float kSlipTol = 0.005f;     // degrees of sideslip at its end
 constexpr float kSpeedTol = 0.01f;     // m/s of airspeed gained over a trial
 constexpr float kTrimLimit = 0.98f;    // the trim wheel short of its stop
 constexpr float kSpeedStep = 1.05f;    // the search for a speed the aircraft can hold
@@ -47,14 +49,15 @@ struct trial {
   float gam = 0;    // path angle, degrees (gliders)
   float ail = 0;    // aileron trim, -1..1
   float rud = 0;    // rudder trim, -1..1
+  float phi = 0;    // bank, degrees
 };
 
 // What a trial flight ends with: climb gained, pitch rate, airspeed
-// gained, roll and yaw rates.
+// gained, roll and yaw rates, sideslip.
 struct residual {
   float climb, q, speed;
   int stall;
-  float p, r;
+  float p, r, beta;
 };
 
 bool powered() { return pln[0].num_engines > 0; }
@@ -71,8 +74,8 @@ void set_throttle(flit_struct& f, float t)
 }
 
 // Puts the airframe back to the start, flying at v along the start's
-// heading on the path angle of t, with the attitude and trim of t; the
-// engines stay as g_settled has them.
+// heading on the path angle of t, without sideslip, with the attitude and
+// trim of t; the engines stay as g_settled has them.
 void place(float v, const trial& t)
 {
   flit_struct& f = flt[0];
@@ -88,7 +91,7 @@ void place(float v, const trial& t)
   for (int k = 0; k < ACF_TANKS; k++) f.m_fuel[k] = s.m_fuel[k];
   f.the = t.the;
   f.psi = s.psi;
-  f.phi = 0;
+  f.phi = t.phi;
   init_quaternion(f.the, f.psi, f.phi, f.q);
   f.elv_trim = t.elv;
   f.ail_trim = t.ail;
@@ -100,9 +103,25 @@ void place(float v, const trial& t)
   const float n = sqrtf(s.vx * s.vx + s.vy * s.vy + s.vz * s.vz);
   const float ex = n > 0 ? s.vx / n : 0, ey = n > 0 ? s.vy / n : 0, ez = n > 0 ? s.vz / n : -1;
   const float g = t.gam * con.degtorad, cg = cosf(g), sg = sinf(g);
-  f.vx = v * cg * ex + atm.wind_X;
-  f.vy = v * (cg * ey + sg) + atm.wind_Y;
-  f.vz = v * cg * ez + atm.wind_Z;
+  float ax = v * cg * ex, ay = v * (cg * ey + sg), az = v * cg * ez;
+  // Through the air along the plane of the wings' symmetry: the frame
+  // tilts that direction off the heading by a little, and a bank leans it.
+  integ_air_angles(0);
+  float rx, ry, rz;
+  lcl_to_wrl(1, 0, 0, &rx, &ry, &rz, 0);
+  const float side = ax * rx + ay * ry + az * rz;
+  ax -= side * rx;
+  ay -= side * ry;
+  az -= side * rz;
+  const float m = sqrtf(ax * ax + ay * ay + az * az);
+  if (m > 0) {
+    ax *= v / m;
+    ay *= v / m;
+    az *= v / m;
+  }
+  f.vx = ax + atm.wind_X;
+  f.vy = ay + atm.wind_Y;
+  f.vz = az + atm.wind_Z;
   f.P = f.Q = f.R = 0;
   f.Prad = f.Qrad = f.Rrad = 0;
   integ_air_angles(0);
@@ -151,22 +170,39 @@ residual fly(float v, const trial& t)
   const float vy0 = flt[0].vy;
   for (int k = 0; k < kTrialFrames; k++) frame();
   const flit_struct& f = flt[0];
-  residual r{f.vy - vy0, f.Q, f.av - v, integ_stall_warning(0), f.P, f.R};
-  for (float x : {r.climb, r.q, r.speed, r.p, r.r})
-    if (!std::isfinite(x)) return {1e3f, 1e3f, -1e3f, 1, 1e3f, 1e3f};
+  residual r{f.vy - vy0, f.Q, f.av - v, integ_stall_warning(0), f.P, f.R, f.Beta};
+  for (float x : {r.climb, r.q, r.speed, r.p, r.r, r.beta})
+    if (!std::isfinite(x)) return {1e3f, 1e3f, -1e3f, 1, 1e3f, 1e3f, 1e3f};
   return r;
 }
 
-// Solves the 2 x 2 linear step of a Newton iteration: the changes of the
-// two unknowns that bring both residuals (r0, r1) to zero, given their
-// differences per unit of each unknown.  False when the two do not tell
-// the unknowns apart.
-bool newton_step(float r0, float r1, float a, float b, float c, float d, float* s0, float* s1)
+// Solves the linear step of a Newton iteration in n (2 or 3) unknowns:
+// the changes s that bring the residuals r to zero, given their
+// differences J[i][k] per unit of unknown k.  False when the residuals do
+// not tell the unknowns apart.
+bool newton_step(int n, float J[3][3], const float* r, float* s)
 {
-  const float det = a * d - b * c;
-  if (!std::isfinite(det) || fabsf(det) < 1e-9f) return false;
-  *s0 = (-r0 * d + b * r1) / det;
-  *s1 = (-a * r1 + c * r0) / det;
+  float a[3][4];
+  for (int i = 0; i < n; i++) {
+    for (int k = 0; k < n; k++) a[i][k] = J[i][k];
+    a[i][n] = -r[i];
+  }
+  for (int c = 0; c < n; c++) {
+    int best = c;
+    for (int i = c + 1; i < n; i++)
+      if (fabsf(a[i][c]) > fabsf(a[best][c])) best = i;
+    if (!std::isfinite(a[best][c]) || fabsf(a[best][c]) < 1e-9f) return false;
+    for (int k = 0; k <= n; k++) std::swap(a[c][k], a[best][k]);
+    for (int i = 0; i < n; i++) {
+      if (i == c) continue;
+      const float m = a[i][c] / a[c][c];
+      for (int k = c; k <= n; k++) a[i][k] -= m * a[c][k];
+    }
+  }
+  for (int i = 0; i < n; i++) {
+    s[i] = a[i][n] / a[i][i];
+    if (!std::isfinite(s[i])) return false;
+  }
   return true;
 }
 
@@ -176,38 +212,47 @@ bool level(const residual& r) { return fabsf(r.climb) < 4 * kClimbTol && fabsf(r
 
 bool trimmed(const residual& r)
 {
-  return fabsf(r.climb) < kClimbTol && fabsf(r.q) < kPitchTol && fabsf(r.p) < kRollTol && fabsf(r.r) < kRollTol;
+  return fabsf(r.climb) < kClimbTol && fabsf(r.q) < kPitchTol && fabsf(r.p) < kRollTol && fabsf(r.r) < kRollTol &&
+         fabsf(r.beta) < kSlipTol;
 }
 
 // Pitch and elevator trim that leave a trial neither climbing (against
-// its path) nor pitching, and aileron and rudder trim that leave it
-// neither rolling nor yawing, by Newton steps with differences (the two
-// pairs taken apart: each moves the other's rates little).  Answers the
-// trial's end.
+// its path) nor pitching, and bank, aileron and rudder trim that leave it
+// neither rolling nor yawing nor slipping, by Newton steps with
+// differences (the two sets taken apart: each moves the other's rates
+// little).  Answers the trial's end.
 residual pitch_and_trim(float v, trial& t)
 {
   residual r = fly(v, t);
   for (int it = 0; it < kInnerSteps && !trimmed(r); it++) {
-    const float dt = 0.25f, de = 0.01f;
-    trial tt = t, te = t, ta = t, tr = t;
+    const float dt = 0.25f, de = 0.01f, db = 0.25f;
+    trial tt = t, te = t, tb = t, ta = t, tr = t;
     tt.the += dt;
     te.elv += de;
+    tb.phi += db;
     ta.ail += de;
     tr.rud += de;
-    const residual rt = fly(v, tt), re = fly(v, te), ra = fly(v, ta), rr = fly(v, tr);
-    float st = 0, se = 0, sa = 0, sr = 0;
-    const bool lon = newton_step(r.climb, r.q, (rt.climb - r.climb) / dt, (re.climb - r.climb) / de,
-                                 (rt.q - r.q) / dt, (re.q - r.q) / de, &st, &se);
-    const bool lat = newton_step(r.p, r.r, (ra.p - r.p) / de, (rr.p - r.p) / de, (ra.r - r.r) / de,
-                                 (rr.r - r.r) / de, &sa, &sr);
+    const residual rt = fly(v, tt), re = fly(v, te), rb = fly(v, tb), ra = fly(v, ta), rr = fly(v, tr);
+    float J[3][3] = {{(rt.climb - r.climb) / dt, (re.climb - r.climb) / de, 0},
+                     {(rt.q - r.q) / dt, (re.q - r.q) / de, 0}};
+    const float lon_r[2] = {r.climb, r.q};
+    float lon_s[3] = {0, 0, 0};
+    const bool lon = newton_step(2, J, lon_r, lon_s);
+    float L[3][3] = {{(rb.p - r.p) / db, (ra.p - r.p) / de, (rr.p - r.p) / de},
+                     {(rb.r - r.r) / db, (ra.r - r.r) / de, (rr.r - r.r) / de},
+                     {(rb.beta - r.beta) / db, (ra.beta - r.beta) / de, (rr.beta - r.beta) / de}};
+    const float lat_r[3] = {r.p, r.r, r.beta};
+    float lat_s[3] = {0, 0, 0};
+    const bool lat = newton_step(3, L, lat_r, lat_s);
     if (!lon && !lat) break;
     if (lon) {
-      t.the += fltlim(st, -3, 3);
-      t.elv = fltlim(t.elv + fltlim(se, -0.2f, 0.2f), -1, 1);
+      t.the += fltlim(lon_s[0], -3, 3);
+      t.elv = fltlim(t.elv + fltlim(lon_s[1], -0.2f, 0.2f), -1, 1);
     }
     if (lat) {
-      t.ail = fltlim(t.ail + fltlim(sa, -0.2f, 0.2f), -1, 1);
-      t.rud = fltlim(t.rud + fltlim(sr, -0.2f, 0.2f), -1, 1);
+      t.phi = fltlim(t.phi + fltlim(lat_s[0], -2, 2), -15, 15);
+      t.ail = fltlim(t.ail + fltlim(lat_s[1], -0.2f, 0.2f), -1, 1);
+      t.rud = fltlim(t.rud + fltlim(lat_s[2], -0.2f, 0.2f), -1, 1);
     }
     r = fly(v, t);
   }
@@ -267,48 +312,29 @@ struct world_keep {
   int cycout;
 };
 
-world_keep keep_world()
+// Keeps the world's state the trial flights move (kept = 1) or puts it
+// back (kept = 0): one list for both ways.
+void exchange_world(world_keep& k, bool keep)
 {
-  world_keep k;
-  k.init_time = msc.init_time;
-  k.totl_time = msc.totl_time;
-  k.net_time = mnw.net_time;
-  k.prd = mnw.prd;
-  k.AS_ptch = mnw.AS_ptch;
-  k.AS_roll = mnw.AS_roll;
-  k.AS_hdng = mnw.AS_hdng;
-  k.YK_ptch = mnw.YK_ptch;
-  k.YK_roll = mnw.YK_roll;
-  k.YK_hdng = mnw.YK_hdng;
+  auto x = [keep](float& kept, float& live) { keep ? kept = live : live = kept; };
+  x(k.init_time, msc.init_time);
+  x(k.totl_time, msc.totl_time);
+  x(k.net_time, mnw.net_time);
+  x(k.prd, mnw.prd);
+  x(k.AS_ptch, mnw.AS_ptch);
+  x(k.AS_roll, mnw.AS_roll);
+  x(k.AS_hdng, mnw.AS_hdng);
+  x(k.YK_ptch, mnw.YK_ptch);
+  x(k.YK_roll, mnw.YK_roll);
+  x(k.YK_hdng, mnw.YK_hdng);
   for (int i = 0; i < 2; i++)
     for (int c = 0; c < 3; c++) {
-      k.jet_line[i][c] = env.jet_line[i][c];
-      k.tow_line[i][c] = env.tow_line[i][c];
+      x(k.jet_line[i][c], env.jet_line[i][c]);
+      x(k.tow_line[i][c], env.tow_line[i][c]);
     }
-  for (int c = 0; c < 3; c++) k.jet_vel[c] = env.jet_vel[c];
-  k.cycout = set.cycout;
-  return k;
-}
-
-void restore_world(const world_keep& k)
-{
-  msc.init_time = k.init_time;
-  msc.totl_time = k.totl_time;
-  mnw.net_time = k.net_time;
-  mnw.prd = k.prd;
-  mnw.AS_ptch = k.AS_ptch;
-  mnw.AS_roll = k.AS_roll;
-  mnw.AS_hdng = k.AS_hdng;
-  mnw.YK_ptch = k.YK_ptch;
-  mnw.YK_roll = k.YK_roll;
-  mnw.YK_hdng = k.YK_hdng;
-  for (int i = 0; i < 2; i++)
-    for (int c = 0; c < 3; c++) {
-      env.jet_line[i][c] = k.jet_line[i][c];
-      env.tow_line[i][c] = k.tow_line[i][c];
-    }
-  for (int c = 0; c < 3; c++) env.jet_vel[c] = k.jet_vel[c];
-  set.cycout = k.cycout;
+  for (int c = 0; c < 3; c++) x(k.jet_vel[c], env.jet_vel[c]);
+  if (keep) k.cycout = set.cycout;
+  else set.cycout = k.cycout;
 }
 
 }  // namespace
@@ -320,7 +346,8 @@ float trim_air_start()
   // Rotorcraft, and a body without a wing, are left as placed.
   const bool winged = pln[0].part_eq[8] || pln[0].part_eq[9];
   if (!(v0 > 1) || pln[0].ac_type != 0 || !winged) return v0;
-  const world_keep kept = keep_world();
+  world_keep kept;
+  exchange_world(kept, true);
   set.cycout = 0;
   fullsim1_hands_off_begin();
   g_start = f;
@@ -343,7 +370,7 @@ float trim_air_start()
     // on, then the other way should that run out.  Each speed starts from
     // the last trim that flew level, so a guess gone wild at one speed
     // does not carry into the next.
-    const trial t0 = level(r) ? t : trial{f.the, 0, t.thro, t.gam, 0, 0};
+    const trial t0 = level(r) ? t : trial{f.the, 0, t.thro, t.gam, 0, 0, 0};
     for (int side = 0; side < 2 && !held; side++) {
       const bool faster = (first == verdict::too_slow) == (side == 0);
       float w = v0;
@@ -370,7 +397,7 @@ float trim_air_start()
 
   settle(best_v, best_t);
   place(best_v, best_t);
-  restore_world(kept);
+  exchange_world(kept, false);
   fullsim1_hands_off_end();
   f.v = sqrtf(f.vx * f.vx + f.vy * f.vy + f.vz * f.vz);
   set_vel_flight_restart();

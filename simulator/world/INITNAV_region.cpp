@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "FUNCT.h"
 #include "FUNCT_local.h"
 #include "GENWRLD.h"
 #include "INLINE.h"
@@ -96,6 +97,22 @@ void vector_to_new(const rebase_frame& r, float* vx, float* vy, float* vz)
   *vz = (float)(Z - r.ref_z);
 }
 
+// The nose turns with the frame as the velocity does, so the aircraft
+// meets the air at the angles it did (else the frame's turn, a fraction of
+// a degree a tile, would come out as sideslip and a heading off the
+// track).  The bank stays: it is taken from the frame's up, along which
+// gravity acts in either frame.
+void attitude_to_new(const rebase_frame& r, flit_struct& f)
+{
+  const double d2r = M_PI / 180;
+  const double st = sin(f.the * d2r), ct = cos(f.the * d2r), sp = sin(f.psi * d2r), cp = cos(f.psi * d2r);
+  float nx = (float)(ct * sp), ny = (float)st, nz = (float)(-ct * cp);
+  vector_to_new(r, &nx, &ny, &nz);
+  f.the = (float)(asin(std::fmax(-1.0, std::fmin(1.0, (double)ny))) / d2r);
+  f.psi = (float)fmod(atan2((double)nx, -(double)nz) / d2r + 360, 360);
+  init_quaternion(f.the, f.psi, f.phi, f.q);
+}
+
 void rebase_aircraft(const rebase_frame& r)
 {
   for (int s = 0; s < ACFT_SLOTS; s++) {
@@ -117,6 +134,7 @@ void rebase_aircraft(const rebase_frame& r)
     f.y = (float)Y;
     f.z = (float)Z;
     vector_to_new(r, &f.vx, &f.vy, &f.vz);
+    attitude_to_new(r, f);
   }
 }
 
