@@ -64,6 +64,14 @@ void cyc_open_banner(const char* title)
   cyc_banner(title);
 }
 
+void cyc_ruled_banner(const char* title, int open)
+{
+  if (open) cyc_open_rule();
+  else cyc_rule();
+  cyc_banner(title);
+  cyc_rule();
+}
+
 void cyc_text(const char* s)
 {
   if (cyc) fputs(s, cyc);
@@ -178,9 +186,7 @@ void dump_force_sums()
 {
   if (!cyc) return;
   const flit_struct& f = flt[0];
-  cyc_open_rule();
-  cyc_banner("GRAND TOTALS AT END OF FORCE AND MOMENT BUILD-UP");
-  cyc_rule();
+  cyc_ruled_banner("GRAND TOTALS AT END OF FORCE AND MOMENT BUILD-UP", 1);
 
   cyc_open_banner("FINAL PROPULSIVE (ENGINE) FORCES, ALONG AIRCRAFT AXIS (pos forward/back/up)");
   cyc_val("f_axial =", f.faxil_prop, 10, 2, " N.\n");
@@ -224,10 +230,9 @@ void dump_moments(int after)
 {
   if (!cyc) return;
   const flit_struct& f = flt[0];
-  cyc_rule();
-  cyc_banner(after ? "MOMENT TOTALS, AIRCRAFT AXIS SYSTEM, AFTER ASSYMETRIC FUEL/ENGINE MASS EFFECTS"
-                    : "MOMENT TOTALS, AIRCRAFT AXIS SYSTEM, BEFORE ASSYMETRIC FUEL/ENGINE MASS EFFECTS");
-  cyc_rule();
+  cyc_ruled_banner(after ? "MOMENT TOTALS, AIRCRAFT AXIS SYSTEM, AFTER ASSYMETRIC FUEL/ENGINE MASS EFFECTS"
+                          : "MOMENT TOTALS, AIRCRAFT AXIS SYSTEM, BEFORE ASSYMETRIC FUEL/ENGINE MASS EFFECTS",
+                   0);
   // Only the roll moment has a width; pitch and yaw follow it unpadded with
   // the same two decimals.
   cyc_val("   L=", f.L, 10, 2, " N-m, pos right.\n");
@@ -333,9 +338,7 @@ static void force_report(const char* title, float axil, float side, float nrml)
 {
   if (!cyc) return;
   const flit_struct& f = flt[0];
-  cyc_rule();
-  cyc_banner(title);
-  cyc_rule();
+  cyc_ruled_banner(title, 0);
   cyc_val("   f_axil=", axil, 10, 2, " N, pos aft,      L=");
   cyc_val("", f.L, 10, 2, " N-m, pos right.\n");
   cyc_val("   f_side=", side, 10, 2, " N, pos right,    M=");
