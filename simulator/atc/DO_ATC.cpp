@@ -73,6 +73,7 @@ void clearance(char* text)
     app_squawk(text);
     atc_cat(text, ", advise when ready to taxi.");
     atc.plan_phase = 3;
+    say(text);
   } else if (flt[0].onground_all) {
     if (fpl.ifr) {
       atc_catf(text, "cleared as filed maintain at or below %d expect %d 10 minutes after that. Contact center on ",
@@ -91,18 +92,15 @@ void clearance(char* text)
       app_squawk(text);
       atc_cat(text, ".");
     }
-    atc.waiting_new_frq = 1;
-    atc.plan_phase = 5;
+    hand_over(text, 5);
   } else {
     atc_cat(text, "cleared as filed squawk ");
     app_squawk(text);
     atc_cat(text, ", contact center ");
     app_random_freq(text);
     atc_cat(text, ".");
-    atc.waiting_new_frq = 1;
-    atc.plan_phase = 5;
+    hand_over(text, 5);
   }
-  say(text);
 }
 
 // The first en-route event that applies once the timer has run out.

@@ -72,6 +72,13 @@ void cyc_ruled_banner(const char* title, int open)
   cyc_rule();
 }
 
+void cyc_numbered_banner(const char* name, int n)
+{
+  char title[64];
+  snprintf(title, sizeof title, "%s #%2d", name, n);
+  cyc_ruled_banner(title, 1);
+}
+
 void cyc_text(const char* s)
 {
   if (cyc) fputs(s, cyc);

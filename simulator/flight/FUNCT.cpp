@@ -47,35 +47,12 @@ inline void add_normal(flit_struct& f, float& sum, float F, float xarm, float za
 
 }  // namespace
 
-void addFaprop(int slot, float F, float xarm, float yarm)
-{
-  add_axial(flt[slot], flt[slot].faxil_prop, F, xarm, yarm);
-}
-
-void addFsprop(int slot, float F, float yarm, float zarm)
-{
-  add_side(flt[slot], flt[slot].fside_prop, F, yarm, zarm);
-}
-
-void addFnprop(int slot, float F, float xarm, float zarm)
-{
-  add_normal(flt[slot], flt[slot].fnrml_prop, F, xarm, zarm);
-}
-
-void addFagear(int slot, float F, float xarm, float yarm)
-{
-  add_axial(flt[slot], flt[slot].faxil_gear, F, xarm, yarm);
-}
-
-void addFsgear(int slot, float F, float yarm, float zarm)
-{
-  add_side(flt[slot], flt[slot].fside_gear, F, yarm, zarm);
-}
-
-void addFngear(int slot, float F, float xarm, float zarm)
-{
-  add_normal(flt[slot], flt[slot].fnrml_gear, F, xarm, zarm);
-}
+void addFaprop(int slot, float F, float xarm, float yarm) { add_axial(flt[slot], flt[slot].faxil_prop, F, xarm, yarm); }
+void addFsprop(int slot, float F, float yarm, float zarm) { add_side(flt[slot], flt[slot].fside_prop, F, yarm, zarm); }
+void addFnprop(int slot, float F, float xarm, float zarm) { add_normal(flt[slot], flt[slot].fnrml_prop, F, xarm, zarm); }
+void addFagear(int slot, float F, float xarm, float yarm) { add_axial(flt[slot], flt[slot].faxil_gear, F, xarm, yarm); }
+void addFsgear(int slot, float F, float yarm, float zarm) { add_side(flt[slot], flt[slot].fside_gear, F, yarm, zarm); }
+void addFngear(int slot, float F, float xarm, float zarm) { add_normal(flt[slot], flt[slot].fnrml_gear, F, xarm, zarm); }
 
 // ---------------------------------------------------------------------------
 // Flight-path accumulators
