@@ -10,8 +10,6 @@
 # Needs a built tree (AV_BUILD, default ./build) and an X display; without
 # one it runs itself under xvfb-run.
 set -euo pipefail
-picture_script=airwright-view-pictures.sh
-picture_script_path=$(cd "$(dirname "$0")" && pwd)/$picture_script
 source "$(dirname "$0")/pictures-common.sh"
 editor=$build/aircraft_editor/airwright
 [ -x "$editor" ] || { echo "no aircraft editor at $editor: build first" >&2; exit 1; }
@@ -40,9 +38,5 @@ PY
     echo "$name: the run failed" >&2
     continue
   fi
-  bmp=$(ls "$data"/screenshot_* 2>/dev/null | head -1)
-  [ -n "$bmp" ] || { echo "$name: no picture" >&2; continue; }
-  bmp_to_png "$bmp" "$out/${name}_airwright.png"
-  rm -f "$bmp"
-  echo "$out/${name}_airwright.png"
+  last_frame "$data" "${name}_airwright" || continue
 done

@@ -9,8 +9,6 @@
 # OUTDIR/NAME.png.  Runs under Xvfb when no display is set.
 set -euo pipefail
 
-picture_script=menu-screen-pictures.sh
-picture_script_path=$0
 . "$(dirname "$0")/pictures-common.sh"
 
 # open_item NAME TITLE_X ITEM_Y [FRAMES]: the menu whose title lies at

@@ -12,22 +12,16 @@
 #                       with that station empty, and the file is named
 # Needs a build (AV_BUILD, default build/) and xvfb-run.
 set -euo pipefail
-ROOT=$(cd "$(dirname "$0")/.." && pwd)
-BUILD=${AV_BUILD:-$ROOT/build}
-OUT=${1:-$BUILD/pictures/damaged_files}
-EXE=$BUILD/simulator/aerovant
-DATA=$BUILD/data
-mkdir -p "$OUT"
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
+picture_default_out=${AV_BUILD:-$(cd "$(dirname "$0")/.." && pwd)/build}/pictures/damaged_files
+. "$(dirname "$0")/pictures-common.sh"
+DATA=$build/data
 
 # A program folder of links to the built tree, with the files named below
 # it made its own copies (every folder on their way a folder of links).
 own_folder() {
   local dir=$1
   shift
-  mkdir -p "$dir"
-  for e in "$DATA"/*/; do ln -s "${e%/}" "$dir/$(basename "$e")"; done
+  link_data "$dir"
   local rel at part
   for rel in "$@"; do
     at=$dir
@@ -50,7 +44,7 @@ own_folder() {
 # The last frame of an 80-frame run as NAME.png, and its lines naming FILE.
 shoot() {
   local name=$1 dir=$2 file=$3
-  "$EXE" --data "$dir" --prefs "$dir/prefs" --frames 3 --fixed-dt 0.05 >/dev/null 2>&1 </dev/null
+  "$exe" --data "$dir" --prefs "$dir/prefs" --frames 3 --fixed-dt 0.05 >/dev/null 2>&1 </dev/null
   if [ -n "${FIGHTER:-}" ]; then
     python3 - "$dir/prefs/Avsuite 6 Aerovant.prf" "$dir/Aircraft/Fighters/Light Fighter/Fighter.acf" <<'EOF'
 import sys
@@ -64,50 +58,34 @@ EOF
   fi
   rm -f "$dir"/screenshot_*
   local status=0
-  AV_LAST_FRAME_SHOT=1 ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1024x768x24" \
-    "$EXE" --data "$dir" --prefs "$dir/prefs" --frames 80 --fixed-dt 0.05 >/dev/null 2>&1 </dev/null || status=$?
+  AV_LAST_FRAME_SHOT=1 "$exe" --data "$dir" --prefs "$dir/prefs" --frames 80 --fixed-dt 0.05 \
+    >/dev/null 2>&1 </dev/null || status=$?
   local shot
   shot=$(ls "$dir"/screenshot_* 2>/dev/null | tail -1 || true)
-  { echo "exit status $status"; if [ -n "$file" ]; then grep -F "$file" "$dir/Error.out" || true; fi; } >"$OUT/$name.txt"
+  { echo "exit status $status"; if [ -n "$file" ]; then grep -F "$file" "$dir/Error.out" || true; fi; } >"$out/$name.txt"
   if [ -z "$shot" ]; then
     echo "$name: no picture (exit status $status)" >&2
     return
   fi
-  python3 - "$shot" "$OUT/$name.png" <<'EOF'
-import struct, sys, zlib
-b = open(sys.argv[1], 'rb').read()
-off, w, h = struct.unpack_from('<I', b, 10)[0], *struct.unpack_from('<ii', b, 18)
-row = (3 * w + 3) // 4 * 4
-raw = bytearray()
-for y in range(abs(h)):
-    r = b[off + (abs(h) - 1 - y if h > 0 else y) * row:][:3 * w]
-    raw.append(0)
-    for x in range(w):
-        raw += bytes((r[3 * x + 2], r[3 * x + 1], r[3 * x]))
-def chunk(t, d):
-    return struct.pack('>I', len(d)) + t + d + struct.pack('>I', zlib.crc32(t + d) & 0xffffffff)
-png = b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, abs(h), 8, 2, 0, 0, 0))
-png += chunk(b'IDAT', zlib.compress(bytes(raw), 9)) + chunk(b'IEND', b'')
-open(sys.argv[2], 'wb').write(png)
-EOF
-  echo "$OUT/$name.png: $(head -1 "$OUT/$name.txt")"
+  bmp_to_png "$shot" "$out/$name.png"
+  echo "$out/$name.png: $(head -1 "$out/$name.txt")"
 }
 
-own_folder "$WORK/sound"
-shoot sound "$WORK/sound" ""
+own_folder "$work/sound"
+shoot sound "$work/sound" ""
 
 tile="Resources/Earth nav data/+30-120/+34-119.env"
-own_folder "$WORK/tile" "$tile"
-head -c $(( $(stat -c %s "$DATA/$tile") / 2 )) "$DATA/$tile" >"$WORK/tile/$tile"
-shoot neighbour_tile "$WORK/tile" "$WORK/tile/$tile"
+own_folder "$work/tile" "$tile"
+head -c $(( $(stat -c %s "$DATA/$tile") / 2 )) "$DATA/$tile" >"$work/tile/$tile"
+shoot neighbour_tile "$work/tile" "$work/tile/$tile"
 
 sheet="Resources/bitmaps/general_interface.BMP"
-own_folder "$WORK/sheet" "$sheet"
-shoot no_interface "$WORK/sheet" "$WORK/sheet/$sheet"
+own_folder "$work/sheet" "$sheet"
+shoot no_interface "$work/sheet" "$work/sheet/$sheet"
 
 cannon="Weapons/Guns/Cannon 20mm.wpn"
-own_folder "$WORK/fighter" "$cannon"
-python3 - "$(stat -c %s "$DATA/$cannon")" "$WORK/fighter/$cannon" <<'EOF'
+own_folder "$work/fighter" "$cannon"
+python3 - "$(stat -c %s "$DATA/$cannon")" "$work/fighter/$cannon" <<'EOF'
 import sys
 n, x, out = int(sys.argv[1]), 2463534242, bytearray()
 for _ in range(n):   # a fixed noise whose first byte is no header letter
@@ -116,4 +94,4 @@ for _ in range(n):   # a fixed noise whose first byte is no header letter
 out[0] = 0x7f
 open(sys.argv[2], 'wb').write(out)
 EOF
-FIGHTER=1 shoot fighter_cannon "$WORK/fighter" "$WORK/fighter/$cannon"
+FIGHTER=1 shoot fighter_cannon "$work/fighter" "$work/fighter/$cannon"

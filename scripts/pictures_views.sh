@@ -8,14 +8,8 @@
 #
 # AV_BUILD names the build folder (default ./build).
 set -eu
-BUILD=${AV_BUILD:-$PWD/build}
-OUT=${1:-$BUILD/pictures/views}
-EXE=$BUILD/simulator/aerovant
-DATA=$BUILD/data
-[ -x "$EXE" ] || { echo "no simulator at $EXE: build first" >&2; exit 1; }
-mkdir -p "$OUT"
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
+picture_default_out=${AV_BUILD:-$PWD/build}/pictures/views
+. "$(dirname "$0")/pictures-common.sh"
 
 # name, frames, events (virtual keys: Shift 0x10, letters by their capital)
 # forward         view 600, the start
@@ -26,35 +20,7 @@ trap 'rm -rf "$WORK"' EXIT
 # tower           e: view 614, the eye eased to the field's tower
 # chase           m: view 617
 run_case() {
-  name=$1 frames=$2 events=$3
-  dir=$WORK/$name
-  mkdir -p "$dir/data" "$dir/prefs"
-  for e in "$DATA"/*; do [ -d "$e" ] && ln -s "$e" "$dir/data/"; done
-  printf '%b' "$events" > "$dir/events.txt"
-  AV_LAST_FRAME_SHOT=1 ALSOFT_DRIVERS=null "$EXE" --data "$dir/data" --prefs "$dir/prefs" \
-    --frames "$frames" --fixed-dt 0.02 --events "$dir/events.txt" >/dev/null 2>&1 </dev/null || true
-  if [ ! -f "$dir/data/screenshot_0.BMP" ]; then
-    echo "$name: no picture (see $dir/data/Error.out)" >&2
-    return 0
-  fi
-  python3 - "$dir/data/screenshot_0.BMP" "$OUT/$name.png" <<'EOF'
-import struct, sys, zlib
-bmp = open(sys.argv[1], 'rb').read()
-at = struct.unpack_from('<I', bmp, 10)[0]
-w, h = struct.unpack_from('<ii', bmp, 18)
-stride = (w * 3 + 3) // 4 * 4
-rows = []
-for y in range(abs(h)):
-    src = h - 1 - y if h > 0 else y
-    r = bmp[at + src * stride: at + src * stride + w * 3]
-    rows.append(b'\0' + bytes(b for i in range(0, len(r), 3) for b in (r[i + 2], r[i + 1], r[i])))
-def chunk(kind, body):
-    return struct.pack('>I', len(body)) + kind + body + struct.pack('>I', zlib.crc32(kind + body))
-png = b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, abs(h), 8, 2, 0, 0, 0))
-png += chunk(b'IDAT', zlib.compress(b''.join(rows), 9)) + chunk(b'IEND', b'')
-open(sys.argv[2], 'wb').write(png)
-EOF
-  echo "$OUT/$name.png"
+  shot "$1" "$2" "$(printf '%b' "$3")" 0.02 || true
 }
 
 run_case forward 60 ''

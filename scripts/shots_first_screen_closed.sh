@@ -10,29 +10,17 @@
 # lines "Error.out" gained.
 # Usage: scripts/shots_first_screen_closed.sh [OUT_FOLDER]  (default shots/first_screen_closed)
 set -euo pipefail
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-BUILD=${AV_BUILD:-$ROOT/build}
-OUT=$(mkdir -p "${1:-$ROOT/shots/first_screen_closed}" && cd "${1:-$ROOT/shots/first_screen_closed}" && pwd)
-EXE=$BUILD/simulator/aerovant
-[ -x "$EXE" ] || { echo "build first: $EXE is missing" >&2; exit 1; }
-if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$OUT"
-fi
-export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-data=$work/data prefs=$work/prefs
+picture_default_out=$(cd "$(dirname "$0")/.." && pwd)/shots/first_screen_closed
+picture_data_skip=Output
+. "$(dirname "$0")/pictures-common.sh"
+prefs=$work/prefs
 mkdir -p "$data/Output/logbooks" "$prefs"
-for e in "$BUILD/data"/*; do
-  [ "$(basename "$e")" = Output ] || ln -s "$e" "$data/$(basename "$e")"
-done
-notes=$OUT/notes.txt
+notes=$out/notes.txt
 : >"$notes"
 list_prefs() { echo "$1: settings folder holds: $(cd "$prefs" && ls -A | tr '\n' '|')" >>"$notes"; }
 
 # 1. The first start, attended, ended at the language question.
-"$EXE" --data "$data" --prefs "$prefs" >/dev/null 2>&1 </dev/null &
+"$exe" --data "$data" --prefs "$prefs" >/dev/null 2>&1 </dev/null &
 pid=$!
 for _ in $(seq 1 600); do
   # The question logs its four empty lines after the graphics report.
@@ -55,8 +43,8 @@ list_prefs "after the closed first start"
 # 2. The next start, unattended; its last frame.
 shot() {
   rm -f "$data"/screenshot_*.BMP
-  AV_LAST_FRAME_SHOT=1 "$EXE" --data "$data" --prefs "$prefs" --frames 40 --fixed-dt 0.05 >/dev/null 2>&1 </dev/null
-  python3 "$ROOT/scripts/bmp_to_png.py" "$data"/screenshot_0.BMP "$OUT/$1"
+  AV_LAST_FRAME_SHOT=1 "$exe" --data "$data" --prefs "$prefs" --frames 40 --fixed-dt 0.05 >/dev/null 2>&1 </dev/null
+  bmp_to_png "$data"/screenshot_0.BMP "$out/$1"
   echo "$1: Error.out after the graphics report:" >>"$notes"
   sed -n '/^num_tex_units/,$p' "$data/Error.out" | tail -n +2 | grep -v '^$' | sed 's/^/    /' >>"$notes" || true
 }

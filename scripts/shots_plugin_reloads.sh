@@ -14,18 +14,8 @@
 # and notes.txt with the reload count and the Error.out lines of each run.
 # Usage: scripts/shots_plugin_reloads.sh [OUT_FOLDER]  (default shots/plugin_reloads)
 set -euo pipefail
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-BUILD=${AV_BUILD:-$ROOT/build}
-OUT=$(mkdir -p "${1:-$ROOT/shots/plugin_reloads}" && cd "${1:-$ROOT/shots/plugin_reloads}" && pwd)
-EXE=$BUILD/simulator/aerovant
-[ -x "$EXE" ] || { echo "build first: $EXE is missing" >&2; exit 1; }
-if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$OUT"
-fi
-export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+picture_default_out=$(cd "$(dirname "$0")/.." && pwd)/shots/plugin_reloads
+. "$(dirname "$0")/pictures-common.sh"
 
 # The plugin: one flight loop that, while the shared count is below
 # RELOADS, adds one to it and asks for a reload every third dispatch, and
@@ -59,22 +49,7 @@ EXPORT int32_t AVPluginStart(char* name, char* signature, char* description)
 }
 C
 
-# A program folder of links to the built data tree with a plugins folder
-# of its own: the manager and widget library linked, the plugin copied.
-make_data() {
-  local data=$1
-  mkdir -p "$data/Output/logbooks" "$data/Resources/plugins"
-  for e in "$BUILD/data"/*; do
-    case "$(basename "$e")" in Output | Resources) ;; *) ln -s "$e" "$data/$(basename "$e")" ;; esac
-  done
-  for e in "$BUILD/data/Resources"/*; do
-    [ "$(basename "$e")" = plugins ] || ln -s "$e" "$data/Resources/$(basename "$e")"
-  done
-  cp "$BUILD/data/Resources/plugins/AVLM.so" "$BUILD/data/Resources/plugins/AVWidgets.so" \
-    "$data/Resources/plugins/"
-}
-
-notes=$OUT/notes.txt
+notes=$out/notes.txt
 : >"$notes"
 frames=75
 # The mouse rests in the top strip from frame 2 on, so the bar is shown;
@@ -84,13 +59,15 @@ printf '2 move 700 760\n70 press 452 760\n71 release 452 760\n' >"$work/events.t
 shot() {
   local name=$1 reloads=$2
   local data=$work/data_$reloads prefs=$work/prefs_$reloads
-  make_data "$data"
-  mkdir -p "$prefs"
-  cc -shared -fPIC -O1 -Wall -DRELOADS="$reloads" -I "$ROOT/plugin_manager" \
+  # A program folder of links with a plugins folder of its own (the
+  # manager and widget library copied, the plugin built into it).
+  plugin_data "$data" Output
+  mkdir -p "$data/Output/logbooks" "$prefs"
+  cc -shared -fPIC -O1 -Wall -DRELOADS="$reloads" -I "$here/plugin_manager" \
     -o "$data/Resources/plugins/reloader.avp" "$work/reloader.c"
-  AV_LAST_FRAME_SHOT=1 "$EXE" --data "$data" --prefs "$prefs" --frames $frames --fixed-dt 0.02 \
+  AV_LAST_FRAME_SHOT=1 "$exe" --data "$data" --prefs "$prefs" --frames $frames --fixed-dt 0.02 \
     --events "$work/events.txt" >/dev/null 2>&1 </dev/null
-  python3 "$ROOT/scripts/bmp_to_png.py" "$data"/screenshot_0.BMP "$OUT/$name"
+  bmp_to_png "$data"/screenshot_0.BMP "$out/$name"
   {
     echo "== $name: the plugin asks for $reloads reloads"
     grep -c "Loaded: .*reloader.avp" "$data/Error.out" | sed 's/^/times loaded: /'
@@ -100,9 +77,11 @@ shot() {
 shot bar_no_reload.png 0
 shot bar_20_reloads.png 20
 
-python3 - "$OUT" <<'PY'
+python3 - "$out" "$here/scripts" <<'PY'
 import sys, zlib, struct
 out = sys.argv[1]
+sys.path.insert(0, sys.argv[2])
+from bmp_to_png import write_png
 def read_png(path):
     data = open(path, "rb").read()
     pos, idat, w, h = 8, b"", 0, 0
@@ -137,11 +116,6 @@ for name in ("bar_no_reload.png", "bar_20_reloads.png"):
     rows = read_png(f"{out}/{name}")
     crops += [r[:640] for r in rows[:70]] + [[(255, 0, 255)] * 640] * 2
 big = [[p for p in r for _ in (0, 1)] for r in crops for _ in (0, 1)]
-h, w = len(big), len(big[0])
-raw = b"".join(b"\0" + bytes(c for p in r for c in p) for r in big)
-def chunk(k, d): return struct.pack(">I", len(d)) + k + d + struct.pack(">I", zlib.crc32(k + d))
-png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0)) \
-    + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-open(f"{out}/bar_crops.png", "wb").write(png)
+write_png(f"{out}/bar_crops.png", len(big[0]), len(big), [bytes(c for p in r for c in p) for r in big])
 PY
-echo "pictures in $OUT"
+echo "pictures in $out"

@@ -13,26 +13,14 @@
 # and notes.txt with the sun and moon elevations worked out for each run.
 # Usage: scripts/shots_sun_and_moon.sh [OUT_FOLDER]  (default shots/sun_and_moon)
 set -euo pipefail
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-BUILD=${AV_BUILD:-$ROOT/build}
-OUT=$(mkdir -p "${1:-$ROOT/shots/sun_and_moon}" && cd "${1:-$ROOT/shots/sun_and_moon}" && pwd)
-EXE=$BUILD/simulator/aerovant
-[ -x "$EXE" ] || { echo "build first: $EXE is missing" >&2; exit 1; }
-if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$OUT"
-fi
-export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-data=$work/data prefs=$work/prefs
+picture_default_out=$(cd "$(dirname "$0")/.." && pwd)/shots/sun_and_moon
+picture_data_skip=Output
+. "$(dirname "$0")/pictures-common.sh"
+prefs=$work/prefs
 mkdir -p "$data/Output/logbooks" "$prefs"
-for e in "$BUILD/data"/*; do
-  [ "$(basename "$e")" = Output ] || ln -s "$e" "$data/$(basename "$e")"
-done
-notes=$OUT/notes.txt
+notes=$out/notes.txt
 : >"$notes"
-"$EXE" --data "$data" --prefs "$prefs" --frames 3 --fixed-dt 0.02 >/dev/null 2>&1 </dev/null
+"$exe" --data "$data" --prefs "$prefs" --frames 3 --fixed-dt 0.02 >/dev/null 2>&1 </dev/null
 cp "$prefs/Avsuite 6 Aerovant.prf" "$work/base.prf"
 
 # One run from the base settings at ZULU seconds, runway direction BACK
@@ -53,8 +41,8 @@ struct.pack_into("<f", b, at[11] + 24, 40000.0)       # 40 km visibility
 open(sys.argv[2], "wb").write(b)
 PY
   rm -f "$data"/screenshot_*.BMP
-  AV_LAST_FRAME_SHOT=1 "$EXE" --data "$data" --prefs "$prefs" --frames 40 --fixed-dt 0.02 >/dev/null 2>&1 </dev/null
-  python3 "$ROOT/scripts/bmp_to_png.py" "$data"/screenshot_0.BMP "$OUT/$name"
+  AV_LAST_FRAME_SHOT=1 "$exe" --data "$data" --prefs "$prefs" --frames 40 --fixed-dt 0.02 >/dev/null 2>&1 </dev/null
+  bmp_to_png "$data"/screenshot_0.BMP "$out/$name"
   python3 - "$zulu" "$name" >>"$notes" <<'PY'
 import math, sys
 zulu, name = float(sys.argv[1]), sys.argv[2]

@@ -32,6 +32,7 @@
 #include "SIM_MAIN.h"
 #include "platform.h"
 #include "test_support.h"
+#include "traced_sim_run.h"
 
 void APPLICATION_update() { sim_update(); }
 void APPLICATION_handlekey(int modifier, int code) { sim_handlekey(modifier, code); }
@@ -191,23 +192,11 @@ void fly(const char* stage)
 
 void fly_the_approach(bool by_plan)
 {
-  const fs::path d = fs::temp_directory_path() / ("av_atc_ils_" + std::to_string(getpid()));
-  fs::remove_all(d);
-  const fs::path data = d / "data", prefs = d / "prefs";
-  make_data_folder(data);
-  fs::create_directories(prefs);
-  std::vector<std::string> args = {"aerovant", "--data", data.string(), "--prefs", prefs.string(),
-                                   "--frames", std::to_string(kMaxFrames), "--fixed-dt", "0.02"};
-  std::vector<char*> argv;
-  for (std::string& s : args) argv.push_back(s.data());
-  ASSERT_LT(plat_parse_options((int)argv.size(), argv.data(), "aerovant"), 0);
+  TracedSimRun sim("av_atc_ils_");
   a = Approach{};
   a.by_plan = by_plan;
-  KL_frame_trace = fly;
-  const int rc = sim_winmain();
-  KL_frame_trace = nullptr;
-  if (host_hook) KL_host.AVPDoDrawingHook = host_hook;
-  ASSERT_EQ(rc, 0) << slurp(data / "Error.out");
+  const int rc = sim.run(kMaxFrames, fly, host_hook);
+  ASSERT_EQ(rc, 0) << sim.error_out();
   ASSERT_GE(a.aid, 0) << "the loaded region has no KSBD 06 localizer";
 
   for (size_t k = 0; k < a.vectors.size(); k++) printf("vector %zu: %s\n", k, a.vectors[k].c_str());
@@ -231,7 +220,7 @@ void fly_the_approach(bool by_plan)
   EXPECT_LT(a.d_nm, 20);
   EXPECT_EQ(atc.vectors_in_progress, 0) << "the vectors did not end at the hand-off";
   EXPECT_EQ(atc.plan_phase, 7) << "not handed to the tower";
-  fs::remove_all(d);
+  fs::remove_all(sim.d);
 }
 
 }  // namespace

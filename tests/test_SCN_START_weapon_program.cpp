@@ -34,6 +34,7 @@
 #include "platform.h"
 #include "sky_without_weather.h"
 #include "test_support.h"
+#include "traced_sim_run.h"
 
 void APPLICATION_update() { sim_update(); }
 void APPLICATION_handlekey(int modifier, int code) { sim_handlekey(modifier, code); }
@@ -183,22 +184,10 @@ void drop(const char* stage)
 
 TEST(WeaponCameraProgram, ABombInTheWeaponCameraIsInThePictureForItsWholeFall)
 {
-  const fs::path d = fs::temp_directory_path() / ("av_wpn_cam_" + std::to_string(getpid()));
-  fs::remove_all(d);
-  const fs::path data = d / "data", prefs = d / "prefs";
-  make_data_folder(data);
-  fs::create_directories(prefs);
-  std::vector<std::string> args = {"aerovant", "--data", data.string(), "--prefs", prefs.string(),
-                                   "--frames", std::to_string(kMaxFrames), "--fixed-dt", "0.02"};
-  std::vector<char*> argv;
-  for (std::string& s : args) argv.push_back(s.data());
-  ASSERT_LT(plat_parse_options((int)argv.size(), argv.data(), "aerovant"), 0);
+  TracedSimRun sim("av_wpn_cam_");
   r = Drop{};
-  KL_frame_trace = drop;
-  const int rc = sim_winmain();
-  KL_frame_trace = nullptr;
-  if (host_hook) KL_host.AVPDoDrawingHook = host_hook;
-  ASSERT_EQ(rc, 0) << slurp(data / "Error.out");
+  const int rc = sim.run(kMaxFrames, drop, host_hook);
+  ASSERT_EQ(rc, 0) << sim.error_out();
   printf("station %d: %d frames falling, %d tracked, %d with the bomb in the picture; worst %.0f px off the "
          "view's middle; gone at frame %d\n",
          r.station, r.falling_frames, r.tracked_frames, r.seen_frames, r.worst_miss, r.gone_at);
@@ -211,5 +200,5 @@ TEST(WeaponCameraProgram, ABombInTheWeaponCameraIsInThePictureForItsWholeFall)
   EXPECT_LT(r.worst_miss, 768.0 / 6) << "the bomb strays from the middle of the view";
   EXPECT_GT(r.gone_at, 0) << "the bomb never reached the ground";
   EXPECT_TRUE(r.back_in_cockpit) << "the camera did not come back to the cockpit";
-  fs::remove_all(d);
+  fs::remove_all(sim.d);
 }

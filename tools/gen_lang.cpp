@@ -97,7 +97,11 @@ bool six(const std::vector<std::string>& cols, std::string* out, const std::stri
   return true;
 }
 
-bool read_menus(const std::string& path, Program& p)
+// Calls `take(line, where)` for each line of the source file at `path`,
+// trimmed, but empty lines and comments ('#'); `where` is "path:N".  Stops
+// at the first that fails.
+template <class Take>
+bool each_source_line(const std::string& path, Take take)
 {
   std::string src;
   if (!read_file(path, src)) return false;
@@ -106,12 +110,37 @@ bool read_menus(const std::string& path, Program& p)
     n++;
     std::string line = trim(raw), where = path + ":" + std::to_string(n);
     if (line.empty() || line[0] == '#') continue;
+    if (!take(line, where)) return false;
+  }
+  return true;
+}
+
+// "CODE" or "A-B": the first and last code of the range.
+bool code_range(const std::string& col, int* a, int* b)
+{
+  char dash = 0;
+  int got = sscanf(col.c_str(), "%d%c%d", a, &dash, b);
+  if (got == 1) *b = *a;
+  return got == 1 || (got == 3 && dash == '-');
+}
+
+// Text t for code k of the range a..b: its '#' counts the range 1, 2, ...
+std::string numbered(std::string t, int k, int a, int b)
+{
+  size_t h = t.find('#');
+  if (h != std::string::npos && a != b) t.replace(h, 1, std::to_string(k - a + 1));
+  return t;
+}
+
+bool read_menus(const std::string& path, Program& p)
+{
+  bool ok = each_source_line(path, [&p](const std::string& line, const std::string& where) {
     if (line == "-") {
       if (p.menus.empty()) return fail(where, "divider before any menu");
       Item it{0, {}};
       for (auto& t : it.text) t = "-";
       p.menus.back().items.push_back(it);
-      continue;
+      return true;
     }
     std::vector<std::string> cols = split_bar(line);
     if (cols[0].rfind("menu ", 0) == 0) {
@@ -119,63 +148,45 @@ bool read_menus(const std::string& path, Program& p)
       m.parent = atoi(cols[0].c_str() + 5);
       if (!six(cols, m.title, where)) return false;
       p.menus.push_back(m);
-    } else {
-      if (p.menus.empty()) return fail(where, "item before any menu");
-      // "CODE" or "A-B" (one item per code, '#' counting 1, 2, ...).
-      int a = 0, b = 0;
-      char dash = 0;
-      int got = sscanf(cols[0].c_str(), "%d%c%d", &a, &dash, &b);
-      if (got == 1) b = a;
-      else if (got != 3 || dash != '-' || b < a) return fail(where, "bad item code " + cols[0]);
-      std::string t[6];
-      if (!six(cols, t, where)) return false;
-      for (int code = a; code <= b; code++) {
-        Item it;
-        it.code = code;
-        for (int l = 0; l < 6; l++) {
-          it.text[l] = t[l];
-          size_t h = it.text[l].find('#');
-          if (h != std::string::npos && a != b) it.text[l].replace(h, 1, std::to_string(code - a + 1));
-        }
-        if (p.menus.back().items.size() >= 100) return fail(where, "more than 100 items in a menu");
-        p.menus.back().items.push_back(it);
-      }
+      return true;
     }
-  }
+    if (p.menus.empty()) return fail(where, "item before any menu");
+    // "CODE" or "A-B" (one item per code, '#' counting 1, 2, ...).
+    int a = 0, b = 0;
+    if (!code_range(cols[0], &a, &b) || b < a) return fail(where, "bad item code " + cols[0]);
+    std::string t[6];
+    if (!six(cols, t, where)) return false;
+    for (int code = a; code <= b; code++) {
+      Item it;
+      it.code = code;
+      for (int l = 0; l < 6; l++) it.text[l] = numbered(t[l], code, a, b);
+      if (p.menus.back().items.size() >= 100) return fail(where, "more than 100 items in a menu");
+      p.menus.back().items.push_back(it);
+    }
+    return true;
+  });
+  if (!ok) return false;
   if (p.menus.size() > 420) return fail(path, "more than 420 menus");
   return true;
 }
 
 bool read_texts(const std::string& path, Program& p)
 {
-  std::string src;
-  if (!read_file(path, src)) return false;
-  int n = 0;
-  for (const std::string& raw : lines_of(src)) {
-    n++;
-    std::string line = trim(raw), where = path + ":" + std::to_string(n);
-    if (line.empty() || line[0] == '#') continue;
+  return each_source_line(path, [&p](const std::string& line, const std::string& where) {
     std::vector<std::string> cols = split_bar(line);
     int a = 0, b = 0;
-    char dash = 0;
-    int got = sscanf(cols[0].c_str(), "%d%c%d", &a, &dash, &b);
-    if (got == 1) b = a;
-    else if (got != 3 || dash != '-') return fail(where, "bad entry number " + cols[0]);
+    if (!code_range(cols[0], &a, &b)) return fail(where, "bad entry number " + cols[0]);
     if (a < 0 || b > 699 || b < a) return fail(where, "entry out of 0..699");
     std::string t[6];
     if (!six(cols, t, where)) return false;
     for (int k = a; k <= b; k++) {
       if (p.texts.count(k)) return fail(where, "entry " + std::to_string(k) + " given twice");
       std::array<std::string, 6> v;
-      for (int l = 0; l < 6; l++) {
-        v[l] = t[l];
-        size_t h = v[l].find('#');
-        if (h != std::string::npos && a != b) v[l].replace(h, 1, std::to_string(k - a + 1));
-      }
+      for (int l = 0; l < 6; l++) v[l] = numbered(t[l], k, a, b);
       p.texts[k] = v;
     }
-  }
-  return true;
+    return true;
+  });
 }
 
 // Latin text for the 7-bit fonts: accents off, umlauts and sharp s spelt out.

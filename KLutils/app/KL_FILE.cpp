@@ -378,50 +378,48 @@ static int take_number_text(xifstream& s, char* tok, int cap, int is_float)
   return 1;
 }
 
-// One integer from the current slot: 4 raw bytes of a binary file (reversed
-// for a big-endian writer) or a decimal number of a text file.
-static int read_int_value(xifstream& s, int slot)
+// 4 raw bytes of a binary file as a T, reversed for a big-endian writer.
+template <class T>
+static T read_raw4(xifstream& s, int slot)
 {
-  if (inf_is_bin[slot]) {
-    unsigned char b[4] = {0, 0, 0, 0};
-    s.read(b, 4);
-    if (inf_rev_bin[slot]) rev_byte_order4(b);
-    int v;
-    memcpy(&v, b, 4);
-    return v;
-  }
-  char tok[64];
-  if (!take_number_text(s, tok, sizeof tok, 0)) return 0;
-  const char* p = tok + (tok[0] == '+');
-  long long v = 0;
-  auto r = std::from_chars(p, tok + strlen(tok), v);
-  if (r.ec != std::errc() || v < INT32_MIN || v > INT32_MAX) {
-    s.fail_ = 1;
-    return 0;
-  }
-  return (int)v;
+  unsigned char b[4] = {0, 0, 0, 0};
+  s.read(b, 4);
+  if (inf_rev_bin[slot]) rev_byte_order4(b);
+  T v;
+  memcpy(&v, b, 4);
+  return v;
 }
 
-static float read_float_value(xifstream& s, int slot)
+// A decimal number of a text file as a T.  Returns 0 (and marks the stream
+// failed) when no number stands there or a T cannot hold it: out of range,
+// or nothing a float can be made of.
+template <class T>
+static T read_text_number(xifstream& s, int cap, int is_float)
 {
-  if (inf_is_bin[slot]) {
-    unsigned char b[4] = {0, 0, 0, 0};
-    s.read(b, 4);
-    if (inf_rev_bin[slot]) rev_byte_order4(b);
-    float v;
-    memcpy(&v, b, 4);
-    return v;
-  }
   char tok[80];
-  if (!take_number_text(s, tok, sizeof tok, 1)) return 0;
+  if (!take_number_text(s, tok, cap, is_float)) return 0;
   const char* p = tok + (tok[0] == '+');
-  float v = 0;
+  T v = 0;
   auto r = std::from_chars(p, tok + strlen(tok), v);
-  if (r.ec != std::errc()) {   // out of range, or nothing a float can be made of
+  if (r.ec != std::errc()) {
     s.fail_ = 1;
     return 0;
   }
   return v;
+}
+
+// One integer from the current slot: 4 raw bytes of a binary file or a
+// decimal number of a text file.
+static int read_int_value(xifstream& s, int slot)
+{
+  if (inf_is_bin[slot]) return read_raw4<int>(s, slot);
+  return read_text_number<int>(s, 64, 0);
+}
+
+static float read_float_value(xifstream& s, int slot)
+{
+  if (inf_is_bin[slot]) return read_raw4<float>(s, slot);
+  return read_text_number<float>(s, 80, 1);
 }
 
 // A text number kept to double precision (the packed feet pairs need it);
@@ -429,16 +427,7 @@ static float read_float_value(xifstream& s, int slot)
 static double read_double_value(xifstream& s, int slot)
 {
   if (inf_is_bin[slot]) return read_float_value(s, slot);
-  char tok[80];
-  if (!take_number_text(s, tok, sizeof tok, 1)) return 0;
-  const char* p = tok + (tok[0] == '+');
-  double v = 0;
-  auto r = std::from_chars(p, tok + strlen(tok), v);
-  if (r.ec != std::errc()) {
-    s.fail_ = 1;
-    return 0;
-  }
-  return v;
+  return read_text_number<double>(s, 80, 1);
 }
 
 int inf_open(char* path, int use, int version, int alert)

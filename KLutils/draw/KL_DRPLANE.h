@@ -11,6 +11,12 @@
 // drawing; called once a frame by the aircraft cycle.
 void update_def_angles(int p);
 
+struct flit_struct;
+
+// The sines and cosines of f's pitch, heading and roll (the, psi, phi,
+// degrees) that the flight model and the drawing read.
+void attitude_trig(flit_struct& f);
+
 // ---------------------------------------------------------------------------
 // The aircraft model
 // ---------------------------------------------------------------------------

@@ -73,17 +73,6 @@ void gear_doors(int p)
   }
 }
 
-void attitude(flit_struct& f)
-{
-  const float d = con.degtorad;
-  f.sinthe = sinf(f.the * d);
-  f.costhe = cosf(f.the * d);
-  f.sinpsi = sinf(f.psi * d);
-  f.cospsi = cosf(f.psi * d);
-  f.sinphi = sinf(f.phi * d);
-  f.cosphi = cosf(f.phi * d);
-}
-
 void thrust_tilt(int p)
 {
   const acft_struct& a = pln[p];
@@ -252,6 +241,17 @@ void part_offsets(int p)
 
 }  // namespace
 
+void attitude_trig(flit_struct& f)
+{
+  const float d = con.degtorad;
+  f.sinthe = sinf(f.the * d);
+  f.costhe = cosf(f.the * d);
+  f.sinpsi = sinf(f.psi * d);
+  f.cospsi = cosf(f.psi * d);
+  f.sinphi = sinf(f.phi * d);
+  f.cosphi = cosf(f.phi * d);
+}
+
 void update_def_angles(int p)
 {
   if (p < 0 || p >= ACFT_SLOTS) return;
@@ -260,7 +260,7 @@ void update_def_angles(int p)
 
   gear_legs(p);
   gear_doors(p);
-  attitude(f);
+  attitude_trig(f);
   thrust_tilt(p);
   burner_glow(p);
   flaps(p);

@@ -174,6 +174,19 @@ void levers(int m)
   lib.DMLGT_SetIndicators(m, lamps);
 }
 
+// Every module alike: the radios' letters and digits, the indicator lights
+// of the other three kinds.
+void show_on_all(const char* alpha, const char* numeric, unsigned char p8, unsigned char t8, unsigned char lgt)
+{
+  for (int m = 0; m < num_DM45; m++) {
+    lib.DM45_SetAlpha(m, alpha);
+    lib.DM45_SetNumeric(m, numeric);
+  }
+  for (int m = 0; m < num_DMP8; m++) lib.DMP8_SetIndicators(m, p8);
+  for (int m = 0; m < num_DMT8; m++) lib.DMT8_SetIndicators(m, t8);
+  for (int m = 0; m < num_DMLGT; m++) lib.DMLGT_SetIndicators(m, lgt);
+}
+
 }  // namespace
 
 void desk_counts(int* radios, int* p8, int* t8, int* lgt)
@@ -198,13 +211,7 @@ void desk_init()
   num_DMP8 = clampi(lib.DMP8_count(), 0, 1);
   num_DMT8 = clampi(lib.DMT8_count(), 0, 1);
   num_DMLGT = clampi(lib.DMLGT_count(), 0, 1);
-  for (int m = 0; m < num_DM45; m++) {
-    lib.DM45_SetAlpha(m, "AVNT");
-    lib.DM45_SetNumeric(m, "000.00");
-  }
-  for (int m = 0; m < num_DMP8; m++) lib.DMP8_SetIndicators(m, 0xFF);
-  for (int m = 0; m < num_DMT8; m++) lib.DMT8_SetIndicators(m, 0xFF);
-  for (int m = 0; m < num_DMLGT; m++) lib.DMLGT_SetIndicators(m, 0xA8);
+  show_on_all("AVNT", "000.00", 0xFF, 0xFF, 0xA8);
 }
 
 void desk_update()
@@ -219,13 +226,7 @@ void desk_close(int also_panels)
 {
   if (!also_panels || !dm_inited) return;
   if (started) {
-    for (int m = 0; m < num_DM45; m++) {
-      lib.DM45_SetAlpha(m, "    ");
-      lib.DM45_SetNumeric(m, "      ");
-    }
-    for (int m = 0; m < num_DMP8; m++) lib.DMP8_SetIndicators(m, 0);
-    for (int m = 0; m < num_DMT8; m++) lib.DMT8_SetIndicators(m, 0);
-    for (int m = 0; m < num_DMLGT; m++) lib.DMLGT_SetIndicators(m, 0);
+    show_on_all("    ", "      ", 0, 0, 0);
     lib.Terminate();
   }
   started = false;

@@ -39,6 +39,15 @@ int round_to(float v, int step) { return intround(v / (float)step) * step; }
 
 void say(const char* text) { speakstring(text); }
 
+// Says `text`, which sends the user to the next controller's frequency; the
+// plan goes on at `phase` once the user checks in there.
+void hand_over(const char* text, int phase)
+{
+  atc.waiting_new_frq = 1;
+  atc.plan_phase = phase;
+  say(text);
+}
+
 void clearance(char* text)
 {
   const int start = msc.loc_apt_wrl;
@@ -64,6 +73,7 @@ void clearance(char* text)
     app_squawk(text);
     atc_cat(text, ", advise when ready to taxi.");
     atc.plan_phase = 3;
+    say(text);
   } else if (flt[0].onground_all) {
     if (fpl.ifr) {
       atc_catf(text, "cleared as filed maintain at or below %d expect %d 10 minutes after that. Contact center on ",
@@ -82,18 +92,15 @@ void clearance(char* text)
       app_squawk(text);
       atc_cat(text, ".");
     }
-    atc.waiting_new_frq = 1;
-    atc.plan_phase = 5;
+    hand_over(text, 5);
   } else {
     atc_cat(text, "cleared as filed squawk ");
     app_squawk(text);
     atc_cat(text, ", contact center ");
     app_random_freq(text);
     atc_cat(text, ".");
-    atc.waiting_new_frq = 1;
-    atc.plan_phase = 5;
+    hand_over(text, 5);
   }
-  say(text);
 }
 
 // The first en-route event that applies once the timer has run out.
@@ -107,9 +114,7 @@ void en_route_event(char* text)
   if (sqrtf(sqr(dx - flt[0].x) + sqr(dz - flt[0].z)) < radius) {
     atc_catf(text, "contact %s approach on ", airport_name(dest));
     app_random_freq(text);
-    atc.waiting_new_frq = 1;
-    atc.plan_phase = 6;
-    say(text);
+    hand_over(text, 6);
     return;
   }
   const int h = intround(flt[0].h_ind * con.mtrstoft), c = fpl.cruise_alt;
@@ -162,9 +167,7 @@ void approach(int check_in, char* text)
       sqrtf(sqr(flt[0].lat - lat) + sqr(flt[0].lon - lon)) < 0.2f) {
     atc_catf(text, "contact %s tower on ", airport_name(dest));
     app_random_freq(text);
-    atc.waiting_new_frq = 1;
-    atc.plan_phase = 7;
-    say(text);
+    hand_over(text, 7);
   }
 }
 
@@ -182,9 +185,7 @@ void handle_plan(int check_in)
     case 3:
       if (flt[0].y_agl > 200) {
         atc_cat(text, "contact departure.");
-        atc.waiting_new_frq = 1;
-        atc.plan_phase = 4;
-        say(text);
+        hand_over(text, 4);
       }
       break;
     case 4:
@@ -197,9 +198,7 @@ void handle_plan(int check_in)
         atc_cat(text, "contact center ");
         app_random_freq(text);
         atc_cat(text, ".");
-        atc.waiting_new_frq = 1;
-        atc.plan_phase = 5;
-        say(text);
+        hand_over(text, 5);
       }
       break;
     case 5:
@@ -235,9 +234,7 @@ void handle_plan(int check_in)
         atc_cat(text, "make next turn-off contact ground ");
         app_ground_freq(text);
         atc_cat(text, " when clear.");
-        atc.waiting_new_frq = 1;
-        atc.plan_phase = 9;
-        say(text);
+        hand_over(text, 9);
       }
       break;
     case 9:

@@ -75,13 +75,7 @@ void update_with_net(int p)
 void integ_air_angles(int p)
 {
   flit_struct& f = flt[p];
-  const float d = con.degtorad;
-  f.sinthe = sinf(f.the * d);
-  f.costhe = cosf(f.the * d);
-  f.sinpsi = sinf(f.psi * d);
-  f.cospsi = cosf(f.psi * d);
-  f.sinphi = sinf(f.phi * d);
-  f.cosphi = cosf(f.phi * d);
+  attitude_trig(f);
 
   const float hv = sqrtf(f.vx * f.vx + f.vz * f.vz);
   f.vpath = atanf(f.vy / fltlim(hv, 0.01f, 9.9e9f)) * con.radtodeg;
@@ -95,6 +89,7 @@ void integ_air_angles(int p)
   f.vz_air_on_acf = -bz;
   f.Alph = atan2f(f.vy_air_on_acf, f.vz_air_on_acf) * con.radtodeg;
   f.Beta = atan2f(f.vx_air_on_acf, f.vz_air_on_acf) * con.radtodeg;
+  const float d = con.degtorad;
   f.sinalph = sinf(f.Alph * d);
   f.cosalph = cosf(f.Alph * d);
   f.sinbeta = sinf(f.Beta * d);

@@ -166,6 +166,10 @@ void cyc_rule();
 void cyc_open_rule();
 void cyc_banner(const char* title);
 void cyc_open_banner(const char* title);
+// A banner between two rules; `open` puts the empty line before.
+void cyc_ruled_banner(const char* title, int open);
+// The open ruled banner "NAME #NN" of thing n (from 1) of a kind.
+void cyc_numbered_banner(const char* name, int n);
 void cyc_text(const char* s);
 void cyc_num(double v, int width, int decimals);
 void cyc_int(int v, int width);

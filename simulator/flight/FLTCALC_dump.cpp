@@ -64,6 +64,21 @@ void cyc_open_banner(const char* title)
   cyc_banner(title);
 }
 
+void cyc_ruled_banner(const char* title, int open)
+{
+  if (open) cyc_open_rule();
+  else cyc_rule();
+  cyc_banner(title);
+  cyc_rule();
+}
+
+void cyc_numbered_banner(const char* name, int n)
+{
+  char title[64];
+  snprintf(title, sizeof title, "%s #%2d", name, n);
+  cyc_ruled_banner(title, 1);
+}
+
 void cyc_text(const char* s)
 {
   if (cyc) fputs(s, cyc);
@@ -174,38 +189,35 @@ void dump_header()
   cyc_val("R_use (after prediction)=", stp.R_use * r2d, 7, 2, " deg/second.\n");
 }
 
+// An open banner and three labelled values of one field width, two
+// decimals and one unit (which carries the line end).
+static void three_values(const char* title, const char* la, double a, const char* lb, double b, const char* lc,
+                         double c, int width, const char* unit)
+{
+  cyc_open_banner(title);
+  cyc_val(la, a, width, 2, unit);
+  cyc_val(lb, b, width, 2, unit);
+  cyc_val(lc, c, width, 2, unit);
+}
+
 void dump_force_sums()
 {
   if (!cyc) return;
   const flit_struct& f = flt[0];
-  cyc_open_rule();
-  cyc_banner("GRAND TOTALS AT END OF FORCE AND MOMENT BUILD-UP");
-  cyc_rule();
-
-  cyc_open_banner("FINAL PROPULSIVE (ENGINE) FORCES, ALONG AIRCRAFT AXIS (pos forward/back/up)");
-  cyc_val("f_axial =", f.faxil_prop, 10, 2, " N.\n");
-  cyc_val("f_side  =", f.fside_prop, 10, 2, " N.\n");
-  cyc_val("f_normal=", f.fnrml_prop, 10, 2, " N.\n");
-
-  cyc_open_banner("FINAL GEAR FORCES, ALONG AIRCRAFT AXIS (pos forward/back/up)");
-  cyc_val("f_axial   =", f.faxil_gear, 10, 2, " N.\n");
-  cyc_val("f_side    =", f.fside_gear, 10, 2, " N.\n");
-  cyc_val("f_vertical=", f.fnrml_gear, 10, 2, " N.\n");
-
-  cyc_open_banner("FINAL AERODYNAMIC FORCES, ALONG FLIGHT PATH AXIS (pos forward/back/up)");
-  cyc_val("f_axial =", f.faxil_aero, 10, 2, " N.\n");
-  cyc_val("f_side  =", f.fside_aero, 10, 2, " N.\n");
-  cyc_val("f_normal=", f.fnrml_aero, 10, 2, " N.\n");
+  cyc_ruled_banner("GRAND TOTALS AT END OF FORCE AND MOMENT BUILD-UP", 1);
+  three_values("FINAL PROPULSIVE (ENGINE) FORCES, ALONG AIRCRAFT AXIS (pos forward/back/up)", "f_axial =",
+               f.faxil_prop, "f_side  =", f.fside_prop, "f_normal=", f.fnrml_prop, 10, " N.\n");
+  three_values("FINAL GEAR FORCES, ALONG AIRCRAFT AXIS (pos forward/back/up)", "f_axial   =", f.faxil_gear,
+               "f_side    =", f.fside_gear, "f_vertical=", f.fnrml_gear, 10, " N.\n");
+  three_values("FINAL AERODYNAMIC FORCES, ALONG FLIGHT PATH AXIS (pos forward/back/up)", "f_axial =", f.faxil_aero,
+               "f_side  =", f.fside_aero, "f_normal=", f.fnrml_aero, 10, " N.\n");
 }
 
 // One world-axis group: the triple is (east, up, south), written east,
 // south, up.
 static void world_group(const char* title, const float g[3])
 {
-  cyc_open_banner(title);
-  cyc_val("f_east =", g[0], 10, 2, " N.\n");
-  cyc_val("f_south=", g[2], 10, 2, " N.\n");
-  cyc_val("f_up   =", g[1], 10, 2, " N.\n");
+  three_values(title, "f_east =", g[0], "f_south=", g[2], "f_up   =", g[1], 10, " N.\n");
 }
 
 void dump_world_groups(const float prop[3], const float gear[3], const float aero[3])
@@ -224,10 +236,9 @@ void dump_moments(int after)
 {
   if (!cyc) return;
   const flit_struct& f = flt[0];
-  cyc_rule();
-  cyc_banner(after ? "MOMENT TOTALS, AIRCRAFT AXIS SYSTEM, AFTER ASSYMETRIC FUEL/ENGINE MASS EFFECTS"
-                    : "MOMENT TOTALS, AIRCRAFT AXIS SYSTEM, BEFORE ASSYMETRIC FUEL/ENGINE MASS EFFECTS");
-  cyc_rule();
+  cyc_ruled_banner(after ? "MOMENT TOTALS, AIRCRAFT AXIS SYSTEM, AFTER ASSYMETRIC FUEL/ENGINE MASS EFFECTS"
+                          : "MOMENT TOTALS, AIRCRAFT AXIS SYSTEM, BEFORE ASSYMETRIC FUEL/ENGINE MASS EFFECTS",
+                   0);
   // Only the roll moment has a width; pitch and yaw follow it unpadded with
   // the same two decimals.
   cyc_val("   L=", f.L, 10, 2, " N-m, pos right.\n");
@@ -243,15 +254,10 @@ void dump_final(float f_east, float f_up, float f_south)
   const flit_struct& f = flt[0];
   const acft_struct& a = pln[0];
 
-  cyc_open_banner("FINAL TOTAL FORCES, ALONG GLOBAL AXIS");
-  cyc_val("f_east =", f_east, 10, 2, " N.\n");
-  cyc_val("f_up   =", f_up, 10, 2, " N.\n");
-  cyc_val("f_south=", f_south, 10, 2, " N.\n");
-
-  cyc_open_banner("FINAL TOTAL TOTAL MOMENTS, ABOUT AIRCRAFT AXIS (pos right/up/right)");
-  cyc_val("L (roll) =", f.L, 10, 2, " N-m.\n");
-  cyc_val("M (pitch)=", f.M, 10, 2, " N-m.\n");
-  cyc_val("N (yaw)  =", f.N, 10, 2, " N-m.\n");
+  three_values("FINAL TOTAL FORCES, ALONG GLOBAL AXIS", "f_east =", f_east, "f_up   =", f_up, "f_south=", f_south, 10,
+               " N.\n");
+  three_values("FINAL TOTAL TOTAL MOMENTS, ABOUT AIRCRAFT AXIS (pos right/up/right)", "L (roll) =", f.L, "M (pitch)=",
+               f.M, "N (yaw)  =", f.N, 10, " N-m.\n");
 
   cyc_open_banner("MASSES TO GET FROM FORCES TO ACCELERATIONS");
   cyc_val("mass    =", f.m_total, 10, 2,
@@ -264,20 +270,13 @@ void dump_final(float f_east, float f_up, float f_south)
   cyc_val("yaw   MI=", (double)a.Jyy_unitmass * f.m_total, 10, 2,
            " kg-m-m... M/mi=accel in RADIANS per sec.\n");
 
-  cyc_open_banner("FINAL TOTAL LINEAR ACCELS, ALONG GLOBAL AXIS (pos north/east/up)");
-  cyc_val("a_x=", f.ax, 7, 2, " m/ss.\n");
-  cyc_val("a_y=", f.ay, 7, 2, " m/ss.\n");
-  cyc_val("a_z=", f.az, 7, 2, " m/ss.\n");
-
-  cyc_open_banner("FINAL TOTAL ANGULAR ACCELS, ABOUT AIRCRAFT AXIS (pos right/up/right)");
-  cyc_val("Pdot (roll) =", f.Pdot, 7, 2, " deg/ss.\n");
-  cyc_val("Qdot (pitch)=", f.Qdot, 7, 2, " deg/ss.\n");
-  cyc_val("Rdot (yaw)  =", f.Rdot, 7, 2, " deg/ss.\n");
-
-  cyc_open_banner("FINAL TOTAL LINEAR VELOCITIES, ALONG GLOBAL AXIS (pos north/east/up)");
-  cyc_val("v_x=", f.vx, 7, 2, " m/s.\n");
-  cyc_val("v_y=", f.vy, 7, 2, " m/s.\n");
-  cyc_val("v_z=", f.vz, 7, 2, " m/s.\n\n");
+  three_values("FINAL TOTAL LINEAR ACCELS, ALONG GLOBAL AXIS (pos north/east/up)", "a_x=", f.ax, "a_y=", f.ay, "a_z=",
+               f.az, 7, " m/ss.\n");
+  three_values("FINAL TOTAL ANGULAR ACCELS, ABOUT AIRCRAFT AXIS (pos right/up/right)", "Pdot (roll) =", f.Pdot,
+               "Qdot (pitch)=", f.Qdot, "Rdot (yaw)  =", f.Rdot, 7, " deg/ss.\n");
+  three_values("FINAL TOTAL LINEAR VELOCITIES, ALONG GLOBAL AXIS (pos north/east/up)", "v_x=", f.vx, "v_y=", f.vy,
+               "v_z=", f.vz, 7, " m/s.\n");
+  cyc_text("\n");
 }
 
 // ===========================================================================
@@ -333,9 +332,7 @@ static void force_report(const char* title, float axil, float side, float nrml)
 {
   if (!cyc) return;
   const flit_struct& f = flt[0];
-  cyc_rule();
-  cyc_banner(title);
-  cyc_rule();
+  cyc_ruled_banner(title, 0);
   cyc_val("   f_axil=", axil, 10, 2, " N, pos aft,      L=");
   cyc_val("", f.L, 10, 2, " N-m, pos right.\n");
   cyc_val("   f_side=", side, 10, 2, " N, pos right,    M=");

@@ -20,53 +20,39 @@
 // aft force above the centre of gravity pitches the nose up, an aft force
 // on the right yaws the nose right, and so on.
 
-void addFaprop(int slot, float F, float xarm, float yarm)
+namespace {
+
+// A force along the body's x (axial), y (side) or z (normal) axis into the
+// sum `sum` of its kind, and its moments into the slot's L, M and N.
+inline void add_axial(flit_struct& f, float& sum, float F, float xarm, float yarm)
 {
-  flit_struct& f = flt[slot];
-  f.faxil_prop += F;
+  sum += F;
   f.M += F * yarm;
   f.N += F * xarm;
 }
 
-void addFsprop(int slot, float F, float yarm, float zarm)
+inline void add_side(flit_struct& f, float& sum, float F, float yarm, float zarm)
 {
-  flit_struct& f = flt[slot];
-  f.fside_prop += F;
+  sum += F;
   f.L += F * yarm;
   f.N -= F * zarm;
 }
 
-void addFnprop(int slot, float F, float xarm, float zarm)
+inline void add_normal(flit_struct& f, float& sum, float F, float xarm, float zarm)
 {
-  flit_struct& f = flt[slot];
-  f.fnrml_prop += F;
+  sum += F;
   f.L -= F * xarm;
   f.M -= F * zarm;
 }
 
-void addFagear(int slot, float F, float xarm, float yarm)
-{
-  flit_struct& f = flt[slot];
-  f.faxil_gear += F;
-  f.M += F * yarm;
-  f.N += F * xarm;
-}
+}  // namespace
 
-void addFsgear(int slot, float F, float yarm, float zarm)
-{
-  flit_struct& f = flt[slot];
-  f.fside_gear += F;
-  f.L += F * yarm;
-  f.N -= F * zarm;
-}
-
-void addFngear(int slot, float F, float xarm, float zarm)
-{
-  flit_struct& f = flt[slot];
-  f.fnrml_gear += F;
-  f.L -= F * xarm;
-  f.M -= F * zarm;
-}
+void addFaprop(int slot, float F, float xarm, float yarm) { add_axial(flt[slot], flt[slot].faxil_prop, F, xarm, yarm); }
+void addFsprop(int slot, float F, float yarm, float zarm) { add_side(flt[slot], flt[slot].fside_prop, F, yarm, zarm); }
+void addFnprop(int slot, float F, float xarm, float zarm) { add_normal(flt[slot], flt[slot].fnrml_prop, F, xarm, zarm); }
+void addFagear(int slot, float F, float xarm, float yarm) { add_axial(flt[slot], flt[slot].faxil_gear, F, xarm, yarm); }
+void addFsgear(int slot, float F, float yarm, float zarm) { add_side(flt[slot], flt[slot].fside_gear, F, yarm, zarm); }
+void addFngear(int slot, float F, float xarm, float zarm) { add_normal(flt[slot], flt[slot].fnrml_gear, F, xarm, zarm); }
 
 // ---------------------------------------------------------------------------
 // Flight-path accumulators

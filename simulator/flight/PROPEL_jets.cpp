@@ -36,11 +36,7 @@ void dump_jet_engine(int e, const float force[3])
   if (!cyc) return;
   const flit_struct& f = flt[0];
   const acft_struct& a = pln[0];
-  char title[32];
-  snprintf(title, sizeof title, "JET ENGINE #%2d", e + 1);
-  cyc_open_rule();
-  cyc_banner(title);
-  cyc_rule();
+  cyc_numbered_banner("JET ENGINE", e + 1);
   cyc_val("   longitudinal thrust vector=", f.vertcant[e], 7, 2, " deg (0=full aft)\n");
   cyc_val("   lateral      thrust vector=", f.sidecant[e], 7, 2, " deg (0=full aft)\n");
   cyc_val("   thrust=", f.POINT_thrust[e], 10, 2, " N.\n");

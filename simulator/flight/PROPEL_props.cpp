@@ -69,11 +69,7 @@ void dump_engine(int e)
 {
   if (!cyc) return;
   const flit_struct& f = flt[0];
-  char title[24];
-  snprintf(title, sizeof title, "ENGINE #%2d", e + 1);
-  cyc_open_rule();
-  cyc_banner(title);
-  cyc_rule();
+  cyc_numbered_banner("ENGINE", e + 1);
   cyc_val("   throttle=", f.ENGN_thro[e], 7, 4, " ratio.\n");
   cyc_val("   omega   =", f.ENGN_tacrad[e], 7, 2, " rad/sec.\n");
   cyc_val("   torque  =", f.ENGN_TRQ[e], 10, 2, " N-m.\n");

@@ -19,13 +19,23 @@ static int checked_planet()
   return mnw.planet == 1 ? 1 : 0;
 }
 
-void xyz_with_latlonel_d(double* x, double* y, double* z, double lat, double lon, double el)
+constexpr double d2r = M_PI / 180.0;
+
+// The planet's radius (m) and the latitude (radians) and longitude
+// (degrees) of the loaded region's reference point.
+struct region_origin {
+  double R, lat0, lon0;
+};
+
+static region_origin origin_of_region()
 {
   const int p = checked_planet();
-  const double R = con.planet_rad[p];
-  const double d2r = M_PI / 180.0;
-  const double lat0 = ((double)env.lat_sou + lat_secs_os[p]) * d2r;
-  const double lon0 = (double)env.lon_wes + lon_secs_os[p];
+  return {con.planet_rad[p], ((double)env.lat_sou + lat_secs_os[p]) * d2r, (double)env.lon_wes + lon_secs_os[p]};
+}
+
+void xyz_with_latlonel_d(double* x, double* y, double* z, double lat, double lon, double el)
+{
+  const auto [R, lat0, lon0] = origin_of_region();
   const double Re = R + el;
   const double dlon = dblwrap((lon - lon0) * d2r, -M_PI, M_PI);
   const double phi = lat * d2r;
@@ -38,11 +48,7 @@ void xyz_with_latlonel_d(double* x, double* y, double* z, double lat, double lon
 
 void latlonel_with_xyz_d(double* lat, double* lon, double* el, double x, double y, double z)
 {
-  const int p = checked_planet();
-  const double R = con.planet_rad[p];
-  const double d2r = M_PI / 180.0;
-  const double lat0 = ((double)env.lat_sou + lat_secs_os[p]) * d2r;
-  const double lon0 = (double)env.lon_wes + lon_secs_os[p];
+  const auto [R, lat0, lon0] = origin_of_region();
   const double A = z * sin(lat0) + (R + y) * cos(lat0);
   const double B = z * cos(lat0) - (R + y) * sin(lat0);
   const double r = sqrt(A * A + x * x + B * B);
