@@ -133,6 +133,57 @@ TEST_F(Terrain, EachLandUseInItsCellsAndABlendAcrossTheBorder)
   EXPECT_TRUE(px_is(read_px(396, 250), red[0], red[1], red[2], 4));
 }
 
+// A border cell of one layer is drawn in one pass on three units; it must
+// show what its base cell with the layer blended over it on two units
+// shows, under a light that is not white, and the layer must not be
+// blended over it a second time.
+TEST_F(Terrain, AOneLayerBorderCellShowsItsBaseWithTheLayerBlendedOver)
+{
+  prep_border_texes();
+  ASSERT_EQ(PLOT_planetex[2][1], CELL_BORDER);
+  ASSERT_EQ(BORD_planetex[2][1][1], S_BLUE);
+  ASSERT_EQ(BORD_planetex[2][1][2], NO_LAYER);
+  const float zero[4] = {0, 0, 0, 1}, dim[4] = {0.55f, 0.7f, 0.9f, 1};
+  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, zero);
+  glLightfv(GL_LIGHT0, GL_AMBIENT, dim);
+  glLightfv(GL_LIGHT0, GL_DIFFUSE, zero);
+  auto cell_px = [] {
+    std::vector<rgb_px> v;
+    for (int y = 204; y < 300; y += 6)
+      for (int x = 302; x < 400; x += 3) v.push_back(read_px(x, y));
+    return v;
+  };
+  clear_frame();
+  terrain_grid_2d_3d(planexyz, 0, 0, 5, 4, -999, -999, 2, -999, 1);
+  const std::vector<rgb_px> joined = cell_px();
+  // The base alone, then the layer over it with the two-unit cell drawer.
+  clear_frame();
+  terrain_grid_2d_3d(planexyz, 0, 0, 5, 4, -999, -999, 2, -999, 0);
+  OGL_setstate(FOG_OFF, 2, LIGHT_ON, ATEST_OFF, BLEND_ON, DTEST_OFF, DWRITE_OFF);
+  p_glActiveTextureARB(GL_TEXTURE1_ARB);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  p_glActiveTextureARB(GL_TEXTURE0_ARB);
+  OGL_setcolorRGBA(1, 1, 1, 1, 1);
+  OGL_bindtex(BORD_planetex[2][1][1], 1);
+  OGL_bindtex(BORD_alphatex[2][1][1], 2);
+  const float m = con.tex_tiles[S_BLUE];
+  const float st1[4][2] = {{0, 0}, {0, 1}, {1 / m, 1}, {1 / m, 0}}, st2[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+  terrain_multi_poly_2d_3d(planexyz[2][1], planenrml[2][1], st1, st2);
+  const std::vector<rgb_px> layered = cell_px();
+  ASSERT_EQ(joined.size(), layered.size());
+  for (size_t k = 0; k < joined.size(); k++) {
+    const rgb_px& a = joined[k];
+    const rgb_px& b = layered[k];
+    EXPECT_TRUE(px_near(a, b.r, b.g, b.b, 2)) << k << ": " << a.r << " " << a.g << " " << a.b << " against "
+                                              << b.r << " " << b.g << " " << b.b;
+  }
+  // Lit by the dim light, red at the west side and blue at the east.
+  const rgb_px w = read_px(304, 250), e = read_px(396, 250);
+  EXPECT_NEAR(w.r, red[0] * 0.55, 12);
+  EXPECT_NEAR(e.b, blue[2] * 0.9, 12);
+  EXPECT_NEAR(e.r, blue[0] * 0.55, 12);
+}
+
 TEST_F(Terrain, CellsNearTheCentreAreDrawnSinglyWithTheSameLook)
 {
   prep_border_texes();

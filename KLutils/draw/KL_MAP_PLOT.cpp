@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "INLINE.h"
@@ -87,7 +88,7 @@ namespace {
 // One vertex of the batched cells: the coordinates of both texture units,
 // the normal and the position.
 struct ter_vert {
-  float st[2], st2[2], n[3], p[3];
+  float st[2], st2[2], st3[2], n[3], p[3];
 };
 
 // Cells gathered per land-use slot as one triangle strip, then drawn with
@@ -120,11 +121,12 @@ struct ter_cell {
 std::vector<ter_cell> pass_cells;
 
 void put_vert(std::vector<ter_vert>& v, const float* node, const float* nrml, const float st[2],
-              const float st2[2])
+              const float st2[2], const float* st3 = nullptr)
 {
   ter_vert t;
   t.st[0] = st[0], t.st[1] = st[1];
   t.st2[0] = st2[0], t.st2[1] = st2[1];
+  t.st3[0] = st3 ? st3[0] : 0, t.st3[1] = st3 ? st3[1] : 0;
   t.n[0] = nrml[0], t.n[1] = nrml[1], t.n[2] = nrml[2];
   t.p[0] = node[0], t.p[1] = node[1], t.p[2] = node[2];
   v.push_back(t);
@@ -138,12 +140,13 @@ const int single_order[6] = {1, 3, 0, 1, 2, 3};
 // terrain_poly_2d_3d), each with its coordinates on both units, and the
 // six indices of its two triangles.
 void put_cell(const float (*nodes)[REGN_NODES_J][3], int i, int j, const float st[4][2],
-              const float st2[4][2])
+              const float st2[4][2], const float (*st3)[2] = nullptr)
 {
   const float* p = nodes[i][j];
   const float* n = planenrml[i][j];
   const GLuint first = (GLuint)batch_verts.size();
-  for (int k = 0; k < 4; k++) put_vert(batch_verts, corner(p, k), corner(n, k), st[k], st2[k]);
+  for (int k = 0; k < 4; k++)
+    put_vert(batch_verts, corner(p, k), corner(n, k), st[k], st2[k], st3 ? st3[k] : nullptr);
   for (int k : single_order) batch_index.push_back(first + (GLuint)k);
 }
 
@@ -174,8 +177,9 @@ const float no_st[4][2] = {};
 
 // Draws the vertices as a strip, or with `index` as the triangles it
 // lists; with `two` the second coordinates go to unit 1 (when the driver
-// has a second unit).
-void draw_verts(const std::vector<ter_vert>& v, bool two, const std::vector<GLuint>* index = nullptr)
+// has a second unit), with `three` the third ones to unit 2 as well.
+void draw_verts(const std::vector<ter_vert>& v, bool two, const std::vector<GLuint>* index = nullptr,
+                bool three = false)
 {
   if (v.empty()) return;
   const GLsizei stride = sizeof(ter_vert);
@@ -191,8 +195,19 @@ void draw_verts(const std::vector<ter_vert>& v, bool two, const std::vector<GLui
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glTexCoordPointer(2, GL_FLOAT, stride, v[0].st2);
   }
+  const bool unit2 = unit1 && three;
+  if (unit2) {
+    p_glClientActiveTextureARB(GL_TEXTURE2_ARB);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glTexCoordPointer(2, GL_FLOAT, stride, v[0].st3);
+  }
   if (index) glDrawElements(GL_TRIANGLES, (GLsizei)index->size(), GL_UNSIGNED_INT, index->data());
   else glDrawArrays(GL_TRIANGLE_STRIP, 0, (GLsizei)v.size());
+  if (unit2) {
+    p_glClientActiveTextureARB(GL_TEXTURE2_ARB);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    p_glClientActiveTextureARB(GL_TEXTURE1_ARB);
+  }
   if (unit1) {
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     p_glClientActiveTextureARB(GL_TEXTURE0_ARB);
@@ -216,6 +231,81 @@ template <class F> void for_each_key(F draw)
   }
 }
 
+
+// A border cell of one overlay layer on a land base, drawn in one pass on
+// three units: the base's texture, the overlay's blended over it by the
+// mask's alpha, and that lit, as the base cell and the blended layer over
+// it would show it.  The software renderer then shades the cell's pixels
+// once instead of twice.  Its key is (base slot, overlay slot, mask slot);
+// st its base coordinates as the base pass gives them.
+struct joined_cell {
+  int key[3];
+  int i, j;
+  float st[4][2];
+};
+std::vector<joined_cell> joined_cells;
+// Cells of the window drawn joined this call, left out of the layers.
+char joined_here[REGN_NODES_I][REGN_NODES_J];
+
+// Whether the driver can draw a joined cell: three units, and a unit's
+// combiner reading another unit's texture.
+bool can_join()
+{
+  static int ok = -1;
+  if (ok >= 0) return ok == 1;
+  ok = 0;
+  if (!p_glActiveTextureARB || !p_glClientActiveTextureARB || !p_glMultiTexCoord2fvARB) return false;
+  GLint units = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_UNITS_ARB, &units);
+  const char* version = (const char*)glGetString(GL_VERSION);
+  const char* ext = (const char*)glGetString(GL_EXTENSIONS);
+  int major = 0, minor = 0;
+  if (version) sscanf(version, "%d.%d", &major, &minor);
+  const bool crossbar = major > 1 || (major == 1 && minor >= 4) ||
+                        (ext && strstr(ext, "GL_ARB_texture_env_crossbar"));
+  ok = units >= 3 && crossbar ? 1 : 0;
+  return ok == 1;
+}
+
+// The texture combiners of the joined cells on units 0..2, or (`on`
+// false) back to the modulate mode and the combiner defaults.
+void join_units(bool on)
+{
+  for (int u = 0; u < 3; u++) {
+    p_glActiveTextureARB(GL_TEXTURE0_ARB + u);
+    if (on && u == 0) {
+      glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    } else if (on && u == 1) {
+      // The overlay over the base by the mask's alpha (unit 2's texture).
+      glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE_ARB);
+      glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB_ARB, GL_INTERPOLATE_ARB);
+      glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB_ARB, GL_TEXTURE);
+      glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB_ARB, GL_PREVIOUS_ARB);
+      glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE2_RGB_ARB, GL_TEXTURE2_ARB);
+      glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND2_RGB_ARB, GL_SRC_ALPHA);
+      glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA_ARB, GL_REPLACE);
+      glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA_ARB, GL_PREVIOUS_ARB);
+    } else if (on) {
+      // Lit: the blend times the vertex colour.
+      glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE_ARB);
+      glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB_ARB, GL_MODULATE);
+      glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB_ARB, GL_PREVIOUS_ARB);
+      glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB_ARB, GL_PRIMARY_COLOR_ARB);
+      glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA_ARB, GL_REPLACE);
+      glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA_ARB, GL_PRIMARY_COLOR_ARB);
+    } else {
+      glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+      glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB_ARB, GL_MODULATE);
+      glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA_ARB, GL_MODULATE);
+      glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB_ARB, GL_TEXTURE);
+      glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB_ARB, GL_PREVIOUS_ARB);
+      glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE2_RGB_ARB, GL_CONSTANT_ARB);
+      glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND2_RGB_ARB, GL_SRC_ALPHA);
+      glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA_ARB, GL_TEXTURE);
+    }
+  }
+  p_glActiveTextureARB(GL_TEXTURE0_ARB);
+}
 }  // namespace
 
 int terrain_grid_2d_3d(const float (*nodes)[REGN_NODES_J][3], int i1, int j1, int i2, int j2,
@@ -269,8 +359,11 @@ int terrain_grid_2d_3d(const float (*nodes)[REGN_NODES_J][3], int i1, int j1, in
     slot_verts[k].clear();
     slot_end[k].open = false;
   }
+  joined_cells.clear();
+  const bool join = borders && can_join();
   for (int j = j1; j < j2; j++)
     for (int i = i1; i < i2; i++) {
+      joined_here[i][j] = 0;
       if (!in_range(i, j)) continue;
       const int t = PLOT_planetex[i][j];
       const int k = t >= CELL_BORDER ? BORD_planetex[i][j][0] : t;
@@ -296,9 +389,51 @@ int terrain_grid_2d_3d(const float (*nodes)[REGN_NODES_J][3], int i1, int j1, in
         }
         const float q[4][2] = {{u, 0}, {u, 1}, {u2, 1}, {u2, 0}};
         for (int c = 0; c < 4; c++) st[c][0] = q[c][0], st[c][1] = q[c][1];
+        const int over = BORD_planetex[i][j][1];
+        if (join && t >= CELL_BORDER && over >= 0 && over < slots && BORD_planetex[i][j][2] >= NO_LAYER &&
+            ram.vram[over] > 0 && BORD_alphatex[i][j][1] >= 0 && BORD_alphatex[i][j][1] < TEX_INDEXES &&
+            ram.vram[BORD_alphatex[i][j][1]] > 0) {
+          joined_cell c{{k, over, BORD_alphatex[i][j][1]}, i, j, {}};
+          memcpy(c.st, st, sizeof st);
+          joined_cells.push_back(c);
+          joined_here[i][j] = 1;
+          continue;
+        }
       }
       strip_cell(k, nodes, i, j, st, !near);
     }
+  // The joined border cells of base slot k, right after that slot's
+  // strips as their base was drawn before, one batch per overlay and mask.
+  std::stable_sort(joined_cells.begin(), joined_cells.end(), [](const joined_cell& a, const joined_cell& b) {
+    return std::lexicographical_compare(a.key, a.key + 3, b.key, b.key + 3);
+  });
+  size_t next_joined = 0;
+  auto draw_joined = [&](int k) {
+    if (next_joined >= joined_cells.size() || joined_cells[next_joined].key[0] != k) return;
+    OGL_setstate(fog, 3, LIGHT_ON, ATEST_OFF, BLEND_OFF, dtest, dwrite);
+    OGL_setcolorRGBA(1, 1, 1, 1, 1);
+    join_units(true);
+    static const float mask_st[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    while (next_joined < joined_cells.size() && joined_cells[next_joined].key[0] == k) {
+      const size_t a = next_joined;
+      size_t b = a;
+      while (b < joined_cells.size() && std::equal(joined_cells[b].key, joined_cells[b].key + 3, joined_cells[a].key))
+        b++;
+      const int* key = joined_cells[a].key;
+      const float m = con.tex_tiles[key[1]] > 0 ? con.tex_tiles[key[1]] : 1.0f;
+      const float st1[4][2] = {{0, 0}, {0, 1}, {1 / m, 1}, {1 / m, 0}};
+      batch_verts.clear();
+      batch_index.clear();
+      for (size_t c = a; c < b; c++)
+        put_cell(nodes, joined_cells[c].i, joined_cells[c].j, joined_cells[c].st, st1, mask_st);
+      OGL_bindtex(key[0], 1);
+      OGL_bindtex(key[1], 2);
+      OGL_bindtex(key[2], 3);
+      draw_verts(batch_verts, true, &batch_index, true);
+      next_joined = b;
+    }
+    join_units(false);
+  };
   for (int k = 0; k < slots; k++) {
     const bool water = con.tex_is_water[k] != 0;
     if (ram.vram[k] <= 0 && !water) continue;
@@ -320,6 +455,7 @@ int terrain_grid_2d_3d(const float (*nodes)[REGN_NODES_J][3], int i1, int j1, in
       OGL_bindtex(k, 1);
     }
     draw_verts(slot_verts[k], false);
+    draw_joined(k);
   }
 
   // Custom textures, one batch per texture.
@@ -359,7 +495,7 @@ int terrain_grid_2d_3d(const float (*nodes)[REGN_NODES_J][3], int i1, int j1, in
     pass_cells.clear();
     for (int j = j1; j < j2; j++)
       for (int i = i1; i < i2; i++) {
-        if (!in_range(i, j) || PLOT_planetex[i][j] < CELL_BORDER) continue;
+        if (!in_range(i, j) || PLOT_planetex[i][j] < CELL_BORDER || joined_here[i][j]) continue;
         for (int n = 1; n < 4; n++) {
           const int slot = BORD_planetex[i][j][n];
           if (n > 1 && slot >= NO_LAYER) break;
