@@ -177,9 +177,13 @@ TEST(AutopilotRun, TheTrainerHoldsHeadingAndAltitudeForFiveMinutes)
 
   ASSERT_GT(fl.vor_h_m, -1e5f) << "the region lists no VOR to start over";
   // The targets: standard air, so the altimeter reads the height above the
-  // sea, (VOR + 1000 m) / 0.3048 ft; north.
+  // sea, (VOR + 1000 m) / 0.3048 ft; north, give or take the turn of the
+  // local grid when the region moves a tile under the start in its first
+  // frames: the nose keeps its direction over the ground, which in the new
+  // tile's grid is the meridians' convergence over one degree of longitude,
+  // sin(34 deg) = 0.56 deg, away from the old grid's north.
   EXPECT_NEAR(fl.alt_target_ft, (fl.vor_h_m + 1000) / 0.3048f, 30);
-  EXPECT_NEAR(wrap180_any(fl.hdg_target), 0, 0.5f);
+  EXPECT_NEAR(wrap180_any(fl.hdg_target), 0, 0.8f);
   EXPECT_NEAR(fl.throttle, fl.start_throttle + 0.15f, 0.001f);
 
   EXPECT_TRUE(fl.finite);
