@@ -50,6 +50,7 @@
 #include <vector>
 
 #include "EVENT.h"
+#include "KL_BITMAP.h"
 #include "KL_FILE.h"
 #include "KL_GRAPH.h"
 #include "KL_TYPES.h"
@@ -217,7 +218,10 @@ void time_frames(benchmark::State& state, Drift drift)
   state.counters["rows_covered"] = KL_scene_covered_rows;
   state.counters["aircraft"] = aircraft_in_world();
   state.counters["view"] = con.view_type;
-  // Drawn once more untimed, to see the scene is on the screen.
+  // Drawn once more untimed, to see the scene is on the screen; with
+  // AV_LAST_FRAME_SHOT set, that frame is also left as the next numbered
+  // screenshot in the program folder's data folder.
+  if (getenv("AV_LAST_FRAME_SHOT")) OGL_screenshot();
   MACIBM_event_proc();
   const long seen = scene_pixels();
   state.counters["scene_pixels"] = (double)seen;
@@ -403,6 +407,7 @@ bool put_in_flight()
   f.the = 2;
   f.phi = 0;
   init_quaternion(f.the, f.psi, f.phi, f.q);
+  set.gear_handle = 0;
   for (int g = 52; g <= 56; g++) pln[0].gear_deploy[g] = 0;
   mnw.YK_ptch = mnw.YK_roll = mnw.YK_hdng = 0;   // hands off
   set_vel_flight_restart();
