@@ -1195,13 +1195,17 @@ int OGL_background_key(float* key, int n)
 namespace {
 struct back_store {
   bool tried = false, ok = false, valid = false;
-  GLuint fbo = 0, tex = 0;
+  unsigned context = 0;   // plat_gl_contexts_made when the names were made
+  GLuint fbo = 0, rb = 0;
   int w = 0, h = 0;
   float key[64];
   int key_n = 0;
   PFNGLGENFRAMEBUFFERSPROC gen_fbo = nullptr;
   PFNGLBINDFRAMEBUFFERPROC bind_fbo = nullptr;
-  PFNGLFRAMEBUFFERTEXTURE2DPROC attach = nullptr;
+  PFNGLGENRENDERBUFFERSPROC gen_rb = nullptr;
+  PFNGLBINDRENDERBUFFERPROC bind_rb = nullptr;
+  PFNGLRENDERBUFFERSTORAGEPROC rb_storage = nullptr;
+  PFNGLFRAMEBUFFERRENDERBUFFERPROC attach = nullptr;
   PFNGLCHECKFRAMEBUFFERSTATUSPROC status = nullptr;
   PFNGLBLITFRAMEBUFFERPROC blit = nullptr;
 } g_back_store;
@@ -1237,34 +1241,39 @@ bool back_rows_box(int rows, int box[4])
          box[0] + box[2] <= vp[0] + vp[2] && box[1] + box[3] <= vp[1] + vp[3];
 }
 
+// A renderbuffer, not a texture: the program names its textures itself,
+// and a name GL handed out could be one it later loads a picture into.
 bool back_store_ready(int w, int h)
 {
   back_store& st = g_back_store;
+  if (st.tried && st.context != plat_gl_contexts_made()) st = back_store{};   // a new context
   if (!st.tried) {
     st.tried = true;
+    st.context = plat_gl_contexts_made();
     st.gen_fbo = (PFNGLGENFRAMEBUFFERSPROC)plat_gl_proc("glGenFramebuffers");
     st.bind_fbo = (PFNGLBINDFRAMEBUFFERPROC)plat_gl_proc("glBindFramebuffer");
-    st.attach = (PFNGLFRAMEBUFFERTEXTURE2DPROC)plat_gl_proc("glFramebufferTexture2D");
+    st.gen_rb = (PFNGLGENRENDERBUFFERSPROC)plat_gl_proc("glGenRenderbuffers");
+    st.bind_rb = (PFNGLBINDRENDERBUFFERPROC)plat_gl_proc("glBindRenderbuffer");
+    st.rb_storage = (PFNGLRENDERBUFFERSTORAGEPROC)plat_gl_proc("glRenderbufferStorage");
+    st.attach = (PFNGLFRAMEBUFFERRENDERBUFFERPROC)plat_gl_proc("glFramebufferRenderbuffer");
     st.status = (PFNGLCHECKFRAMEBUFFERSTATUSPROC)plat_gl_proc("glCheckFramebufferStatus");
     st.blit = (PFNGLBLITFRAMEBUFFERPROC)plat_gl_proc("glBlitFramebuffer");
-    st.ok = st.gen_fbo && st.bind_fbo && st.attach && st.status && st.blit;
+    st.ok = st.gen_fbo && st.bind_fbo && st.gen_rb && st.bind_rb && st.rb_storage && st.attach &&
+            st.status && st.blit;
     if (st.ok) {
       st.gen_fbo(1, &st.fbo);
-      glGenTextures(1, &st.tex);
+      st.gen_rb(1, &st.rb);
     }
   }
   if (!st.ok) return false;
   if (w <= st.w && h <= st.h) return true;
-  GLint bound = 0, draw_fb = 0;
-  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-  glBindTexture(GL_TEXTURE_2D, st.tex);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-  glBindTexture(GL_TEXTURE_2D, (GLuint)bound);
+  GLint draw_fb = 0;
+  st.bind_rb(GL_RENDERBUFFER, st.rb);
+  st.rb_storage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+  st.bind_rb(GL_RENDERBUFFER, 0);
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw_fb);
   st.bind_fbo(GL_DRAW_FRAMEBUFFER, st.fbo);
-  st.attach(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, st.tex, 0);
+  st.attach(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, st.rb);
   st.ok = st.status(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   st.bind_fbo(GL_DRAW_FRAMEBUFFER, (GLuint)draw_fb);
   if (st.ok) st.w = w, st.h = h;
@@ -1324,6 +1333,7 @@ void OGL_plot_background()
     key_n = OGL_background_key(key, 63);
     key[key_n++] = (float)opaque;
     back_store& st = g_back_store;
+    if (st.context != plat_gl_contexts_made()) st.valid = false;   // it died with its context
     if (st.valid && st.key_n == key_n && !memcmp(st.key, key, sizeof(float) * key_n) && st.w >= box[2] &&
         st.h >= box[3]) {
       back_store_blit(box, false);
