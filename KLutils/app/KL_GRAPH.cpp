@@ -1191,7 +1191,7 @@ int OGL_background_key(float* key, int n)
 // a framebuffer blit of equal size puts back exactly the pixels drawing
 // them again would give, without texturing every pixel a frame.  Used only
 // where those rows land on whole window pixels one to one, with nothing
-// (scissor, clipping) holding part of them back.
+// (scissor, clipping) holding some of them back.
 namespace {
 struct back_store {
   bool tried = false, ok = false, valid = false;
@@ -1344,18 +1344,18 @@ void OGL_plot_background()
     }
     if (!keep && st.valid) key_n = -1;   // put back from the store
   }
-  for (int part = 0; part < 2; part++) {
-    const int row0 = part == 0 ? 0 : opaque, row1 = part == 0 ? opaque : 768;
+  for (int half = 0; half < 2; half++) {
+    const int row0 = half == 0 ? 0 : opaque, row1 = half == 0 ? opaque : 768;
     if (row0 >= row1) continue;
-    if (part == 0 && key_n < 0) continue;
-    const bool test = alpha_test && part == 1;
+    if (half == 0 && key_n < 0) continue;
+    const bool test = alpha_test && half == 1;
     OGL_setstate(3, 1, 5, test ? 6 : 7, alpha < 0.99f ? 8 : 9, 11, 13);
     OGL_setcolorINDEX(0, alpha);
     for (int i = 0; i < 4; i++) {
       for (int j = 0; j < 3; j++) {
         // Blended (see-through panel), every texel is drawn as it always was.
         const back_tile& b = alpha_test ? g_back_tiles[i + 4 * j] : whole;
-        const int lo = row0 - 256 * j, hi = row1 - 256 * j;   // the part's rows in the tile
+        const int lo = row0 - 256 * j, hi = row1 - 256 * j;   // the half's rows in the tile
         if (b.n == 0 || hi <= 0 || lo >= 256) continue;
         OGL_bindtex(311 + i + 4 * j, 1);
         float x = 256.0f * i, y = 256.0f * j;
@@ -1377,7 +1377,7 @@ void OGL_plot_background()
         glEnd();
       }
     }
-    if (part == 0 && keep) {
+    if (half == 0 && keep) {
       back_store_blit(box, true);
       back_store& st = g_back_store;
       memcpy(st.key, key, sizeof(float) * key_n);
@@ -2190,7 +2190,7 @@ struct lite_vertex {
 std::vector<lite_vertex> g_lites;
 // The turn every sprite of the batch shares: the frame's attitude undone
 // (when tilted), then faced to the view; rows of a 3 x 3 matrix, and the
-// attitude part alone for the ground glow.
+// attitude's turn alone for the ground glow.
 float g_lite_face[9], g_lite_tilt[9];
 bool g_lite_turn_ready;
 }  // namespace
