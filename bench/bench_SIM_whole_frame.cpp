@@ -20,11 +20,17 @@
 // the renderer's default count; each run's figures carry the count
 // (renderer_threads).
 //
+// The pass figures are the process's CPU time each pass takes a frame
+// (the renderer's threads with the calling one), so the first run's give
+// the breakdown at one renderer thread.
+//
 // The frame figures fail when the state they timed drifted: another screen
 // or view came up, the user's aircraft left its braked place on the runway
-// (cockpit view at the start) or the flight it was put in (chase view in
-// flight), fewer than eight aircraft were in the world, or the scene was
-// not in view (too few pixels off the sky's and the clear colours).
+// (cockpit view at the start) or the trimmed flight over the mountains it
+// was put in (chase view in flight: airspeed, angle of attack and height
+// within the usual bands, well above the ground), fewer than eight aircraft
+// were in the world, or the scene was not in view (too few pixels off the
+// sky's and the clear colours).
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <stdio.h>
@@ -44,6 +50,7 @@
 #include <vector>
 
 #include "EVENT.h"
+#include "KL_BITMAP.h"
 #include "KL_FILE.h"
 #include "KL_GRAPH.h"
 #include "KL_TYPES.h"
@@ -53,6 +60,9 @@
 #include "SIM_MAIN.h"
 #include "FLTCALC.h"
 #include "FUNCT.h"
+#include "FUNCT_local.h"
+#include "GENWRLD.h"
+#include "INITGEN.h"
 #include "default_start.h"
 #include "flight_hold.h"
 #include "platform.h"
@@ -208,7 +218,10 @@ void time_frames(benchmark::State& state, Drift drift)
   state.counters["rows_covered"] = KL_scene_covered_rows;
   state.counters["aircraft"] = aircraft_in_world();
   state.counters["view"] = con.view_type;
-  // Drawn once more untimed, to see the scene is on the screen.
+  // Drawn once more untimed, to see the scene is on the screen; with
+  // AV_LAST_FRAME_SHOT set, that frame is also left as the next numbered
+  // screenshot in the program folder's data folder.
+  if (getenv("AV_LAST_FRAME_SHOT")) OGL_screenshot();
   MACIBM_event_proc();
   const long seen = scene_pixels();
   state.counters["scene_pixels"] = (double)seen;
@@ -274,9 +287,12 @@ const char* pass_of_hook(int code)
   }
 }
 
-std::map<std::string, double> pass_ms;
+// Per pass: the process's CPU time (the renderer's threads with the
+// calling one) and the wall time, ms, summed over the frames.
+std::map<std::string, double> pass_ms, pass_wall_ms;
 const char* current = nullptr;
 std::chrono::steady_clock::time_point since;
+double since_cpu = 0;
 int (*host_hook)(int) = nullptr;
 
 void boundary(const char* next)
@@ -284,9 +300,14 @@ void boundary(const char* next)
   if (!next) return;
   glFinish();
   const auto now = std::chrono::steady_clock::now();
-  if (current) pass_ms[current] += std::chrono::duration<double, std::milli>(now - since).count();
+  const double cpu = process_cpu_ms();
+  if (current) {
+    pass_ms[current] += cpu - since_cpu;
+    pass_wall_ms[current] += std::chrono::duration<double, std::milli>(now - since).count();
+  }
   current = next;
   since = now;
+  since_cpu = cpu;
 }
 
 void on_stage(const char* stage) { boundary(pass_of_stage(stage)); }
@@ -297,10 +318,14 @@ int on_hook(int code)
   return host_hook ? host_hook(code) : 1;
 }
 
+// Each pass's figure is the process's CPU time it takes a frame, ms (the
+// cost the whole-frame ratio counts); "wall_ms" is the frame's wall time
+// split the same way and summed, and "cpu_ms" the passes' CPU time summed.
 template <class Drift>
 void time_passes(benchmark::State& state, Drift drift)
 {
   pass_ms.clear();
+  pass_wall_ms.clear();
   current = nullptr;
   host_hook = KL_host.AVPDoDrawingHook;
   KL_host.AVPDoDrawingHook = on_hook;
@@ -316,11 +341,17 @@ void time_passes(benchmark::State& state, Drift drift)
   KL_frame_trace = nullptr;
   KL_host.AVPDoDrawingHook = host_hook;
   std::vector<std::pair<double, std::string>> by_cost;
+  double cpu_sum = 0, wall_sum = 0;
   for (const auto& p : pass_ms) {
     const double ms = frames ? p.second / (double)frames : 0;
     state.counters[p.first] = ms;
     by_cost.push_back({ms, p.first});
+    cpu_sum += ms;
+    wall_sum += frames ? pass_wall_ms[p.first] / (double)frames : 0;
   }
+  state.counters["cpu_ms"] = cpu_sum;
+  state.counters["wall_ms"] = wall_sum;
+  state.counters["renderer_threads"] = renderer_threads_now().count;
   std::sort(by_cost.rbegin(), by_cost.rend());
   std::string label;
   for (size_t k = 0; k < by_cost.size() && k < 3; k++)
@@ -343,14 +374,20 @@ BENCHMARK(BM_whole_frame_passes)->Unit(benchmark::kMillisecond)->Iterations(60);
 // The chase view in flight (after the figures of the start: it leaves it)
 // ---------------------------------------------------------------------------
 
-// The chase view of the user's aircraft in level flight 600 m above the
-// start, at 130 m/s along the runway, gear up.  Put there untrimmed, so each
-// timed block starts again from that state (the chase camera has settled
-// behind it over the first frames) and flies on from it.
+// The chase view of the user's aircraft in level flight over the San
+// Bernardino Mountains: 2700 m above the sea south of Keller Peak (under
+// the default cirrus at 3050 m), on the start's heading toward Big Bear
+// and Snow Summit, San Gorgonio's crest to the right, the ridges a few
+// hundred to a thousand metres below; 130 m/s, gear up.  The
+// program's own air-start trim puts it there trimmed hands off (pitch,
+// trims, throttle), so each timed block starts again from that state (the
+// chase camera has settled behind it over the first frames) and flies on
+// in it: the usual drift bands hold.
 constexpr int chase_view = 617;
-constexpr float flight_height = 600, flight_speed = 130, flight_speed_band = 15;
+constexpr double flight_lat = 34.16, flight_lon = -117.05, flight_ele = 2700;   // degrees, m
+constexpr float flight_speed = 130;
 flight_hold::held in_flight{};
-flit_struct flight_put;   // the user's aircraft as put in flight
+flit_struct flight_put;   // the user's aircraft as put in flight, trimmed
 
 bool put_in_flight()
 {
@@ -360,21 +397,36 @@ bool put_in_flight()
   if (!start_program()) return false;
   flit_struct& f = flt[0];
   f.parkbrake = 0;
-  f.y = (float)(f.double_y += flight_height);
+  xyz_with_latlonel_d(&f.double_x, &f.double_y, &f.double_z, flight_lat, flight_lon, flight_ele);
+  f.x = (float)f.double_x, f.y = (float)f.double_y, f.z = (float)f.double_z;
   const float psi = f.psi * (float)M_PI / 180;
+  f.v = flight_speed;
   f.vx = flight_speed * sinf(psi);
   f.vz = -flight_speed * cosf(psi);
   f.vy = 0;
   f.the = 2;
+  f.phi = 0;
   init_quaternion(f.the, f.psi, f.phi, f.q);
+  set.gear_handle = 0;
   for (int g = 52; g <= 56; g++) pln[0].gear_deploy[g] = 0;
+  mnw.YK_ptch = mnw.YK_roll = mnw.YK_hdng = 0;   // hands off
+  set_vel_flight_restart();
+  trim_air_start();
   con.view_type = chase_view;
   con.view_is_external = 1;
-  flight_put = f;
-  for (int k = 0; k < 50; k++) MACIBM_event_proc();   // the chase camera settles
+  flight_put = flt[0];
+  for (int k = 0; k < 50; k++) MACIBM_event_proc();   // the chase camera and the scenery settle
   in_flight = flight_hold::of(flt[0]);
   done = 1;
   return true;
+}
+
+// Height of the user's aircraft above the ground under it, m.
+float height_above_ground()
+{
+  float vx, vy, vz;
+  int ci = 0, cj = 0;
+  return flt[0].y - find_local_y(flt[0].x, flt[0].z, &vx, &vy, &vz, &ci, &cj, 0, "bench");
 }
 
 const char* drifted_in_flight()
@@ -382,11 +434,8 @@ const char* drifted_in_flight()
   if (mnw.top_win != 0) return "another screen came up";
   if (con.view_type != chase_view) return "the view changed";
   if (aircraft_in_world() < ACFT_SLOTS) return "fewer than eight aircraft in the world";
-  // The flight is put there untrimmed, at idle: its attitude settles and
-  // its speed bleeds over the first seconds, so the angle of attack is not
-  // compared and the speed may change by up to flight_speed_band, m/s; the
-  // height is held to the usual band.
-  const char* d = flight_hold::drift(flt[0], in_flight, flight_speed_band, 1e9f);
+  if (height_above_ground() < 300) return "the flight is not over the mountains, well above them";
+  const char* d = flight_hold::drift(flt[0], in_flight);
   in_flight = flight_hold::of(flt[0]);
   return d;
 }

@@ -174,6 +174,10 @@ void plat_restore_display_mode()
     SDL_SetWindowFullscreen(plat.window, 0);
 }
 
+static unsigned contexts_made;
+
+unsigned plat_gl_contexts_made() { return contexts_made; }
+
 int plat_window_open(int w, int h, int colour_bits, int fullscreen, const char* title)
 {
   if (plat.window) return 1;
@@ -221,6 +225,7 @@ int plat_window_open(int w, int h, int colour_bits, int fullscreen, const char* 
     plat.window = nullptr;
     return 0;
   }
+  contexts_made++;
   SDL_GL_SetSwapInterval(0);
   SDL_ShowWindow(plat.window);
   SDL_RaiseWindow(plat.window);

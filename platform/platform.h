@@ -158,6 +158,9 @@ int plat_window_open(int w, int h, int colour_bits, int fullscreen,
                      const char* title);
 void plat_window_close();
 int plat_window_is_open();
+// How many GL contexts plat_window_open has made current so far: GL objects
+// named under an earlier count died with their context.
+unsigned plat_gl_contexts_made();
 // The drawable size in pixels (a full-screen window takes the display's).
 void plat_window_size(int* w, int* h);
 // Shows or hides the system's mouse cursor over the window.

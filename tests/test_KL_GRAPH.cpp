@@ -1106,6 +1106,70 @@ TEST_F(Draw2D, BackgroundDrawsEveryTexelWithAlphaAndLeavesTheClearOnes)
   mnw.top_win = top;
 }
 
+// Flying, the opaque rows come back frame after frame as they were drawn,
+// over whatever the frame put beneath them, and the rows above keep the
+// frame under their clear texels; a new tint or a new image shows at once.
+TEST_F(Draw2D, BackgroundOpaqueRowsStayAsDrawnAndFollowTheirChanges)
+{
+  const int top = mnw.top_win;
+  auto image = [](int shift) {
+    mnw.top_win = 5;   // the image in the scratch array is the one loaded
+    for (int y = 0; y < 768; y++)
+      for (int x = 0; x < 1024; x++) {
+        unsigned char* d = scratch_array + ((size_t)y * 1024 + x) * 4;
+        d[0] = (unsigned char)(x * 7 + shift), d[1] = (unsigned char)(y * 3), d[2] = (unsigned char)(x + 2 * y);
+        d[3] = y < 300 || (y < 420 && x % 5 == 0) ? 255 : 0;
+      }
+    MACIBM_update_back_texes();
+    mnw.top_win = 0;
+  };
+  auto frame = [](float r, float g, float b) {
+    clear_frame(r, g, b);
+    OGL_plot_background();
+    std::vector<unsigned char> px(1024 * 768 * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    return px;
+  };
+  // Pixels off the expected picture: the image (tinted by t) where it has
+  // alpha, the clear colour c elsewhere.
+  auto wrong = [](const std::vector<unsigned char>& px, int shift, const float* t, const int* c) {
+    int n = 0;
+    for (int y = 0; y < 768; y++)
+      for (int x = 0; x < 1024; x++) {
+        const bool ink = y < 300 || (y < 420 && x % 5 == 0);
+        const int want[3] = {ink ? (int)lroundf((unsigned char)(x * 7 + shift) * t[0]) : c[0],
+                             ink ? (int)lroundf((unsigned char)(y * 3) * t[1]) : c[1],
+                             ink ? (int)lroundf((unsigned char)(x + 2 * y) * t[2]) : c[2]};
+        const unsigned char* p = &px[((size_t)y * 1024 + x) * 4];
+        n += abs(p[0] - want[0]) > 2 || abs(p[1] - want[1]) > 2 || abs(p[2] - want[2]) > 2;
+      }
+    return n;
+  };
+  set.transpanel = 0;
+  image(0);
+  ASSERT_EQ(KL_back_opaque_rows, 300);
+  const float white[3] = {1, 1, 1};
+  const int green[3] = {51, 153, 102}, blue[3] = {0, 0, 255};
+  const std::vector<unsigned char> first = frame(0.2f, 0.6f, 0.4f);
+  EXPECT_EQ(wrong(first, 0, white, green), 0) << "the first frame";
+  const std::vector<unsigned char> second = frame(0, 0, 1);
+  EXPECT_EQ(wrong(second, 0, white, blue), 0) << "the next frame, over another colour";
+  EXPECT_TRUE(std::equal(first.begin(), first.begin() + 1024 * 300 * 4, second.begin()));
+  // The cockpit lit red: the tint shows on the next frame.
+  r_manual_lighting = 0.5f;
+  const float red[3] = {0.5f, 1, 1};
+  EXPECT_EQ(wrong(frame(0, 0, 1), 0, red, blue), 0) << "a new tint";
+  r_manual_lighting = 1;
+  EXPECT_EQ(wrong(frame(0, 0, 1), 0, white, blue), 0) << "the tint gone";
+  // Another cockpit image.
+  image(60);
+  EXPECT_EQ(wrong(frame(0, 0, 1), 60, white, blue), 0) << "a new image";
+  EXPECT_EQ(wrong(frame(0.2f, 0.6f, 0.4f), 60, white, green), 0) << "the new image, next frame";
+  for (int k = 0; k < 12; k++) OGL_background_coverage(k, nullptr);
+  mnw.top_win = top;
+}
+
 // Progress screens on the start-up screen, called back to back, against the
 // same calls each made to repaint the whole window (a drawing set-up before
 // each call means the back buffer may hold something else).  Each frame is

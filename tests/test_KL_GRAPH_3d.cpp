@@ -486,6 +486,7 @@ TEST_F(Lights, SpriteSizeGrowsWithDistance)
   util_point_lite_init(0);
   // At 10 m, size 20: half size 0.02 x 100^0.35 x 20 = 2.005 m, 102.6 pixels.
   util_point_lite_draw(0, 0, -10, 1, 1, 1, 1, 20, -1, 999, 0);
+  util_point_lite_close();   // a batch's sprites go to GL as it closes
   float a = flicker(999);
   EXPECT_TRUE(px_is(read_px(512 + 60, 384), (int)lroundf(255 * a), (int)lroundf(255 * a),
                     (int)lroundf(255 * a), 3));
@@ -497,6 +498,7 @@ TEST_F(Lights, SpriteSizeGrowsWithDistance)
   // the half size, 2.52 m at the 10 m it is drawn at: 128.9 pixels.
   glDepthMask(GL_TRUE);   // a depth clear obeys the write mask
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  util_point_lite_init(0);
   util_point_lite_setref(0, 0, -990, 0, 0, 0);
   util_point_lite_draw(0, 0, -10, 1, 1, 1, 1, 1, -1, 999, 0);
   util_point_lite_setref(0, 0, 0, 0, 0, 0);
@@ -507,9 +509,52 @@ TEST_F(Lights, SpriteSizeGrowsWithDistance)
   glDepthMask(GL_TRUE);   // a depth clear obeys the write mask
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   util_point_lite_draw(0, 0, -10, 1, 1, 1, 1, 20, -1, 999, 10);
+  util_point_lite_close();
   int dim = (int)lroundf(255 * a * 90 / 255);
   EXPECT_TRUE(px_is(read_px(512 + 60, 384), dim, dim, dim, 3));
+}
+
+// A batch in a turned frame (an aircraft's: pitch, heading and roll all
+// set) seen from a turned view: the sprites still face the eye square on,
+// at their place, of their size.  The camera and the frame's matrix come
+// from GL's own rotations here.
+TEST_F(Lights, SpritesOfATurnedFrameFaceTheView)
+{
+  const float the = 20, psi = 30, phi = 10, vthe = 10, vpsi = 25;
+  con.view_the = vthe, con.view_psi = vpsi;
+  // Where the light must stand in the frame to be 10 m straight ahead.
+  GLfloat m[16];
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  glRotatef(phi, 0, 0, 1);
+  glRotatef(the, -1, 0, 0);
+  glRotatef(psi, 0, 1, 0);
+  glRotatef(-vpsi, 0, 1, 0);
+  glRotatef(-vthe, -1, 0, 0);
+  glGetFloatv(GL_MODELVIEW_MATRIX, m);
+  const float p[3] = {-10 * m[8], -10 * m[9], -10 * m[10]};
+  // The camera, then the frame's attitude the batch undoes.
+  glLoadIdentity();
+  glRotatef(vthe, -1, 0, 0);
+  glRotatef(vpsi, 0, 1, 0);
+  glRotatef(-psi, 0, 1, 0);
+  glRotatef(-the, -1, 0, 0);
+  glRotatef(-phi, 0, 0, 1);
+  util_point_lite_init(0);
+  util_point_lite_setref(0, 0, 0, the, psi, phi);
+  util_point_lite_draw(p[0], p[1], p[2], 1, 1, 1, 1, 20, -1, 999, 0);
+  util_point_lite_draw(p[0], p[1], p[2], 1, 1, 1, 1, 20, -1, 999, 0);   // the same twice, one batch
+  util_point_lite_setref(0, 0, 0, 0, 0, 0);
   util_point_lite_close();
+  glPopMatrix();
+  const int a = (int)lroundf(255 * (1 - (1 - flicker(999)) * (1 - flicker(999))));
+  // Half size 102.6 pixels, square on: inside along both axes and the
+  // diagonal, nothing past the edge.
+  for (const auto& q : {std::pair{60, 0}, {-60, 0}, {0, 60}, {0, -60}, {-60, 60}, {60, -60}})
+    EXPECT_TRUE(px_is(read_px(512 + q.first, 384 + q.second), a, a, a, 3)) << q.first << " " << q.second;
+  for (const auto& q : {std::pair{110, 0}, {-110, 0}, {0, 110}, {0, -110}, {110, 110}})
+    EXPECT_TRUE(px_is(read_px(512 + q.first, 384 + q.second), 0, 0, 0)) << q.first << " " << q.second;
 }
 
 TEST_F(Lights, GroundGlowOnlyNearby)

@@ -409,8 +409,8 @@ TEST(SceneDriver, TheDomeBelowTheHorizonShowsAnOvercastUnderTheEye)
 }
 
 // With the bottom 300 rows to be covered by the panel's background, the
-// scene leaves them cleared and draws the rest as it would whole; the
-// scissor is off again for the panel.
+// scene leaves them as they were (the background will draw over them) and
+// draws the rest as it would whole; the scissor is off again for the panel.
 TEST(SceneDriver, RowsTheBackgroundWillCoverAreLeftOut)
 {
   const float sky[3] = {0.3f, 0.6f, 0.8f};
@@ -430,6 +430,10 @@ TEST(SceneDriver, RowsTheBackgroundWillCoverAreLeftOut)
     pln[0].draw_geo_frnt_views = 0;
     flt[0].the = -10;   // the horizon, with sky above and below it, in the kept rows
     KL_scene_covered_rows = covered ? 300 : 0;
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);   // what the buffers held before the frame
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     update_scene_3d();
     KL_scene_covered_rows = 0;
     EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST)) << "the scissor is left on for the panel";

@@ -87,11 +87,17 @@ static void switch_cap(unsigned int cap, int want_on, int is_on)
 
 static unsigned g_draw_events;   // see OGL_draw_events
 
+// Light sprites kept to be drawn as one batch (see util_point_lite_draw);
+// a state change draws them first, under the state they were kept in.
+static int g_lites_pending;
+static void lites_flush();
+
 void OGL_setstate(int fog, int units, int lighting, int alpha_test, int blend, int depth_test,
                   int depth_write)
 {
   if (g_clip.on && !runs_flushing()) clip_to_scissor();
   if (g_runs_pending) runs_flush();
+  if (g_lites_pending) lites_flush();
   g_draw_events++;
   // Unit 1 is the active unit between calls, so its texture switch tells
   // whether num_texes is still true.
@@ -1180,6 +1186,120 @@ int OGL_background_key(float* key, int n)
   return k;
 }
 
+// The background's opaque rows as last drawn, kept in a texture: while
+// everything that decides them is the same (OGL_background_key, the rows)
+// a framebuffer blit of equal size puts back exactly the pixels drawing
+// them again would give, without texturing every pixel a frame.  Used only
+// where those rows land on whole window pixels one to one, with nothing
+// (scissor, clipping) holding some of them back.
+namespace {
+struct back_store {
+  bool tried = false, ok = false, valid = false;
+  unsigned context = 0;   // plat_gl_contexts_made when the names were made
+  GLuint fbo = 0, rb = 0;
+  int w = 0, h = 0;
+  float key[64];
+  int key_n = 0;
+  PFNGLGENFRAMEBUFFERSPROC gen_fbo = nullptr;
+  PFNGLBINDFRAMEBUFFERPROC bind_fbo = nullptr;
+  PFNGLGENRENDERBUFFERSPROC gen_rb = nullptr;
+  PFNGLBINDRENDERBUFFERPROC bind_rb = nullptr;
+  PFNGLRENDERBUFFERSTORAGEPROC rb_storage = nullptr;
+  PFNGLFRAMEBUFFERRENDERBUFFERPROC attach = nullptr;
+  PFNGLCHECKFRAMEBUFFERSTATUSPROC status = nullptr;
+  PFNGLBLITFRAMEBUFFERPROC blit = nullptr;
+} g_back_store;
+
+// The window box, whole pixels, of the program rows [0, rows) across the
+// 1024 units; false when they do not fall on whole pixels one to one.
+bool back_rows_box(int rows, int box[4])
+{
+  GLfloat pm[16], mv[16];
+  GLint vp[4];
+  glGetFloatv(GL_PROJECTION_MATRIX, pm);
+  glGetFloatv(GL_MODELVIEW_MATRIX, mv);
+  glGetIntegerv(GL_VIEWPORT, vp);
+  float win[2][2];
+  const float corner[2][2] = {{0, 0}, {1024, (float)rows}};
+  for (int c = 0; c < 2; c++) {
+    float e[4], clip[4];
+    for (int r = 0; r < 4; r++) e[r] = mv[r] * corner[c][0] + mv[4 + r] * corner[c][1] + mv[12 + r];
+    for (int r = 0; r < 4; r++) clip[r] = pm[r] * e[0] + pm[4 + r] * e[1] + pm[8 + r] * e[2] + pm[12 + r] * e[3];
+    if (clip[3] != 1) return false;
+    win[c][0] = vp[0] + (clip[0] + 1) * 0.5f * vp[2];
+    win[c][1] = vp[1] + (clip[1] + 1) * 0.5f * vp[3];
+  }
+  // Axis-aligned, no shear, one unit a pixel.
+  if (mv[1] != 0 || mv[4] != 0 || pm[1] != 0 || pm[4] != 0) return false;
+  for (int k = 0; k < 2; k++) {
+    const float a = win[0][k], b = win[1][k];
+    if (fabsf(a - roundf(a)) > 1e-3f || fabsf(b - roundf(b)) > 1e-3f) return false;
+  }
+  box[0] = (int)roundf(win[0][0]), box[1] = (int)roundf(win[0][1]);
+  box[2] = (int)roundf(win[1][0]) - box[0], box[3] = (int)roundf(win[1][1]) - box[1];
+  return box[2] == 1024 && box[3] == rows && box[0] >= vp[0] && box[1] >= vp[1] &&
+         box[0] + box[2] <= vp[0] + vp[2] && box[1] + box[3] <= vp[1] + vp[3];
+}
+
+// A renderbuffer, not a texture: the program names its textures itself,
+// and a name GL handed out could be one it later loads a picture into.
+bool back_store_ready(int w, int h)
+{
+  back_store& st = g_back_store;
+  if (st.tried && st.context != plat_gl_contexts_made()) st = back_store{};   // a new context
+  if (!st.tried) {
+    st.tried = true;
+    st.context = plat_gl_contexts_made();
+    st.gen_fbo = (PFNGLGENFRAMEBUFFERSPROC)plat_gl_proc("glGenFramebuffers");
+    st.bind_fbo = (PFNGLBINDFRAMEBUFFERPROC)plat_gl_proc("glBindFramebuffer");
+    st.gen_rb = (PFNGLGENRENDERBUFFERSPROC)plat_gl_proc("glGenRenderbuffers");
+    st.bind_rb = (PFNGLBINDRENDERBUFFERPROC)plat_gl_proc("glBindRenderbuffer");
+    st.rb_storage = (PFNGLRENDERBUFFERSTORAGEPROC)plat_gl_proc("glRenderbufferStorage");
+    st.attach = (PFNGLFRAMEBUFFERRENDERBUFFERPROC)plat_gl_proc("glFramebufferRenderbuffer");
+    st.status = (PFNGLCHECKFRAMEBUFFERSTATUSPROC)plat_gl_proc("glCheckFramebufferStatus");
+    st.blit = (PFNGLBLITFRAMEBUFFERPROC)plat_gl_proc("glBlitFramebuffer");
+    st.ok = st.gen_fbo && st.bind_fbo && st.gen_rb && st.bind_rb && st.rb_storage && st.attach &&
+            st.status && st.blit;
+    if (st.ok) {
+      st.gen_fbo(1, &st.fbo);
+      st.gen_rb(1, &st.rb);
+    }
+  }
+  if (!st.ok) return false;
+  if (w <= st.w && h <= st.h) return true;
+  GLint draw_fb = 0;
+  st.bind_rb(GL_RENDERBUFFER, st.rb);
+  st.rb_storage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+  st.bind_rb(GL_RENDERBUFFER, 0);
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw_fb);
+  st.bind_fbo(GL_DRAW_FRAMEBUFFER, st.fbo);
+  st.attach(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, st.rb);
+  st.ok = st.status(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  st.bind_fbo(GL_DRAW_FRAMEBUFFER, (GLuint)draw_fb);
+  if (st.ok) st.w = w, st.h = h;
+  return st.ok;
+}
+
+// One blit between the window box and the store's corner.
+void back_store_blit(const int box[4], bool to_store)
+{
+  back_store& st = g_back_store;
+  GLint read_fb = 0, draw_fb = 0;
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read_fb);
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw_fb);
+  const int x0 = box[0], y0 = box[1], x1 = box[0] + box[2], y1 = box[1] + box[3];
+  if (to_store) {
+    st.bind_fbo(GL_DRAW_FRAMEBUFFER, st.fbo);
+    st.blit(x0, y0, x1, y1, 0, 0, box[2], box[3], GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  } else {
+    st.bind_fbo(GL_READ_FRAMEBUFFER, st.fbo);
+    st.blit(0, 0, box[2], box[3], x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
+  st.bind_fbo(GL_READ_FRAMEBUFFER, (GLuint)read_fb);
+  st.bind_fbo(GL_DRAW_FRAMEBUFFER, (GLuint)draw_fb);
+}
+}  // namespace
+
 void OGL_plot_background()
 {
   if ((mnw.xoff > 0.5f || mnw.yoff > 0.5f) && mnw.top_win != 0) {
@@ -1196,30 +1316,73 @@ void OGL_plot_background()
   }
   float alpha = (mnw.top_win == 0 && set.transpanel) ? 0.4f : 1.0f;
   const bool alpha_test = alpha >= 0.99f;
-  OGL_setstate(3, 1, 5, alpha_test ? 6 : 7, alpha < 0.99f ? 8 : 9, 11, 13);
-  OGL_setcolorINDEX(0, alpha);
+  // The image's rows whose every texel has alpha pass the alpha test
+  // whole: they are drawn first without it, the rest with it.  The cut
+  // lies on a texel row, so every pixel is drawn once, from the same texel.
+  const int opaque = alpha_test ? intlim(KL_back_opaque_rows, 0, 768) : 0;
   static const back_tile whole;
-  for (int i = 0; i < 4; i++) {
-    for (int j = 0; j < 3; j++) {
-      // Blended (see-through panel), every texel is drawn as it always was.
-      const back_tile& b = alpha_test ? g_back_tiles[i + 4 * j] : whole;
-      if (b.n == 0) continue;
-      OGL_bindtex(311 + i + 4 * j, 1);
-      float x = 256.0f * i, y = 256.0f * j;
-      glBegin(GL_QUADS);
-      for (int k = 0; k < b.n; k++) {
-        const back_span& q = b.span[k];
-        const float s0 = q.x0 / 256.0f, s1 = q.x1 / 256.0f, t0 = q.y0 / 256.0f, t1 = q.y1 / 256.0f;
-        glTexCoord2f(s0, t0);
-        glVertex2f(x + q.x0, y + q.y0);
-        glTexCoord2f(s0, t1);
-        glVertex2f(x + q.x0, y + q.y1);
-        glTexCoord2f(s1, t1);
-        glVertex2f(x + q.x1, y + q.y1);
-        glTexCoord2f(s1, t0);
-        glVertex2f(x + q.x1, y + q.y0);
+  // The opaque rows from the store, when it holds them as they would be
+  // drawn now; else drawn, and kept when they may be.
+  int box[4] = {0, 0, 0, 0};
+  float key[64];
+  int key_n = 0;
+  bool keep = false;
+  if (opaque > 0 && mnw.top_win == 0 && !g_clip.on && !ogl_gl.IsEnabled(GL_SCISSOR_TEST) &&
+      back_rows_box(opaque, box)) {
+    OGL_setstate(3, 1, 5, 7, 9, 11, 13);   // what is kept to be drawn goes first
+    key_n = OGL_background_key(key, 63);
+    key[key_n++] = (float)opaque;
+    back_store& st = g_back_store;
+    if (st.context != plat_gl_contexts_made()) st.valid = false;   // it died with its context
+    if (st.valid && st.key_n == key_n && !memcmp(st.key, key, sizeof(float) * key_n) && st.w >= box[2] &&
+        st.h >= box[3]) {
+      back_store_blit(box, false);
+      g_draw_events++;
+    } else {
+      keep = back_store_ready(box[2], box[3]);
+      st.valid = false;
+    }
+    if (!keep && st.valid) key_n = -1;   // put back from the store
+  }
+  for (int half = 0; half < 2; half++) {
+    const int row0 = half == 0 ? 0 : opaque, row1 = half == 0 ? opaque : 768;
+    if (row0 >= row1) continue;
+    if (half == 0 && key_n < 0) continue;
+    const bool test = alpha_test && half == 1;
+    OGL_setstate(3, 1, 5, test ? 6 : 7, alpha < 0.99f ? 8 : 9, 11, 13);
+    OGL_setcolorINDEX(0, alpha);
+    for (int i = 0; i < 4; i++) {
+      for (int j = 0; j < 3; j++) {
+        // Blended (see-through panel), every texel is drawn as it always was.
+        const back_tile& b = alpha_test ? g_back_tiles[i + 4 * j] : whole;
+        const int lo = row0 - 256 * j, hi = row1 - 256 * j;   // the half's rows in the tile
+        if (b.n == 0 || hi <= 0 || lo >= 256) continue;
+        OGL_bindtex(311 + i + 4 * j, 1);
+        float x = 256.0f * i, y = 256.0f * j;
+        glBegin(GL_QUADS);
+        for (int k = 0; k < b.n; k++) {
+          const back_span& q = b.span[k];
+          const int y0 = q.y0 > lo ? q.y0 : lo, y1 = q.y1 < hi ? q.y1 : hi;
+          if (y0 >= y1) continue;
+          const float s0 = q.x0 / 256.0f, s1 = q.x1 / 256.0f, t0 = y0 / 256.0f, t1 = y1 / 256.0f;
+          glTexCoord2f(s0, t0);
+          glVertex2f(x + q.x0, y + y0);
+          glTexCoord2f(s0, t1);
+          glVertex2f(x + q.x0, y + y1);
+          glTexCoord2f(s1, t1);
+          glVertex2f(x + q.x1, y + y1);
+          glTexCoord2f(s1, t0);
+          glVertex2f(x + q.x1, y + y0);
+        }
+        glEnd();
       }
-      glEnd();
+    }
+    if (half == 0 && keep) {
+      back_store_blit(box, true);
+      back_store& st = g_back_store;
+      memcpy(st.key, key, sizeof(float) * key_n);
+      st.key_n = key_n;
+      st.valid = true;
     }
   }
 }
@@ -2017,8 +2180,78 @@ static inline float seed_ratio(int seed)
   return rand_rat[k];
 }
 
+// The textured sprites of a batch: their corners, worked out here under
+// the matrix the caller set, wait in one array and go to GL as one run of
+// quads, not a matrix push and a begin-end pair each.
+namespace {
+struct lite_vertex {
+  float s, t, r, g, b, a, x, y, z;
+};
+std::vector<lite_vertex> g_lites;
+// The turn every sprite of the batch shares: the frame's attitude undone
+// (when tilted), then faced to the view; rows of a 3 x 3 matrix, and the
+// attitude's turn alone for the ground glow.
+float g_lite_face[9], g_lite_tilt[9];
+bool g_lite_turn_ready;
+}  // namespace
+
+// The matrix glRotatef(angle, ax, ay, az) multiplies by, unit axis.
+static void rotation_of(float angle, float ax, float ay, float az, float* m)
+{
+  const float a = angle * 0.017453293f, c = cosf(a), s = sinf(a), k = 1 - c;
+  m[0] = ax * ax * k + c, m[1] = ax * ay * k - az * s, m[2] = ax * az * k + ay * s;
+  m[3] = ay * ax * k + az * s, m[4] = ay * ay * k + c, m[5] = ay * az * k - ax * s;
+  m[6] = az * ax * k - ay * s, m[7] = az * ay * k + ax * s, m[8] = az * az * k + c;
+}
+
+static void mat3_mul(const float* a, const float* b, float* out)
+{
+  float m[9];
+  for (int r = 0; r < 3; r++)
+    for (int c = 0; c < 3; c++) m[3 * r + c] = a[3 * r] * b[c] + a[3 * r + 1] * b[3 + c] + a[3 * r + 2] * b[6 + c];
+  memcpy(out, m, sizeof m);
+}
+
+static void lite_turn()
+{
+  if (g_lite_turn_ready) return;
+  static const float unit[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  float m[9];
+  memcpy(g_lite_tilt, unit, sizeof unit);
+  if (lite.matrix_is_tilted) {
+    rotation_of(lite.phi_matrix, 0, 0, 1, m);
+    mat3_mul(g_lite_tilt, m, g_lite_tilt);
+    rotation_of(lite.the_matrix, -1, 0, 0, m);
+    mat3_mul(g_lite_tilt, m, g_lite_tilt);
+    rotation_of(lite.psi_matrix, 0, 1, 0, m);
+    mat3_mul(g_lite_tilt, m, g_lite_tilt);
+  }
+  memcpy(g_lite_face, g_lite_tilt, sizeof m);
+  rotation_of(-con.view_psi, 0, 1, 0, m);
+  mat3_mul(g_lite_face, m, g_lite_face);
+  rotation_of(-con.view_the, -1, 0, 0, m);
+  mat3_mul(g_lite_face, m, g_lite_face);
+  g_lite_turn_ready = true;
+}
+
+static void lites_flush()
+{
+  g_lites_pending = 0;
+  if (g_lites.empty()) return;
+  glBegin(GL_QUADS);
+  for (const lite_vertex& v : g_lites) {
+    glTexCoord2f(v.s, v.t);
+    glColor4f(v.r, v.g, v.b, v.a);
+    glVertex3f(v.x, v.y, v.z);
+  }
+  glEnd();
+  g_lites.clear();
+}
+
 void util_point_lite_init(int force_textured)
 {
+  lites_flush();
+  g_lite_turn_ready = false;
   texlites = (set.drawtexlites || force_textured) ? 1 : 0;
   if (texlites) {
     OGL_setstate(2, 1, 5, 7, 8, 10, 13);
@@ -2034,6 +2267,8 @@ void util_point_lite_init(int force_textured)
 void util_point_lite_setref(float x, float y, float z, float the, float psi, float phi)
 {
   if (!texlites) return;
+  lites_flush();
+  g_lite_turn_ready = false;
   lite.x_matrix = x - con.view_xyz[0];
   lite.y_matrix = y - con.view_xyz[1];
   lite.z_matrix = z - con.view_xyz[2];
@@ -2048,9 +2283,9 @@ void util_point_lite_draw(float x, float y, float z, float r, float g, float b, 
 {
   if (on_seed >= 0 && seed_ratio(on_seed) > lite_rat_on) return;
   alpha *= 0.35f + 0.65f * seed_ratio(flicker_seed);
-  OGL_setcolorRGBA(r, g, b, alpha, 1);
 
   if (!texlites) {
+    OGL_setcolorRGBA(r, g, b, alpha, 1);
     if (size != lite.size_prv) {
       lite.size_prv = size;
       glEnd();
@@ -2064,48 +2299,46 @@ void util_point_lite_draw(float x, float y, float z, float r, float g, float b, 
   float dx = lite.x_matrix + x, dy = lite.y_matrix + y, dz = lite.z_matrix + z;
   float d2 = dx * dx + dy * dy + dz * dz;
   float q = lite.size_mult * powf(d2, 0.35f) * size;
-
-  glPushMatrix();
-  glTranslatef(x, y, z);
-  if (lite.matrix_is_tilted) {
-    glRotatef(lite.phi_matrix, 0, 0, 1);
-    glRotatef(lite.the_matrix, -1, 0, 0);
-    glRotatef(lite.psi_matrix, 0, 1, 0);
-  }
+  lite_turn();
+  const float cr = r * rgb_gload, cg = g * rgb_gload, cb = b * rgb_gload;
+  glColor4f(cr, cg, cb, alpha);   // the current colour is the last light's, as drawn one by one
   if (type == 11 && d2 < 150000.0f) {
-    // The ground glow, drawn over whatever is under it.
+    // The ground glow, drawn over whatever is under it, after the sprites
+    // before it and before its own.
+    lites_flush();
+    glColor4f(cr, cg, cb, alpha);
+    const float* m = g_lite_tilt;
+    static const float corner[4][5] = {
+        {0.5f, 0, -2, -1, 2}, {0.5f, 0.5f, -2, -1, -2}, {1, 0.5f, 2, -1, -2}, {1, 0, 2, -1, 2}};
     ogl_gl.Disable(GL_DEPTH_TEST);
     glBegin(GL_QUADS);
-    glTexCoord2f(0.5f, 0);
-    glVertex3f(-2, -1, 2);
-    glTexCoord2f(0.5f, 0.5f);
-    glVertex3f(-2, -1, -2);
-    glTexCoord2f(1, 0.5f);
-    glVertex3f(2, -1, -2);
-    glTexCoord2f(1, 0);
-    glVertex3f(2, -1, 2);
+    for (const auto& c : corner) {
+      glTexCoord2f(c[0], c[1]);
+      glVertex3f(x + m[0] * c[2] + m[1] * c[3] + m[2] * c[4], y + m[3] * c[2] + m[4] * c[3] + m[5] * c[4],
+                 z + m[6] * c[2] + m[7] * c[3] + m[8] * c[4]);
+    }
     glEnd();
     ogl_gl.Enable(GL_DEPTH_TEST);
   }
-  glRotatef(-con.view_psi, 0, 1, 0);
-  glRotatef(-con.view_the, -1, 0, 0);
+  // The sprite faces the view: its corners (-q, -q), (-q, q), (q, q),
+  // (q, -q) across the turned x and y axes.
+  const float* m = g_lite_face;
+  const float ux = q * m[0], uy = q * m[3], uz = q * m[6];   // turned x axis
+  const float vx = q * m[1], vy = q * m[4], vz = q * m[7];   // turned y axis
   const float s0 = (type == 10) ? 0.5f : 0.0f, t0 = s0;
-  glBegin(GL_QUADS);
-  glTexCoord2f(s0, t0);
-  glVertex3f(-q, -q, 0);
-  glTexCoord2f(s0, t0 + 0.5f);
-  glVertex3f(-q, q, 0);
-  glTexCoord2f(s0 + 0.5f, t0 + 0.5f);
-  glVertex3f(q, q, 0);
-  glTexCoord2f(s0 + 0.5f, t0);
-  glVertex3f(q, -q, 0);
-  glEnd();
-  glPopMatrix();
+  g_lites.push_back({s0, t0, cr, cg, cb, alpha, x - ux - vx, y - uy - vy, z - uz - vz});
+  g_lites.push_back({s0, t0 + 0.5f, cr, cg, cb, alpha, x - ux + vx, y - uy + vy, z - uz + vz});
+  g_lites.push_back({s0 + 0.5f, t0 + 0.5f, cr, cg, cb, alpha, x + ux + vx, y + uy + vy, z + uz + vz});
+  g_lites.push_back({s0 + 0.5f, t0, cr, cg, cb, alpha, x + ux - vx, y + uy - vy, z + uz - vz});
+  g_lites_pending = 1;
 }
 
 void util_point_lite_close()
 {
-  if (texlites) return;
+  if (texlites) {
+    lites_flush();
+    return;
+  }
   glEnd();
   ogl_gl.PointSize(1.0f);
 }

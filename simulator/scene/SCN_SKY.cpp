@@ -209,7 +209,10 @@ void plot_clouds(int layer)
   }
   const int pl = planet();
   const float vis = scene_vis(), vis2 = vis * vis;
-  OGL_setstate(FOG_OFF, 1, LIGHT_OFF, ATEST_OFF, BLEND_ON, DTEST_ON, DWRITE_OFF);
+  // Blended over what is there; the alpha test only drops the fragments of
+  // clear texels (or of no alpha left with distance), which would leave the
+  // pixel as it was, so the software renderer spares their blend and write.
+  OGL_setstate(FOG_OFF, 1, LIGHT_OFF, ATEST_ON, BLEND_ON, DTEST_ON, DWRITE_OFF);
   glDisable(GL_CULL_FACE);
   const float base = atm.base_h_MSL[layer], top = atm.tops_h_MSL[layer];
   float y0 = (base + top) / 2;
@@ -236,7 +239,7 @@ void plot_clouds(int layer)
       const float deck = con.view_ele >= (base + top) / 2 ? top : base;
       OGL_setstate(FOG_OFF, 0, LIGHT_OFF, ATEST_OFF, BLEND_ON, DTEST_ON, DWRITE_OFF);
       cirrus_sheet(deck + 0.02f * (con.view_xyz[1] - env.local_y_vp), lat_s, lat_e, lon_s, lon_e, dlat, dlon, vis2);
-      OGL_setstate(FOG_OFF, 1, LIGHT_OFF, ATEST_OFF, BLEND_ON, DTEST_ON, DWRITE_OFF);
+      OGL_setstate(FOG_OFF, 1, LIGHT_OFF, ATEST_ON, BLEND_ON, DTEST_ON, DWRITE_OFF);
       OGL_bindtex(133, 1);
     }
     // Back to front by the view octant.

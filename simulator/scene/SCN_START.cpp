@@ -255,7 +255,10 @@ static void scene_viewport(const frame_struct& fr, float near_m, float far_m)
 // The frame's buffers, just before the dome of radius r is drawn.  The back
 // buffer is undefined after a swap, so colour and depth are cleared, lest
 // margins the dome leaves show old frames; a dome sure to write every
-// pixel leaves nothing of them, and then the clear is spared.
+// pixel leaves nothing of them, and then the clear is spared.  So it is
+// under the rows the panel's opaque background will cover: whatever the
+// frame leaves there, the background draws over every pixel of them (and
+// what draws with the depth test over the panel clears the depth first).
 static void start_buffers(float r)
 {
   glDisable(GL_SCISSOR_TEST);
@@ -266,7 +269,7 @@ static void start_buffers(float r)
   // its own and ends it draws the rest of the frame whole, which shows the
   // same picture.
   const bool covered_rows = KL_scene_covered_rows > 0 && KL_scene_covered_rows < (int)mnw.yres;
-  if (covered_rows || !OGL_dome_fills_window(r)) {
+  if (!OGL_dome_fills_window(r)) {
     glDepthMask(1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
