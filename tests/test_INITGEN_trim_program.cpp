@@ -96,20 +96,22 @@ const Case kMoved[] = {
     {kGlider, 1503, 0, 0, 0, 2}, {kFighter, 208, 203, 0, 0, 1}, {kFighter, 1500, 0, 0, 0, 1},
 };
 
-// Starts left out, that do not hold yet: the approaches of the jets to the
-// carrier, the frigate, the oil rig and the platform start some 400 ft
-// higher in some runs than in others and then lose 300 to 410 ft in their
-// minute (started at the lower height, within 40 ft); the floatplane above
-// its ceiling at the tanker sinks 430 ft; on the 3 nm final the floatplane,
-// trimmed, drifts a few hundredths of a degree of sideslip in 25 s, enough
-// for the outer element of its left tailplane to cross the edge of its propeller's
+// Starts left out, that do not hold yet: the fighter on its approach to the
+// oil platform, trimmed at 16 degrees of angle of attack, climbs in a slow
+// swing of its path that gains 300 ft in the minute, and near the platform
+// the region moves a tile under it; the floatplane above its ceiling at the
+// tanker sinks 430 ft; on the 3 nm final the floatplane, trimmed, drifts a
+// few hundredths of a degree of sideslip in 25 s, enough for the outer
+// element of its left tailplane to cross the edge of its propeller's
 // slipstream, whose swirl is largest at the edge and nothing past it: the
 // step in the tail's lift (200 N m of pitch, 60 of roll) starts a spiral
-// that reaches 21 degrees of bank by the minute.
+// that reaches 21 degrees of bank by the minute; on the oil platform's
+// approach it spirals to 24 degrees.
 const Case kLeftOut[] = {
-    {kAirliner, 1601, 0}, {kTanker, 1601, 0},  {kFighter, 1601, 0},  {kAirliner, 1602, 0}, {kTanker, 1602, 0},
-    {kFighter, 1602, 0},  {kAirliner, 1603, 0}, {kTanker, 1603, 0},  {kFighter, 1603, 0},  {kAirliner, 1604, 0},
-    {kTanker, 1604, 0},   {kFighter, 1604, 0},  {kFloat, 208, 202},  {kFloat, 1503, 0},
+    {kFighter, 1604, 0},
+    {kFloat, 208, 202},
+    {kFloat, 1503, 0},
+    {kFloat, 1604, 0},
 };
 
 bool same(const Case& a, const char* acf, int code, int kind)
