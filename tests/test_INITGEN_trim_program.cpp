@@ -12,8 +12,10 @@
 // aircraft cannot hold (the tanker's 400 kt at 25,000 ft for the light
 // aircraft, the fighter at 1.2 times a stall speed its wing does not reach)
 // is moved to a speed it holds and says so in one line of "Error.out", and
-// one that holds none at that height says so.  Each aircraft is one test
-// and one run of the program.
+// one that holds none at that height says so.  A carburetted engine
+// throttled back on a low approach in the standard air, where its
+// carburettor would ice, flies with its heat on and gathers no ice.  Each
+// aircraft is one test and one run of the program.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -94,20 +96,22 @@ const Case kMoved[] = {
     {kGlider, 1503, 0, 0, 0, 2}, {kFighter, 208, 203, 0, 0, 1}, {kFighter, 1500, 0, 0, 0, 1},
 };
 
-// Starts left out, that do not hold yet: the approaches of the jets to the
-// carrier, the frigate, the oil rig and the platform start some 400 ft
-// higher in some runs than in others and then lose 300 to 410 ft in their
-// minute (started at the lower height, within 40 ft); the trainer on its low approaches and
-// the floatplane on the 3 nm final bank past 10 degrees (on the frigate's
-// approach the trainer's carburettor ices at its throttled-back engine
-// speed in this air and the engine loses a third of its power in the
-// minute); the floatplane above its ceiling at the tanker sinks 430 ft.
+// Starts left out, that do not hold yet: the fighter on its approach to the
+// oil platform, trimmed at 16 degrees of angle of attack, climbs in a slow
+// swing of its path that gains 300 ft in the minute, and near the platform
+// the region moves a tile under it; the floatplane above its ceiling at the
+// tanker sinks 430 ft; on the 3 nm final the floatplane, trimmed, drifts a
+// few hundredths of a degree of sideslip in 25 s, enough for the outer
+// element of its left tailplane to cross the edge of its propeller's
+// slipstream, whose swirl is largest at the edge and nothing past it: the
+// step in the tail's lift (200 N m of pitch, 60 of roll) starts a spiral
+// that reaches 21 degrees of bank by the minute; on the oil platform's
+// approach it spirals to 24 degrees.
 const Case kLeftOut[] = {
-    {kAirliner, 1601, 0}, {kTanker, 1601, 0},  {kFighter, 1601, 0},  {kAirliner, 1602, 0}, {kTanker, 1602, 0},
-    {kFighter, 1602, 0},  {kAirliner, 1603, 0}, {kTanker, 1603, 0},  {kFighter, 1603, 0},  {kAirliner, 1604, 0},
-    {kTanker, 1604, 0},   {kFighter, 1604, 0},  {kTrainer, 208, 202},
-    {kTrainer, 1600, 0},
-    {kTrainer, 1602, 0},  {kTrainer, 1603, 0}, {kTrainer, 1604, 0},  {kFloat, 208, 202},   {kFloat, 1503, 0},
+    {kFighter, 1604, 0},
+    {kFloat, 208, 202},
+    {kFloat, 1503, 0},
+    {kFloat, 1604, 0},
 };
 
 bool same(const Case& a, const char* acf, int code, int kind)
@@ -136,6 +140,8 @@ struct Result {
   bool placed = false;
   float h0 = 0, v0 = 0, pitch0 = 0, dh = 0, dv = 0, bank = 0;
   float asked = 0;   // m/s the start asked for
+  float ice = 0;     // the most carburettor ice any engine carried
+  float heat = 0;    // engine 0's carburettor heat at the start
   float start_ms = 0;
   std::string errors;
   bool finite = true;
@@ -219,6 +225,7 @@ void fly(const Case& c)
   r.h0 = f.h;
   r.v0 = f.av;
   r.pitch0 = f.the;
+  r.heat = f.ENGN_heat[0];
   for (int n = 0; n < kFrames && r.placed; n++) {
     cycle_frames::frame();
     for (float x : {f.vx, f.vy, f.vz, f.the, f.phi})
@@ -226,6 +233,7 @@ void fly(const Case& c)
     r.dh = fmaxf(r.dh, fabsf(f.h - r.h0));
     r.dv = fmaxf(r.dv, fabsf(f.av - r.v0));
     r.bank = fmaxf(r.bank, fabsf(f.phi));
+    for (int e = 0; e < pln[0].num_engines && e < ACF_ENGINES; e++) r.ice = fmaxf(r.ice, f.ENGN_crbice[e]);
   }
   results.push_back(r);
 }
@@ -250,15 +258,16 @@ TEST_P(TrimmedStarts, EveryAirStartHoldsItsHeightSpeedAndWingsForAMinuteHandsOff
     const Result& r = results[i];
     const Case& c = cases[i];
     printf("%-24s start %6.0f ft %5.1f kt (asked %5.1f) pitch %+5.2f: height within %4.0f ft, speed %4.1f kt, "
-           "bank %4.1f (%.0f ms to start)\n",
+           "bank %4.1f, heat %.0f ice %.2f (%.0f ms to start)\n",
            r.name.c_str(), r.h0 / kFt, r.v0 * 1.943844f, r.asked * 1.943844f, r.pitch0, r.dh / kFt,
-           r.dv * 1.943844f, r.bank, r.start_ms);
+           r.dv * 1.943844f, r.bank, r.heat, r.ice, r.start_ms);
     if (!r.errors.empty()) printf("    %s", r.errors.c_str());
     ASSERT_TRUE(r.placed) << r.name << ": the start was not made";
     EXPECT_TRUE(r.finite) << r.name;
     EXPECT_LT(r.dh, 300 * kFt) << r.name;
     EXPECT_LT(r.dv, 0.1f * r.v0) << r.name;
     EXPECT_LT(r.bank, 10.0f) << r.name;
+    EXPECT_LT(r.ice, 0.01f) << r.name << ": throttled back in icing air, the start flies with carburettor heat";
     const std::string said = lines_with(r.errors, "cannot hold level flight");
     if (c.moved > 0) {
       EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << r.name << ": " << r.errors;

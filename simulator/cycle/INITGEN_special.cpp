@@ -407,14 +407,24 @@ int special_start_refused(int code)
 
 void special_start_prepare(int code)
 {
-  // The carrier's own position becomes the region's centre.
-  if (code == 1404 && xyz_inregion(env.boat_x[0], env.boat_y[0], env.boat_z[0], 0)) {
+  // The ship's own position becomes the region's centre: for the catapult,
+  // and for the approaches to the ships and rigs, whose start height is
+  // found from the water at the ship and whose level is that of the frame
+  // the trim flies in.  Placed near the region's edge the start would sit
+  // a curvature's drop off its height, and the shift of the region in its
+  // first seconds would tilt the frame's gravity under the trimmed aircraft.
+  const int b = code == 1404 || code == 1601 ? 0 : code == 1602 ? 1 : code == 1603 ? 3 : code == 1604 ? 4 : -1;
+  if (b >= 0 && xyz_inregion(env.boat_x[b], env.boat_y[b], env.boat_z[b], 0)) {
     float lat, lon, el;
-    latlonel_with_xyz(&lat, &lon, &el, env.boat_x[0], env.boat_y[0], env.boat_z[0]);
+    latlonel_with_xyz(&lat, &lon, &el, env.boat_x[b], env.boat_y[b], env.boat_z[b]);
     flt[0].lat = lat;
     flt[0].lon = lon;
-    check_for_shift(lat, lon);
-    check_for_shift(lat, lon);
+    // A call moves the region a tile at most: on until it is centred.
+    for (int k = 0; k < 2 || (b != 0 && k < 6); k++) {
+      const float sou = env.lat_sou, wes = env.lon_wes;
+      check_for_shift(lat, lon);
+      if (k >= 1 && env.lat_sou == sou && env.lon_wes == wes) break;
+    }
   }
 
   if (code == 1500 || code == 1501 || (code >= 1503 && code <= 1505))

@@ -5,7 +5,10 @@
 // are found by flying the aircraft's own model in short trial flights from
 // the start, put back before each.  A start the aircraft cannot hold
 // (below its stall, beyond what its engines give) is moved to the nearest
-// speed it can hold and said so once in "Error.out".
+// speed it can hold and said so once in "Error.out".  A carburetted engine
+// throttled back into the range where its carburettor ices, in air that
+// ices it, is flown with carburettor heat on, as a pilot flies an approach,
+// and the trim is found again with the power the heat takes.
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -19,6 +22,7 @@
 #include "KL_FILE.h"
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
+#include "PROPEL.h"
 
 namespace {
 
@@ -337,40 +341,27 @@ void exchange_world(world_keep& k, bool keep)
   else set.cycout = k.cycout;
 }
 
-}  // namespace
-
-float trim_air_start()
+// The trim at the start's speed v0, or failing that at the nearest speed
+// that holds (or comes nearest to holding).  Answers whether one holds.
+bool search(float v0, trial& best_t, float& best_v)
 {
-  flit_struct& f = flt[0];
-  const float v0 = f.v;
-  // Rotorcraft, and a body without a wing, are left as placed.
-  const bool winged = pln[0].part_eq[8] || pln[0].part_eq[9];
-  if (!(v0 > 1) || pln[0].ac_type != 0 || !winged) return v0;
-  world_keep kept;
-  exchange_world(kept, true);
-  set.cycout = 0;
-  fullsim1_hands_off_begin();
-  g_start = f;
-  g_settled = f;
-  g_stp = stp;
-
   trial t;
-  t.the = f.the;
+  t.the = g_start.the;
   t.elv = 0;
-  t.thro = powered() ? f.ENGN_thro[0] : 0;
+  t.thro = powered() ? g_start.ENGN_thro[0] : 0;
   t.gam = powered() ? 0 : -3;
   residual r;
   const verdict first = trim_at(v0, t, r);
   bool held = first == verdict::held;
-  trial best_t = t;
-  float best_v = v0;
+  best_t = t;
+  best_v = v0;
   float best_speed = level(r) && !r.stall ? fabsf(r.speed) : 1e9f;
   if (!held) {
     // The nearest speed that holds: away from the side the start failed
     // on, then the other way should that run out.  Each speed starts from
     // the last trim that flew level, so a guess gone wild at one speed
     // does not carry into the next.
-    const trial t0 = level(r) ? t : trial{f.the, 0, t.thro, t.gam, 0, 0, 0};
+    const trial t0 = level(r) ? t : trial{g_start.the, 0, t.thro, t.gam, 0, 0, 0};
     for (int side = 0; side < 2 && !held; side++) {
       const bool faster = (first == verdict::too_slow) == (side == 0);
       float w = v0;
@@ -393,6 +384,53 @@ float trim_air_start()
         }
       }
     }
+  }
+  return held;
+}
+
+// The engines of the trimmed start that would gather carburettor ice:
+// carburetted, heat off, turning between idle and the green arc, in air
+// between -5 and 25 degrees, have their heat turned on in f.  Answers
+// whether there was one.
+bool heat_icing_carburettors(flit_struct& f)
+{
+  const float T = f.temp_amb_C;
+  if (T < -5 || T > 25) return false;
+  bool any = false;
+  for (int e = 0; e < pln[0].num_engines && e < ACF_ENGINES; e++) {
+    if (pln[0].en_type[e] != ENGN_CARB || f.ENGN_heat[e] >= 0.5f) continue;
+    const float w = f.ENGN_tacrad[e];
+    if (w < pln[0].RSC_idlespeed_eng || w > pln[0].RSC_mingreen_eng) continue;
+    any = true;
+    f.ENGN_heat[e] = 1;
+  }
+  return any;
+}
+
+}  // namespace
+
+float trim_air_start()
+{
+  flit_struct& f = flt[0];
+  const float v0 = f.v;
+  // Rotorcraft, and a body without a wing, are left as placed.
+  const bool winged = pln[0].part_eq[8] || pln[0].part_eq[9];
+  if (!(v0 > 1) || pln[0].ac_type != 0 || !winged) return v0;
+  world_keep kept;
+  exchange_world(kept, true);
+  set.cycout = 0;
+  fullsim1_hands_off_begin();
+  g_start = f;
+  g_settled = f;
+  g_stp = stp;
+
+  trial best_t;
+  float best_v;
+  bool held = search(v0, best_t, best_v);
+  settle(best_v, best_t);
+  if (heat_icing_carburettors(g_settled)) {
+    for (int e = 0; e < ACF_ENGINES; e++) g_start.ENGN_heat[e] = g_settled.ENGN_heat[e];
+    held = search(v0, best_t, best_v);
   }
 
   settle(best_v, best_t);
