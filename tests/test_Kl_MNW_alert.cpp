@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "KL_BITMAP.h"
 #include "KL_GRAPH.h"
@@ -220,6 +221,61 @@ TEST(AlertScreen, ReturnClosesIt)
   undrive();
   EXPECT_EQ(frames, 2);
   EXPECT_EQ(mnw.top_win, -1);
+}
+
+// An unattended run draws no alert unless AV_ALERT_FRAMES asks: then the
+// alert is up for that many frames, taken as acknowledged after them (the
+// caller's screen back), and with AV_LAST_FRAME_SHOT its last frame is kept
+// as a screenshot showing the alert's own frame, not the screen beneath.
+TEST(AlertScreen, AnUnattendedRunDrawsItOnlyForTheFramesAskedThenGoesOn)
+{
+  start_framework();
+  have_done_first_update = 1;
+  for (const auto& e : fs::directory_iterator(gl_dir()))
+    if (e.path().filename().string().rfind("screenshot_", 0) == 0) fs::remove(e.path());
+  const struct { const char* frames; int drawn; } cases[] = {{nullptr, 0}, {"0", 0}, {"1", 1}, {"7", 7}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.frames ? c.frames : "unset");
+    if (c.frames) setenv("AV_ALERT_FRAMES", c.frames, 1);
+    else unsetenv("AV_ALERT_FRAMES");
+    MACIBM_startwind(10, "test");
+    alert_frames = 0;
+    act_on_frame = -1;
+    posts = 0;
+    KL_frame_trace = post_on_frame;
+    MACIBM_alert(10, "Drawn for a script", "", "", "", 15);
+    KL_frame_trace = nullptr;
+    EXPECT_EQ(alert_frames, c.drawn);
+    EXPECT_EQ(mnw.top_win, 10);
+    EXPECT_FALSE(gdone);
+  }
+
+  setenv("AV_ALERT_FRAMES", "3", 1);
+  setenv("AV_LAST_FRAME_SHOT", "1", 1);
+  MACIBM_startwind(0, "test");
+  MACIBM_alert(0, "Kept as a picture", "", "", "", 15);
+  unsetenv("AV_ALERT_FRAMES");
+  unsetenv("AV_LAST_FRAME_SHOT");
+  std::vector<fs::path> shots;
+  for (const auto& e : fs::directory_iterator(gl_dir()))
+    if (e.path().filename().string().rfind("screenshot_", 0) == 0) shots.push_back(e.path());
+  ASSERT_EQ(shots.size(), 1u);
+  const std::string b = slurp(shots[0]);
+  ASSERT_GT(b.size(), 54u);
+  const int w = *(const int32_t*)(b.data() + 18), h = *(const int32_t*)(b.data() + 22);
+  const int row = (w * 3 + 3) / 4 * 4;
+  // Pixel (x, y) of the window, y up as the bitmap's rows run.
+  auto px = [&](int x, int y) {
+    const unsigned char* p = (const unsigned char*)b.data() + 54 + (size_t)y * row + 3 * x;
+    return (p[2] << 16) | (p[1] << 8) | p[0];
+  };
+  ASSERT_GT(w, 0);
+  ASSERT_GT(h, 0);
+  // The alert's 400 x 220 frame at (312, 274) in program units: inside it
+  // is drawn something other than the background at a corner of the window.
+  const float s = mnw.xy_scale;
+  const int inside = px((int)((312 + 200) * s + mnw.xoff), (int)((274 + 110) * s));
+  EXPECT_NE(inside, px(2, 2));
 }
 
 TEST(AlertScreen, FatalAcknowledgedByButtonOrReturnExitsOneAfterLogging)

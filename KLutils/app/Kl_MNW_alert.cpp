@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "KL_BITMAP.h"
 #include "KL_BTN.h"
 #include "KL_GRAPH.h"
 #include "Kl_MNW.h"
@@ -49,13 +50,30 @@ void MACIBM_alert(int return_win, const char* line1, const char* line2, const ch
   static int depth;
   const bool drawable = ogl_ready && ram.vram[300] != 0 && depth == 0;
   depth++;
-  if (drawable && !plat_unattended() && !MACIBM_told_to_end()) {
+  // AV_ALERT_FRAMES=N lets an unattended run (--frames) draw each alert for N
+  // painted frames, counted in --frames, before taking it as acknowledged,
+  // so a script can see it; with AV_LAST_FRAME_SHOT also set the alert's
+  // last frame is kept as the next numbered screenshot.  Unset, or 0, an
+  // unattended run draws no alert.
+  const char* env_frames = plat_unattended() ? getenv("AV_ALERT_FRAMES") : nullptr;
+  const int shown_frames = env_frames ? atoi(env_frames) : 0;
+  const bool scripted_show = shown_frames > 0;
+  if (drawable && (!plat_unattended() || scripted_show) && !MACIBM_told_to_end()) {
     const float keep_mx = mnw.mx, keep_my = mnw.my;
     MACIBM_startwind(996, "from alert open");
     const char* label = (kind == 12) ? "Accept" : mnw.text[602];
+    int painted = 0;
     for (int pass = 0; mnw.top_win == 996 && !gdone; pass++) {
       alert_frame(kind, lines, label, pass);
-      if (BTN_bool_action(mnw.win_dx / 2, 25, 0, 1, label) || return_hit) {
+      // Frames before the window's first paint are not shown: they do not count.
+      const bool last_shown = scripted_show && have_done_first_update && ++painted >= shown_frames;
+      if (last_shown && getenv("AV_LAST_FRAME_SHOT")) OGL_screenshot();
+      if (BTN_bool_action(mnw.win_dx / 2, 25, 0, 1, label) || return_hit || last_shown) {
+        if (last_shown) {
+          MACIBM_event_proc();   // present the last frame (and keep it when asked)
+          const char* out[4] = {lines[0], lines[1], lines[2], lines[3]};
+          plat_message_box(out, 4);
+        }
         return_hit = 0;
         if (kind == 16) break;
         MACIBM_startwind(return_win, "from alert close");
