@@ -14,8 +14,10 @@
 // is moved to a speed it holds and says so in one line of "Error.out", and
 // one that holds none at that height says so.  A carburetted engine
 // throttled back on a low approach in the standard air, where its
-// carburettor would ice, flies with its heat on and gathers no ice.  Each
-// aircraft is one test and one run of the program.
+// carburettor would ice, flies with its heat on and gathers no ice.  The
+// helicopter is flown on the finals, at a custom position and on the
+// approaches to the ships, the rigs and the helipad, its collective found
+// by the trim.  Each aircraft is one test and one run of the program.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -57,6 +59,7 @@ const char* kTwin = "Aircraft:General Aviation:Twin Turboprop:Turboprop.acf";
 const char* kFloat = "Aircraft:General Aviation:Floatplane:Floatplane.acf";
 const char* kFighter = "Aircraft:Fighters:Light Fighter:Fighter.acf";
 const char* kGlider = "Aircraft:Gliders:Sailplane 15m:Sailplane.acf";
+const char* kHeli = "Aircraft:Helicopters:Light Turbine:Helicopter.acf";
 
 constexpr int kFrames = 60 * 50;   // a minute at the fixed 0.02 s
 constexpr float kFt = 0.3048f;
@@ -83,7 +86,7 @@ const int kEveryStart[][2] = {{208, 203}, {208, 202}, {1500, 0}, {1503, 0}, {160
 const Case kMore[] = {
     {kAirliner, 402, 0, 35000, 0.80f}, {kTanker, 402, 0, 30000, 0.75f},      {kTrainer, 402, 0, 5000, 0.15f},
     {kTwin, 402, 0, 20000, 0.45f, 1},  {kFloat, 402, 0, 3000, 0.16f},        {kFighter, 402, 0, 25000, 0.8f},
-    {kGlider, 402, 0, 8000, 0.09f},    {kFighter, 1610, 0},
+    {kGlider, 402, 0, 8000, 0.09f},    {kFighter, 1610, 0},                  {kHeli, 402, 0, 3000, 0.09f},
 };
 
 // Starts the aircraft cannot hold: the tanker's 400 kt at 25,000 ft is
@@ -106,12 +109,18 @@ const Case kMoved[] = {
 // slipstream, whose swirl is largest at the edge and nothing past it: the
 // step in the tail's lift (200 N m of pitch, 60 of roll) starts a spiral
 // that reaches 21 degrees of bank by the minute; on the oil platform's
-// approach it spirals to 24 degrees.
+// approach it spirals to 24 degrees.  The helicopter is not flown in the
+// formation (1.7 times the 50 kt the program takes for a rotor's stall, at
+// 21,000 ft) nor behind the tanker (400 kt at 25,000 ft): both are beyond
+// its ceiling and the tanker's beyond its never-exceed speed, and a
+// helicopter's trim does not move its start's speed.
 const Case kLeftOut[] = {
     {kFighter, 1604, 0},
     {kFloat, 208, 202},
     {kFloat, 1503, 0},
     {kFloat, 1604, 0},
+    {kHeli, 1500, 0},
+    {kHeli, 1503, 0},
 };
 
 bool same(const Case& a, const char* acf, int code, int kind)
@@ -280,7 +289,7 @@ TEST_P(TrimmedStarts, EveryAirStartHoldsItsHeightSpeedAndWingsForAMinuteHandsOff
 }
 
 INSTANTIATE_TEST_SUITE_P(Fleet, TrimmedStarts,
-                         ::testing::Values(kAirliner, kTanker, kTrainer, kTwin, kFloat, kFighter, kGlider),
+                         ::testing::Values(kAirliner, kTanker, kTrainer, kTwin, kFloat, kFighter, kGlider, kHeli),
                          [](const ::testing::TestParamInfo<const char*>& p) {
                            std::string n = file_name(p.param);
                            n = n.substr(0, n.find('.'));

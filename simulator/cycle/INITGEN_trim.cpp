@@ -8,7 +8,11 @@
 // speed it can hold and said so once in "Error.out".  A carburetted engine
 // throttled back into the range where its carburettor ices, in air that
 // ices it, is flown with carburettor heat on, as a pilot flies an approach,
-// and the trim is found again with the power the heat takes.
+// and the trim is found again with the power the heat takes.  A
+// helicopter's start is trimmed the same way, its main rotor's collective
+// taking the throttle's place (its governor keeps the throttle) and found
+// together with the pitch attitude and the cyclic's trim: in the trial
+// flights the collective holds the height, the attitude the speed.
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -28,6 +32,7 @@ namespace {
 
 constexpr float kTrialDt = 0.02f;      // s: the frame of the trial flights
 constexpr int kTrialFrames = 25;       // a trial flight: half a second
+constexpr int kRotorTrialFrames = 92;  // a helicopter's: four swings of its stability
 constexpr int kSettleFrames = 750;     // at most, for the engines to follow a new throttle
 constexpr int kInnerSteps = 12;        // Newton steps on pitch and trim
 constexpr int kOuterSteps = 10;        // secant steps on throttle or glide angle
@@ -54,6 +59,7 @@ struct trial {
   float ail = 0;    // aileron trim, -1..1
   float rud = 0;    // rudder trim, -1..1
   float phi = 0;    // bank, degrees
+  float coll = 0;   // main rotor's collective pitch, degrees (helicopters)
 };
 
 // What a trial flight ends with: climb gained, pitch rate, airspeed
@@ -65,6 +71,8 @@ struct residual {
 };
 
 bool powered() { return pln[0].num_engines > 0; }
+
+bool rotor() { return pln[0].ac_type == 1; }
 
 float throttle_max()
 {
@@ -100,7 +108,8 @@ void place(float v, const trial& t)
   f.elv_trim = t.elv;
   f.ail_trim = t.ail;
   f.rud_trim = t.rud;
-  set_throttle(f, t.thro);
+  if (rotor()) f.POINT_pitch_deg[0] = t.coll;
+  else set_throttle(f, t.thro);
   // The start's velocity is level along its heading at the aircraft (the
   // region's frame tilts away from its centre); the trial's is the same
   // direction tilted by the path angle, through the air.
@@ -172,9 +181,26 @@ residual fly(float v, const trial& t)
 {
   place(v, t);
   const float vy0 = flt[0].vy;
-  for (int k = 0; k < kTrialFrames; k++) frame();
+  // A rotor's stability swings its cyclic against the lag of the disc a
+  // couple of times a second: its trials last four of those swings and are
+  // judged by their mean rates over the last two, once the swing has set
+  // in, not by where the swing left them.
+  const int frames = rotor() ? kRotorTrialFrames : kTrialFrames, half = frames / 2;
+  float P = 0, Q = 0, R = 0;
+  for (int k = 0; k < frames; k++) {
+    frame();
+    if (k < frames - half) continue;
+    P += flt[0].P / half;
+    Q += flt[0].Q / half;
+    R += flt[0].R / half;
+  }
   const flit_struct& f = flt[0];
   residual r{f.vy - vy0, f.Q, f.av - v, integ_stall_warning(0), f.P, f.R, f.Beta};
+  if (rotor()) {
+    r.q = Q;
+    r.p = P;
+    r.r = R;
+  }
   for (float x : {r.climb, r.q, r.speed, r.p, r.r, r.beta})
     if (!std::isfinite(x)) return {1e3f, 1e3f, -1e3f, 1, 1e3f, 1e3f, 1e3f};
   return r;
@@ -216,6 +242,7 @@ bool level(const residual& r) { return fabsf(r.climb) < 4 * kClimbTol && fabsf(r
 
 bool trimmed(const residual& r)
 {
+  if (rotor() && fabsf(r.speed) >= kSpeedTol) return false;
   return fabsf(r.climb) < kClimbTol && fabsf(r.q) < kPitchTol && fabsf(r.p) < kRollTol && fabsf(r.r) < kRollTol &&
          fabsf(r.beta) < kSlipTol;
 }
@@ -225,10 +252,18 @@ bool trimmed(const residual& r)
 // neither rolling nor yawing nor slipping, by Newton steps with
 // differences (the two sets taken apart: each moves the other's rates
 // little).  Answers the trial's end.
+float miss(const residual& r)
+{
+  return fmaxf(fmaxf(fabsf(r.climb) / kClimbTol, fabsf(r.q) / kPitchTol),
+               fmaxf(fmaxf(fabsf(r.speed) / kSpeedTol, fabsf(r.p) / kPitchTol), fabsf(r.r) / kPitchTol));
+}
+
 residual pitch_and_trim(float v, trial& t)
 {
   residual r = fly(v, t);
-  for (int it = 0; it < kInnerSteps && !trimmed(r); it++) {
+  residual best_r = r;
+  trial best_t = t;
+  for (int it = 0; it < (rotor() ? 2 * kInnerSteps : kInnerSteps) && !trimmed(r); it++) {
     const float dt = 0.25f, de = 0.01f, db = 0.25f;
     trial tt = t, te = t, tb = t, ta = t, tr = t;
     tt.the += dt;
@@ -238,10 +273,22 @@ residual pitch_and_trim(float v, trial& t)
     tr.rud += de;
     const residual rt = fly(v, tt), re = fly(v, te), rb = fly(v, tb), ra = fly(v, ta), rr = fly(v, tr);
     float J[3][3] = {{(rt.climb - r.climb) / dt, (re.climb - r.climb) / de, 0},
-                     {(rt.q - r.q) / dt, (re.q - r.q) / de, 0}};
-    const float lon_r[2] = {r.climb, r.q};
+                     {(rt.q - r.q) / dt, (re.q - r.q) / de, 0},
+                     {(rt.speed - r.speed) / dt, (re.speed - r.speed) / de, 0}};
+    const float lon_r[3] = {r.climb, r.q, r.speed};
     float lon_s[3] = {0, 0, 0};
-    const bool lon = newton_step(2, J, lon_r, lon_s);
+    // A rotor's collective is found with them: the speed a trial gains
+    // answers to the attitude as much as to anything.
+    const float dc = 0.25f;
+    if (rotor()) {
+      trial tc = t;
+      tc.coll += dc;
+      const residual rc = fly(v, tc);
+      J[0][2] = (rc.climb - r.climb) / dc;
+      J[1][2] = (rc.q - r.q) / dc;
+      J[2][2] = (rc.speed - r.speed) / dc;
+    }
+    const bool lon = newton_step(rotor() ? 3 : 2, J, lon_r, lon_s);
     float L[3][3] = {{(rb.p - r.p) / db, (ra.p - r.p) / de, (rr.p - r.p) / de},
                      {(rb.r - r.r) / db, (ra.r - r.r) / de, (rr.r - r.r) / de},
                      {(rb.beta - r.beta) / db, (ra.beta - r.beta) / de, (rr.beta - r.beta) / de}};
@@ -252,6 +299,7 @@ residual pitch_and_trim(float v, trial& t)
     if (lon) {
       t.the += fltlim(lon_s[0], -3, 3);
       t.elv = fltlim(t.elv + fltlim(lon_s[1], -0.2f, 0.2f), -1, 1);
+      if (rotor()) t.coll = fltlim(t.coll + fltlim(lon_s[2], -2, 2), pln[0].min_pitch[0], pln[0].max_pitch[0]);
     }
     if (lat) {
       t.phi = fltlim(t.phi + fltlim(lat_s[0], -2, 2), -15, 15);
@@ -259,6 +307,16 @@ residual pitch_and_trim(float v, trial& t)
       t.rud = fltlim(t.rud + fltlim(lat_s[2], -0.2f, 0.2f), -1, 1);
     }
     r = fly(v, t);
+    if (rotor() && miss(r) < miss(best_r)) {
+      best_r = r;
+      best_t = t;
+    }
+  }
+  // A rotor's steps wander about its trim in what is left of the swing:
+  // the nearest they came.
+  if (rotor()) {
+    t = best_t;
+    return best_r;
   }
   return r;
 }
@@ -279,6 +337,13 @@ verdict trim_at(float v, trial& t, residual& out)
   };
   settle(v, t);
   residual r = pitch_and_trim(v, t);
+  if (rotor()) {
+    // The collective was found inside; once more with the rotor's speed
+    // governed to the collective found.
+    settle(v, t);
+    out = r = pitch_and_trim(v, t);
+    return level(r) && fabsf(r.speed) < 4 * kSpeedTol ? verdict::held : verdict::too_fast;
+  }
   float u_prev = u_of(t), s_prev = r.speed;
   bool have_prev = false;
   for (int it = 0; it < kOuterSteps && fabsf(r.speed) >= kSpeedTol; it++) {
@@ -350,11 +415,14 @@ bool search(float v0, trial& best_t, float& best_v)
   t.elv = 0;
   t.thro = powered() ? g_start.ENGN_thro[0] : 0;
   t.gam = powered() ? 0 : -3;
+  const acft_struct& a = pln[0];
+  t.coll = a.min_pitch[0] + 0.4f * (a.max_pitch[0] - a.min_pitch[0]);
   residual r;
   const verdict first = trim_at(v0, t, r);
   bool held = first == verdict::held;
   best_t = t;
   best_v = v0;
+  if (rotor()) return held;   // a rotor holds any speed its disc tilts to
   float best_speed = level(r) && !r.stall ? fabsf(r.speed) : 1e9f;
   if (!held) {
     // The nearest speed that holds: away from the side the start failed
@@ -413,9 +481,10 @@ float trim_air_start()
 {
   flit_struct& f = flt[0];
   const float v0 = f.v;
-  // Rotorcraft, and a body without a wing, are left as placed.
+  // A gyrocopter, a tilt-rotor and a body without a wing are left as
+  // placed.
   const bool winged = pln[0].part_eq[8] || pln[0].part_eq[9];
-  if (!(v0 > 1) || pln[0].ac_type != 0 || !winged) return v0;
+  if (!(v0 > 1) || !(rotor() || (pln[0].ac_type == 0 && winged))) return v0;
   world_keep kept;
   exchange_world(kept, true);
   set.cycout = 0;
