@@ -26,6 +26,7 @@
 #include "Kl_MNW.h"
 #include "MENUS.h"
 #include "SIM_MAIN.h"
+#include "loopback_udp.h"
 #include "scripted_sim_run.h"
 
 void APPLICATION_update() { sim_update(); }
@@ -35,35 +36,15 @@ void APPLICATION_handlemenu(int code) { sim_handlemenu(code); }
 namespace {
 
 // A UDP socket on 127.0.0.1 that keeps what arrives with the frame it came in.
-struct Peer {
-  int fd = -1, port = 0;
+struct Peer : LoopbackSocket {
   struct got {
     int frame;
     std::string bytes;
   };
   std::vector<got> all;
-  Peer()
-  {
-    fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, (sockaddr*)&a, sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(fd, (sockaddr*)&a, &len);
-    port = ntohs(a.sin_port);
-  }
-  ~Peer() { close(fd); }
   void drain(int frame)
   {
-    for (;;) {
-      pollfd p{fd, POLLIN, 0};
-      if (poll(&p, 1, 0) <= 0) return;
-      char b[4096];
-      const ssize_t n = recv(fd, b, sizeof b, 0);
-      if (n <= 0) return;
-      all.push_back({frame, std::string(b, (size_t)n)});
-    }
+    each_waiting(0, [&](std::string b) { all.push_back({frame, std::move(b)}); });
   }
   std::vector<got> labelled(const char* label, int from, int to) const
   {
@@ -74,18 +55,6 @@ struct Peer {
   }
 };
 
-float f32(const std::string& b, size_t at)
-{
-  float v;
-  memcpy(&v, b.data() + at, 4);
-  return v;
-}
-int32_t i32(const std::string& b, size_t at)
-{
-  int32_t v;
-  memcpy(&v, b.data() + at, 4);
-  return v;
-}
 
 // A frame: label, index byte, '0', the payload, '0', the 16-byte address.
 struct frame_parts {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "KL_NET.h"
+#include "loopback_udp.h"
 #include "program_prefs.h"
 
 void APPLICATION_update() {}
@@ -32,46 +33,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Peer {
-  int fd = -1, port = 0;
-  Peer()
-  {
-    fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, (sockaddr*)&a, sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(fd, (sockaddr*)&a, &len);
-    port = ntohs(a.sin_port);
-  }
-  ~Peer() { close(fd); }
+struct Peer : LoopbackSocket {
   void drain(std::vector<std::string>& into, int ms) const
   {
-    for (;;) {
-      pollfd p{fd, POLLIN, 0};
-      if (poll(&p, 1, ms) <= 0) return;
-      char b[4096];
-      const ssize_t n = recv(fd, b, sizeof b, 0);
-      if (n <= 0) return;
-      into.emplace_back(b, (size_t)n);
-      ms = 0;
-    }
+    each_waiting(ms, [&](std::string b) { into.push_back(std::move(b)); });
   }
 };
-
-float f32(const std::string& b, size_t at)
-{
-  float v;
-  memcpy(&v, b.data() + at, 4);
-  return v;
-}
-int32_t i32(const std::string& b, size_t at)
-{
-  int32_t v;
-  memcpy(&v, b.data() + at, 4);
-  return v;
-}
 
 struct Rate {
   const char* fixed_dt;

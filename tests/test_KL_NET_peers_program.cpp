@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "KL_NET.h"
+#include "loopback_udp.h"
 #include "program_prefs.h"
 
 void APPLICATION_update() {}
@@ -43,20 +44,8 @@ double seconds_since(clock_type::time_point t0)
 }
 
 // A UDP socket on `address` (a loopback address) at a port of its own.
-struct Socket {
-  int fd = -1, port = 0;
-  explicit Socket(const char* address = "127.0.0.1")
-  {
-    fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    inet_pton(AF_INET, address, &a.sin_addr);
-    bind(fd, (sockaddr*)&a, sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(fd, (sockaddr*)&a, &len);
-    port = ntohs(a.sin_port);
-  }
-  ~Socket() { if (fd >= 0) close(fd); }
+struct Socket : LoopbackSocket {
+  using LoopbackSocket::LoopbackSocket;
   // A command frame by the wire layout: "AVSU", index 0, '0', text, '0',
   // the 16-byte address text.
   void command(int to_port, const std::string& text) const
@@ -81,18 +70,6 @@ int free_port()
   return s.port;
 }
 
-float f32(const std::string& b, size_t at)
-{
-  float v;
-  memcpy(&v, b.data() + at, 4);
-  return v;
-}
-int32_t i32(const std::string& b, size_t at)
-{
-  int32_t v;
-  memcpy(&v, b.data() + at, 4);
-  return v;
-}
 
 // What one copy's data output said at one moment: the x, y, z of its
 // aircraft slots 0 (its own) and 1 (the other copy's).

@@ -34,6 +34,7 @@
 #include "KL_TYPES_world.h"
 #include "Kl_MNW.h"
 #include "platform.h"
+#include "program_prefs.h"
 #include "test_support.h"
 
 void APPLICATION_update() {}
@@ -129,40 +130,6 @@ struct Instructor {
     sendto(from_fd, bytes.data(), bytes.size(), 0, (sockaddr*)&a, sizeof a);
   }
 };
-
-// A read of the general file puts the flight state it holds into the
-// custom start; a write takes the live state.  What was read goes back
-// unchanged when the live state is set from it first.
-void live_from_custom()
-{
-  flit_struct& f = flt[0];
-  set.mode_spd = set.cus_mode_spd, set.mode_hdg = set.cus_mode_hdg, set.mode_alt = set.cus_mode_alt;
-  set.mode_back = set.cus_mode_back, set.mode_nav12 = set.cus_mode_nav12;
-  set.al_hold = set.cus_al_hold, set.vv_hold = set.cus_vv_hold, set.km_hold = set.cus_km_hold;
-  f.lat = set.cus_lat, f.lon = set.cus_lon, f.y = set.cus_alt, f.psi = set.cus_psi, f.v = set.cus_v;
-  set.battery = set.cus_battery, set.avionics = set.cus_avionics, set.gear_handle = set.cus_gear_handle;
-  set.fuel_tank_sel = set.cus_fuel_tank_sel;
-  f.flaprat = set.cus_flap, f.flaprqst = set.cus_flaprqst;
-  f.elv_trim = set.cus_elv_trim, f.rud_trim = set.cus_rud_trim, f.ail_trim = set.cus_ail_trim;
-  memcpy(f.m_fuel, set.cus_m_fuel, sizeof f.m_fuel);
-  f.m_jettison = set.cus_m_jettison, f.m_fixed = set.cus_m_fixed;
-  memcpy(set.ignition, set.cus_ignition, sizeof set.ignition);
-  memcpy(f.ENGN_thro, set.cus_thro, sizeof f.ENGN_thro);
-  memcpy(f.ENGN_prop, set.cus_prop, sizeof f.ENGN_prop);
-  memcpy(f.POINT_pitch_deg, set.cus_proppitch, sizeof f.POINT_pitch_deg);
-  memcpy(f.ENGN_mixt, set.cus_mixt, sizeof f.ENGN_mixt);
-  memcpy(f.POINT_tacrad, set.cus_tac, sizeof f.POINT_tacrad);
-  memcpy(f.fail_stat, set.cus_fail_stat, sizeof f.fail_stat);
-  memcpy(f.fail_tm_v, set.cus_fail_tm_v, sizeof f.fail_tm_v);
-}
-
-// The program folder a copy's paths are read against.
-void use_program_folder(const fs::path& data)
-{
-  plat_opt.data_dir = data.string();
-  snprintf(app_path, sizeof app_path, "%s", plat_keep_native(plat_program_folder()).c_str());
-  apt_wrl_max = -1;
-}
 
 struct Copy {
   fs::path data, prefs;
