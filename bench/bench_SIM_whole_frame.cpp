@@ -440,32 +440,32 @@ const char* drifted_in_flight()
   return d;
 }
 
-void BM_whole_frame_chase_in_flight(benchmark::State& state)
+// Puts the user's aircraft back in the trimmed flight over the mountains and
+// keeps that state as the one the drift check holds the frames to; false
+// (the benchmark skipped) when the program did not start.
+bool back_in_flight(benchmark::State& state)
 {
   if (!put_in_flight()) {
     state.SkipWithError("the program did not start (no display?)");
-    return;
+    return false;
   }
   flt[0] = flight_put;
   set_vel_flight_restart();
   MACIBM_event_proc();   // the airspeed and angles follow the state put
   in_flight = flight_hold::of(flt[0]);
-  time_frames(state, drifted_in_flight);
+  return true;
+}
+
+void BM_whole_frame_chase_in_flight(benchmark::State& state)
+{
+  if (back_in_flight(state)) time_frames(state, drifted_in_flight);
 }
 BENCHMARK(BM_whole_frame_chase_in_flight)->Unit(benchmark::kMillisecond)->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 void BM_whole_frame_passes_chase_in_flight(benchmark::State& state)
 {
-  if (!put_in_flight()) {
-    state.SkipWithError("the program did not start (no display?)");
-    return;
-  }
-  flt[0] = flight_put;
-  set_vel_flight_restart();
-  MACIBM_event_proc();   // the airspeed and angles follow the state put
-  in_flight = flight_hold::of(flt[0]);
-  time_passes(state, drifted_in_flight);
+  if (back_in_flight(state)) time_passes(state, drifted_in_flight);
 }
 BENCHMARK(BM_whole_frame_passes_chase_in_flight)->Unit(benchmark::kMillisecond)->Iterations(60);
 

@@ -47,14 +47,13 @@ struct killed_save {
 
 // Runs `argv` (its output to `out`) and kills it at its first save's
 // temporary in `folders`; gives up after `limit_s` seconds of wall time.
-inline killed_save run_killed_in_save(const std::vector<std::string>& argv,
-                                      const std::vector<std::filesystem::path>& folders,
-                                      const std::filesystem::path& out, double limit_s = 50)
+// Starts `argv` with its output to `out`, with the writers holding each
+// finished temporary before its rename when `hold_saves`.
+inline pid_t spawn_to(const std::vector<std::string>& argv, const std::filesystem::path& out, bool hold_saves)
 {
-  killed_save r;
   const pid_t pid = fork();
   if (pid == 0) {
-    setenv("AV_TEST_HOLD_SAVE", "30", 1);
+    if (hold_saves) setenv("AV_TEST_HOLD_SAVE", "30", 1);
     const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(fd, 1);
     dup2(fd, 2);
@@ -64,6 +63,15 @@ inline killed_save run_killed_in_save(const std::vector<std::string>& argv,
     execv(args[0], args.data());
     _exit(127);
   }
+  return pid;
+}
+
+inline killed_save run_killed_in_save(const std::vector<std::string>& argv,
+                                      const std::vector<std::filesystem::path>& folders,
+                                      const std::filesystem::path& out, double limit_s = 50)
+{
+  killed_save r;
+  const pid_t pid = spawn_to(argv, out, true);
   timespec t0;
   clock_gettime(CLOCK_MONOTONIC, &t0);
   for (;;) {
@@ -94,17 +102,7 @@ inline killed_save run_killed_in_save(const std::vector<std::string>& argv,
 inline int run_until_sigterm(const std::vector<std::string>& argv, const std::filesystem::path& out,
                              const std::filesystem::path& ready, int settle_s, int limit_s = 60)
 {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(fd, 1);
-    dup2(fd, 2);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
-  }
+  const pid_t pid = spawn_to(argv, out, false);
   int st = 0;
   bool going = false;
   for (int i = 0; i < limit_s * 100 && !going; i++) {

@@ -746,7 +746,9 @@ TEST_F(Airwright, ADamagedAircraftRememberedOrOpenedIsToldAndNotSavedOver)
         EXPECT_EQ(slurp(x).size(), sound.size()) << "Save wrote the aircraft being edited to its own file";
       }
       EXPECT_EQ(fs::exists(f), !c.gone);
-      if (!c.gone) EXPECT_EQ(slurp(f), c.bytes) << "not saved over";
+      if (!c.gone) {
+        EXPECT_EQ(slurp(f), c.bytes) << "not saved over";
+      }
       EXPECT_TRUE(save_temporaries({x.parent_path()}).empty());
       fs::remove(bad);
     }
