@@ -118,3 +118,18 @@ shot() {
 loc=60 acf=128 settings=196 map=300 special=340 help=396
 # Items are 12 units high from 750 down, a divider 2, a hidden item none.
 item_y() { echo $((750 - 6 - 12 * $1 - $2)); }   # row, divider units above
+
+# Noon: the date-and-time screen (600 x 280, its corner at 212, 244) with
+# the time-of-day knob dragged to the middle of its slider, then back to
+# the flight with Return.  Frames 5 to 15.
+noon="5 move $settings 759
+6 press $settings 759
+7 release $settings 759
+8 move $((settings + 20)) $(item_y 6 0)
+9 press $((settings + 20)) $(item_y 6 0)
+10 release $((settings + 20)) $(item_y 6 0)
+11 move 512 439
+12 press 512 439
+13 release 512 439
+14 keydown 13
+15 keyup 13"

@@ -2,28 +2,15 @@
 # runway-pictures.sh OUTDIR -- the default airport's runway as a user sees
 # it at the default start, at noon under the default weather: ahead from
 # the cockpit and in the forward view pitched down (Shift+W), both over the
-# panel, where the numbers, the touchdown stretch and its tyre marks lie.  OUTDIR/NAME.png for each; runs under Xvfb when no display is
-# set.
+# panel, where the numbers, the touchdown stretch and its tyre marks lie.
+# OUTDIR/NAME.png for each; runs under Xvfb when no display is set.
 set -euo pipefail
 
 picture_script=runway-pictures.sh
 picture_script_path=$0
 . "$(dirname "$0")/pictures-common.sh"
 
-# Noon: the date-and-time screen with the time-of-day knob dragged to the
-# middle of its slider, then back to the flight with Return (frames 5 to
-# 15), as the scenery pictures do.
-noon="5 move $settings 759
-6 press $settings 759
-7 release $settings 759
-8 move $((settings + 20)) $(item_y 6 0)
-9 press $((settings + 20)) $(item_y 6 0)
-10 release $((settings + 20)) $(item_y 6 0)
-11 move 512 439
-12 press 512 439
-13 release 512 439
-14 keydown 13
-15 keyup 13
+noon="$noon
 16 move 2 2"
 
 shot runway_from_the_cockpit_at_noon 40 "$noon"

@@ -14,21 +14,6 @@ picture_script=scenery-pictures.sh
 picture_script_path=$0
 . "$(dirname "$0")/pictures-common.sh"
 
-# Noon: the date-and-time screen (600 x 280, its corner at 212, 244) with
-# the time-of-day knob dragged to the middle of its slider, then back to
-# the flight with Return.  Frames 5 to 14.
-noon="5 move $settings 759
-6 press $settings 759
-7 release $settings 759
-8 move $((settings + 20)) $(item_y 6 0)
-9 press $((settings + 20)) $(item_y 6 0)
-10 release $((settings + 20)) $(item_y 6 0)
-11 move 512 439
-12 press 512 439
-13 release 512 439
-14 keydown 13
-15 keyup 13"
-
 # Dusk: the same knob dragged 64 units right of noon (an hour is 250 / 24
 # units of the slider), about ten past six in the evening, the sun on the
 # horizon at the default date.  After the map's click the water and the
