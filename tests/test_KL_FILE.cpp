@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <utime.h>
 
 #include "KL_FILE.h"
 #include "Kl_MNW.h"
@@ -569,6 +570,33 @@ TEST_F(Files, ASaveKilledTheMomentItReturnsLeavesTheNewFileAndSyncedItsFolder)
   int files = 0;
   for (auto& e : fs::directory_iterator(dir)) files += (e.path().filename() != "Error.out");
   EXPECT_EQ(files, 1) << "no temporary is left";
+}
+
+// Another program starting while this one saves clears away the temporaries
+// of interrupted saves: one still being written is not among them.
+TEST_F(Files, TheStartUpCleanUpLeavesAnotherProgramsLiveSaveAlone)
+{
+  spit(dir / "Pilot.txt", "I\n1 version\nold\n");
+  ASSERT_EQ(ouf_open(at("Pilot.txt"), 0, 1), 1);
+  ouf << "new\n";
+  ouf.flush();
+  fs::path live;
+  for (auto& e : fs::directory_iterator(dir))
+    if (e.path().filename().string().rfind("Pilot.txt.", 0) == 0) live = e.path();
+  ASSERT_FALSE(live.empty());
+  // Both look as old as a temporary a killed run left; only one is live.
+  const fs::path dead = dir / "Pilot.txt.q7Rz2a";
+  spit(dead, "I\n1 version\nha");
+  utimbuf old{1000000000, 1000000000};
+  ASSERT_EQ(utime(live.c_str(), &old), 0);
+  ASSERT_EQ(utime(dead.c_str(), &old), 0);
+
+  EXPECT_EQ(remove_interrupted_saves(at("")), 1);
+  EXPECT_TRUE(fs::exists(live));
+  EXPECT_FALSE(fs::exists(dead));
+  EXPECT_EQ(ouf_close(), 1) << error_out();
+  EXPECT_EQ(slurp(dir / "Pilot.txt"), "I\n1 version\nnew\n");
+  EXPECT_FALSE(fs::exists(live));
 }
 
 TEST_F(Files, MissingFolderIsTheSaveAlert)

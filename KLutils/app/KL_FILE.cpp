@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <ctime>
 #include <unistd.h>
@@ -129,7 +130,7 @@ int xofstream::open_atomic(const char* native_path, int binary)
 {
   snprintf(final_path, sizeof final_path, "%s", native_path);
   snprintf(temp_path, sizeof temp_path, "%s.XXXXXX", final_path);
-  int fd = mkstemp(temp_path);
+  int fd = mkostemp(temp_path, O_CLOEXEC);
   if (fd < 0) {
     temp_path[0] = 0;
     setstate(std::ios::failbit);
@@ -146,7 +147,10 @@ int xofstream::open_atomic(const char* native_path, int binary)
     mode = 0666 & ~mask;
   }
   fchmod(fd, mode);
-  ::close(fd);
+  // Another program starting now may be clearing away the temporaries of
+  // interrupted saves in this folder: the lock tells it this one is live.
+  flock(fd, LOCK_EX);
+  temp_lock = fd;
   std::ios::openmode how = std::ios::out | std::ios::trunc;
   if (binary) how |= std::ios::binary;
   std::ofstream::open(temp_path, how);
@@ -154,9 +158,16 @@ int xofstream::open_atomic(const char* native_path, int binary)
   if (!is_open()) {
     unlink(temp_path);
     temp_path[0] = 0;
+    release_temp_lock();
     return 0;
   }
   return 1;
+}
+
+void xofstream::release_temp_lock()
+{
+  if (temp_lock >= 0) ::close(temp_lock);
+  temp_lock = -1;
 }
 
 // A temporary of the writer above: "NAME.EXT." and six letters or digits;
@@ -190,10 +201,19 @@ int remove_interrupted_saves(const char* folder)
     const std::string p = dir + (dir.empty() || dir.back() == '/' ? "" : "/") + name;
     struct stat st;
     // Only a file from before this run: this run's own saves are left be.
-    if (stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || 
+    if (stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
         (double)st.st_mtim.tv_sec + st.st_mtim.tv_nsec * 1e-9 >= started)
       continue;
-    if (unlink(p.c_str()) != 0) continue;
+    // A temporary another running program is still writing is locked by it.
+    const int fd = ::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      ::close(fd);
+      continue;
+    }
+    const int gone = unlink(p.c_str()) == 0;
+    ::close(fd);
+    if (!gone) continue;
     removed++;
     if (xer) {
       fprintf(xer, "Removed \"%s\", the temporary file of a save that was interrupted; the file it was to replace is as it was.\n",
@@ -260,6 +280,7 @@ void xofstream::abandon()
   if (is_open()) std::ofstream::close();
   if (temp_path[0]) unlink(temp_path);
   temp_path[0] = 0;
+  release_temp_lock();
 }
 
 int xofstream::close()
@@ -269,11 +290,8 @@ int xofstream::close()
   bool ok = !fail();
   std::ofstream::close();
   if (fail()) ok = false;
-  if (ok) {   // on the disk before it takes the old file's place
-    int fd = ::open(temp_path, O_RDONLY);
-    if (fd < 0 || fsync(fd) != 0) ok = false;
-    if (fd >= 0) ::close(fd);
-  }
+  // On the disk before it takes the old file's place.
+  if (ok && (temp_lock < 0 || fsync(temp_lock) != 0)) ok = false;
   if (ok) hold_save_for_tests();
   if (ok && rename(temp_path, final_path) != 0) ok = false;
   if (ok) sync_folder_of(final_path);
@@ -282,6 +300,7 @@ int xofstream::close()
     save_alert(final_path);
   }
   temp_path[0] = 0;
+  release_temp_lock();
   return ok ? 1 : 0;
 }
 

@@ -50,6 +50,9 @@ struct xifstream {
 struct xofstream : std::ofstream {
   char final_path[KL_STR] = {};
   char temp_path[KL_STR + 16] = {};
+  // Held open and locked while the temporary is written, so another
+  // program's clean-up of interrupted saves leaves a live save alone.
+  int temp_lock = -1;
 
   int open_atomic(const char* native_path, int binary);   // 1 when the temporary is open
   // 1 when the file now stands under its final name.  A file that could not
@@ -57,6 +60,7 @@ struct xofstream : std::ofstream {
   // file of that name as it was.
   int close();
   void abandon();          // drops the temporary file, the old file stays
+  void release_temp_lock();
   ~xofstream() { abandon(); }   // a file never finished is never put in place
 };
 
