@@ -103,22 +103,14 @@ const Case kMoved[] = {
 // oil platform, trimmed at 16 degrees of angle of attack, climbs in a slow
 // swing of its path that gains 300 ft in the minute, and near the platform
 // the region moves a tile under it; the floatplane above its ceiling at the
-// tanker sinks 430 ft; on the 3 nm final the floatplane, trimmed, drifts a
-// few hundredths of a degree of sideslip in 25 s, enough for the outer
-// element of its left tailplane to cross the edge of its propeller's
-// slipstream, whose swirl is largest at the edge and nothing past it: the
-// step in the tail's lift (200 N m of pitch, 60 of roll) starts a spiral
-// that reaches 21 degrees of bank by the minute; on the oil platform's
-// approach it spirals to 24 degrees.  The helicopter is not flown in the
-// formation (1.7 times the 50 kt the program takes for a rotor's stall, at
-// 21,000 ft) nor behind the tanker (400 kt at 25,000 ft): both are beyond
-// its ceiling and the tanker's beyond its never-exceed speed, and a
-// helicopter's trim does not move its start's speed.
+// tanker sinks 430 ft.  The helicopter is not flown in the formation (1.7
+// times the 50 kt the program takes for a rotor's stall, at 21,000 ft) nor
+// behind the tanker (400 kt at 25,000 ft): both are beyond its ceiling and
+// the tanker's beyond its never-exceed speed, and a helicopter's trim does
+// not move its start's speed.
 const Case kLeftOut[] = {
     {kFighter, 1604, 0},
-    {kFloat, 208, 202},
     {kFloat, 1503, 0},
-    {kFloat, 1604, 0},
     {kHeli, 1500, 0},
     {kHeli, 1503, 0},
 };
