@@ -11,8 +11,11 @@
 // of its start speed, wings within 10 degrees of level.  A start the
 // aircraft cannot hold (the tanker's 400 kt at 25,000 ft for the light
 // aircraft, the fighter at 1.2 times a stall speed its wing does not reach)
-// is moved to a speed it holds and says so in one line of "Error.out", and
-// one that holds none at that height says so.  A carburetted engine
+// is moved to a speed it holds and says so in one line of "Error.out"; one
+// that holds none at that height is lowered to the highest it holds (the
+// glider, that holds none anywhere, glides from it) and says so.  A start
+// near the region's edge is trimmed in the frame it flies in, the region
+// moved first.  A carburetted engine
 // throttled back on a low approach in the standard air, where its
 // carburettor would ice, flies with its heat on and gathers no ice.  The
 // helicopter is flown on the finals, at a custom position and on the
@@ -71,7 +74,7 @@ struct Case {
   int code, kind;
   float feet = 0, mach = 0;
   // 1: the start's speed is one the aircraft cannot hold, it starts at one
-  // it holds; 2: it holds none at that height.
+  // it holds; 2: it holds none at that height (it starts lower, or glides).
   int moved = 0;
 };
 
@@ -91,33 +94,31 @@ const Case kMore[] = {
 
 // Starts the aircraft cannot hold: the tanker's 400 kt at 25,000 ft is
 // beyond the twin (it holds a slower speed) and above the ceiling of the
-// trainer and the glider; the formation's speed is beyond the floatplane
-// there; the fighter's wing stalls above the 1.2 times its estimated stall
-// speed of the 10 nm final and the formation.
+// trainer and the floatplane (they start lower) and the glider; the
+// formation's speed is beyond the floatplane there; the fighter's wing
+// stalls above the 1.2 times its estimated stall speed of the 10 nm final
+// and the formation.
 const Case kMoved[] = {
     {kTwin, 1503, 0, 0, 0, 1},   {kTrainer, 1503, 0, 0, 0, 2},  {kFloat, 1500, 0, 0, 0, 1},
     {kGlider, 1503, 0, 0, 0, 2}, {kFighter, 208, 203, 0, 0, 1}, {kFighter, 1500, 0, 0, 0, 1},
+    {kFloat, 1503, 0, 0, 0, 2},
 };
 
-// Starts left out, that do not hold yet: the fighter on its approach to the
-// oil platform, trimmed at 16 degrees of angle of attack, climbs in a slow
-// swing of its path that gains 300 ft in the minute, and near the platform
-// the region moves a tile under it; the floatplane above its ceiling at the
-// tanker sinks 430 ft; on the 3 nm final the floatplane, trimmed, drifts a
-// few hundredths of a degree of sideslip in 25 s, enough for the outer
-// element of its left tailplane to cross the edge of its propeller's
-// slipstream, whose swirl is largest at the edge and nothing past it: the
-// step in the tail's lift (200 N m of pitch, 60 of roll) starts a spiral
-// that reaches 21 degrees of bank by the minute; on the oil platform's
-// approach it spirals to 24 degrees.  The helicopter is not flown in the
-// formation (1.7 times the 50 kt the program takes for a rotor's stall, at
-// 21,000 ft) nor behind the tanker (400 kt at 25,000 ft): both are beyond
-// its ceiling and the tanker's beyond its never-exceed speed, and a
-// helicopter's trim does not move its start's speed.
+// Starts left out, that do not hold yet: on the 3 nm final the floatplane,
+// trimmed, drifts a few hundredths of a degree of sideslip in 25 s, enough
+// for the outer element of its left tailplane to cross the edge of its
+// propeller's slipstream, whose swirl is largest at the edge and nothing
+// past it: the step in the tail's lift (200 N m of pitch, 60 of roll)
+// starts a spiral that reaches 21 degrees of bank by the minute; on the oil
+// platform's approach it spirals to 24 degrees.  The helicopter in the
+// formation (85 kt at 21,000 ft, where its disc stalls) and behind the
+// tanker (400 kt, beyond its never-exceed speed, at 25,000 ft) is moved to
+// a speed its trim holds (42 and 56 kt) and says so, and keeps its height
+// within 120 ft, but its speed wanders 7 and 11 kt in the minute: the
+// trim's short trials judge a rotor by the mean of its swing, and so near
+// its limits the mean hides a slow drift.
 const Case kLeftOut[] = {
-    {kFighter, 1604, 0},
     {kFloat, 208, 202},
-    {kFloat, 1503, 0},
     {kFloat, 1604, 0},
     {kHeli, 1500, 0},
     {kHeli, 1503, 0},
