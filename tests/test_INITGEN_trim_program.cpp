@@ -15,12 +15,12 @@
 // that holds none at that height is lowered to the highest it holds (the
 // glider, that holds none anywhere, glides from it) and says so.  A start
 // near the region's edge is trimmed in the frame it flies in, the region
-// moved first.  A carburetted engine
-// throttled back on a low approach in the standard air, where its
-// carburettor would ice, flies with its heat on and gathers no ice.  The
-// helicopter is flown on the finals, at a custom position and on the
-// approaches to the ships, the rigs and the helipad, its collective found
-// by the trim.  Each aircraft is one test and one run of the program.
+// moved first.  A carburetted engine throttled back on a low approach in
+// the standard air, where its carburettor would ice, flies with its heat
+// on and gathers no ice.  The helicopter is flown on the finals, in the
+// formation, at a custom position and on the approaches to the ships, the
+// rigs and the helipad, its collective found by the trim.  Each aircraft
+// is one test and one run of the program.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -95,13 +95,14 @@ const Case kMore[] = {
 // Starts the aircraft cannot hold: the tanker's 400 kt at 25,000 ft is
 // beyond the twin (it holds a slower speed) and above the ceiling of the
 // trainer and the floatplane (they start lower) and the glider; the
-// formation's speed is beyond the floatplane there; the fighter's wing
+// formation's speed is beyond the floatplane there, and the helicopter's
+// disc stalls at it (85 kt at 21,000 ft); the fighter's wing
 // stalls above the 1.2 times its estimated stall speed of the 10 nm final
 // and the formation.
 const Case kMoved[] = {
     {kTwin, 1503, 0, 0, 0, 1},   {kTrainer, 1503, 0, 0, 0, 2},  {kFloat, 1500, 0, 0, 0, 1},
     {kGlider, 1503, 0, 0, 0, 2}, {kFighter, 208, 203, 0, 0, 1}, {kFighter, 1500, 0, 0, 0, 1},
-    {kFloat, 1503, 0, 0, 0, 2},
+    {kFloat, 1503, 0, 0, 0, 2},  {kHeli, 1500, 0, 0, 0, 1},
 };
 
 // Starts left out, that do not hold yet: on the 3 nm final the floatplane,
@@ -110,17 +111,14 @@ const Case kMoved[] = {
 // propeller's slipstream, whose swirl is largest at the edge and nothing
 // past it: the step in the tail's lift (200 N m of pitch, 60 of roll)
 // starts a spiral that reaches 21 degrees of bank by the minute; on the oil
-// platform's approach it spirals to 24 degrees.  The helicopter in the
-// formation (85 kt at 21,000 ft, where its disc stalls) and behind the
+// platform's approach it spirals to 24 degrees.  The helicopter behind the
 // tanker (400 kt, beyond its never-exceed speed, at 25,000 ft) is moved to
-// a speed its trim holds (42 and 56 kt) and says so, and keeps its height
-// within 120 ft, but its speed wanders 7 and 11 kt in the minute: the
-// trim's short trials judge a rotor by the mean of its swing, and so near
-// its limits the mean hides a slow drift.
+// 37 kt, the nearest speed its trim holds, and says so, but climbs 400 ft
+// in the minute: once let go its rotor's governor opens the throttle past
+// the power the trim flew with.
 const Case kLeftOut[] = {
     {kFloat, 208, 202},
     {kFloat, 1604, 0},
-    {kHeli, 1500, 0},
     {kHeli, 1503, 0},
 };
 

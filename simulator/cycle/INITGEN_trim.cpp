@@ -44,6 +44,7 @@ constexpr float kRollTol = 0.01f;      // degrees a second of roll and yaw rate 
 constexpr float kSlipTol = 0.005f;     // degrees of sideslip at its end
 constexpr float kSpeedTol = 0.01f;     // m/s of airspeed gained over a trial
 constexpr float kTrimLimit = 0.98f;    // the trim wheel short of its stop
+constexpr float kCollMargin = 0.1f;    // and a rotor's collective short of its top by this of its range
 constexpr float kSpeedStep = 1.05f;    // the search for a speed the aircraft can hold
 constexpr int kSpeedTries = 30;
 constexpr float kSpeedCeiling = 2;     // the search goes at most to twice the start's speed
@@ -353,7 +354,10 @@ verdict trim_at(float v, trial& t, residual& out)
     // governed to the collective found.
     settle(v, t);
     out = r = pitch_and_trim(v, t);
-    return level(r) && fabsf(r.speed) < 4 * kSpeedTol ? verdict::held : verdict::too_fast;
+    // A collective at its stop leaves the disc no margin: the trim holds in
+    // the trials' half second but not hands-off for long.
+    const float top = pln[0].max_pitch[0] - kCollMargin * (pln[0].max_pitch[0] - pln[0].min_pitch[0]);
+    return level(r) && fabsf(r.speed) < 4 * kSpeedTol && t.coll < top ? verdict::held : verdict::too_fast;
   }
   float u_prev = u_of(t), s_prev = r.speed;
   bool have_prev = false;
@@ -474,7 +478,8 @@ bool search(float v0, trial& best_t, float& best_v)
   t.thro = powered() ? g_start.ENGN_thro[0] : 0;
   t.gam = powered() ? 0 : -3;
   const acft_struct& a = pln[0];
-  t.coll = a.min_pitch[0] + 0.4f * (a.max_pitch[0] - a.min_pitch[0]);
+  const float coll0 = a.min_pitch[0] + 0.4f * (a.max_pitch[0] - a.min_pitch[0]);
+  t.coll = coll0;
   residual r;
   // A rotor's speeds end at its never-exceed speed: one asked beyond it is
   // not tried, its search begins there.
@@ -492,9 +497,10 @@ bool search(float v0, trial& best_t, float& best_v)
     // on, then the other way should that run out.  Each speed starts from
     // the last trim that flew level, so a guess gone wild at one speed
     // does not carry into the next.
-    // (A rotor's steps wander near its trim without settling: its nearest
-    // goes on.)
-    const trial t0 = rotor() || (!beyond && level(r)) ? t : trial{g_start.the, 0, t.thro, t.gam, 0, 0, 0};
+    // (A rotor's speeds each start from the first guess: its trim at one
+    // that failed leaves its collective and attitude stuck where the disc
+    // stalled.)
+    const trial t0 = !rotor() && !beyond && level(r) ? t : trial{g_start.the, 0, t.thro, t.gam, 0, 0, 0, coll0};
     for (int side = 0; side < 2 && !held; side++) {
       const bool faster = (first == verdict::too_slow) == (side == 0);
       float w = beyond ? w_max * step : v0;
@@ -505,7 +511,7 @@ bool search(float v0, trial& best_t, float& best_v)
         trial tw = good;
         const verdict vd = trim_at(w, tw, r);
         if (!level(r) || r.stall) continue;
-        good = tw;
+        if (!rotor()) good = tw;
         if (vd == verdict::held) {
           held = true;
           best_t = tw;
