@@ -18,9 +18,9 @@
 // moved first.  A carburetted engine throttled back on a low approach in
 // the standard air, where its carburettor would ice, flies with its heat
 // on and gathers no ice.  The helicopter is flown on the finals, in the
-// formation, at a custom position and on the approaches to the ships, the
-// rigs and the helipad, its collective found by the trim.  Each aircraft
-// is one test and one run of the program.
+// formation and behind the tanker, at a custom position and on the
+// approaches to the ships, the rigs and the helipad, its collective found
+// by the trim.  Each aircraft is one test and one run of the program.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -74,7 +74,8 @@ struct Case {
   int code, kind;
   float feet = 0, mach = 0;
   // 1: the start's speed is one the aircraft cannot hold, it starts at one
-  // it holds; 2: it holds none at that height (it starts lower, or glides).
+  // it holds; 2: it holds none at that height and glides from it; 3: it
+  // holds none there and starts lower, at the highest it holds.
   int moved = 0;
 };
 
@@ -93,16 +94,17 @@ const Case kMore[] = {
 };
 
 // Starts the aircraft cannot hold: the tanker's 400 kt at 25,000 ft is
-// beyond the twin (it holds a slower speed) and above the ceiling of the
-// trainer and the floatplane (they start lower) and the glider; the
-// formation's speed is beyond the floatplane there, and the helicopter's
-// disc stalls at it (85 kt at 21,000 ft); the fighter's wing
+// beyond the twin (it holds a slower speed), above the ceiling of the
+// trainer, the floatplane and the helicopter (they start lower; for the
+// helicopter it is beyond its never-exceed speed too) and the glider's;
+// the formation's speed is beyond the floatplane there, and the
+// helicopter's disc stalls at it (85 kt at 21,000 ft); the fighter's wing
 // stalls above the 1.2 times its estimated stall speed of the 10 nm final
 // and the formation.
 const Case kMoved[] = {
-    {kTwin, 1503, 0, 0, 0, 1},   {kTrainer, 1503, 0, 0, 0, 2},  {kFloat, 1500, 0, 0, 0, 1},
+    {kTwin, 1503, 0, 0, 0, 1},   {kTrainer, 1503, 0, 0, 0, 3},  {kFloat, 1500, 0, 0, 0, 1},
     {kGlider, 1503, 0, 0, 0, 2}, {kFighter, 208, 203, 0, 0, 1}, {kFighter, 1500, 0, 0, 0, 1},
-    {kFloat, 1503, 0, 0, 0, 2},  {kHeli, 1500, 0, 0, 0, 1},
+    {kFloat, 1503, 0, 0, 0, 3},  {kHeli, 1500, 0, 0, 0, 1},    {kHeli, 1503, 0, 0, 0, 3},
 };
 
 // Starts left out, that do not hold yet: on the 3 nm final the floatplane,
@@ -111,15 +113,10 @@ const Case kMoved[] = {
 // propeller's slipstream, whose swirl is largest at the edge and nothing
 // past it: the step in the tail's lift (200 N m of pitch, 60 of roll)
 // starts a spiral that reaches 21 degrees of bank by the minute; on the oil
-// platform's approach it spirals to 24 degrees.  The helicopter behind the
-// tanker (400 kt, beyond its never-exceed speed, at 25,000 ft) is moved to
-// 37 kt, the nearest speed its trim holds, and says so, but climbs 400 ft
-// in the minute: once let go its rotor's governor opens the throttle past
-// the power the trim flew with.
+// platform's approach it spirals to 24 degrees.
 const Case kLeftOut[] = {
     {kFloat, 208, 202},
     {kFloat, 1604, 0},
-    {kHeli, 1503, 0},
 };
 
 bool same(const Case& a, const char* acf, int code, int kind)
@@ -148,6 +145,7 @@ struct Result {
   bool placed = false;
   float h0 = 0, v0 = 0, pitch0 = 0, dh = 0, dv = 0, bank = 0;
   float asked = 0;   // m/s the start asked for
+  float below = 0;   // m the start began below the aircraft it was put behind
   float ice = 0;     // the most carburettor ice any engine carried
   float heat = 0;    // engine 0's carburettor heat at the start
   float start_ms = 0;
@@ -229,6 +227,7 @@ void fly(const Case& c)
   r.asked = c.code == 1503 ? flt[1].v : c.code == 1500 ? 1.7f * vs : c.code == 1605 ? 2 * vs : 1.2f * vs;
   if (c.code == 402) r.asked = set.cus_v;
   if (c.code == 1610) r.asked = 600 * kFt;
+  r.below = flt[1].y - f.y;
   r.errors = errors_since(before);
   r.h0 = f.h;
   r.v0 = f.av;
@@ -279,7 +278,11 @@ TEST_P(TrimmedStarts, EveryAirStartHoldsItsHeightSpeedAndWingsForAMinuteHandsOff
     const std::string said = lines_with(r.errors, "cannot hold level flight");
     if (c.moved > 0) {
       EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << r.name << ": " << r.errors;
-      EXPECT_EQ(said.find("at any speed") != std::string::npos, c.moved == 2) << said;
+      EXPECT_EQ(said.find("at any speed") != std::string::npos, c.moved >= 2) << said;
+      if (c.moved == 3) {
+        EXPECT_GT(r.below, 100 * kFt) << r.name << ": lowered to a height it holds";
+        EXPECT_NE(said.find("ft lower"), std::string::npos) << said;
+      }
       EXPECT_GT(fabsf(r.v0 - r.asked), 0.02f * r.asked) << r.name << ": moved to a speed it holds";
     } else {
       EXPECT_EQ(said, "") << r.name;

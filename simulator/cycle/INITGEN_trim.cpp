@@ -44,7 +44,7 @@ constexpr float kRollTol = 0.01f;      // degrees a second of roll and yaw rate 
 constexpr float kSlipTol = 0.005f;     // degrees of sideslip at its end
 constexpr float kSpeedTol = 0.01f;     // m/s of airspeed gained over a trial
 constexpr float kTrimLimit = 0.98f;    // the trim wheel short of its stop
-constexpr float kCollMargin = 0.1f;    // and a rotor's collective short of its top by this of its range
+constexpr float kCollMargin = 0.15f;   // and a rotor's collective short of its top by this of its range
 constexpr float kSpeedStep = 1.05f;    // the search for a speed the aircraft can hold
 constexpr int kSpeedTries = 30;
 constexpr float kSpeedCeiling = 2;     // the search goes at most to twice the start's speed
@@ -354,8 +354,9 @@ verdict trim_at(float v, trial& t, residual& out)
     // governed to the collective found.
     settle(v, t);
     out = r = pitch_and_trim(v, t);
-    // A collective at its stop leaves the disc no margin: the trim holds in
-    // the trials' half second but not hands-off for long.
+    // A collective near its top leaves the disc no margin: the trim holds
+    // in the trials but not hands-off for long (near the ceiling the
+    // governor opens the throttle once let go, and it climbs).
     const float top = pln[0].max_pitch[0] - kCollMargin * (pln[0].max_pitch[0] - pln[0].min_pitch[0]);
     return level(r) && fabsf(r.speed) < 4 * kSpeedTol && t.coll < top ? verdict::held : verdict::too_fast;
   }
