@@ -11,11 +11,14 @@
 // of its start speed, wings within 10 degrees of level.  A start the
 // aircraft cannot hold (the tanker's 400 kt at 25,000 ft for the light
 // aircraft, the fighter at 1.2 times a stall speed its wing does not reach)
-// is moved to a speed it holds and says so in one line of "Error.out", and
-// one that holds none at that height says so.  A carburetted engine
-// throttled back on a low approach in the standard air, where its
-// carburettor would ice, flies with its heat on and gathers no ice.  The
-// helicopter is flown on the finals, at a custom position and on the
+// is moved to a speed it holds and says so in one line of "Error.out"; one
+// that holds none at that height is lowered to the highest it holds (the
+// glider, that holds none anywhere, glides from it) and says so.  A start
+// near the region's edge is trimmed in the frame it flies in, the region
+// moved first.  A carburetted engine throttled back on a low approach in
+// the standard air, where its carburettor would ice, flies with its heat
+// on and gathers no ice.  The helicopter is flown on the finals, in the
+// formation and behind the tanker, at a custom position and on the
 // approaches to the ships, the rigs and the helipad, its collective found
 // by the trim.  Each aircraft is one test and one run of the program.
 #include <gtest/gtest.h>
@@ -71,7 +74,8 @@ struct Case {
   int code, kind;
   float feet = 0, mach = 0;
   // 1: the start's speed is one the aircraft cannot hold, it starts at one
-  // it holds; 2: it holds none at that height.
+  // it holds; 2: it holds none at that height and glides from it; 3: it
+  // holds none there and starts lower, at the highest it holds.
   int moved = 0;
 };
 
@@ -90,29 +94,17 @@ const Case kMore[] = {
 };
 
 // Starts the aircraft cannot hold: the tanker's 400 kt at 25,000 ft is
-// beyond the twin (it holds a slower speed) and above the ceiling of the
-// trainer and the glider; the formation's speed is beyond the floatplane
-// there; the fighter's wing stalls above the 1.2 times its estimated stall
-// speed of the 10 nm final and the formation.
+// beyond the twin (it holds a slower speed), above the ceiling of the
+// trainer, the floatplane and the helicopter (they start lower; for the
+// helicopter it is beyond its never-exceed speed too) and the glider's;
+// the formation's speed is beyond the floatplane there, and the
+// helicopter's disc stalls at it (85 kt at 21,000 ft); the fighter's wing
+// stalls above the 1.2 times its estimated stall speed of the 10 nm final
+// and the formation.
 const Case kMoved[] = {
-    {kTwin, 1503, 0, 0, 0, 1},   {kTrainer, 1503, 0, 0, 0, 2},  {kFloat, 1500, 0, 0, 0, 1},
+    {kTwin, 1503, 0, 0, 0, 1},   {kTrainer, 1503, 0, 0, 0, 3},  {kFloat, 1500, 0, 0, 0, 1},
     {kGlider, 1503, 0, 0, 0, 2}, {kFighter, 208, 203, 0, 0, 1}, {kFighter, 1500, 0, 0, 0, 1},
-};
-
-// Starts left out, that do not hold yet: the fighter on its approach to the
-// oil platform, trimmed at 16 degrees of angle of attack, climbs in a slow
-// swing of its path that gains 300 ft in the minute, and near the platform
-// the region moves a tile under it; the floatplane above its ceiling at the
-// tanker sinks 430 ft.  The helicopter is not flown in the formation (1.7
-// times the 50 kt the program takes for a rotor's stall, at 21,000 ft) nor
-// behind the tanker (400 kt at 25,000 ft): both are beyond its ceiling and
-// the tanker's beyond its never-exceed speed, and a helicopter's trim does
-// not move its start's speed.
-const Case kLeftOut[] = {
-    {kFighter, 1604, 0},
-    {kFloat, 1503, 0},
-    {kHeli, 1500, 0},
-    {kHeli, 1503, 0},
+    {kFloat, 1503, 0, 0, 0, 3},  {kHeli, 1500, 0, 0, 0, 1},    {kHeli, 1503, 0, 0, 0, 3},
 };
 
 bool same(const Case& a, const char* acf, int code, int kind)
@@ -125,11 +117,9 @@ std::vector<Case> cases_of(const char* acf)
   std::vector<Case> out;
   for (const auto& s : kEveryStart) {
     Case c{acf, s[0], s[1]};
-    bool left_out = false;
-    for (const Case& l : kLeftOut) left_out = left_out || same(l, acf, c.code, c.kind);
     for (const Case& m : kMoved)
       if (same(m, acf, c.code, c.kind)) c.moved = m.moved;
-    if (!left_out) out.push_back(c);
+    out.push_back(c);
   }
   for (const Case& c : kMore)
     if (c.acf == acf) out.push_back(c);
@@ -141,6 +131,7 @@ struct Result {
   bool placed = false;
   float h0 = 0, v0 = 0, pitch0 = 0, dh = 0, dv = 0, bank = 0;
   float asked = 0;   // m/s the start asked for
+  float below = 0;   // m the start began below the aircraft it was put behind
   float ice = 0;     // the most carburettor ice any engine carried
   float heat = 0;    // engine 0's carburettor heat at the start
   float start_ms = 0;
@@ -222,6 +213,7 @@ void fly(const Case& c)
   r.asked = c.code == 1503 ? flt[1].v : c.code == 1500 ? 1.7f * vs : c.code == 1605 ? 2 * vs : 1.2f * vs;
   if (c.code == 402) r.asked = set.cus_v;
   if (c.code == 1610) r.asked = 600 * kFt;
+  r.below = flt[1].y - f.y;
   r.errors = errors_since(before);
   r.h0 = f.h;
   r.v0 = f.av;
@@ -272,7 +264,11 @@ TEST_P(TrimmedStarts, EveryAirStartHoldsItsHeightSpeedAndWingsForAMinuteHandsOff
     const std::string said = lines_with(r.errors, "cannot hold level flight");
     if (c.moved > 0) {
       EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << r.name << ": " << r.errors;
-      EXPECT_EQ(said.find("at any speed") != std::string::npos, c.moved == 2) << said;
+      EXPECT_EQ(said.find("at any speed") != std::string::npos, c.moved >= 2) << said;
+      if (c.moved == 3) {
+        EXPECT_GT(r.below, 100 * kFt) << r.name << ": lowered to a height it holds";
+        EXPECT_NE(said.find("ft lower"), std::string::npos) << said;
+      }
       EXPECT_GT(fabsf(r.v0 - r.asked), 0.02f * r.asked) << r.name << ": moved to a speed it holds";
     } else {
       EXPECT_EQ(said, "") << r.name;

@@ -304,6 +304,24 @@ void situation_restore()
   }
 }
 
+// A start inside a shift band of the region's edge moves the region (a
+// tile at a time, as its first frames would), so that a start in the air is
+// trimmed in the frame it is flown in: the frame's up turns at a shift, and
+// a trim found before the turn flies off its path after it.
+void start_in_its_tiles()
+{
+  flit_struct& f = flt[0];
+  for (int k = 0; k < 2; k++) {
+    const float sou = env.lat_sou, wes = env.lon_wes;
+    check_for_shift(f.lat, f.lon);
+    if (env.lat_sou == sou && env.lon_wes == wes) break;
+  }
+  float svx, svy, svz;
+  env.local_y_cg = find_local_y(f.x, f.z, &svx, &svy, &svz, &f.i, &f.j, 0, "init flt min altitude") +
+                   pln[0].h_eqlbm;
+  env.local_y_vp = env.local_y_cg;
+}
+
 }  // namespace
 
 void init_flt_0(int code, int kind)
@@ -494,7 +512,10 @@ void init_flt_0(int code, int kind)
   const bool aloft = f.y - env.local_y_cg > kTrimClearance;
   const bool own_trim = asked == 103 || asked == 106 || asked == 1404 || asked == 1405 || asked == 1505 ||
                         (asked >= 1607 && asked <= 1609);
-  if (aloft && !own_trim && f.v > 1) trim_air_start();
+  if (aloft && !own_trim && f.v > 1) {
+    start_in_its_tiles();
+    trim_air_start();
+  }
   APPLICATION_handlemenu(a.m_max < 100 * con.lbstokgs ? 615 : 600);
   AVPEventHook(4, mnw.elapsed_time, 0, 0, 0);
 }

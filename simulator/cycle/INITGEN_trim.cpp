@@ -4,8 +4,10 @@
 // hold the start speed level, without sideslip, with the pilot's hands off
 // are found by flying the aircraft's own model in short trial flights from
 // the start, put back before each.  A start the aircraft cannot hold
-// (below its stall, beyond what its engines give) is moved to the nearest
-// speed it can hold and said so once in "Error.out".  A carburetted engine
+// (below its stall, beyond what its engines give, beyond a rotor's
+// never-exceed speed) is moved to the nearest speed it can hold and said so
+// once in "Error.out"; one above its ceiling, that holds no speed there, is
+// lowered to the highest height it holds, and said so.  A carburetted engine
 // throttled back into the range where its carburettor ices, in air that
 // ices it, is flown with carburettor heat on, as a pilot flies an approach,
 // and the trim is found again with the power the heat takes.  A
@@ -42,14 +44,23 @@ constexpr float kRollTol = 0.01f;      // degrees a second of roll and yaw rate 
 constexpr float kSlipTol = 0.005f;     // degrees of sideslip at its end
 constexpr float kSpeedTol = 0.01f;     // m/s of airspeed gained over a trial
 constexpr float kTrimLimit = 0.98f;    // the trim wheel short of its stop
+constexpr float kCollMargin = 0.15f;   // and a rotor's collective short of its top by this of its range
 constexpr float kSpeedStep = 1.05f;    // the search for a speed the aircraft can hold
 constexpr int kSpeedTries = 30;
 constexpr float kSpeedCeiling = 2;     // the search goes at most to twice the start's speed
+constexpr float kRotorSpeedStep = 1.15f;  // a rotor's, coarser: each of its trims flies longer
+constexpr float kCeilingStep = 1500;   // ft: the steps down to a height a start holds
+constexpr int kCeilingSteps = 20;
+constexpr int kCeilingHalvings = 3;    // then halved to within 190 ft of the highest
+constexpr float kCeilingFloor = 1000;  // ft above the ground: no lower than this
 
 // The start as the flight start left it, and the same with its engines
 // run up to the throttle being tried.
 flit_struct g_start, g_settled;
 substep_struct g_stp;
+// Metres the start is lowered by: one above its ceiling is moved down to a
+// height it holds.
+float g_lower = 0;
 
 struct trial {
   float the = 0;    // pitch, degrees
@@ -95,11 +106,12 @@ void place(float v, const trial& t)
   stp = g_stp;
   const flit_struct& s = g_start;
   f.double_x = s.double_x;
-  f.double_y = s.double_y;
+  f.double_y = s.double_y - g_lower;
   f.double_z = s.double_z;
   f.x = s.x;
-  f.y = s.y;
+  f.y = s.y - g_lower;
   f.z = s.z;
+  f.h = s.h - g_lower;   // the air's density is taken at it
   for (int k = 0; k < ACF_TANKS; k++) f.m_fuel[k] = s.m_fuel[k];
   f.the = t.the;
   f.psi = s.psi;
@@ -342,7 +354,11 @@ verdict trim_at(float v, trial& t, residual& out)
     // governed to the collective found.
     settle(v, t);
     out = r = pitch_and_trim(v, t);
-    return level(r) && fabsf(r.speed) < 4 * kSpeedTol ? verdict::held : verdict::too_fast;
+    // A collective near its top leaves the disc no margin: the trim holds
+    // in the trials but not hands-off for long (near the ceiling the
+    // governor opens the throttle once let go, and it climbs).
+    const float top = pln[0].max_pitch[0] - kCollMargin * (pln[0].max_pitch[0] - pln[0].min_pitch[0]);
+    return level(r) && fabsf(r.speed) < 4 * kSpeedTol && t.coll < top ? verdict::held : verdict::too_fast;
   }
   float u_prev = u_of(t), s_prev = r.speed;
   bool have_prev = false;
@@ -406,6 +422,53 @@ void exchange_world(world_keep& k, bool keep)
   else set.cycout = k.cycout;
 }
 
+// The trim at speed v at the start's place lowered by `lower` metres;
+// answers whether it holds, t carrying the first guess in and the trim out.
+bool holds_lowered(float lower, float v, trial& t)
+{
+  g_lower = lower;
+  residual r;
+  return trim_at(v, t, r) == verdict::held;
+}
+
+// Lowers the start (g_lower) to the highest height that holds level flight
+// at v, in steps and then by halving the last step; t the trim there.
+// Answers false, the start not lowered, when none above the floor holds.
+bool lower_to_ceiling(float v, trial& t)
+{
+  const float ft = con.fttomtrs, room = g_start.y - env.local_y_cg - kCeilingFloor * ft;
+  float held = -1, failed = 0;
+  trial good = t;
+  for (int k = 1; k <= kCeilingSteps && held < 0; k++) {
+    const float lower = k * kCeilingStep * ft;
+    if (lower > room) break;
+    trial tk = good;
+    if (holds_lowered(lower, v, tk)) {
+      held = lower;
+      good = tk;
+    } else {
+      failed = lower;
+    }
+  }
+  if (held < 0) {
+    g_lower = 0;
+    return false;
+  }
+  for (int k = 0; k < kCeilingHalvings; k++) {
+    const float mid = 0.5f * (held + failed);
+    trial tm = good;
+    if (holds_lowered(mid, v, tm)) {
+      held = mid;
+      good = tm;
+    } else {
+      failed = mid;
+    }
+  }
+  g_lower = held;
+  t = good;
+  return true;
+}
+
 // The trim at the start's speed v0, or failing that at the nearest speed
 // that holds (or comes nearest to holding).  Answers whether one holds.
 bool search(float v0, trial& best_t, float& best_v)
@@ -416,31 +479,40 @@ bool search(float v0, trial& best_t, float& best_v)
   t.thro = powered() ? g_start.ENGN_thro[0] : 0;
   t.gam = powered() ? 0 : -3;
   const acft_struct& a = pln[0];
-  t.coll = a.min_pitch[0] + 0.4f * (a.max_pitch[0] - a.min_pitch[0]);
+  const float coll0 = a.min_pitch[0] + 0.4f * (a.max_pitch[0] - a.min_pitch[0]);
+  t.coll = coll0;
   residual r;
-  const verdict first = trim_at(v0, t, r);
+  // A rotor's speeds end at its never-exceed speed: one asked beyond it is
+  // not tried, its search begins there.
+  const float w_max = rotor() ? a.Vne * con.ktstomsc : kSpeedCeiling * v0;
+  const float w_min = rotor() ? 0.5f * a.est_Vs : a.est_Vs;
+  const float step = rotor() ? kRotorSpeedStep : kSpeedStep;
+  const bool beyond = v0 > w_max;
+  const verdict first = beyond ? verdict::too_fast : trim_at(v0, t, r);
   bool held = first == verdict::held;
   best_t = t;
   best_v = v0;
-  if (rotor()) return held;   // a rotor holds any speed its disc tilts to
-  float best_speed = level(r) && !r.stall ? fabsf(r.speed) : 1e9f;
+  float best_speed = !beyond && level(r) && !r.stall ? fabsf(r.speed) : 1e9f;
   if (!held) {
     // The nearest speed that holds: away from the side the start failed
     // on, then the other way should that run out.  Each speed starts from
     // the last trim that flew level, so a guess gone wild at one speed
     // does not carry into the next.
-    const trial t0 = level(r) ? t : trial{g_start.the, 0, t.thro, t.gam, 0, 0, 0};
+    // (A rotor's speeds each start from the first guess: its trim at one
+    // that failed leaves its collective and attitude stuck where the disc
+    // stalled.)
+    const trial t0 = !rotor() && !beyond && level(r) ? t : trial{g_start.the, 0, t.thro, t.gam, 0, 0, 0, coll0};
     for (int side = 0; side < 2 && !held; side++) {
       const bool faster = (first == verdict::too_slow) == (side == 0);
-      float w = v0;
+      float w = beyond ? w_max * step : v0;
       trial good = t0;
       for (int k = 0; k < kSpeedTries && !held; k++) {
-        w = faster ? w * kSpeedStep : w / kSpeedStep;
-        if (w < pln[0].est_Vs || w > kSpeedCeiling * v0) break;
+        w = faster ? w * step : w / step;
+        if (w < w_min || w > w_max) break;
         trial tw = good;
         const verdict vd = trim_at(w, tw, r);
         if (!level(r) || r.stall) continue;
-        good = tw;
+        if (!rotor()) good = tw;
         if (vd == verdict::held) {
           held = true;
           best_t = tw;
@@ -452,6 +524,13 @@ bool search(float v0, trial& best_t, float& best_v)
         }
       }
     }
+  }
+  if (!held && powered()) {
+    // No speed holds there: the highest height that holds, at the speed
+    // that came nearest (or, none having flown level, one near the least
+    // power a wing or a rotor needs).
+    if (best_speed == 1e9f) best_v = (rotor() ? 1.2f : 1.3f) * a.est_Vs;
+    held = lower_to_ceiling(best_v, best_t);
   }
   return held;
 }
@@ -492,6 +571,8 @@ float trim_air_start()
   g_start = f;
   g_settled = f;
   g_stp = stp;
+  g_lower = 0;
+  const float h0 = f.h;
 
   trial best_t;
   float best_v;
@@ -499,6 +580,7 @@ float trim_air_start()
   settle(best_v, best_t);
   if (heat_icing_carburettors(g_settled)) {
     for (int e = 0; e < ACF_ENGINES; e++) g_start.ENGN_heat[e] = g_settled.ENGN_heat[e];
+    g_lower = 0;
     held = search(v0, best_t, best_v);
   }
 
@@ -506,10 +588,14 @@ float trim_air_start()
   place(best_v, best_t);
   exchange_world(kept, false);
   fullsim1_hands_off_end();
+  f.h = f.h_ind = h0 - g_lower;
   f.v = sqrtf(f.vx * f.vx + f.vy * f.vy + f.vz * f.vz);
   set_vel_flight_restart();
-  if (best_v != v0 && xer) {
-    if (held)
+  if ((best_v != v0 || g_lower > 0) && xer) {
+    if (g_lower > 0)
+      fprintf(xer, "The %s cannot hold level flight at %.0f ft at any speed: it starts %.0f ft lower, at %.0f ft and %.0f kt, the highest it holds.\n",
+              set.plane_name[0], h0 / con.fttomtrs, g_lower / con.fttomtrs, f.h / con.fttomtrs, best_v * con.msctokts);
+    else if (held)
       fprintf(xer, "The %s cannot hold level flight at %.0f kt and %.0f ft: it starts at %.0f kt, the nearest speed it holds.\n",
               set.plane_name[0], v0 * con.msctokts, f.h / con.fttomtrs, best_v * con.msctokts);
     else
