@@ -5,6 +5,8 @@
 # of events) and flown with nobody at the controls.  Writes OUTDIR/NAME.png:
 #   carrier_approach_start   the first frames after the start
 #   carrier_approach_60s     a minute later, still level on its heading
+#   floatplane_platform_start  the floatplane on the oil platform approach
+#   floatplane_platform_60s    a minute later, wings level
 # Runs under Xvfb when no display is set.
 set -euo pipefail
 
@@ -27,3 +29,18 @@ carrier="20 move $loc 759
 
 shot carrier_approach_start 45 "$carrier" 0.02
 shot carrier_approach_60s 3035 "$carrier" 0.02
+
+# The floatplane in the default aircraft's place: a program folder whose
+# default aircraft files are links to the floatplane's.
+float_data=$work/float_data
+link_data "$float_data" Aircraft
+airliner="$float_data/Aircraft/Heavy Metal/Airliner 400"
+mkdir -p "$airliner"
+for f in "$build/data/Aircraft/General Aviation/Floatplane"/Floatplane*; do
+  n=${f##*/}
+  ln -s "$f" "$airliner/Airliner-400${n#Floatplane}"
+done
+platform=${carrier//278 487/278 451}
+data=$float_data
+shot floatplane_platform_start 45 "$platform" 0.02
+shot floatplane_platform_60s 3035 "$platform" 0.02
