@@ -77,10 +77,7 @@ void spawn_puff(float x, float y, float z, float vx, float vy, float vz, float f
 
 void plot_puffs()
 {
-  // Blended over what is there without depth writes: a fragment of no alpha
-  // (the clear texels round a puff) leaves its pixel as it was, so the alpha
-  // test drops it before the software renderer blends and writes it.
-  OGL_setstate(FOG_ON, 1, LIGHT_OFF, ATEST_ON, BLEND_ON, DTEST_ON, DWRITE_OFF);
+  OGL_setstate(FOG_ON, 1, LIGHT_OFF, ATEST_OFF, BLEND_ON, DTEST_ON, DWRITE_OFF);
   bind_if_loaded(143, 1);
   float wx, wy, wz;
   drift(&wx, &wy, &wz);
