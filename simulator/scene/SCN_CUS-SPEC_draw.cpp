@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "FUNCT_local.h"
 #include "INLINE.h"
@@ -161,7 +162,49 @@ void object_lights(int obj, float x, float y, float z, float psi)
   }
 }
 
-void forest_layer(const cell_struct* cells, int n, int step, int L)
+// One placed forest patch: its four corners on the ground and its cell of
+// the forest atlas.
+struct forest_patch {
+  float x[4], z[4], h[4];
+  float st[4][2];
+};
+
+// The forest patches of the frame's cells, placed once for all six layers:
+// the layers differ only in their lift, shadow shift, texture and state.
+int forest_patches(const cell_struct* cells, int n, int step, std::vector<forest_patch>& out)
+{
+  out.clear();
+  for (int c = 0; c < n; c++) {
+    const cell_struct& cl = cells[c];
+    if (cl.airport) continue;
+    const int lu = cl.lu;
+    for (int k = 0; k < spe.for_max[lu] && k < SPEC_FORESTS; k += step) {
+      if (!(cl.r(k) < spe.for_chance[lu][k])) continue;
+      wood_patches[lu]++;
+      const float off = spe.for_offset[lu][k];
+      const float cx = spe.for_rat_x[lu][k] + off * (2 * rand_rat[(unsigned)(cl.i + cl.j + k) % 1000u] - 1);
+      const float cz = spe.for_rat_z[lu][k] + off * (2 * rand_rat[(unsigned)(cl.i + cl.j + k + 1) % 1000u] - 1);
+      float x, y, z;
+      cl.place(cx, cz, &x, &y, &z);
+      const int typ = spe.for_typ[lu][k];
+      const float s0 = (float)(((typ % 2) + 2) % 2) * 0.5f, t0 = (float)(((typ / 2) % 2 + 2) % 2) * 0.5f;
+      const float corner[4][2] = {{x - 100, z + 100}, {x - 100, z - 100}, {x + 100, z - 100}, {x + 100, z + 100}};
+      const float st[4][2] = {{s0, t0}, {s0, t0 + 0.5f}, {s0 + 0.5f, t0 + 0.5f}, {s0 + 0.5f, t0}};
+      forest_patch p;
+      for (int q = 0; q < 4; q++) {
+        p.x[q] = corner[q][0];
+        p.z[q] = corner[q][1];
+        p.h[q] = hs_h(cl.i, cl.j, corner[q][0], corner[q][1]);
+        p.st[q][0] = st[q][0];
+        p.st[q][1] = st[q][1];
+      }
+      out.push_back(p);
+    }
+  }
+  return (int)out.size();
+}
+
+void forest_layer(const std::vector<forest_patch>& patches, int L)
 {
   if (L == 0) {
     OGL_setstate(FOG_ON, 1, LIGHT_OFF, ATEST_OFF, BLEND_ON, DTEST_ON, DWRITE_ON);
@@ -180,28 +223,11 @@ void forest_layer(const cell_struct* cells, int n, int step, int L)
   const float lift = 3.0f * (float)L + 3;
   glBegin(GL_QUADS);
   glNormal3f(0, 1, 0);
-  for (int c = 0; c < n; c++) {
-    const cell_struct& cl = cells[c];
-    if (cl.airport) continue;
-    const int lu = cl.lu;
-    for (int k = 0; k < spe.for_max[lu] && k < SPEC_FORESTS; k += step) {
-      if (!(cl.r(k) < spe.for_chance[lu][k])) continue;
-      if (L == 0) wood_patches[lu]++;
-      const float off = spe.for_offset[lu][k];
-      const float cx = spe.for_rat_x[lu][k] + off * (2 * rand_rat[(unsigned)(cl.i + cl.j + k) % 1000u] - 1);
-      const float cz = spe.for_rat_z[lu][k] + off * (2 * rand_rat[(unsigned)(cl.i + cl.j + k + 1) % 1000u] - 1);
-      float x, y, z;
-      cl.place(cx, cz, &x, &y, &z);
-      const int typ = spe.for_typ[lu][k];
-      const float s0 = (float)(((typ % 2) + 2) % 2) * 0.5f, t0 = (float)(((typ / 2) % 2 + 2) % 2) * 0.5f;
-      const float corner[4][2] = {{x - 100, z + 100}, {x - 100, z - 100}, {x + 100, z - 100}, {x + 100, z + 100}};
-      const float st[4][2] = {{s0, t0}, {s0, t0 + 0.5f}, {s0 + 0.5f, t0 + 0.5f}, {s0 + 0.5f, t0}};
-      for (int q = 0; q < 4; q++) {
-        glTexCoord2fv(st[q]);
-        glVertex3f(corner[q][0] + sx, hs_h(cl.i, cl.j, corner[q][0], corner[q][1]) + lift, corner[q][1] + sz);
-      }
+  for (const forest_patch& p : patches)
+    for (int q = 0; q < 4; q++) {
+      glTexCoord2fv(p.st[q]);
+      glVertex3f(p.x[q] + sx, p.h[q] + lift, p.z[q] + sz);
     }
-  }
   glEnd();
 }
 
@@ -556,7 +582,9 @@ void plot_cus_spec()
     glEnd();
     glEnable(GL_CULL_FACE);
 
-    for (int L = 0; L < FOREST_LAYERS; L++) forest_layer(cells, n, step, L);
+    static std::vector<forest_patch> patches;
+    forest_patches(cells, n, step, patches);
+    for (int L = 0; L < FOREST_LAYERS; L++) forest_layer(patches, L);
     advance_road_cars();
   }
   OGL_poly_offset(0);

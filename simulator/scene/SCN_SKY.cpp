@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "FLTUTIL.h"
 #include "FUNCT_local.h"
@@ -112,18 +113,35 @@ void cirrus_sheet(float y0, int lat_s, int lat_e, int lon_s, int lon_e, float dl
                   float vis2)
 {
   const float ex = con.view_xyz[0], ez = con.view_xyz[2];
+  // A grid row is the upper edge of one strip and the lower edge of the
+  // next: its points are placed once and kept for the next strip.
+  struct point {
+    float x, y, z, alpha;
+  };
+  static std::vector<point> rows[2];
+  const int cols = std::max(lon_e - lon_s, 0);
+  auto place_row = [&](int a, std::vector<point>& row) {
+    row.resize((size_t)cols);
+    for (int o = lon_s; o < lon_e; o++) {
+      point& p = row[(size_t)(o - lon_s)];
+      xyz_with_latlonel(&p.x, &p.y, &p.z, (float)a * dlat, (float)o * dlon, y0);
+      const float d2 = (p.x - ex) * (p.x - ex) + (p.z - ez) * (p.z - ez);
+      p.alpha = vis2 > 0 ? clamp01(1 - d2 / vis2) : 0;
+    }
+  };
+  if (lat_s < lat_e) place_row(lat_s, rows[0]);
   for (int a = lat_s; a < lat_e; a++) {
+    const std::vector<point>& lower = rows[(a - lat_s) % 2];
+    std::vector<point>& upper = rows[(a - lat_s + 1) % 2];
+    place_row(a + 1, upper);
     glBegin(GL_QUAD_STRIP);
     for (int o = lon_s; o < lon_e; o++) {
       for (int k = 0; k < 2; k++) {
-        float x, y, z;
-        xyz_with_latlonel(&x, &y, &z, (float)(a + k) * dlat, (float)o * dlon, y0);
-        const float d2 = (x - ex) * (x - ex) + (z - ez) * (z - ez);
-        const float al = vis2 > 0 ? clamp01(1 - d2 / vis2) : 0;
-        OGL_setcolorRGBA(con.rgb_cloud[0], con.rgb_cloud[1], con.rgb_cloud[2], al, 1);
+        const point& p = (k ? upper : lower)[(size_t)(o - lon_s)];
+        OGL_setcolorRGBA(con.rgb_cloud[0], con.rgb_cloud[1], con.rgb_cloud[2], p.alpha, 1);
         // Columns and rows counted from 1: the texture repeats once a cell.
         glTexCoord2f((float)(o - lon_s + 1), (float)(a - lat_s + 1 + k));
-        glVertex3f(x, y, z);
+        glVertex3f(p.x, p.y, p.z);
       }
     }
     glEnd();
