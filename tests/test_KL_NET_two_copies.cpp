@@ -288,9 +288,12 @@ TEST(TwoCopies, TheFollowerFliesTheLeadersSnapshots)
   printf("start %.7f %.7f %.2f m; leader at the end %.7f %.7f %.2f m; follower %.7f %.7f %.2f m: %.2f m apart\n",
          start.lat, start.lon, start.y, led.lat, led.lon, led.y, followed.lat, followed.lon, followed.y,
          metres_apart(led, followed));
-  // The leader flew away from the start; the follower is where it is.
+  // The leader flew away from the start; the follower is where it is, but
+  // for the leader's last flying frame (its written position lags the one
+  // it sent by that frame: 0.4 m at 50 frames a second, 2.5 m at the 8 a
+  // second a loaded machine may give it).
   EXPECT_GT(metres_apart(led, start), 1000.0);
-  EXPECT_LT(metres_apart(followed, led), 1.0) << led.lat << " " << led.lon << " " << led.y << " / "
+  EXPECT_LT(metres_apart(followed, led), 2.5) << led.lat << " " << led.lon << " " << led.y << " / "
                                                << followed.lat << " " << followed.lon << " " << followed.y;
   if (!HasFailure()) fs::remove_all(d);
 }
