@@ -86,11 +86,13 @@ const int kEveryStart[][2] = {{208, 203}, {208, 202}, {1500, 0}, {1503, 0}, {160
                               {1602, 0},  {1603, 0},  {1604, 0}};
 
 // The custom positions and the shuttle's final approach (flown by the
-// fighter: the data tree has no shuttle).
+// fighter: the data tree has no shuttle).  The airliner low and slow, below
+// its stall speed, is moved up to a speed it holds.
 const Case kMore[] = {
-    {kAirliner, 402, 0, 35000, 0.80f}, {kTanker, 402, 0, 30000, 0.75f},      {kTrainer, 402, 0, 5000, 0.15f},
-    {kTwin, 402, 0, 20000, 0.45f, 1},  {kFloat, 402, 0, 3000, 0.16f},        {kFighter, 402, 0, 25000, 0.8f},
-    {kGlider, 402, 0, 8000, 0.09f},    {kFighter, 1610, 0},                  {kHeli, 402, 0, 3000, 0.09f},
+    {kAirliner, 402, 0, 35000, 0.80f},   {kAirliner, 402, 0, 2953, 0.223f, 1}, {kTanker, 402, 0, 30000, 0.75f},
+    {kTrainer, 402, 0, 5000, 0.15f},     {kTwin, 402, 0, 20000, 0.45f, 1},     {kFloat, 402, 0, 3000, 0.16f},
+    {kFighter, 402, 0, 25000, 0.8f},     {kGlider, 402, 0, 8000, 0.09f},       {kFighter, 1610, 0},
+    {kHeli, 402, 0, 3000, 0.09f},
 };
 
 // Starts the aircraft cannot hold: the tanker's 400 kt at 25,000 ft is

@@ -508,7 +508,8 @@ bool search(float v0, trial& best_t, float& best_v)
       trial good = t0;
       for (int k = 0; k < kSpeedTries && !held; k++) {
         w = faster ? w * step : w / step;
-        if (w < w_min || w > w_max) break;
+        if (w > w_max || (w < w_min && !faster)) break;
+        if (w < w_min) continue;   // a start below the stall: faster, up to it
         trial tw = good;
         const verdict vd = trim_at(w, tw, r);
         if (!level(r) || r.stall) continue;
