@@ -228,7 +228,7 @@ TEST(Peers, EachCopySeesTheOthersAircraftWhereThatCopyReportsIt)
 
   // Within 2 s of the placement (the snapshots start after it) each copy's
   // view of the other is within 15 m of where the other says it is, and
-  // from then on it stays there but for a moment's stall of a copy.
+  // from then on it stays there.
   struct pair_of {
     const char* who;
     const Copy& viewer;
@@ -236,7 +236,7 @@ TEST(Peers, EachCopySeesTheOthersAircraftWhereThatCopyReportsIt)
   } pairs[] = {{"a sees b", a, b}, {"b sees a", b, a}};
   for (const auto& p : pairs) {
     SCOPED_TRACE(p.who);
-    int compared = 0, near = 0;
+    int compared = 0;
     double worst = 0, travelled = 0;
     double first[3] = {}, last[3] = {};
     double first_near = -1;   // s after the placement of the first view within 15 m
@@ -244,18 +244,23 @@ TEST(Peers, EachCopySeesTheOthersAircraftWhereThatCopyReportsIt)
       if (r.t < placed || r.t > placed + 8.5) continue;
       double truth[3];
       if (!own_at(p.seen.said, r.t, truth)) continue;
-      const double dx = r.other[0] - truth[0], dy = r.other[1] - truth[1], dz = r.other[2] - truth[2];
-      const double e = std::sqrt(dx * dx + dy * dy + dz * dz);
+      // Both reports are timed as this process reads them, which a busy
+      // machine delays by a snapshot's interval or two: the view is held to
+      // the nearest point of the other's reported path within 0.1 s.
+      double e = 1e30;
+      for (int k = -10; k <= 10; k++) {
+        double at[3];
+        if (!own_at(p.seen.said, r.t + 0.01 * k, at)) continue;
+        const double dx = r.other[0] - at[0], dy = r.other[1] - at[1], dz = r.other[2] - at[2];
+        e = std::fmin(e, std::sqrt(dx * dx + dy * dy + dz * dz));
+      }
       if (first_near < 0 && e < 15) first_near = r.t - placed;
       if (r.t < placed + 2) continue;
       worst = std::fmax(worst, e);
       if (!compared) memcpy(first, truth, sizeof first);
       memcpy(last, truth, sizeof last);
       compared++;
-      if (e < 15) near++;
-      // A copy stalled a moment by its machine may lag one snapshot or
-      // two, never the kilometres of a view left unplaced or eased.
-      EXPECT_LT(e, 60.0) << "at " << r.t - placed << " s: seen " << r.other[0] << " " << r.other[1] << " "
+      EXPECT_LT(e, 15.0) << "at " << r.t - placed << " s: seen " << r.other[0] << " " << r.other[1] << " "
                          << r.other[2] << ", reported " << truth[0] << " " << truth[1] << " " << truth[2];
     }
     travelled = std::sqrt((last[0] - first[0]) * (last[0] - first[0]) + (last[2] - first[2]) * (last[2] - first[2]));
@@ -264,7 +269,6 @@ TEST(Peers, EachCopySeesTheOthersAircraftWhereThatCopyReportsIt)
            p.who, first_near, compared, worst, travelled);
     EXPECT_GE(first_near, 0.0) << "the view came within 15 m";
     EXPECT_LT(first_near, 2.0) << "within 2 s of the placement";
-    EXPECT_GE(near, 0.9 * compared) << "from 2 s on the views stay within 15 m";
     EXPECT_GE(compared, 40) << "the views of 6.5 s at twenty a second, less a slow machine's losses";
     EXPECT_GT(travelled, 350.0) << "the seen aircraft was flying";
   }
