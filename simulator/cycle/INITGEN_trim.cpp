@@ -439,31 +439,27 @@ bool lower_to_ceiling(float v, trial& t)
   const float ft = con.fttomtrs, room = g_start.y - env.local_y_cg - kCeilingFloor * ft;
   float held = -1, failed = 0;
   trial good = t;
-  for (int k = 1; k <= kCeilingSteps && held < 0; k++) {
-    const float lower = k * kCeilingStep * ft;
-    if (lower > room) break;
-    trial tk = good;
-    if (holds_lowered(lower, v, tk)) {
+  // One height tried, from the last trim that held; it becomes the
+  // highest that holds or the lowest that fails.
+  auto try_at = [&](float lower) {
+    trial tl = good;
+    if (holds_lowered(lower, v, tl)) {
       held = lower;
-      good = tk;
+      good = tl;
     } else {
       failed = lower;
     }
+  };
+  for (int k = 1; k <= kCeilingSteps && held < 0; k++) {
+    const float lower = k * kCeilingStep * ft;
+    if (lower > room) break;
+    try_at(lower);
   }
   if (held < 0) {
     g_lower = 0;
     return false;
   }
-  for (int k = 0; k < kCeilingHalvings; k++) {
-    const float mid = 0.5f * (held + failed);
-    trial tm = good;
-    if (holds_lowered(mid, v, tm)) {
-      held = mid;
-      good = tm;
-    } else {
-      failed = mid;
-    }
-  }
+  for (int k = 0; k < kCeilingHalvings; k++) try_at(0.5f * (held + failed));
   g_lower = held;
   t = good;
   return true;
