@@ -252,7 +252,7 @@ TEST_F(Briefing, PickAndWrite)
        "99\n");
   use_world_database(data, db);
   spit(data / "metar.skf",
-       "KBBB 161350Z 09004KT 10SM 20/10 A3001\n"
+       "KBBB 161350Z 09004KT 10SM SKC 20/10 A3001\n"
        "KDDD 161345Z 27315G21KT 3SM -RA SCT030 BKN050 12/08 A2992\n");
 
   float tx, ty, ix, iy;
