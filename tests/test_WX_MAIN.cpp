@@ -79,12 +79,14 @@ std::string route_script(const char* dep, const char* dst, float tx, float ty, f
   return script;
 }
 
-// The four paragraphs of a briefing file.
+// The paragraphs of a briefing file, each ended by two line breaks; none
+// when anything follows the last of them.
 std::vector<std::string> paragraphs(const std::string& out)
 {
   std::vector<std::string> paras;
   size_t at = 0;
   for (size_t e; (e = out.find("\n\n", at)) != std::string::npos; at = e + 2) paras.push_back(out.substr(at, e - at));
+  if (at != out.size()) paras.clear();
   return paras;
 }
 
@@ -377,33 +379,12 @@ TEST_F(Briefing, PickAndWrite)
   ASSERT_FALSE(lang_before.empty());
   fs::remove(data / "Error.out");
 
-  std::string script;
-  auto click = [&](int frame, float x, float y) {
-    script += std::to_string(frame) + " move " + std::to_string(x) + " " + std::to_string(y) + "\n";
-    script += std::to_string(frame + 1) + " press " + std::to_string(x) + " " + std::to_string(y) + "\n";
-    script += std::to_string(frame + 2) + " release " + std::to_string(x) + " " + std::to_string(y) + "\n";
-  };
-  auto type = [&](int frame, const char* text) {
-    for (int k = 0; text[k]; k++) {
-      script += std::to_string(frame + 2 * k) + " keydown " + std::to_string((int)text[k]) + "\n";
-      script += std::to_string(frame + 2 * k + 1) + " keyup " + std::to_string((int)text[k]) + "\n";
-    }
-  };
-  click(5, 54 + 255, 524 - 147);    // departure: search by identifier
-  type(10, "KDDD");
-  click(20, 449 + 255, 524 - 147);  // destination: search by identifier
-  type(25, "KBBB");
-  click(35, 691, 684);              // the briefing button
-  click(40, tx, ty);                // File ...
-  click(45, ix, iy);                // ... Save Briefing
+  const std::string script = route_script("KDDD", "KBBB", tx, ty, ix, iy);
   ASSERT_EQ(run_exe(55, script), 0) << slurp(data / "Error.out");
 
   const std::string out = slurp(data / "Wxdesk.txt");
   ASSERT_FALSE(out.empty()) << slurp(data / "Error.out");
-  std::vector<std::string> paras;
-  size_t at = 0;
-  for (size_t e; (e = out.find("\n\n", at)) != std::string::npos; at = e + 2) paras.push_back(out.substr(at, e - at));
-  EXPECT_EQ(at, out.size());
+  const std::vector<std::string> paras = paragraphs(out);
   ASSERT_EQ(paras.size(), 4u) << out;
   EXPECT_NE(paras[0].find("planning a flight from Delta Field to Bravo Field. Estimated time of "
                           "departure will be 1415 zulu, at 5000 feet, and requesting a standard."),
