@@ -68,6 +68,22 @@ void wx_clear_state()
   memset(apt_inreg, 0, sizeof apt_inreg);
 }
 
+namespace {
+
+// A damaged airport file is said on screen: which file, what is wrong and
+// what the program does now.  Nothing is ever written to it.
+void airports_damaged(const char* path, const char* what)
+{
+  char next[200];
+  if (apt_wrl_max < 0)
+    snprintf(next, sizeof next, "%s", "Wxdesk goes on without airports: the airport lists stay empty.");
+  else
+    snprintf(next, sizeof next, "Wxdesk goes on with the %d airports read before the damage.", apt_wrl_max + 1);
+  MACIBM_alert(0, "The airport data file is damaged:", path, what, next, 15);
+}
+
+}  // namespace
+
 void wx_read_airports()
 {
   apt_wrl_max = -1;
@@ -75,24 +91,48 @@ void wx_read_airports()
   char path[KL_STR + 16];
   snprintf(path, sizeof path, "%sapt.dat", ear_path);
   inf_use = 0;
-  if (!inf_open(path, 21, 600, 1)) {
+  // A wrong version is a damaged file here, not the end of the program.
+  if (!inf_open(path, 21, 600, 0)) {
     inf_close();
+    if (inf_is_there(path)) {
+      airports_damaged(plat_resolve_case(path).c_str(),
+                       "It is empty, or not an airport data file of version 600.");
+      return;
+    }
     MACIBM_alert(0, "I am unable to access a nav or airport data file!",
                  "The path I am looking at is as follows:", path,
                  "Make sure the file listed above is available in the path listed above!", 15);
     return;
   }
+  // Each record is read whole before it enters the table: a file cut short
+  // or holding a record that cannot be read keeps the airports before it.
   // Runway, tower and start lines before the first airport belong to no
   // airport of the table: they are read and dropped.
+  const char* damage = nullptr;
   for (;;) {
-    const int code = intscan("apt.dat");
+    int code = 0;
+    if (!intscan_quiet(&code)) {
+      damage = "It ends before its closing line \"99\", or holds a record code that cannot be read.";
+      break;
+    }
     if (code == 99) break;
     if (code == 1) {
+      float h;
+      int twr, bld;
+      char id[APT_ID_LEN], name[APT_NAME_LEN];
+      if (!scan_apt_line(&h, &twr, &bld, id, name, nullptr)) {
+        damage = "One of its airport records ends early or holds a value that cannot be read.";
+        break;
+      }
       if (apt_wrl_max >= APT_WRL_CAP - 1)
         MACIBM_alert(0, "Too many airports in apt.dat file!", "", "", "", 16);
       const int a = ++apt_wrl_max;
       if (boot_line_due(a)) boot_line();
-      fio_apt_line(&apt_h[a], &apt_twr[a], &apt_bld[a], apt_id[a], apt_name[a], 1);
+      apt_h[a] = h;
+      apt_twr[a] = twr;
+      apt_bld[a] = bld;
+      memcpy(apt_id[a], id, sizeof id);
+      memcpy(apt_name[a], name, sizeof name);
       if (apt_name[a][0] == '-') apt_name[a][0] = ' ';
       apt_h[a] *= con.fttomtrs;
       apt_lo_ind[a] = rwy_wrl_max + 1;
@@ -104,29 +144,42 @@ void wx_read_airports()
       double disp, blast;
       int rcode;
       char num[RWY_NUM_LEN];
-      if (apt_wrl_max < 0) {
-        fio_rwy_line(&lat, &lon, num, &hdng, &len, &disp, &blast, &width, &rcode, 1);
-        continue;
+      if (!scan_rwy_line(&lat, &lon, num, &hdng, &len, &disp, &blast, &width, &rcode, nullptr)) {
+        damage = "One of its runway records ends early or holds a value that cannot be read.";
+        break;
       }
+      if (apt_wrl_max < 0) continue;
       if (rwy_wrl_max >= RWY_WRL_CAP - 1)
         MACIBM_alert(0, "Too many runways in apt.dat file!", "", "", "", 16);
       const int r = ++rwy_wrl_max;
       if (boot_line_due(r)) boot_line();
-      fio_rwy_line(&rwy_lat[r], &rwy_lon[r], rwy_numstr[r], &rwy_hdng[r], &rwy_len[r],
-                   &rwy_disp[r], &rwy_blast[r], &rwy_width[r], &rwy_code[r], 1);
-      rwy_len[r] *= con.fttomtrs;
-      rwy_width[r] *= con.fttomtrs;
+      rwy_lat[r] = lat;
+      rwy_lon[r] = lon;
+      memcpy(rwy_numstr[r], num, sizeof num);
+      rwy_hdng[r] = hdng;
+      rwy_len[r] = len * con.fttomtrs;
+      rwy_disp[r] = disp;
+      rwy_blast[r] = blast;
+      rwy_width[r] = width * con.fttomtrs;
+      rwy_code[r] = rcode;
       apt_hi_ind[apt_wrl_max] = r;
     } else if (code == 14) {
       float lat, lon, dy;
-      fio_tower_line(&lat, &lon, &dy, 1);
+      if (!scan_tower_line(&lat, &lon, &dy, nullptr)) {
+        damage = "One of its tower records ends early or holds a value that cannot be read.";
+        break;
+      }
     } else if (code == 15) {
       float lat, lon, psi;
-      fio_start_line(&lat, &lon, &psi, 1);
+      if (!scan_start_line(&lat, &lon, &psi, nullptr)) {
+        damage = "One of its start records ends early or holds a value that cannot be read.";
+        break;
+      }
     }
     // Any other code carries no fields: the next number is the next code.
   }
   inf_close();
+  if (damage) airports_damaged(plat_resolve_case(path).c_str(), damage);
 }
 
 void wx_check_weather()

@@ -2,6 +2,7 @@
 // commands, and the composition of the spoken-style weather briefing.
 #pragma once
 
+#include "KL_FILE_metar.h"
 #include "KL_TYPES.h"
 
 // ---------------------------------------------------------------------------
@@ -34,23 +35,12 @@ struct wxdesk_struct {
 };
 extern wxdesk_struct wxd;
 
-// wx_report_struct (global brief_wx): the values the report reader last filled,
-// kept between calls, so a lookup that finds no station describes what the
-// last one found (all zero in a fresh run).  Cleared at start-up.
-struct wx_report_struct {
-  float time;                     // s of the day, universal time; 0 or less: not given
-  int cloud_type[2];              // 0 none, 2 scattered, 3 broken, 4 overcast
-  float cloud_base[2];            // m above sea level
-  float cloud_top[2];             // m
-  float visibility;               // m; 0 or less: not reported
-  int precip_class;               // 1 precipitation, 2 thunderstorms, other: none
-  int precip_level;               // 1 light, 2 moderate, 3 heavy
-  float temperature, dewpoint;    // deg C
-  float wind_dir;                 // deg true; -1 or less: not reported
-  float wind_speed;               // kt; -1 or less: not reported
-  float gust;                     // kt above the wind speed
-  float pressure;                 // inHg; 0 or less: not reported
-};
+// brief_wx: the report of the last lookup.  Each lookup reads its report
+// from a clean slate (read_METAR), so a group the report lacks is "not
+// reported" in the sentence, never a value of the station before it; a
+// lookup that finds no station says so and describes nothing.  Cleared at
+// start-up.
+using wx_report_struct = metar_report;
 extern wx_report_struct brief_wx;
 
 // ---------------------------------------------------------------------------

@@ -101,8 +101,9 @@ int wx_departure_clock(float report_sec)
 
 void describe_weather(char* para, const char* name)
 {
+  const int given = brief_wx.given;
   // Time of the report, hhmm without padding.
-  if (brief_wx.time > 0) {
+  if ((given & METAR_GIVEN_TIME) && brief_wx.time > 0) {
     const long s = (long)brief_wx.time;
     const long h = s / 3600, m = s / 60 - 60 * h;
     put(para, "at ");
@@ -111,8 +112,11 @@ void describe_weather(char* para, const char* name)
   }
   put(para, name);
 
-  // Clouds: each layer's base in feet to the hundred, then its cover.
-  if (brief_wx.cloud_type[0] == 0 && brief_wx.cloud_type[1] == 0) {
+  // Clouds: each layer's base in feet to the hundred, then its cover; a
+  // high scattered layer (code 1) is scattered as well.
+  if (!(given & METAR_GIVEN_CLOUDS)) {
+    put(para, " has skies not reported, ");
+  } else if (brief_wx.cloud_type[0] == 0 && brief_wx.cloud_type[1] == 0) {
     put(para, " is reporting clear skies, ");
   } else {
     put(para, " is reporting skies ");
@@ -122,14 +126,14 @@ void describe_weather(char* para, const char* name)
       if (ft < 0) ft = 0;
       if (ft > 9.9e9) ft = 9.9e9;
       put_int(para, (long long)ft);
-      if (brief_wx.cloud_type[k] == 2) put(para, " scattered, ");
+      if (brief_wx.cloud_type[k] == 1 || brief_wx.cloud_type[k] == 2) put(para, " scattered, ");
       if (brief_wx.cloud_type[k] == 3) put(para, " broken, ");
       if (brief_wx.cloud_type[k] == 4) put(para, " overcast, ");
     }
   }
 
   // Visibility in nautical miles, then the weather.
-  if (brief_wx.visibility <= 0) {
+  if (!(given & METAR_GIVEN_VIS) || brief_wx.visibility < 0) {
     put(para, "visibility not reported. ");
   } else {
     const float v = brief_wx.visibility * con.mtrstonm;
@@ -146,17 +150,16 @@ void describe_weather(char* para, const char* name)
       put_int(para, intround(v));
       put(para, " miles");
     }
+    // The intensity words, then the kind, one space between pieces.
     const int level = brief_wx.precip_level;
     if (brief_wx.precip_class == 2) {
-      if (level == 1) put(para, " in light ");
-      if (level == 2) put(para, " in ");
-      if (level == 3) put(para, " in severe ");
-      put(para, "thunderstorms. ");
+      put(para, level == 1 ? " in light" : level == 3 ? " in severe" : " in");
+      put(para, " thunderstorms. ");
     } else if (brief_wx.precip_class == 1) {
-      if (level == 1) put(para, " in light ");
-      if (level == 2) put(para, " in moderate ");
-      if (level == 3) put(para, " in heavy ");
-      put(para, brief_wx.temperature > 0 ? " rain. " : " snow. ");
+      put(para, level == 1 ? " in light" : level == 2 ? " in moderate" : level == 3 ? " in heavy" : " in");
+      // A report without a temperature says nothing of rain or snow.
+      if (!(given & METAR_GIVEN_TEMP)) put(para, " precipitation. ");
+      else put(para, brief_wx.temperature > 0 ? " rain. " : " snow. ");
     } else {
       put(para, v < 7 ? " in haze. " : ". ");
     }
@@ -165,13 +168,19 @@ void describe_weather(char* para, const char* name)
   // Temperature and wind, with one lead-in draw for both.
   const int n = draw(5);
   put(para, kTempLead[n]);
-  put(para, "Temperature ");
-  put_int(para, (long long)brief_wx.temperature);
-  put(para, " C, dewpoint ");
-  put_int(para, (long long)brief_wx.dewpoint);
-  put(para, " C. ");
+  if (given & METAR_GIVEN_TEMP) {
+    put(para, "Temperature ");
+    put_int(para, (long long)brief_wx.temperature);
+    put(para, " C, dewpoint ");
+    put_int(para, (long long)brief_wx.dewpoint);
+    put(para, " C. ");
+  } else {
+    put(para, "Temperature and dewpoint not reported. ");
+  }
   put(para, kWindLead[n]);
-  if (brief_wx.wind_dir > -1 && brief_wx.wind_speed > -1) {
+  if (!(given & METAR_GIVEN_WIND) || brief_wx.wind_dir <= -1 || brief_wx.wind_speed <= -1) {
+    put(para, "Wind not reported, ");
+  } else {
     if (brief_wx.wind_speed < 2) {
       put(para, "Wind calm, ");
     } else if (brief_wx.wind_speed < 5) {
@@ -190,7 +199,7 @@ void describe_weather(char* para, const char* name)
   }
 
   // Pressure in hundredths of an inch.
-  if (brief_wx.pressure > 0) {
+  if ((given & METAR_GIVEN_PRESS) && brief_wx.pressure > 0) {
     put(para, "barometric pressure ");
     put_int(para, intround(brief_wx.pressure * 100.0f));
     put(para, ". ");
@@ -201,9 +210,8 @@ void describe_weather(char* para, const char* name)
 
 void describe_METAR(float lat, float lon, char* para, int which)
 {
-  const int a = get_METAR(lat, lon, &brief_wx.time, brief_wx.cloud_type, brief_wx.cloud_base, brief_wx.cloud_top,
-                          &brief_wx.visibility, &brief_wx.precip_class, &brief_wx.precip_level, &brief_wx.temperature,
-                          &brief_wx.dewpoint, &brief_wx.wind_dir, &brief_wx.wind_speed, &brief_wx.gust, &brief_wx.pressure);
+  // Each report from a clean slate: nothing of the station before it stays.
+  const int a = read_METAR(lat, lon, &brief_wx);
   // The reader answers -1 for no station; airport 0 is a station like any.
   const char* name = airport_ok(a) ? apt_name[a]
                                    : airport_name(which == 0 ? wxd.dep_apt : wxd.dst_apt);

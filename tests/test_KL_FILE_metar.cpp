@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "KL_FILE.h"
+#include "KL_FILE_metar.h"
 #include "KL_TYPES.h"
 #include "KL_TYPES_world.h"
 #include "Kl_MNW.h"
@@ -662,6 +663,106 @@ TEST_F(Reports, RefusedGroupsAreNamedOnce)
     EXPECT_EQ(text.find(bad, at + 1), std::string::npos) << bad;
   }
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3) << text;
+}
+
+// Each report read on its own starts from a clean slate: a report of KBFI
+// that lacks a group (or whose group is refused, or whose line is cut
+// inside it) gives that group as not reported, whatever KSEA's full report
+// read just before gave.  The weather feed's reading of the same report
+// keeps the value it had for that group, and takes the rest.
+TEST_F(Reports, EachReportFromACleanSlateAndTheFeedKeepsWhatIsMissing)
+{
+  xer = fopen((dir / "Error.out").c_str(), "w");
+  ASSERT_NE(xer, nullptr);
+  const std::string sea_full = "KSEA 121853Z 18012G20KT 3SM -RA BKN025 OVC040 12/08 A2992\n";
+  struct row {
+    const char* what;
+    const char* bfi;    // KBFI's report
+    int lacking;        // the METAR_GIVEN_* bit it does not give
+  };
+  const row rows[] = {
+      {"no time", "KBFI 27006KT 10SM FEW030 05/M01 A3010", METAR_GIVEN_TIME},
+      {"time outside the day", "KBFI 999999Z 27006KT 10SM FEW030 05/M01 A3010", METAR_GIVEN_TIME},
+      {"hour 24", "KBFI 122400Z 27006KT 10SM FEW030 05/M01 A3010", METAR_GIVEN_TIME},
+      {"no wind", "KBFI 121855Z 10SM FEW030 05/M01 A3010", METAR_GIVEN_WIND},
+      {"wind refused", "KBFI 121855Z 270300KT 10SM FEW030 05/M01 A3010", METAR_GIVEN_WIND},
+      {"no visibility", "KBFI 121855Z 27006KT FEW030 05/M01 A3010", METAR_GIVEN_VIS},
+      {"no clouds", "KBFI 121855Z 27006KT 10SM 05/M01 A3010", METAR_GIVEN_CLOUDS},
+      {"no temperature", "KBFI 121855Z 27006KT 10SM FEW030 A3010", METAR_GIVEN_TEMP},
+      {"temperature refused", "KBFI 121855Z 27006KT 10SM FEW030 75/M01 A3010", METAR_GIVEN_TEMP},
+      {"no pressure", "KBFI 121855Z 27006KT 10SM FEW030 05/M01", METAR_GIVEN_PRESS},
+      {"pressure refused", "KBFI 121855Z 27006KT 10SM FEW030 05/M01 A4012", METAR_GIVEN_PRESS},
+      {"cut in the pressure", "KBFI 121855Z 27006KT 10SM FEW030 05/M01 A30", METAR_GIVEN_PRESS},
+      {"cut in the temperature", "KBFI 121855Z 27006KT 10SM FEW030 05/", METAR_GIVEN_TEMP | METAR_GIVEN_PRESS},
+  };
+  const int all = METAR_GIVEN_TIME | METAR_GIVEN_WIND | METAR_GIVEN_VIS | METAR_GIVEN_CLOUDS | METAR_GIVEN_TEMP |
+                  METAR_GIVEN_PRESS;
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    write(sea_full + r.bfi + "\n");
+    metar_report m;
+    ASSERT_EQ(read_METAR(47.45f, -122.31f, &m), sea);
+    ASSERT_EQ(m.given, all);
+    ASSERT_EQ(read_METAR(47.53f, -122.30f, &m), bfi);
+    EXPECT_EQ(m.given, all & ~r.lacking);
+    if (r.lacking & METAR_GIVEN_TIME) EXPECT_EQ(m.time, 0);
+    else EXPECT_FLOAT_EQ(m.time, 18 * 3600 + 55 * 60);
+    if (r.lacking & METAR_GIVEN_WIND) {
+      EXPECT_EQ(m.wind_dir, -1);
+      EXPECT_EQ(m.wind_speed, -1);
+      EXPECT_EQ(m.gust, 0);
+    } else {
+      EXPECT_FLOAT_EQ(m.wind_dir, 270);
+      EXPECT_FLOAT_EQ(m.wind_speed, 6);
+    }
+    if (r.lacking & METAR_GIVEN_VIS) EXPECT_EQ(m.visibility, 0);
+    else EXPECT_NEAR(m.visibility, 10 * kMile, 1);
+    EXPECT_EQ(m.cloud_type[0], (r.lacking & METAR_GIVEN_CLOUDS) ? 0 : 2);
+    EXPECT_EQ(m.cloud_type[1], 0);
+    EXPECT_EQ(m.precip_class, 0);
+    if (r.lacking & METAR_GIVEN_TEMP) {
+      EXPECT_EQ(m.temperature, 0);
+      EXPECT_EQ(m.dewpoint, 0);
+    } else {
+      EXPECT_NEAR(m.temperature, 5 + 2 * 6 / 0.3048f / 1000, 1e-3f);
+      EXPECT_FLOAT_EQ(m.dewpoint, -1);
+    }
+    if (r.lacking & METAR_GIVEN_PRESS) EXPECT_EQ(m.pressure, 0);
+    else EXPECT_NEAR(m.pressure, 30.10f, 1e-4f);
+
+    // The feed: KSEA's values stand where KBFI's report has none.
+    wx w = near_sea();
+    ASSERT_EQ(w.got, sea);
+    w.got = get_METAR(47.53f, -122.30f, &w.time, w.type, w.base, w.top, &w.vis, &w.pclass, &w.plevel, &w.temp,
+                      &w.dewp, &w.dir, &w.spd, &w.gust, &w.press);
+    ASSERT_EQ(w.got, bfi);
+    EXPECT_FLOAT_EQ(w.time, (r.lacking & METAR_GIVEN_TIME) ? 67980 : 18 * 3600 + 55 * 60);
+    EXPECT_FLOAT_EQ(w.spd, (r.lacking & METAR_GIVEN_WIND) ? 12 : 6);
+    EXPECT_FLOAT_EQ(w.gust, (r.lacking & METAR_GIVEN_WIND) ? 8 : 0);
+    EXPECT_NEAR(w.vis, (r.lacking & METAR_GIVEN_VIS) ? 3 * kMile : 10 * kMile, 1);
+    EXPECT_FLOAT_EQ(w.dewp, (r.lacking & METAR_GIVEN_TEMP) ? 8 : -1);
+    EXPECT_NEAR(w.press, (r.lacking & METAR_GIVEN_PRESS) ? 29.92f : 30.10f, 1e-4f);
+    // Clouds and precipitation are always the report's own.
+    EXPECT_EQ(w.type[0], (r.lacking & METAR_GIVEN_CLOUDS) ? 0 : 2);
+    EXPECT_EQ(w.pclass, 0);
+  }
+  fclose(xer);
+  xer = nullptr;
+  const std::string said = slurp(dir / "Error.out");
+  EXPECT_NE(said.find("\"999999Z\" of KBFI"), std::string::npos) << said;
+  EXPECT_NE(said.find("\"122400Z\" of KBFI"), std::string::npos) << said;
+}
+
+// A clear-sky group gives the clouds as reported and none.
+TEST_F(Reports, ClearSkyGroupsReportTheClouds)
+{
+  for (const char* g : {"SKC", "CLR", "NSC", "NCD", "CAVOK"}) {
+    write(std::string("KSEA 121853Z 18012KT 10SM ") + g + " 12/08 A2992\n");
+    metar_report m;
+    ASSERT_EQ(read_METAR(47.45f, -122.31f, &m), sea) << g;
+    EXPECT_TRUE(m.given & METAR_GIVEN_CLOUDS) << g;
+    EXPECT_EQ(m.cloud_type[0], 0) << g;
+  }
 }
 
 }  // namespace

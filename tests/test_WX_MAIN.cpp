@@ -4,10 +4,12 @@
 // composes a briefing and saves it into the program folder.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,119 @@ std::string airport_file(int n, int runways)
     }
   }
   return s + "99\n";
+}
+
+// The script that picks the departure and destination by their identifiers,
+// asks for the briefing and saves it with File > Save Briefing (the menu
+// title at (tx, ty), its item at (ix, iy)).
+std::string route_script(const char* dep, const char* dst, float tx, float ty, float ix, float iy)
+{
+  std::string script;
+  auto click = [&](int frame, float x, float y) {
+    script += std::to_string(frame) + " move " + std::to_string(x) + " " + std::to_string(y) + "\n";
+    script += std::to_string(frame + 1) + " press " + std::to_string(x) + " " + std::to_string(y) + "\n";
+    script += std::to_string(frame + 2) + " release " + std::to_string(x) + " " + std::to_string(y) + "\n";
+  };
+  auto type = [&](int frame, const char* text) {
+    for (int k = 0; text[k]; k++) {
+      script += std::to_string(frame + 2 * k) + " keydown " + std::to_string((int)text[k]) + "\n";
+      script += std::to_string(frame + 2 * k + 1) + " keyup " + std::to_string((int)text[k]) + "\n";
+    }
+  };
+  click(5, 54 + 255, 524 - 147);    // departure: search by identifier
+  type(10, dep);
+  click(20, 449 + 255, 524 - 147);  // destination: search by identifier
+  type(25, dst);
+  click(35, 691, 684);              // the briefing button
+  click(40, tx, ty);                // File ...
+  click(45, ix, iy);                // ... Save Briefing
+  return script;
+}
+
+// The paragraphs of a briefing file, each ended by two line breaks; none
+// when anything follows the last of them.
+std::vector<std::string> paragraphs(const std::string& out)
+{
+  std::vector<std::string> paras;
+  size_t at = 0;
+  for (size_t e; (e = out.find("\n\n", at)) != std::string::npos; at = e + 2) paras.push_back(out.substr(at, e - at));
+  if (at != out.size()) paras.clear();
+  return paras;
+}
+
+// What a briefing must say of a routine report of the forms the shipped
+// file uses (time, wind in knots, whole statute miles, FEW/SCT/BKN/OVC
+// layers or a clear sky, tt/dd with M for minus, an altimeter group), for
+// a station `elev_ft` high: the pieces of its sentence, worked out here from
+// the report's own groups.
+std::vector<std::string> said_of(const std::string& line, float elev_ft)
+{
+  std::vector<std::string> g, says;
+  std::istringstream in(line);
+  for (std::string w; in >> w && w != "RMK";) g.push_back(w);
+  std::string clouds;
+  int covers = 0;
+  for (size_t k = 2; k < g.size(); k++) {
+    const std::string& w = g[k];
+    char buf[200];
+    if (w.size() == 7 && w[6] == 'Z') {
+      snprintf(buf, sizeof buf, "at %d zulu, ", atoi(w.substr(2, 4).c_str()));
+      says.push_back(buf);
+    } else if (w.size() >= 7 && w.compare(w.size() - 2, 2, "KT") == 0) {
+      const int dir = atoi(w.substr(0, 3).c_str()), spd = atoi(w.substr(3, 2).c_str());
+      EXPECT_GE(spd, 5) << w;
+      const size_t gust = w.find('G');
+      snprintf(buf, sizeof buf, "Wind %d at %d", (int)std::lround(dir / 10.0) * 10, spd);
+      std::string s = buf;
+      if (gust != std::string::npos) s += " gust " + std::to_string(atoi(w.substr(gust + 1, 2).c_str()));
+      says.push_back(s + ", ");
+    } else if (w.size() > 2 && w.compare(w.size() - 2, 2, "SM") == 0) {
+      const double nm = atoi(w.c_str()) * 1609.344 / 1852.0;
+      snprintf(buf, sizeof buf, "visibility %d miles", (int)std::lround(nm));
+      says.push_back(buf);
+    } else if (w == "SKC" || w == "CLR") {
+      clouds = " is reporting clear skies, ";
+    } else if (w.size() == 6 && (w.rfind("FEW", 0) == 0 || w.rfind("SCT", 0) == 0 || w.rfind("BKN", 0) == 0 ||
+                                  w.rfind("OVC", 0) == 0)) {
+      if (covers++ >= 2) continue;
+      const double ft = std::lround((elev_ft + 100.0 * atoi(w.substr(3).c_str())) / 100.0) * 100.0;
+      const char* cover = w[0] == 'B' ? " broken, " : w[0] == 'O' ? " overcast, " : " scattered, ";
+      clouds += (clouds.empty() ? " is reporting skies " : "") + std::to_string((long)ft) + cover;
+    } else if (w.find('/') != std::string::npos) {
+      const size_t slash = w.find('/');
+      auto deg = [](const std::string& t) { return t[0] == 'M' ? -atoi(t.c_str() + 1) : atoi(t.c_str()); };
+      const int t = (int)(deg(w.substr(0, slash)) + 2.0 * elev_ft / 1000.0), d = deg(w.substr(slash + 1));
+      snprintf(buf, sizeof buf, "Temperature %d C, dewpoint %d C. ", t, d);
+      says.push_back(buf);
+    } else if (w.size() == 5 && w[0] == 'A') {
+      says.push_back("barometric pressure " + std::to_string(atoi(w.c_str() + 1)) + ". ");
+    }
+  }
+  says.push_back(g[1]);   // the station, replaced by its name below
+  says.push_back(clouds);
+  return says;
+}
+
+// The report of `station` in a weather file, and the elevation of the
+// airport in an airport file.
+std::string report_of(const std::string& file, const std::string& station)
+{
+  std::istringstream in(file);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("METAR " + station + " ", 0) == 0) return line;
+  return "";
+}
+float elevation_of(const std::string& apt, const std::string& station)
+{
+  std::istringstream in(apt);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream f(line);
+    std::string code, id;
+    float elev;
+    int twr, bld;
+    if (f >> code >> elev >> twr >> bld >> id && code == "1" && id == station) return elev;
+  }
+  return NAN;
 }
 
 class Briefing : public ::testing::Test {
@@ -252,7 +367,7 @@ TEST_F(Briefing, PickAndWrite)
        "99\n");
   use_world_database(data, db);
   spit(data / "metar.skf",
-       "KBBB 161350Z 09004KT 10SM 20/10 A3001\n"
+       "KBBB 161350Z 09004KT 10SM SKC 20/10 A3001\n"
        "KDDD 161345Z 27315G21KT 3SM -RA SCT030 BKN050 12/08 A2992\n");
 
   float tx, ty, ix, iy;
@@ -264,33 +379,12 @@ TEST_F(Briefing, PickAndWrite)
   ASSERT_FALSE(lang_before.empty());
   fs::remove(data / "Error.out");
 
-  std::string script;
-  auto click = [&](int frame, float x, float y) {
-    script += std::to_string(frame) + " move " + std::to_string(x) + " " + std::to_string(y) + "\n";
-    script += std::to_string(frame + 1) + " press " + std::to_string(x) + " " + std::to_string(y) + "\n";
-    script += std::to_string(frame + 2) + " release " + std::to_string(x) + " " + std::to_string(y) + "\n";
-  };
-  auto type = [&](int frame, const char* text) {
-    for (int k = 0; text[k]; k++) {
-      script += std::to_string(frame + 2 * k) + " keydown " + std::to_string((int)text[k]) + "\n";
-      script += std::to_string(frame + 2 * k + 1) + " keyup " + std::to_string((int)text[k]) + "\n";
-    }
-  };
-  click(5, 54 + 255, 524 - 147);    // departure: search by identifier
-  type(10, "KDDD");
-  click(20, 449 + 255, 524 - 147);  // destination: search by identifier
-  type(25, "KBBB");
-  click(35, 691, 684);              // the briefing button
-  click(40, tx, ty);                // File ...
-  click(45, ix, iy);                // ... Save Briefing
+  const std::string script = route_script("KDDD", "KBBB", tx, ty, ix, iy);
   ASSERT_EQ(run_exe(55, script), 0) << slurp(data / "Error.out");
 
   const std::string out = slurp(data / "Wxdesk.txt");
   ASSERT_FALSE(out.empty()) << slurp(data / "Error.out");
-  std::vector<std::string> paras;
-  size_t at = 0;
-  for (size_t e; (e = out.find("\n\n", at)) != std::string::npos; at = e + 2) paras.push_back(out.substr(at, e - at));
-  EXPECT_EQ(at, out.size());
+  const std::vector<std::string> paras = paragraphs(out);
   ASSERT_EQ(paras.size(), 4u) << out;
   EXPECT_NE(paras[0].find("planning a flight from Delta Field to Bravo Field. Estimated time of "
                           "departure will be 1415 zulu, at 5000 feet, and requesting a standard."),
@@ -343,11 +437,15 @@ TEST_F(Briefing, ADamagedWeatherFileIsNamedAndLeftAsItWas)
     else spit(metar, c.bytes);
     ASSERT_EQ(run_exe(30, script), 0) << slurp(data / "Error.out");
     const std::string said = slurp(data / "Error.out");
-    if (c.at_start) EXPECT_NE(said.find(c.at_start + metar.string() + "\n"), std::string::npos) << said;
+    if (c.at_start) {
+      EXPECT_NE(said.find(c.at_start + metar.string() + "\n"), std::string::npos) << said;
+    }
     EXPECT_NE(said.find("I found no weather report to brief from in this weather file!\n" + metar.string() + "\n"),
               std::string::npos) << said.substr(0, 2000);
     EXPECT_EQ(fs::exists(metar), !c.gone);
-    if (!c.gone) EXPECT_TRUE(slurp(metar) == c.bytes) << "left as it was";
+    if (!c.gone) {
+      EXPECT_TRUE(slurp(metar) == c.bytes) << "left as it was";
+    }
     const std::string out = slurp(data / "Wxdesk.txt");
     EXPECT_NE(out.find("has no weather report to give"), std::string::npos) << out;
   }
@@ -377,6 +475,119 @@ TEST_F(Briefing, AFailedWriteIsAnAlertAndKeepsTheEarlierFile)
   snprintf(app_path, sizeof app_path, "%s/missing/", folder.string().c_str());
   EXPECT_EQ(wx_write_briefing_file(), 0);
   EXPECT_FALSE(fs::exists(folder / "missing"));
+}
+
+// The default data as shipped: the San Bernardino to Palm Springs briefing
+// gives each airport its own report from the shipped weather file -- its
+// time, wind, visibility, clouds, temperature and pressure -- and the middle
+// of the route the report of a third station.
+TEST_F(Briefing, TheDefaultRouteBriefsEachAirportsOwnWeather)
+{
+  const fs::path shipped = fs::path(AV_DATA_DIR) / "metar.skf";
+  ASSERT_TRUE(fs::exists(shipped)) << "the build ships no weather file";
+  fs::create_symlink(shipped, data / "metar.skf");
+  float tx, ty, ix, iy;
+  save_item_place(&tx, &ty, &ix, &iy);
+  ASSERT_GT(ix, 0);
+  ASSERT_EQ(run_exe(55, route_script("KSBD", "KPSP", tx, ty, ix, iy)), 0) << slurp(data / "Error.out");
+
+  const std::vector<std::string> paras = paragraphs(slurp(data / "Wxdesk.txt"));
+  ASSERT_EQ(paras.size(), 4u) << slurp(data / "Error.out");
+  EXPECT_NE(paras[0].find("planning a flight from San Bernardino Intl to Palm Springs Intl. "), std::string::npos)
+      << paras[0];
+  const std::string reports = slurp(shipped);
+  const std::string apt = slurp(fs::path(AV_DATA_DIR) / "Resources/Earth nav data/apt.dat");
+  const struct { const char* station; const char* name; int para; } ends[] = {
+      {"KSBD", "San Bernardino Intl", 1}, {"KPSP", "Palm Springs Intl", 3}};
+  for (const auto& e : ends) {
+    SCOPED_TRACE(e.station);
+    const std::string line = report_of(reports, e.station);
+    ASSERT_FALSE(line.empty()) << "no report of " << e.station << " in the shipped file";
+    std::vector<std::string> says = said_of(line, elevation_of(apt, e.station));
+    const std::string clouds = says.back();
+    says.pop_back();
+    says.pop_back();   // the station
+    ASSERT_FALSE(clouds.empty()) << line;
+    says.push_back(std::string(e.name) + clouds);
+    ASSERT_EQ(says.size(), 6u) << line;   // time, wind, visibility, temperature, pressure, clouds
+    const std::string& p = paras[e.para];
+    for (const std::string& s : says) EXPECT_NE(p.find(s), std::string::npos) << "\"" << s << "\" not in: " << p;
+    EXPECT_EQ(p.find("not reported"), std::string::npos) << p;
+  }
+  // The two ends' reports differ, so neither sentence could pass with the
+  // other's values; the middle of the route names neither end.
+  EXPECT_NE(said_of(report_of(reports, "KSBD"), 0), said_of(report_of(reports, "KPSP"), 0));
+  EXPECT_EQ(paras[2].find("San Bernardino Intl"), std::string::npos) << paras[2];
+  EXPECT_EQ(paras[2].find("Palm Springs Intl"), std::string::npos) << paras[2];
+  EXPECT_NE(paras[2].find(" zulu, "), std::string::npos) << paras[2];
+  EXPECT_EQ(slurp(data / "Error.out").find("I found no weather report"), std::string::npos);
+}
+
+// A damaged airport file (empty, noise, of another version, cut inside a
+// record or before its end) or weather file: an alert naming the file and
+// what happens next, the program runs on to its last frame and saves its
+// briefing, and the damaged file is left as it was.
+TEST_F(Briefing, DamagedAirportAndWeatherFilesAreNamedAndTheProgramRuns)
+{
+  const std::string sound_apt = slurp(fs::path(AV_DATA_DIR) / "Resources/Earth nav data/apt.dat");
+  const std::string sound_wx = slurp(fs::path(AV_DATA_DIR) / "metar.skf");
+  ASSERT_GT(sound_apt.size(), 2000u);
+  ASSERT_FALSE(sound_wx.empty());
+  std::string random(6000, 0);
+  noise(random.data(), random.size(), 5);
+  // Cut inside the runway line of an airport in the middle of the file.
+  const size_t mid = sound_apt.find("\n10 ", sound_apt.size() / 2) + 20;
+  // Cut before the closing "99" line.
+  const std::string no_end = sound_apt.substr(0, sound_apt.rfind("99"));
+  std::string other_version = sound_apt;
+  other_version.replace(other_version.find("600"), 3, "610");
+  const std::string apt_lead = "The airport data file is damaged:\n" +
+                               (data / "Resources/Earth nav data/apt.dat").string() + "\n";
+  const std::string wx_lead = "I found no weather report to brief from in this weather file!\n" +
+                              (data / "metar.skf").string() + "\n";
+  const char* none = "Wxdesk goes on without airports: the airport lists stay empty.";
+  const struct {
+    const char* what;
+    std::string apt, wx;
+    std::string alert;   // the alert's first lines
+    const char* next;    // its line of what happens next (airport file only)
+  } rows[] = {
+      {"empty airport file", "", sound_wx, apt_lead + "It is empty, or not an airport data file of version 600.\n", none},
+      {"airport file of noise", random, sound_wx, apt_lead + "It is empty, or not an airport data file of version 600.\n", none},
+      {"airport file of another version", other_version, sound_wx,
+       apt_lead + "It is empty, or not an airport data file of version 600.\n", none},
+      {"airport file cut inside a record", sound_apt.substr(0, mid), sound_wx,
+       apt_lead + "One of its runway records ends early or holds a value that cannot be read.\n",
+       "Wxdesk goes on with the "},
+      {"airport file cut before its end", no_end, sound_wx,
+       apt_lead + "It ends before its closing line \"99\", or holds a record code that cannot be read.\n",
+       "Wxdesk goes on with the "},
+      {"weather file of noise", sound_apt, random, wx_lead, nullptr},
+      {"empty weather file", sound_apt, "", wx_lead, nullptr},
+  };
+  spit(db / "apt.dat", sound_apt);
+  use_world_database(data, db);   // the program's "apt.dat" is the one in db
+  spit(data / "metar.skf", sound_wx);
+  float tx, ty, ix, iy;
+  save_item_place(&tx, &ty, &ix, &iy);
+  ASSERT_GT(ix, 0);
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    spit(db / "apt.dat", r.apt);
+    spit(data / "metar.skf", r.wx);
+    fs::remove(data / "Wxdesk.txt");
+    ASSERT_EQ(run_exe(55, route_script("KSBD", "KPSP", tx, ty, ix, iy)), 0) << slurp(data / "Error.out");
+    const std::string said = slurp(data / "Error.out");
+    const size_t at = said.find(r.alert);
+    EXPECT_NE(at, std::string::npos) << said.substr(0, 3000);
+    if (r.next && at != std::string::npos) {
+      EXPECT_EQ(said.compare(at + r.alert.size(), strlen(r.next), r.next), 0) << said.substr(at, 400);
+    }
+    // Running on: the save at the script's end wrote the briefing.
+    EXPECT_EQ(paragraphs(slurp(data / "Wxdesk.txt")).size(), 4u);
+    EXPECT_TRUE(slurp(db / "apt.dat") == r.apt) << "the airport file is left as it was";
+    EXPECT_TRUE(slurp(data / "metar.skf") == r.wx) << "the weather file is left as it was";
+  }
 }
 
 }  // namespace

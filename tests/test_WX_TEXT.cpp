@@ -80,6 +80,8 @@ void plain_report()
   brief_wx.temperature = 15;
   brief_wx.dewpoint = 5;
   brief_wx.pressure = 29.92f;
+  brief_wx.given = METAR_GIVEN_TIME | METAR_GIVEN_WIND | METAR_GIVEN_VIS | METAR_GIVEN_CLOUDS | METAR_GIVEN_TEMP |
+                   METAR_GIVEN_PRESS;
 }
 
 TEST_F(BriefingText, PhrasesOfTheWeatherSentence)
@@ -103,35 +105,48 @@ TEST_F(BriefingText, PhrasesOfTheWeatherSentence)
        }, {" is reporting skies 900 broken, visibility"}, {}},
       {"cover code 1", [] {
          brief_wx.cloud_type[0] = 1, brief_wx.cloud_base[0] = 2000 * con.fttomtrs;
-       }, {" is reporting skies 2000visibility"}, {}},
+       }, {" is reporting skies 2000 scattered, visibility"}, {}},
+      {"clouds not given", [] { brief_wx.given &= ~METAR_GIVEN_CLOUDS; },
+       {"Alpha Field has skies not reported, visibility 10 miles. "}, {"clear"}},
       {"quarter mile", [] { brief_wx.visibility = 0.25f * con.nmtomtrs; }, {"visibility only one-quarter mile in haze. "}, {}},
       {"half mile", [] { brief_wx.visibility = 0.5f * con.nmtomtrs; }, {"visibility about a half-mile"}, {}},
       {"three quarters", [] { brief_wx.visibility = 0.7f * con.nmtomtrs; }, {"visibility three-quarters"}, {}},
       {"one mile", [] { brief_wx.visibility = 1.0f * con.nmtomtrs; }, {"visibility one mile"}, {}},
       {"1.1 miles", [] { brief_wx.visibility = 1.1001f * con.nmtomtrs; }, {"visibility 1 miles in haze. "}, {}},
       {"six and a half", [] { brief_wx.visibility = 6.5f * con.nmtomtrs; }, {"visibility 7 miles in haze. "}, {}},
-      {"not reported", [] { brief_wx.visibility = 0; brief_wx.precip_class = 1; brief_wx.precip_level = 3; },
-       {"clear skies, visibility not reported. "}, {"rain", "snow", "haze"}},
+      {"not reported", [] { brief_wx.given &= ~METAR_GIVEN_VIS; brief_wx.precip_class = 1; brief_wx.precip_level = 3; },
+       {"clear skies, visibility not reported. "}, {"rain", "snow", "haze", "miles"}},
+      {"reported as nil", [] { brief_wx.visibility = 0; }, {"visibility only one-quarter mile in haze. "}, {}},
       {"light rain", [] { brief_wx.precip_class = 1, brief_wx.precip_level = 1, brief_wx.temperature = 0.5f; },
-       {"visibility 10 miles in light  rain. "}, {}},
+       {"visibility 10 miles in light rain. "}, {}},
       {"heavy snow at 0 C", [] { brief_wx.precip_class = 1, brief_wx.precip_level = 3, brief_wx.temperature = 0; },
-       {"visibility 10 miles in heavy  snow. "}, {"rain"}},
+       {"visibility 10 miles in heavy snow. "}, {"rain"}},
       {"rain of no intensity", [] { brief_wx.precip_class = 1, brief_wx.precip_level = 0; },
-       {"visibility 10 miles rain. "}, {}},
+       {"visibility 10 miles in rain. "}, {}},
+      {"rain without a temperature", [] {
+         brief_wx.precip_class = 1, brief_wx.precip_level = 2, brief_wx.given &= ~METAR_GIVEN_TEMP;
+       }, {"visibility 10 miles in moderate precipitation. "}, {"rain", "snow"}},
+      {"light storms", [] { brief_wx.precip_class = 2, brief_wx.precip_level = 1; },
+       {"visibility 10 miles in light thunderstorms. "}, {}},
       {"severe storms", [] { brief_wx.precip_class = 2, brief_wx.precip_level = 3; },
        {"visibility 10 miles in severe thunderstorms. "}, {}},
       {"storms", [] { brief_wx.precip_class = 2, brief_wx.precip_level = 2; },
        {"visibility 10 miles in thunderstorms. "}, {}},
       {"cold", [] { brief_wx.temperature = -3.7f, brief_wx.dewpoint = -9.2f; },
        {"Temperature -3 C, dewpoint -9 C. "}, {}},
+      {"temperature not given", [] { brief_wx.given &= ~METAR_GIVEN_TEMP; },
+       {"Temperature and dewpoint not reported. "}, {" C, ", "Temperature 0", "Temperature 15"}},
       {"light wind", [] { brief_wx.wind_dir = 270, brief_wx.wind_speed = 4; }, {"Wind light and variable, barometric"}, {}},
       {"calm", [] { brief_wx.wind_dir = 90, brief_wx.wind_speed = 1.5f; }, {"Wind calm, barometric"}, {}},
       {"gusts", [] { brief_wx.wind_dir = 273, brief_wx.wind_speed = 12, brief_wx.gust = 6; },
        {"Wind 270 at 12 gust 18, barometric"}, {}},
       {"wind rounds up", [] { brief_wx.wind_dir = 355, brief_wx.wind_speed = 25.9f; }, {"Wind 360 at 25, "}, {"gust"}},
-      {"wind unknown", [] { brief_wx.wind_dir = -1, brief_wx.wind_speed = 10; }, {}, {"Wind"}},
+      {"wind unknown", [] { brief_wx.wind_dir = -1, brief_wx.wind_speed = 10; }, {"Wind not reported, barometric"}, {" at "}},
+      {"wind not given", [] { brief_wx.given &= ~METAR_GIVEN_WIND; }, {"Wind not reported, barometric"}, {" at ", "calm"}},
       {"pressure", [] { brief_wx.pressure = 30.015f; }, {"barometric pressure 3002. "}, {}},
       {"no pressure", [] { brief_wx.pressure = 0; }, {"barometric pressure not reported."}, {}},
+      {"pressure not given", [] { brief_wx.given &= ~METAR_GIVEN_PRESS; }, {"barometric pressure not reported."}, {"2992"}},
+      {"time not given", [] { brief_wx.time = 3600; brief_wx.given &= ~METAR_GIVEN_TIME; }, {}, {"zulu"}},
   };
   for (const row& r : rows) {
     plain_report();
@@ -257,14 +272,14 @@ TEST_F(BriefingText, SentencesFromTheReportFile)
 {
   spit(dir / "metar.skf",
        "KAAA 161345Z 27315G21KT 3SM -RA SCT030 BKN050 12/08 A2992\n"
-       "KBBB 161350Z 09004KT 10SM 20/10 A3001\n"
+       "KBBB 161350Z 09004KT 10SM SKC 20/10 A3001\n"
        "KCCC 161355Z 18008KT 1/4SM FG OVC002 05/05 A2980\n");
   wxd.dep_apt = 0;
   wxd.dst_apt = 1;
   build_briefing();
   const std::string dep = wxd.para_dep, mid = wxd.para_enroute, dst = wxd.para_dest;
   EXPECT_NE(dep.find("at 1345 zulu, Alpha Field is reporting skies 3000 scattered, 5000 broken, "
-                     "visibility 3 miles in light  rain. "), std::string::npos) << dep;
+                     "visibility 3 miles in light rain. "), std::string::npos) << dep;
   EXPECT_NE(dep.find("Temperature 12 C, dewpoint 8 C. "), std::string::npos) << dep;
   EXPECT_NE(dep.find("Wind 270 at 15 gust 21, barometric pressure 2992. "), std::string::npos) << dep;
   // The middle of the route (34.5, -117) is as near to both; the earlier line wins.
@@ -282,6 +297,59 @@ TEST_F(BriefingText, SentencesFromTheReportFile)
                                            "visibility only one-quarter mile in haze. "),
             std::string::npos) << wxd.para_dep;
   EXPECT_NE(std::string(wxd.para_intro).find("departure will be 1425 zulu"), std::string::npos);
+}
+
+// Each sentence describes its own station's report only: a report that
+// lacks a group (or whose group is refused, or that is cut inside it), read
+// right after another station's full report, says "not reported" for that
+// group and never shows the other station's value.
+TEST_F(BriefingText, AGroupAReportLacksIsNotReportedNeverAnotherStations)
+{
+  // Alpha Field's full report, every value of it unlike Bravo Field's.
+  const std::string alpha = "KAAA 161345Z 13017KT 4SM BKN007 OVC013 31/22 A2963\n";
+  struct row {
+    const char* what;
+    const char* bravo;
+    const char* says;                       // in Bravo Field's sentence
+    std::vector<const char*> never;         // Alpha Field's values
+  };
+  const std::vector<row> rows = {
+      {"no time", "KBBB 04006KT 10SM FEW040 09/M02 A3018", "Bravo Field is reporting skies 4000 scattered, ",
+       {"zulu", "1345"}},
+      {"time outside the day", "KBBB 999999Z 04006KT 10SM FEW040 09/M02 A3018",
+       "Bravo Field is reporting skies 4000 scattered, ",
+       {"zulu", "1345", "10039"}},
+      {"no wind", "KBBB 161350Z 10SM FEW040 09/M02 A3018", "Wind not reported, ", {"Wind 130", " at 17"}},
+      {"wind refused", "KBBB 161350Z 040300KT 10SM FEW040 09/M02 A3018", "Wind not reported, ",
+       {"Wind 130", " at 17", " at 300"}},
+      {"no visibility", "KBBB 161350Z 04006KT FEW040 09/M02 A3018", "visibility not reported. ", {"3 miles"}},
+      {"no clouds", "KBBB 161350Z 04006KT 10SM 09/M02 A3018", "Bravo Field has skies not reported, ",
+       {"700 broken", "1300 overcast", "clear"}},
+      {"no temperature", "KBBB 161350Z 04006KT 10SM FEW040 A3018", "Temperature and dewpoint not reported. ",
+       {"Temperature 31", "dewpoint 22", "Temperature 0"}},
+      {"temperature refused", "KBBB 161350Z 04006KT 10SM FEW040 75/M02 A3018",
+       "Temperature and dewpoint not reported. ", {"Temperature 31", "dewpoint 22", "Temperature 75"}},
+      {"no pressure", "KBBB 161350Z 04006KT 10SM FEW040 09/M02", "barometric pressure not reported.", {"2963"}},
+      {"pressure refused", "KBBB 161350Z 04006KT 10SM FEW040 09/M02 A5018", "barometric pressure not reported.",
+       {"2963", "5018"}},
+      {"cut in the temperature", "KBBB 161350Z 04006KT 10SM FEW040 09/", "Temperature and dewpoint not reported. ",
+       {"Temperature 31", "dewpoint 22", "2963"}},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    spit(dir / "metar.skf", alpha + r.bravo + "\n");
+    char first[WX_PARA] = "", second[WX_PARA] = "";
+    describe_METAR(34.0f, -117.0f, first, 0);
+    describe_METAR(35.0f, -117.0f, second, 1);
+    // Alpha Field's own sentence has all of its values.
+    for (const char* v : {"at 1345 zulu, Alpha Field is reporting skies 700 broken, 1300 overcast, visibility 3 miles",
+                          "Temperature 31 C, dewpoint 22 C. ", "Wind 130 at 17, ", "barometric pressure 2963. "})
+      EXPECT_NE(std::string(first).find(v), std::string::npos) << first;
+    const std::string s = second;
+    EXPECT_NE(s.find("Bravo Field"), std::string::npos) << s;
+    EXPECT_NE(s.find(r.says), std::string::npos) << s;
+    for (const char* v : r.never) EXPECT_EQ(s.find(v), std::string::npos) << v << " in: " << s;
+  }
 }
 
 // Over many seeds every lead-in comes from its table, all of each table
@@ -310,13 +378,13 @@ TEST_F(BriefingText, LeadInsStayInTheirTables)
   std::set<int> seen_dep, seen_mid, seen_dst, seen_n;
   wxd.dep_apt = 0;
   wxd.dst_apt = 2;
-  // Reports for every airport without a pressure group: the pressure is
-  // the value left from before, set here.
-  spit(dir / "metar.skf", "KAAA 161345Z 27010KT 10SM 12/08\nKBBB 161350Z 09004KT 10SM 20/10\n"
+  // The departure's report has a pressure group, the destination's none;
+  // the middle of the route is as near KAAA as KCCC, and the earlier line
+  // wins.
+  spit(dir / "metar.skf", "KAAA 161345Z 27010KT 10SM 12/08 A2992\nKBBB 161350Z 09004KT 10SM 20/10\n"
                           "KCCC 161355Z 18008KT 10SM 05/05\n");
   for (unsigned seed = 1; seed <= 10000; seed++) {
     plat_srand15(seed);
-    brief_wx.pressure = (seed % 2) ? 29.92f : 0;
     build_briefing();
     const std::string d = wxd.para_dep, m = wxd.para_enroute, t = wxd.para_dest;
     const int a = lead(d, dep), b = lead(m, mid), c = lead(t, dst);
@@ -324,7 +392,10 @@ TEST_F(BriefingText, LeadInsStayInTheirTables)
     ASSERT_GE(b, 0) << m;
     ASSERT_GE(c, 0) << t;
     seen_dep.insert(a), seen_mid.insert(b), seen_dst.insert(c);
-    for (const std::string& s : {d, m, t}) {
+    const std::string* paras[3] = {&d, &m, &t};
+    for (int k = 0; k < 3; k++) {
+      const std::string& s = *paras[k];
+      const bool from_kaaa = k < 2;
       const size_t at = s.find("Temperature ");
       ASSERT_NE(at, std::string::npos) << s;
       int n = -1;
@@ -334,7 +405,7 @@ TEST_F(BriefingText, LeadInsStayInTheirTables)
       const size_t w = s.find(" C. ", s.find("dewpoint", at)) + 4;
       ASSERT_EQ(s.compare(w, wind[n].size(), wind[n]), 0) << s;
       seen_n.insert(n);
-      const std::string end = (seed % 2) ? "barometric pressure 2992. " : "barometric pressure not reported.";
+      const std::string end = from_kaaa ? "barometric pressure 2992. " : "barometric pressure not reported.";
       ASSERT_EQ(s.compare(s.size() - end.size(), end.size(), end), 0) << s;
     }
     const std::string intro = wxd.para_intro;

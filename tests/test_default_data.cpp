@@ -837,7 +837,7 @@ TEST(DefaultData, SettingsListsHoldAnOptionForEveryValueTheirFieldTakes)
 TEST(DefaultData, GeneratorsRepeatByteForByte)
 {
   std::vector<std::string> manifest = lines(slurp(DATA + "../tools/generators.txt"));
-  ASSERT_EQ(manifest.size(), 11u);
+  ASSERT_EQ(manifest.size(), 12u);
   fs::path tmp = fs::temp_directory_path() / ("av_gen_" + std::to_string(getpid()));
   int run = 0;
   for (const std::string& line : manifest) {

@@ -17,6 +17,7 @@
 
 #include "INLINE.h"
 #include "KL_FILE.h"
+#include "KL_FILE_metar.h"
 #include "KL_TYPES.h"
 #include "KL_TYPES_world.h"
 #include "Kl_MNW.h"
@@ -316,10 +317,36 @@ static int metar_outcome = METAR_MISSING;
 
 int metar_last_outcome() { return metar_outcome; }
 
-int get_METAR(float lat, float lon, float* time, int* cloud_type, float* cloud_base, float* cloud_top,
-              float* visibility, int* precip_class, int* precip_level, float* temperature, float* dewpoint,
-              float* wind_dir, float* wind_speed, float* gust, float* pressure)
+namespace {
+
+// The clean slate of one report: every result "not reported".
+void clean_slate(metar_report* r)
 {
+  memset(r, 0, sizeof *r);
+  for (int k = 0; k < 2; k++) r->cloud_base[k] = 99999.0f * con.fttomtrs;
+  r->wind_dir = -1;
+  r->wind_speed = -1;
+}
+
+// A day-and-time group "ddhhmmZ" of a day 1..31, an hour 0..23 and a
+// minute 0..59: its seconds after midnight.  -1 for a group of that shape
+// outside the day, -2 for a group of another shape.
+int time_group(const group& G)
+{
+  if (!(G.n == 7 && G.at(6) == 'Z' && all_digits(G, 0, 6))) return -2;
+  const int day = digits_value(G, 0, 2), h = digits_value(G, 2, 4), m = digits_value(G, 4, 6);
+  if (day < 1 || day > 31 || h > 23 || m > 59) return -1;
+  return 3600 * h + 60 * m;
+}
+
+// The groups that say the sky holds no cloud of concern.
+bool is_clear_sky(const group& G) { return G.is("SKC") || G.is("CLR") || G.is("NSC") || G.is("NCD"); }
+
+}  // namespace
+
+int read_METAR(float lat, float lon, metar_report* r)
+{
+  clean_slate(r);
   char path[KL_STR + 16];
   snprintf(path, sizeof path, "%smetar.skf", app_path);
   set_dir_chars(path);
@@ -366,13 +393,6 @@ int get_METAR(float lat, float lon, float* time, int* cloud_type, float* cloud_b
   metar_outcome = METAR_FOUND;
 
   const float elev = apt_h[best_apt];   // m
-  for (int k = 0; k < 2; k++) {
-    cloud_type[k] = 0;
-    cloud_base[k] = 99999.0f * con.fttomtrs;
-    cloud_top[k] = 0;
-  }
-  *precip_class = 0;
-  *precip_level = 0;
 
   group g[kMaxGroups];
   int ng = 0;
@@ -402,8 +422,13 @@ int get_METAR(float lat, float lon, float* time, int* cloud_type, float* cloud_b
     const group& G = g[k];
     if (ends_observation(G)) break;
 
-    if (G.n == 7 && G.at(6) == 'Z')
-      *time = (float)(36000 * dig(G.at(2)) + 3600 * dig(G.at(3)) + 600 * dig(G.at(4)) + 60 * dig(G.at(5)));
+    const int seconds = time_group(G);
+    if (seconds == -1) refuse(station, G);
+    if (seconds >= 0) {
+      r->time = (float)seconds;
+      r->given |= METAR_GIVEN_TIME;
+    }
+    if (seconds != -2) continue;
 
     // A wind group, even one with its values unknown ("/////KT"), is where
     // a metric visibility may follow.
@@ -413,9 +438,10 @@ int get_METAR(float lat, float lon, float* time, int* cloud_type, float* cloud_b
       if (w.dir > 360 || w.speed > kMaxWind || w.gust > kMaxWind || (w.has_gust && w.gust < w.speed)) {
         refuse(station, G);
       } else {
-        *wind_dir = w.variable ? (float)rand15() * 360.0f / 32767.0f : (float)w.dir;
-        *wind_speed = w.speed;
-        *gust = w.has_gust ? w.gust - w.speed : 0;
+        r->wind_dir = w.variable ? (float)rand15() * 360.0f / 32767.0f : (float)w.dir;
+        r->wind_speed = w.speed;
+        r->gust = w.has_gust ? w.gust - w.speed : 0;
+        r->given |= METAR_GIVEN_WIND;
       }
       continue;
     }
@@ -426,8 +452,13 @@ int get_METAR(float lat, float lon, float* time, int* cloud_type, float* cloud_b
 
     // Visibility.
     if (G.is("CAVOK")) {
-      *visibility = kTenKm;
+      r->visibility = kTenKm;
+      r->given |= METAR_GIVEN_VIS | METAR_GIVEN_CLOUDS;
       nlow = 0;   // and no cloud of concern
+      continue;
+    }
+    if (is_clear_sky(G)) {
+      r->given |= METAR_GIVEN_CLOUDS;
       continue;
     }
     float miles = 0;
@@ -435,29 +466,33 @@ int get_METAR(float lat, float lon, float* time, int* cloud_type, float* cloud_b
       // A whole number of miles written before a fraction: "1 1/2SM".
       if (k > first && is_fraction_sm(G) && g[k - 1].n <= 2 && all_digits(g[k - 1], 0, g[k - 1].n))
         miles += (float)atoi(std::string(g[k - 1].s, g[k - 1].n).c_str());
-      *visibility = miles * sm_m;
+      r->visibility = miles * sm_m;
+      r->given |= METAR_GIVEN_VIS;
       continue;
     }
     if (G.is("9999") || G.is("9999NDV")) {
-      *visibility = kTenKm;
+      r->visibility = kTenKm;
+      r->given |= METAR_GIVEN_VIS;
       continue;
     }
     const bool metres_place = k == wind_group + 1 || k == dirvar_group + 1;
     const bool before_fraction = k + 1 < ng && is_fraction_sm(g[k + 1]);
     if (metres_place && !before_fraction && G.n > 0 && G.n < 5 && all_digits(G, 0, G.n)) {
-      *visibility = (float)atoi(std::string(G.s, G.n).c_str());
+      r->visibility = (float)atoi(std::string(G.s, G.n).c_str());
+      r->given |= METAR_GIVEN_VIS;
       continue;
     }
     if (metres_place && G.is_len(7) && all_digits(G, 0, 4) && G.ends("NDV")) {
-      *visibility = (float)atoi(std::string(G.s, 4).c_str());
+      r->visibility = (float)atoi(std::string(G.s, 4).c_str());
+      r->given |= METAR_GIVEN_VIS;
       continue;
     }
 
     // Weather: anywhere in the observation; a value is only ever raised.
     int wclass = 0, wlevel = 0;
     if (read_weather(G, &wclass, &wlevel)) {
-      if (*precip_class < wclass) *precip_class = wclass;
-      if (*precip_level < wlevel) *precip_level = wlevel;
+      if (r->precip_class < wclass) r->precip_class = wclass;
+      if (r->precip_level < wlevel) r->precip_level = wlevel;
       continue;
     }
 
@@ -465,6 +500,7 @@ int get_METAR(float lat, float lon, float* time, int* cloud_type, float* cloud_b
     const int cloud = read_cloud(G, &c);
     if (cloud < 0) refuse(station, G);
     if (cloud > 0) {
+      r->given |= METAR_GIVEN_CLOUDS;
       c.base = elev + c.base_ft * con.fttomtrs;
       // Keep the two lowest layers, lowest first.
       if (nlow < 2) low[nlow++] = c;
@@ -485,8 +521,12 @@ int get_METAR(float lat, float lon, float* time, int* cloud_type, float* cloud_b
         inhg = (float)hpa * 29.92f / 1013.25f;
         ok = hpa >= kMinHpa && hpa <= kMaxHpa;
       }
-      if (ok) *pressure = inhg;
-      else refuse(station, G);
+      if (ok) {
+        r->pressure = inhg;
+        r->given |= METAR_GIVEN_PRESS;
+      } else {
+        refuse(station, G);
+      }
       continue;
     }
 
@@ -504,8 +544,9 @@ int get_METAR(float lat, float lon, float* time, int* cloud_type, float* cloud_b
           if (t < kMinTempC || t > kMaxTempC || d < kMinTempC || d > t) {
             refuse(station, G);
           } else {
-            *temperature = (float)t + 2.0f * elev * con.mtrstoft / 1000.0f;
-            *dewpoint = (float)d;
+            r->temperature = (float)t + 2.0f * elev * con.mtrstoft / 1000.0f;
+            r->dewpoint = (float)d;
+            r->given |= METAR_GIVEN_TEMP;
           }
         }
       }
@@ -513,9 +554,42 @@ int get_METAR(float lat, float lon, float* time, int* cloud_type, float* cloud_b
   }
 
   for (int k = 0; k < nlow; k++) {
-    cloud_base[k] = low[k].base;
-    cloud_top[k] = low[k].base + 1000.0f;
-    cloud_type[k] = (low[k].type == 2 && low[k].base > 3000.0f) ? 1 : low[k].type;
+    r->cloud_base[k] = low[k].base;
+    r->cloud_top[k] = low[k].base + 1000.0f;
+    r->cloud_type[k] = (low[k].type == 2 && low[k].base > 3000.0f) ? 1 : low[k].type;
   }
   return best_apt;
+}
+
+// The weather feed's reading: the clouds and precipitation are the
+// report's, every other result keeps its value where the report gives
+// nothing for it, so a report that lacks a group leaves the weather the
+// simulation already has.
+int get_METAR(float lat, float lon, float* time, int* cloud_type, float* cloud_base, float* cloud_top,
+              float* visibility, int* precip_class, int* precip_level, float* temperature, float* dewpoint,
+              float* wind_dir, float* wind_speed, float* gust, float* pressure)
+{
+  metar_report r;
+  const int a = read_METAR(lat, lon, &r);
+  if (a < 0) return a;
+  for (int k = 0; k < 2; k++) {
+    cloud_type[k] = r.cloud_type[k];
+    cloud_base[k] = r.cloud_base[k];
+    cloud_top[k] = r.cloud_top[k];
+  }
+  *precip_class = r.precip_class;
+  *precip_level = r.precip_level;
+  if (r.given & METAR_GIVEN_TIME) *time = r.time;
+  if (r.given & METAR_GIVEN_VIS) *visibility = r.visibility;
+  if (r.given & METAR_GIVEN_TEMP) {
+    *temperature = r.temperature;
+    *dewpoint = r.dewpoint;
+  }
+  if (r.given & METAR_GIVEN_WIND) {
+    *wind_dir = r.wind_dir;
+    *wind_speed = r.wind_speed;
+    *gust = r.gust;
+  }
+  if (r.given & METAR_GIVEN_PRESS) *pressure = r.pressure;
+  return a;
 }
