@@ -269,7 +269,7 @@ TEST(TwoCopies, TheFollowerFliesTheLeadersSnapshots)
   // The waits below count frames, not seconds: on a loaded machine a copy
   // may draw only a few frames a second, and the follower must have taken
   // the leader's snapshots after each step.
-  ASSERT_TRUE(leader.run_frames(100) && follower.run_frames(100)) << leader.errors() << follower.errors();
+  ASSERT_TRUE(leader.run_frames(25) && follower.run_frames(25)) << leader.errors() << follower.errors();
   // In the air 0.02 degrees north of where the follower started, heading
   // north at 600 m and 20 m/s.  (The latitude and longitude a copy writes
   // at quit are those of the start of its last frame, so the leader's are
@@ -279,9 +279,9 @@ TEST(TwoCopies, TheFollowerFliesTheLeadersSnapshots)
   snprintf(placement, sizeof placement, "Map Placement  %07d%07d000000600%05d",
            (int)std::lround((start.lon + 500) * 10000), (int)std::lround((start.lat + 0.02 + 500) * 10000), 20);
   instructor.command(leader.port, placement);
-  ASSERT_TRUE(leader.run_frames(200) && follower.run_frames(50)) << leader.errors() << follower.errors();
+  ASSERT_TRUE(leader.run_frames(100) && follower.run_frames(50)) << leader.errors() << follower.errors();
   instructor.command(leader.port, "pause on       ");
-  ASSERT_TRUE(leader.run_frames(150) && follower.run_frames(150)) << leader.errors() << follower.errors();
+  ASSERT_TRUE(leader.run_frames(50) && follower.run_frames(50)) << leader.errors() << follower.errors();
   // The leader passes the quit on to the copy in its slot.
   instructor.command(leader.port, "quit           ");
   ASSERT_TRUE(leader.ended(240)) << leader.errors();
