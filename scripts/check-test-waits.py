@@ -6,8 +6,8 @@ A test that waits for a program's progress waits for a sign the program
 gives (a frame count it writes, a line in a file, a socket answer) inside a
 polling loop with a limit: a fixed sleep before looking passes on a quiet
 machine and fails on a busy one.  So every call of sleep, usleep,
-sleep_for, nanosleep or SDL_Delay in tests/*.cpp and tests/*.h must stand
-inside the body of a for, while or do loop (whose limit the reader of the
+sleep_for, sleep_until, nanosleep or SDL_Delay in tests/*.cpp and tests/*.h must
+stand inside the body of a for, while or do loop (whose limit the reader of the
 loop checks), or be named in ALLOWED below with the reason it waits on
 something other than a program's progress.  Prints each call found outside
 a loop, file:line and the line, and exits 1 when there is one."""
@@ -27,7 +27,7 @@ ALLOWED = [
      "in-process: lets the kernel deliver a loopback datagram the test itself sent before one receive walk"),
 ]
 
-CALL = re.compile(r'\b(usleep|sleep|sleep_for|nanosleep|SDL_Delay)\s*\(')
+CALL = re.compile(r'\b(usleep|sleep|sleep_for|sleep_until|nanosleep|SDL_Delay)\s*\(')
 LOOP_HEAD = re.compile(r'^(for|while|do)\b')
 
 

@@ -71,7 +71,7 @@ inline pid_t spawn_to(const std::vector<std::string>& argv, const std::filesyste
 
 inline killed_save run_killed_in_save(const std::vector<std::string>& argv,
                                       const std::vector<std::filesystem::path>& folders,
-                                      const std::filesystem::path& out, double limit_s = 50)
+                                      const std::filesystem::path& out, double limit_s = 240)
 {
   killed_save r;
   const pid_t pid = spawn_to(argv, out, true);

@@ -280,11 +280,13 @@ TEST(Peers, EachCopySeesTheOthersAircraftWhereThatCopyReportsIt)
       double truth[3];
       if (!own_at(p.seen.said, r.t, truth)) continue;
       // Both reports are timed as this process reads them, which a busy
-      // machine delays by a snapshot's interval or two, and a view is as
-      // old as the frames of both copies it went through: the view is held
+      // machine delays by a snapshot's interval or two; a view is as old as
+      // the frames of both copies it went through, and when frames take
+      // longer than a copy's longest step its flight runs slower than the
+      // wall clock the viewer's dead reckoning follows.  So the view is held
       // to the nearest point of the other's reported path within 0.1 s and
-      // two of the slower copy's frames.
-      const double window = 0.1 + 2 * frame_period_near(p.viewer.said, p.seen.said, r.t);
+      // two frames of each copy, at the slower one's measured frame time.
+      const double window = 0.1 + 4 * frame_period_near(p.viewer.said, p.seen.said, r.t);
       const int steps = (int)std::ceil(window / 0.01);
       double e = 1e30;
       for (int k = -steps; k <= steps; k++) {
