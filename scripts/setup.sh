@@ -11,7 +11,7 @@ av_packages=(
   libsdl2-dev libgl-dev libgl1-mesa-dri mesa-utils libopenal-dev libespeak-ng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev fonts-dejavu-core fonts-baekmuk
-  xvfb xauth libx11-dev libxtst-dev
+  xvfb xauth libx11-dev libxtst-dev python3
   clang libclang-rt-14-dev
 )
 

@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 
 struct ConsolePty {
   int master = -1;
+  int watch = -1;     // the slave side opened by the test too, to see what waits there
   std::string slave;
 
   bool open_pair()
@@ -30,19 +32,28 @@ struct ConsolePty {
   }
   ~ConsolePty()
   {
+    if (watch >= 0) close(watch);
     if (master >= 0) close(master);
   }
-  // Writes bytes as the console would, then gives the terminal layer time
-  // to hand them to the slave side.
+  // Bytes waiting at the slave side for the program to read.
+  int waiting()
+  {
+    if (watch < 0) watch = open(slave.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    int n = 0;
+    return watch >= 0 && ioctl(watch, FIONREAD, &n) == 0 ? n : -1;
+  }
+  // Writes bytes as the console would, then waits until the terminal layer
+  // has handed them all to the slave side (10 s at most, a limit on a hang).
   void send(const std::vector<unsigned char>& bytes)
   {
+    const int before = waiting();
     size_t done = 0;
-    while (done < bytes.size()) {
+    for (int tries = 0; done < bytes.size() && tries < 10000; tries++) {
       const ssize_t n = write(master, bytes.data() + done, bytes.size() - done);
       if (n > 0) done += (size_t)n;
       else usleep(1000);
     }
-    usleep(60000);
+    for (int tries = 0; before >= 0 && tries < 10000 && waiting() < before + (int)bytes.size(); tries++) usleep(1000);
   }
   // Every byte the program has written so far.
   std::vector<unsigned char> received()

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
@@ -14,6 +15,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+#include "frame_count.h"
 
 // "NAME.EXT." and six letters or digits: what the savers' temporaries are
 // called; and a temporary of such a temporary, which a save that checks its
@@ -68,7 +71,7 @@ inline pid_t spawn_to(const std::vector<std::string>& argv, const std::filesyste
 
 inline killed_save run_killed_in_save(const std::vector<std::string>& argv,
                                       const std::vector<std::filesystem::path>& folders,
-                                      const std::filesystem::path& out, double limit_s = 50)
+                                      const std::filesystem::path& out, double limit_s = 240)
 {
   killed_save r;
   const pid_t pid = spawn_to(argv, out, true);
@@ -95,23 +98,51 @@ inline killed_save run_killed_in_save(const std::vector<std::string>& argv,
   }
 }
 
-// Runs `argv` (its output to `out`); `settle_s` seconds after the file
-// `ready` shows (a report the program opens once it runs) sends SIGTERM.
-// The exit status, or -1 when it had not ended `limit_s` seconds later (it
-// is then killed) or never got going.
-inline int run_until_sigterm(const std::vector<std::string>& argv, const std::filesystem::path& out,
-                             const std::filesystem::path& ready, int settle_s, int limit_s = 60)
+// The last frame named in the events file given by `--events` in `argv`;
+// 0 without one.
+inline long last_scripted_frame(const std::vector<std::string>& argv)
 {
+  long last = 0;
+  for (size_t i = 0; i + 1 < argv.size(); i++) {
+    if (argv[i] != "--events") continue;
+    std::FILE* f = std::fopen(argv[i + 1].c_str(), "r");
+    if (!f) return 0;
+    char line[512];
+    while (std::fgets(line, sizeof line, f)) {
+      const long frame = std::strtol(line, nullptr, 10);
+      if (frame > last) last = frame;
+    }
+    std::fclose(f);
+  }
+  return last;
+}
+
+// Runs `argv` (its output to `out`) and sends SIGTERM once the program has
+// presented `settle_frames` frames after the last frame of its --events
+// script, so every scripted event has been handled however slow the
+// machine; the frame count is the one the program writes under
+// AV_TEST_FRAME_COUNT.  `ready` (a report the program opens once it runs)
+// must show too.  The exit status, or -1 when it never got there or had not
+// ended `limit_s` seconds after SIGTERM (it is then killed).  `limit_s`
+// bounds each wait, a limit on a hang only.
+inline int run_until_sigterm(const std::vector<std::string>& argv, const std::filesystem::path& out,
+                             const std::filesystem::path& ready, int settle_frames, int limit_s = 240)
+{
+  const std::filesystem::path count = out.string() + ".frames";
+  std::error_code ec;
+  std::filesystem::remove(count, ec);
+  const long target = last_scripted_frame(argv) + (settle_frames > 0 ? settle_frames : 1);
+  setenv("AV_TEST_FRAME_COUNT", count.c_str(), 1);
   const pid_t pid = spawn_to(argv, out, false);
+  unsetenv("AV_TEST_FRAME_COUNT");
   int st = 0;
   bool going = false;
   for (int i = 0; i < limit_s * 100 && !going; i++) {
     if (waitpid(pid, &st, WNOHANG) == pid) return -1;
-    going = std::filesystem::exists(ready);
-    usleep(10000);
+    going = std::filesystem::exists(ready) && frames_presented_in(count) >= target;
+    if (!going) usleep(10000);
   }
   if (going) {
-    sleep((unsigned)settle_s);
     kill(pid, SIGTERM);
     for (int i = 0; i < limit_s * 100; i++) {
       if (waitpid(pid, &st, WNOHANG) == pid) return WIFEXITED(st) ? WEXITSTATUS(st) : -1;

@@ -784,7 +784,7 @@ TEST(AtcProgram, AMinuteWithTheTrafficOnTheRunwayInUseRaisesNoAlert)
     if (e.is_directory()) fs::create_directory_symlink(e.path(), data / e.path().filename());
   fs::create_directories(prefs);
   const std::string cmd = "'" AV_AEROVANT_EXE "' --data '" + data.string() + "' --prefs '" + prefs.string() +
-                          "' --frames 3000 --fixed-dt 0.02 >/dev/null 2>&1 </dev/null";
+                          "' --frames 3000 --fixed-dt 0.02 --window 256x192 >/dev/null 2>&1 </dev/null";
   const int rc = system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(rc));
   std::ifstream f(data / "Error.out", std::ios::binary);

@@ -103,7 +103,8 @@ TEST(TrafficProgram, TenMinutesOfTrafficStayInTheRegion)
   fs::create_directories(d / "prefs");
   const std::string data = (d / "data").string(), prefs = (d / "prefs").string();
   std::vector<std::string> args = {"aerovant", "--data", data, "--prefs", prefs,
-                                   "--frames", "12000", "--fixed-dt", "0.05"};
+                                   "--frames", "12000", "--fixed-dt", "0.05",
+                                   "--window", "256x192"};   // small: ten minutes drawn quickly
   std::vector<char*> argv;
   for (std::string& s : args) argv.push_back(s.data());
   ASSERT_LT(plat_parse_options((int)argv.size(), argv.data(), "aerovant"), 0);

@@ -185,7 +185,10 @@ TEST(NavProgram, TheTrainerCapturesAndTracksAVorRadialByTodaysVariation)
   fs::create_directories(prefs);
   const long frames = kEngageFrame + kCaptureFrames + kTrackFrames + 10;
   std::vector<std::string> args = {"aerovant", "--data", data.string(), "--prefs", prefs.string(),
-                                   "--frames", std::to_string(frames), "--fixed-dt", "0.02"};
+                                   "--frames", std::to_string(frames), "--fixed-dt", "0.02",
+                                   // A small window: four minutes of flight are drawn in a
+                                   // fraction of the time the full screen takes.
+                                   "--window", "256x192"};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   ASSERT_LT(plat_parse_options((int)argv.size(), argv.data(), "aerovant"), 0);

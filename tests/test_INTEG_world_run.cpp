@@ -34,7 +34,7 @@ struct ProgramRun {
 ProgramRun run_aerovant(const fs::path& data, const fs::path& prefs, const std::string& args)
 {
   const std::string cmd = "'" AV_AEROVANT_EXE "' --data '" + data.string() + "' --prefs '" + prefs.string() +
-                          "' " + args + " >/dev/null 2>&1 </dev/null";
+                          "' " + args + " --window 256x192 >/dev/null 2>&1 </dev/null";   // small: quick to draw
   const int rc = system(cmd.c_str());
   ProgramRun r;
   r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;

@@ -72,11 +72,23 @@ int free_port()
 
 
 // What one copy's data output said at one moment: the x, y, z of its
-// aircraft slots 0 (its own) and 1 (the other copy's).
+// aircraft slots 0 (its own) and 1 (the other copy's), and how long its
+// frames take on the wall clock by its own measure.
 struct report {
   double t;   // s, when the test received it
   double own[3], other[3];
+  double period;   // s a frame of the copy takes: its frame period times its real-time ratio
 };
+
+// The longest frame either copy reported within 1 s of `t`.
+double frame_period_near(const std::vector<report>& a, const std::vector<report>& b, double t)
+{
+  double p = 0;
+  for (const auto* r : {&a, &b})
+    for (const report& x : *r)
+      if (std::fabs(x.t - t) < 1) p = std::fmax(p, x.period);
+  return p;
+}
 
 struct Copy {
   fs::path data, prefs;
@@ -101,7 +113,7 @@ struct Copy {
       aim(11, platform_port);   // a motion platform: the copy opens on the network screen
       aim(12, out.port);        // the data output
       for (int k = 0; k < DATA_CHANNELS; k++) set.Binet[k] = set.Bdisk[k] = set.Bgraf[k] = set.Breal[k] = 0;
-      set.Binet[20] = set.Binet[21] = set.Binet[22] = 1;
+      set.Binet[0] = set.Binet[20] = set.Binet[21] = set.Binet[22] = 1;
       set.net_dat_rate = 20;
     });
   }
@@ -129,11 +141,14 @@ struct Copy {
       const ssize_t n = recv(out.fd, b, sizeof b, 0);
       if (n <= 0) return;
       const std::string g(b, (size_t)n);
-      if (g.compare(0, 4, "DATA") || g.size() != 3 * 36 + 23) continue;
-      report r{seconds_since(t0), {}, {}};
-      for (int k = 0; k < 3; k++) {
+      if (g.compare(0, 4, "DATA") || g.size() != 4 * 36 + 23) continue;
+      report r{seconds_since(t0), {}, {}, 0};
+      for (int k = 0; k < 4; k++) {
         const size_t at = 6 + 36 * (size_t)k;
         const int ch = i32(g, at);
+        // Channel 0: frames a second by the frame period, and the ratio of
+        // the wall time a frame took to that period.
+        if (ch == 0 && f32(g, at + 4) > 0) r.period = f32(g, at + 8) / f32(g, at + 4);
         if (ch < 20 || ch > 22) continue;
         r.own[ch - 20] = f32(g, at + 4);
         r.other[ch - 20] = f32(g, at + 8);
@@ -210,8 +225,8 @@ TEST(Peers, EachCopySeesTheOthersAircraftWhereThatCopyReportsIt)
   };
   // Both open on the network screen and hear each other there.
   const std::string connected = "says \"I am receiving!\"; this copy is now connected.";
-  ASSERT_TRUE(wait_for([&] { return a.errors().find(connected) != std::string::npos; }, 30)) << a.errors();
-  ASSERT_TRUE(wait_for([&] { return b.errors().find(connected) != std::string::npos; }, 30)) << b.errors();
+  ASSERT_TRUE(wait_for([&] { return a.errors().find(connected) != std::string::npos; }, 120)) << a.errors();
+  ASSERT_TRUE(wait_for([&] { return b.errors().find(connected) != std::string::npos; }, 120)) << b.errors();
 
   // An instructor puts both in the air, on crossing courses a few
   // kilometres apart, which takes each to the flight, at speeds the
@@ -221,12 +236,32 @@ TEST(Peers, EachCopySeesTheOthersAircraftWhereThatCopyReportsIt)
   instructor.command(a.port, placement(lat + 0.02, lon, 0, 900, 115));
   instructor.command(b.port, placement(lat + 0.03, lon - 0.02, 90, 1000, 110));
   const double placed = seconds_since(t0);
-  wait_for([] { return false; }, 9);
+  // A busy machine draws fewer frames a second, so the views start later
+  // and come further apart: the settling time follows the slowest frames
+  // either copy reported, and the run goes on until each copy has sent
+  // sixty views after it and 6.5 s have passed (a limit only on a hang).
+  auto settled = [&] {
+    double p = 0;
+    for (const Copy* c : {&a, &b})
+      for (const report& r : c->said)
+        if (r.t > placed) p = std::fmax(p, r.period);
+    return placed + 2 + 20 * p;
+  };
+  auto views_after = [&](const Copy& c, double t) {
+    int n = 0;
+    for (const report& r : c.said) n += r.t > t;
+    return n;
+  };
+  ASSERT_TRUE(wait_for([&] {
+    const double from = settled();
+    return seconds_since(t0) > from + 6.5 && views_after(a, from) >= 60 && views_after(b, from) >= 60;
+  }, 240)) << a.errors() << b.errors();
+  const double from = settled(), until = seconds_since(t0);
   instructor.command(a.port, "quit           ");
   instructor.command(b.port, "quit           ");
-  EXPECT_TRUE(wait_for([&] { return a.ended() && b.ended(); }, 30)) << a.errors() << b.errors();
+  EXPECT_TRUE(wait_for([&] { return a.ended() && b.ended(); }, 120)) << a.errors() << b.errors();
 
-  // Within 2 s of the placement (the snapshots start after it) each copy's
+  // Soon after the placement (the snapshots start after it) each copy's
   // view of the other is within 15 m of where the other says it is, and
   // from then on it stays there.
   struct pair_of {
@@ -241,21 +276,27 @@ TEST(Peers, EachCopySeesTheOthersAircraftWhereThatCopyReportsIt)
     double first[3] = {}, last[3] = {};
     double first_near = -1;   // s after the placement of the first view within 15 m
     for (const report& r : p.viewer.said) {
-      if (r.t < placed || r.t > placed + 8.5) continue;
+      if (r.t < placed || r.t > until - 0.5) continue;
       double truth[3];
       if (!own_at(p.seen.said, r.t, truth)) continue;
       // Both reports are timed as this process reads them, which a busy
-      // machine delays by a snapshot's interval or two: the view is held to
-      // the nearest point of the other's reported path within 0.1 s.
+      // machine delays by a snapshot's interval or two; a view is as old as
+      // the frames of both copies it went through, and when frames take
+      // longer than a copy's longest step its flight runs slower than the
+      // wall clock the viewer's dead reckoning follows.  So the view is held
+      // to the nearest point of the other's reported path within 0.1 s and
+      // two frames of each copy, at the slower one's measured frame time.
+      const double window = 0.1 + 4 * frame_period_near(p.viewer.said, p.seen.said, r.t);
+      const int steps = (int)std::ceil(window / 0.01);
       double e = 1e30;
-      for (int k = -10; k <= 10; k++) {
+      for (int k = -steps; k <= steps; k++) {
         double at[3];
         if (!own_at(p.seen.said, r.t + 0.01 * k, at)) continue;
         const double dx = r.other[0] - at[0], dy = r.other[1] - at[1], dz = r.other[2] - at[2];
         e = std::fmin(e, std::sqrt(dx * dx + dy * dy + dz * dz));
       }
       if (first_near < 0 && e < 15) first_near = r.t - placed;
-      if (r.t < placed + 2) continue;
+      if (r.t < from) continue;
       worst = std::fmax(worst, e);
       if (!compared) memcpy(first, truth, sizeof first);
       memcpy(last, truth, sizeof last);
@@ -264,12 +305,12 @@ TEST(Peers, EachCopySeesTheOthersAircraftWhereThatCopyReportsIt)
                          << r.other[2] << ", reported " << truth[0] << " " << truth[1] << " " << truth[2];
     }
     travelled = std::sqrt((last[0] - first[0]) * (last[0] - first[0]) + (last[2] - first[2]) * (last[2] - first[2]));
-    printf("%s: within 15 m %.2f s after the placement; from 2 s on %d views compared, worst %.2f m; the seen "
-           "aircraft flew %.0f m meanwhile\n",
-           p.who, first_near, compared, worst, travelled);
+    printf("%s: within 15 m %.2f s after the placement; from %.2f s on %d views compared, worst %.2f m; the "
+           "seen aircraft flew %.0f m meanwhile\n",
+           p.who, first_near, from - placed, compared, worst, travelled);
     EXPECT_GE(first_near, 0.0) << "the view came within 15 m";
-    EXPECT_LT(first_near, 2.0) << "within 2 s of the placement";
-    EXPECT_GE(compared, 40) << "the views of 6.5 s at twenty a second, less a slow machine's losses";
+    EXPECT_LT(first_near, from - placed) << "before the views are held to it";
+    EXPECT_GE(compared, 40) << "of the sixty views, less a slow machine's losses";
     EXPECT_GT(travelled, 350.0) << "the seen aircraft was flying";
   }
   if (!HasFailure()) fs::remove_all(d);

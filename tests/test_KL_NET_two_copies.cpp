@@ -33,6 +33,7 @@
 #include "KL_TYPES_flit.h"
 #include "KL_TYPES_world.h"
 #include "Kl_MNW.h"
+#include "frame_count.h"
 #include "platform.h"
 #include "program_prefs.h"
 #include "test_support.h"
@@ -171,11 +172,18 @@ struct Copy {
       const int out = open((data / "said.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       dup2(out, 1);
       dup2(out, 2);
+      setenv("AV_TEST_FRAME_COUNT", (data / "frames.txt").c_str(), 1);
       // A cap on frames only in case the quit never comes.
       execl(AV_AEROVANT_EXE, AV_AEROVANT_EXE, "--data", data.c_str(), "--prefs", prefs.c_str(), "--frames",
             "200000", "--fixed-dt", "0.02", (char*)nullptr);
       _exit(127);
     }
+  }
+  // Waits until the copy has drawn `n` more frames (so it has read what was
+  // sent to it before the call); false when it ended or hung.
+  bool run_frames(long n)
+  {
+    return wait_for_frame(data / "frames.txt", frames_presented_in(data / "frames.txt") + n, 240) && !ended(0);
   }
   bool ended(double seconds)
   {
@@ -244,24 +252,24 @@ TEST(TwoCopies, TheFollowerFliesTheLeadersSnapshots)
   const where start = written_position(follower);
 
   follower.start();
-  ASSERT_TRUE(wait_until([&] { return port_taken(follower.port); }, 30)) << follower.errors();
+  ASSERT_TRUE(wait_until([&] { return port_taken(follower.port); }, 120)) << follower.errors();
   leader.start();
-  ASSERT_TRUE(wait_until([&] { return port_taken(leader.port); }, 30)) << leader.errors();
+  ASSERT_TRUE(wait_until([&] { return port_taken(leader.port); }, 120)) << leader.errors();
 
   // Both reach "I am receiving!" on the network screen.
   const std::string connected = "says \"I am receiving!\"; this copy is now connected.";
-  ASSERT_TRUE(wait_until([&] { return leader.errors().find(connected) != std::string::npos; }, 20))
+  ASSERT_TRUE(wait_until([&] { return leader.errors().find(connected) != std::string::npos; }, 120))
       << leader.errors();
-  ASSERT_TRUE(wait_until([&] { return follower.errors().find(connected) != std::string::npos; }, 20))
+  ASSERT_TRUE(wait_until([&] { return follower.errors().find(connected) != std::string::npos; }, 120))
       << follower.errors();
 
   Instructor instructor;
   // A click on the close box of the leader's network screen (880 x 755).
   instructor.frame(leader.port, "MOUS", "00150745");
-  // The waits below are generous: on a loaded machine a copy may draw only
-  // a few frames a second, and the follower must have taken the leader's
-  // snapshots after each step.
-  std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+  // The waits below count frames, not seconds: on a loaded machine a copy
+  // may draw only a few frames a second, and the follower must have taken
+  // the leader's snapshots after each step.
+  ASSERT_TRUE(leader.run_frames(25) && follower.run_frames(25)) << leader.errors() << follower.errors();
   // In the air 0.02 degrees north of where the follower started, heading
   // north at 600 m and 20 m/s.  (The latitude and longitude a copy writes
   // at quit are those of the start of its last frame, so the leader's are
@@ -271,13 +279,13 @@ TEST(TwoCopies, TheFollowerFliesTheLeadersSnapshots)
   snprintf(placement, sizeof placement, "Map Placement  %07d%07d000000600%05d",
            (int)std::lround((start.lon + 500) * 10000), (int)std::lround((start.lat + 0.02 + 500) * 10000), 20);
   instructor.command(leader.port, placement);
-  std::this_thread::sleep_for(std::chrono::milliseconds(4000));
+  ASSERT_TRUE(leader.run_frames(100) && follower.run_frames(50)) << leader.errors() << follower.errors();
   instructor.command(leader.port, "pause on       ");
-  std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+  ASSERT_TRUE(leader.run_frames(50) && follower.run_frames(50)) << leader.errors() << follower.errors();
   // The leader passes the quit on to the copy in its slot.
   instructor.command(leader.port, "quit           ");
-  ASSERT_TRUE(leader.ended(30)) << leader.errors();
-  ASSERT_TRUE(follower.ended(30)) << follower.errors();
+  ASSERT_TRUE(leader.ended(240)) << leader.errors();
+  ASSERT_TRUE(follower.ended(240)) << follower.errors();
   EXPECT_EQ(leader.status, 0) << leader.errors();
   EXPECT_EQ(follower.status, 0) << follower.errors();
 
@@ -343,7 +351,7 @@ TEST(RunningCopy, BadFramesAreDroppedCountedAndNamedWhileItRuns)
   char own[16];
   plat_own_ipv4(own);
   copy.start();
-  ASSERT_TRUE(wait_until([&] { return port_taken(copy.port); }, 30)) << copy.errors();
+  ASSERT_TRUE(wait_until([&] { return port_taken(copy.port); }, 120)) << copy.errors();
 
   std::string plan(166, '\0');
   memcpy(&plan[16], "Aircraft:..:..:etc:passwd", 25);
@@ -379,11 +387,11 @@ TEST(RunningCopy, BadFramesAreDroppedCountedAndNamedWhileItRuns)
       loopback.raw(copy.port, c.bytes);
     }
     if (c.logged) {
-      ASSERT_TRUE(wait_until([&] { return copy.errors().find(c.logged, before.size()) != std::string::npos; }, 30))
+      ASSERT_TRUE(wait_until([&] { return copy.errors().find(c.logged, before.size()) != std::string::npos; }, 120))
           << copy.errors();
       lines++;
     } else {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+      ASSERT_TRUE(copy.run_frames(10)) << copy.errors();   // read and handled, or not at all
     }
     const std::string now = copy.errors();
     EXPECT_EQ(count_of(now, "Dropped a UDP frame") + count_of(now, "Warning! Bad UDP data!"), lines)
@@ -399,7 +407,7 @@ TEST(RunningCopy, BadFramesAreDroppedCountedAndNamedWhileItRuns)
   }
   // Still answering: a quit from loopback ends it cleanly.
   loopback.command(copy.port, "quit           ");
-  ASSERT_TRUE(copy.ended(30)) << copy.errors();
+  ASSERT_TRUE(copy.ended(240)) << copy.errors();
   EXPECT_EQ(copy.status, 0) << copy.errors();
   if (!HasFailure()) fs::remove_all(d);
 }
@@ -414,7 +422,7 @@ void start_listening_copy(Copy& copy, const fs::path& d)
   copy.port = free_port();
   copy.prepare(1, free_port());
   copy.start();
-  ASSERT_TRUE(wait_until([&] { return port_taken(copy.port); }, 30)) << copy.errors();
+  ASSERT_TRUE(wait_until([&] { return port_taken(copy.port); }, 120)) << copy.errors();
 }
 
 // A record's bytes with a text of `n` characters at `at`, no terminator
@@ -478,7 +486,7 @@ TEST(RunningCopy, OverLongTextsOfEveryFrameKindAreDroppedAndCountedAndItQuits)
     SCOPED_TRACE(c.name);
     const std::string before = copy.errors();
     loopback.raw(copy.port, c.bytes);
-    ASSERT_TRUE(wait_until([&] { return copy.errors().find(c.logged, before.size()) != std::string::npos; }, 30))
+    ASSERT_TRUE(wait_until([&] { return copy.errors().find(c.logged, before.size()) != std::string::npos; }, 120))
         << copy.errors().substr(before.size());
     lines++;
     EXPECT_EQ(count_of(copy.errors(), "Dropped a UDP frame"), lines) << copy.errors().substr(before.size());
@@ -491,10 +499,10 @@ TEST(RunningCopy, OverLongTextsOfEveryFrameKindAreDroppedAndCountedAndItQuits)
   text[0] = 1;   // font 1
   memset(&text[12], 'x', 150);
   loopback.raw(copy.port, wire("TEXT", text, '0', true));
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  ASSERT_TRUE(copy.run_frames(10)) << copy.errors();
   ASSERT_FALSE(copy.ended(0.1)) << copy.errors();
   loopback.command(copy.port, "quit           ");
-  ASSERT_TRUE(copy.ended(30)) << copy.errors();
+  ASSERT_TRUE(copy.ended(240)) << copy.errors();
   EXPECT_EQ(copy.status, 0) << copy.errors();
   const std::string log = copy.errors();
   EXPECT_EQ(count_of(log, "Dropped a UDP frame"), (int)(sizeof cases / sizeof cases[0])) << log;
@@ -597,12 +605,12 @@ TEST(RunningCopy, TwentySecondsOfRandomFramesNeverEndTheFlight)
   Instructor loopback;
   // Off the network screen and into the air: 600 m above the start, 60 m/s.
   loopback.frame(copy.port, "MOUS", "00150745");
-  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  ASSERT_TRUE(copy.run_frames(50)) << copy.errors();
   char placement[64];
   snprintf(placement, sizeof placement, "Map Placement  %07d%07d000000600%05d",
            (int)std::lround((start.lon + 500) * 10000), (int)std::lround((start.lat + 500) * 10000), 60);
   loopback.command(copy.port, placement);
-  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  ASSERT_TRUE(copy.run_frames(50)) << copy.errors();
   const int sender = socket(AF_INET, SOCK_DGRAM, 0);
   Noise r;
   const auto began = std::chrono::steady_clock::now();
@@ -622,8 +630,13 @@ TEST(RunningCopy, TwentySecondsOfRandomFramesNeverEndTheFlight)
   }
   close(sender);
   ASSERT_FALSE(copy.ended(0.5)) << "after all " << sent << " frames: " << copy.errors();
-  loopback.command(copy.port, "quit           ");
-  ASSERT_TRUE(copy.ended(60)) << copy.errors();
+  // A slow copy may still be reading the flood, whose datagrams a full
+  // receive buffer drops, the quit among them: it is sent again every
+  // second until the copy ends.
+  ASSERT_TRUE(wait_until([&] {
+    loopback.command(copy.port, "quit           ");
+    return copy.ended(1);
+  }, 240)) << copy.errors();
   EXPECT_EQ(copy.status, 0) << copy.errors();
   const std::string log = copy.errors();
   RecordProperty("frames_sent", sent);

@@ -61,6 +61,25 @@ struct uinput_stick {
     if (!ok) why = std::string("a uinput joystick cannot be made: ") + strerror(errno);
     return ok;
   }
+  // Waits until an event node named as this stick is there to be opened;
+  // false after `limit_s` seconds.
+  bool wait_for_node(int limit_s)
+  {
+    for (int tries = 0; tries < limit_s * 100; tries++) {
+      std::error_code ec;
+      for (const auto& e : fs::directory_iterator("/sys/class/input", ec)) {
+        const std::string n = e.path().filename().string();
+        if (n.rfind("event", 0) != 0 || slurp(e.path() / "device" / "name") != "test stick\n") continue;
+        const int node = open(("/dev/input/" + n).c_str(), O_RDONLY | O_NONBLOCK);
+        if (node >= 0) {
+          close(node);
+          return true;
+        }
+      }
+      usleep(10000);
+    }
+    return false;
+  }
   void emit(int type, int code, int value)
   {
     input_event e{};
@@ -139,7 +158,7 @@ TEST_F(JoyUinput, AStickHeldFullAftFliesTheRealProgramFullUp)
   if (!stick.make()) GTEST_SKIP() << stick.why;
   stick.hold(0, 32767);
   // The device node appears a moment after it is made.
-  usleep(500000);
+  ASSERT_TRUE(stick.wait_for_node(10)) << "no device node for the stick";
 
   // A first run writes the preferences; the stick's Y axis then becomes
   // pitch, calibrated over its whole range, and the joystick channel goes

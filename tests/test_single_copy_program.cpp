@@ -17,13 +17,14 @@
 #include <unistd.h>
 #include <vector>
 
+#include "frame_count.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kPatience = 60;   // s a program gets to end before it counts as hung
+constexpr int kPatience = 240;   // s a program gets to end before it counts as hung
 
 struct program_row {
   const char* name;      // as the program calls itself in its message
@@ -81,6 +82,7 @@ struct SingleCopy : public ::testing::Test {
     fflush(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
+      setenv("AV_TEST_FRAME_COUNT", (out.string() + ".frames").c_str(), 1);
       if (!freopen(out.c_str(), "w", stdout) || dup2(fileno(stdout), 2) < 0) _exit(126);
       std::vector<char*> argv;
       for (std::string& a : args) argv.push_back(a.data());
@@ -189,8 +191,8 @@ TEST_F(SingleCopy, SigtermEndsAnEditorWithUnsavedChangesWithoutWaiting)
   fs::create_directories(data / "Aircraft");
   const pid_t pid = start(wright, data, 1000000, d / "out.txt", "5 keydown 112\n6 keyup 112\n");
   ASSERT_TRUE(wait_running(pid, data)) << slurp(d / "out.txt");
-  // Well past frame 6 even on a busy machine.
-  std::this_thread::sleep_for(std::chrono::seconds(5));
+  // Past frame 6, where the key up was handled, by the count it writes.
+  ASSERT_TRUE(wait_for_frame(d / "out.txt.frames", 8, kPatience)) << slurp(d / "out.txt");
   kill(pid, SIGTERM);
   EXPECT_EQ(finish(pid, kPatience), 0) << "it waited for an answer";
   EXPECT_NE(slurp(data / "Error.out").find("Told to end by the system: the changes to "), std::string::npos)

@@ -5,10 +5,13 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <fcntl.h>
 #include <time.h>
+#include <unistd.h>
 
 #include "INLINE.h"
 #include "KL_BITMAP.h"
@@ -278,6 +281,26 @@ static struct {
 static const float flag_period[9] = {10.0f, 5.0f, 2.0f, 1.0f, 0.5f, 0.2f, 0.1f, 0.05f, 0.04f};
 
 long MACIBM_frames_presented() { return loop.presented; }
+
+// For tests only: with AV_TEST_FRAME_COUNT=FILE in the environment, the
+// count of frames presented is written over FILE after each one, so a test
+// can wait for the frame a script's last event was handled in rather than
+// for a number of seconds of a busy machine.
+static void tell_frames_presented()
+{
+  static int fd = -2;
+  if (fd == -2) {
+    const char* path = getenv("AV_TEST_FRAME_COUNT");
+    fd = path && *path ? open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644) : -1;
+  }
+  if (fd < 0) return;
+  char text[32];
+  const int n = snprintf(text, sizeof text, "%ld\n", loop.presented);
+  if (pwrite(fd, text, (size_t)n, 0) != n) {
+    close(fd);
+    fd = -1;
+  }
+}
 
 void MACIBM_frame_loop_reset()
 {
@@ -592,6 +615,7 @@ void MACIBM_event_proc()
   OGL_save_asked_screenshot();
   OGL_sbuf();
   loop.presented++;
+  tell_frames_presented();
   mnw.key_pressed = 0;   // the motion frame carries the key of its own frame only
   if (plat_opt.frames > 0 && loop.presented >= plat_opt.frames && !gdone) MACIBM_quit_command();
 }
