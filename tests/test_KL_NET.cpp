@@ -443,7 +443,8 @@ TEST_F(Net, DataAndSelectionsWithAndWithoutTheAddressTextApplyEveryRecord)
 TEST_F(Net, ABigEndianStatusKeepsItsPathsAndTurnsEveryNumber)
 {
   Peer peer;
-  slot(1, "127.0.0.1", peer.port);
+  // The sender is this copy's instructor, not a copy sharing its sky (one
+  // of slots 1 to 5), which would fly its own masses.
   slot(9, "127.0.0.1", peer.port);    // no aircraft loads
   slot(10, "127.0.0.1", peer.port);   // failures are taken over
   open();

@@ -1,6 +1,7 @@
-// Two real copies of the simulator on 127.0.0.1 peered to each other as
-// message partners (slot 0 of each names the other): each flies its own
-// aircraft and shows the other's.  Each copy's data output (slot 12) tells a
+// Two real copies of the simulator on 127.0.0.1 peered to each other, as
+// message partners (slot 0 of each names the other) or as multiplayer
+// peers (slot 1 of each names the other): each flies its own aircraft and
+// shows the other's as its aircraft slot 1.  Each copy's data output (slot 12) tells a
 // socket of the test where every aircraft slot is in its own world, twenty
 // times a second; the other copy's own report of its position is the truth
 // that the first copy's view of it must match.
@@ -36,7 +37,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using clock_type = std::chrono::steady_clock;
+// The wall clock, the clock the kernel stamps arriving datagrams with.
+using clock_type = std::chrono::system_clock;
 
 double seconds_since(clock_type::time_point t0)
 {
@@ -86,7 +88,7 @@ struct Copy {
   std::vector<report> said;
 
   std::string errors() const { return slurp(data / "Error.out"); }
-  void prepare(int partner_port, int platform_port)
+  void prepare(int partner_slot, int partner_port, int platform_port)
   {
     prepare_program(data, prefs, [&] {
       memset(net.use_ip, 0, sizeof net.use_ip);
@@ -97,7 +99,7 @@ struct Copy {
         memcpy(net.str_ipad_them[slot], "127.0.0.1", 9);
         snprintf(net.str_port_them[slot], sizeof net.str_port_them[slot], "%d", to);
       };
-      aim(0, partner_port);     // the message partner: the other copy
+      aim(partner_slot, partner_port);   // the other copy
       aim(11, platform_port);   // a motion platform: the copy opens on the network screen
       aim(12, out.port);        // the data output
       for (int k = 0; k < DATA_CHANNELS; k++) set.Binet[k] = set.Bdisk[k] = set.Bgraf[k] = set.Breal[k] = 0;
@@ -107,6 +109,8 @@ struct Copy {
   }
   void start()
   {
+    const int on = 1;
+    setsockopt(out.fd, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on);
     pid = fork();
     if (pid == 0) {
       const fs::path s = data / "said.txt";
@@ -126,11 +130,31 @@ struct Copy {
       pollfd p{out.fd, POLLIN, 0};
       if (poll(&p, 1, 0) <= 0) return;
       char b[4096];
-      const ssize_t n = recv(out.fd, b, sizeof b, 0);
+      // Each report is timed as it reached this machine's socket, not as
+      // this process came round to read it: a busy machine holds the test
+      // back a while now and then, and the reports of both copies would
+      // otherwise come out of the queue all at one moment.
+      alignas(cmsghdr) char control[CMSG_SPACE(sizeof(timespec))];
+      iovec io{b, sizeof b};
+      msghdr m{};
+      m.msg_iov = &io;
+      m.msg_iovlen = 1;
+      m.msg_control = control;
+      m.msg_controllen = sizeof control;
+      const ssize_t n = recvmsg(out.fd, &m, 0);
       if (n <= 0) return;
+      double at = seconds_since(t0);
+      for (cmsghdr* c = CMSG_FIRSTHDR(&m); c; c = CMSG_NXTHDR(&m, c))
+        if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_TIMESTAMPNS) {
+          timespec ts;
+          memcpy(&ts, CMSG_DATA(c), sizeof ts);
+          const auto arrived = clock_type::time_point(std::chrono::duration_cast<clock_type::duration>(
+              std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec)));
+          at = std::chrono::duration<double>(arrived - t0).count();
+        }
       const std::string g(b, (size_t)n);
       if (g.compare(0, 4, "DATA") || g.size() != 3 * 36 + 23) continue;
-      report r{seconds_since(t0), {}, {}};
+      report r{at, {}, {}};
       for (int k = 0; k < 3; k++) {
         const size_t at = 6 + 36 * (size_t)k;
         const int ch = i32(g, at);
@@ -181,17 +205,26 @@ std::string placement(double lat, double lon, int psi, int alt, int v)
 
 }  // namespace
 
-TEST(Peers, EachCopySeesTheOthersAircraftWhereThatCopyReportsIt)
+// The slot each copy names the other in.
+struct route {
+  const char* name;
+  int slot;
+};
+
+class Peers : public ::testing::TestWithParam<route> {};
+
+TEST_P(Peers, EachCopySeesTheOthersAircraftWhereThatCopyReportsIt)
 {
-  const fs::path d = fs::temp_directory_path() / ("av_peers_" + std::to_string(getpid()));
+  const int slot = GetParam().slot;
+  const fs::path d = fs::temp_directory_path() / ("av_peers_" + std::string(GetParam().name) + "_" + std::to_string(getpid()));
   fs::remove_all(d);
   Socket platform;
   Copy a, b;
   a.data = d / "a", a.prefs = d / "a_prefs", a.port = free_port();
   b.data = d / "b", b.prefs = d / "b_prefs", b.port = free_port();
   ASSERT_NE(a.port, b.port);
-  a.prepare(b.port, platform.port);
-  b.prepare(a.port, platform.port);
+  a.prepare(slot, b.port, platform.port);
+  b.prepare(slot, a.port, platform.port);
   ASSERT_FALSE(HasFatalFailure());
   const double lat = set.cus_lat, lon = set.cus_lon;   // where b starts, read by its preparation
 
@@ -214,21 +247,25 @@ TEST(Peers, EachCopySeesTheOthersAircraftWhereThatCopyReportsIt)
   ASSERT_TRUE(wait_for([&] { return b.errors().find(connected) != std::string::npos; }, 30)) << b.errors();
 
   // An instructor puts both in the air, on crossing courses a few
-  // kilometres apart, which takes each to the flight, at speeds the
-  // default airliner holds there, so that neither copy's start spends a
-  // second searching for one.
+  // kilometres apart, at speeds the default airliner holds there, so that
+  // neither copy's start spends a second searching for one.  Each goes to
+  // the flight by way of the data-output screen: closing the network screen
+  // with a multiplayer slot on starts both copies at the airport instead.
   Socket instructor("127.0.0.2");
+  instructor.command(a.port, "Menu selection 00300");
+  instructor.command(b.port, "Menu selection 00300");
   instructor.command(a.port, placement(lat + 0.02, lon, 0, 900, 115));
   instructor.command(b.port, placement(lat + 0.03, lon - 0.02, 90, 1000, 110));
   const double placed = seconds_since(t0);
-  wait_for([] { return false; }, 9);
+  const double near_within = 3, stay = 30;
+  wait_for([] { return false; }, near_within + stay + 0.5);
   instructor.command(a.port, "quit           ");
   instructor.command(b.port, "quit           ");
   EXPECT_TRUE(wait_for([&] { return a.ended() && b.ended(); }, 30)) << a.errors() << b.errors();
 
-  // Within 2 s of the placement (the snapshots start after it) each copy's
+  // Within 3 s of the placement (the snapshots start after it) each copy's
   // view of the other is within 15 m of where the other says it is, and
-  // from then on it stays there.
+  // for the next 30 s it stays there.
   struct pair_of {
     const char* who;
     const Copy& viewer;
@@ -241,7 +278,7 @@ TEST(Peers, EachCopySeesTheOthersAircraftWhereThatCopyReportsIt)
     double first[3] = {}, last[3] = {};
     double first_near = -1;   // s after the placement of the first view within 15 m
     for (const report& r : p.viewer.said) {
-      if (r.t < placed || r.t > placed + 8.5) continue;
+      if (r.t < placed || r.t > placed + near_within + stay) continue;
       double truth[3];
       if (!own_at(p.seen.said, r.t, truth)) continue;
       // Both reports are timed as this process reads them, which a busy
@@ -255,7 +292,7 @@ TEST(Peers, EachCopySeesTheOthersAircraftWhereThatCopyReportsIt)
         e = std::fmin(e, std::sqrt(dx * dx + dy * dy + dz * dz));
       }
       if (first_near < 0 && e < 15) first_near = r.t - placed;
-      if (r.t < placed + 2) continue;
+      if (r.t < placed + near_within) continue;
       worst = std::fmax(worst, e);
       if (!compared) memcpy(first, truth, sizeof first);
       memcpy(last, truth, sizeof last);
@@ -264,13 +301,17 @@ TEST(Peers, EachCopySeesTheOthersAircraftWhereThatCopyReportsIt)
                          << r.other[2] << ", reported " << truth[0] << " " << truth[1] << " " << truth[2];
     }
     travelled = std::sqrt((last[0] - first[0]) * (last[0] - first[0]) + (last[2] - first[2]) * (last[2] - first[2]));
-    printf("%s: within 15 m %.2f s after the placement; from 2 s on %d views compared, worst %.2f m; the seen "
+    printf("%s: within 15 m %.2f s after the placement; from %.0f s on %d views compared, worst %.2f m; the seen "
            "aircraft flew %.0f m meanwhile\n",
-           p.who, first_near, compared, worst, travelled);
+           p.who, first_near, near_within, compared, worst, travelled);
     EXPECT_GE(first_near, 0.0) << "the view came within 15 m";
-    EXPECT_LT(first_near, 2.0) << "within 2 s of the placement";
-    EXPECT_GE(compared, 40) << "the views of 6.5 s at twenty a second, less a slow machine's losses";
-    EXPECT_GT(travelled, 350.0) << "the seen aircraft was flying";
+    EXPECT_LT(first_near, near_within) << "within 3 s of the placement";
+    EXPECT_GE(compared, 300) << "the views of 30 s at twenty a second, less a slow machine's losses";
+    EXPECT_GT(travelled, 2000.0) << "the seen aircraft was flying";
   }
   if (!HasFailure()) fs::remove_all(d);
 }
+
+INSTANTIATE_TEST_SUITE_P(Routes, Peers,
+                         ::testing::Values(route{"MessagePartner", 0}, route{"MultiplayerOne", 1}),
+                         [](const ::testing::TestParamInfo<route>& i) { return std::string(i.param.name); });
