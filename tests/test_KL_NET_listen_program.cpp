@@ -45,36 +45,9 @@ int free_port()
   return s.port;
 }
 
-// True once some program holds `port` on every address.
-bool port_taken(int port)
-{
-  const int fd = socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_ANY);
-  a.sin_port = htons((uint16_t)port);
-  const bool taken = bind(fd, (sockaddr*)&a, sizeof a) != 0;
-  close(fd);
-  return taken;
-}
-
 // The test's end: a socket on 127.0.0.1 that the copy's message partner
-// slot names, and that sends frames by the wire layout.
+// slot names.
 struct Partner : LoopbackSocket {
-  void send_command(int to_port, const std::string& text) const
-  {
-    std::string f("AVSU\0" "0", 6);
-    f += text;
-    f += '0';
-    std::string addr = "127.0.0.1";
-    addr.resize(16, '\0');
-    f += addr;
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons((uint16_t)to_port);
-    sendto(fd, f.data(), f.size(), 0, (sockaddr*)&a, sizeof a);
-  }
   // Says "I am receiving!" to `to_port` every 20 ms until the copy sends a
   // status or a snapshot back, or `limit` seconds have passed; the seconds
   // since `t0` of that first answer, or -1.
@@ -82,7 +55,7 @@ struct Partner : LoopbackSocket {
   {
     const auto end = clock_type::now() + std::chrono::duration<double>(limit);
     while (clock_type::now() < end) {
-      send_command(to_port, "I am receiving!");
+      command(to_port, "I am receiving!");
       double at = -1;
       each_waiting(20, [&](const std::string& g) {
         if (at < 0 && (!g.compare(0, 4, "STAT") || !g.compare(0, 4, "SNAP"))) at = seconds_since(t0);
@@ -107,19 +80,27 @@ struct Copy {
     argv.insert(argv.end(), more.begin(), more.end());
     pid = spawn_to(argv, data / "said.txt", false);
   }
-  // Waits up to `limit` seconds for the run to end; its exit status, or -1.
-  int wait_end(double limit)
+  // Waits up to `limit` seconds for the run to end, calling `nudge` every
+  // half second meanwhile; its exit status, or -1.
+  int wait_end(double limit, const std::function<void()>& nudge = [] {})
   {
     const auto end = clock_type::now() + std::chrono::duration<double>(limit);
     int status = 0;
-    while (clock_type::now() < end) {
+    for (int k = 0; clock_type::now() < end; k++) {
       if (waitpid(pid, &status, WNOHANG) == pid) {
         pid = -1;
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
       }
+      if (k % 25 == 0) nudge();
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return -1;
+  }
+  // Tells the run to quit from the partner's socket, again and again until
+  // it has ended (a datagram may be lost on a busy machine); its status.
+  int quit(const LoopbackSocket& from, int port)
+  {
+    return wait_end(60, [&] { from.command(port, "quit           "); });
   }
   ~Copy()
   {
@@ -166,7 +147,7 @@ TEST(Listening, ADefaultStartAnswersAFrameOnItsPortWithinTwoSecondsOfTheStart)
   // a network.
   double bound = -1;
   while (seconds_since(t0) < 60 && bound < 0) {
-    if (port_taken(port)) bound = seconds_since(t0);
+    if (udp_port_taken(port)) bound = seconds_since(t0);
     else std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   ASSERT_GE(bound, 0.0) << "no screen was opened; the port is taken all the same\n" << r.errors();
@@ -174,8 +155,7 @@ TEST(Listening, ADefaultStartAnswersAFrameOnItsPortWithinTwoSecondsOfTheStart)
   printf("port taken %.2f s after the program started, answered %.2f s after that\n", bound, at - bound);
   EXPECT_GE(at, 0.0) << r.errors();
   EXPECT_LT(at - bound, 2.0);
-  partner.send_command(port, "quit           ");
-  EXPECT_EQ(r.wait_end(60), 0) << r.errors();
+  EXPECT_EQ(r.quit(partner, port), 0) << r.errors();
   if (!HasFailure()) fs::remove_all(r.data.parent_path());
 }
 
@@ -244,8 +224,7 @@ TEST(NetworkScreen, APortTypedThereIsListenedOnAfterQuittingAndStartingAgain)
   const auto t0 = clock_type::now();
   EXPECT_GE(partner.answered(typed, t0, 60, r.pid), 0.0) << "the typed port is listened on at once\n"
                                                          << r.errors();
-  partner.send_command(typed, "quit           ");
-  ASSERT_EQ(r.wait_end(60), 0) << r.errors();
+  ASSERT_EQ(r.quit(partner, typed), 0) << r.errors();
 
   // Started again with the same preference folder: the new port is the one.
   Copy again;
@@ -253,7 +232,6 @@ TEST(NetworkScreen, APortTypedThereIsListenedOnAfterQuittingAndStartingAgain)
   again.start();
   const auto t1 = clock_type::now();
   EXPECT_GE(partner.answered(typed, t1, 60, again.pid), 0.0) << again.errors();
-  partner.send_command(typed, "quit           ");
-  EXPECT_EQ(again.wait_end(60), 0) << again.errors();
+  EXPECT_EQ(again.quit(partner, typed), 0) << again.errors();
   if (!HasFailure()) fs::remove_all(r.data.parent_path());
 }

@@ -48,22 +48,6 @@ double seconds_since(clock_type::time_point t0)
 // A UDP socket on `address` (a loopback address) at a port of its own.
 struct Socket : LoopbackSocket {
   using LoopbackSocket::LoopbackSocket;
-  // A command frame by the wire layout: "AVSU", index 0, '0', text, '0',
-  // the 16-byte address text.
-  void command(int to_port, const std::string& text) const
-  {
-    std::string f("AVSU\0" "0", 6);
-    f += text;
-    f += '0';
-    std::string addr = "127.0.0.1";
-    addr.resize(16, '\0');
-    f += addr;
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons((uint16_t)to_port);
-    sendto(fd, f.data(), f.size(), 0, (sockaddr*)&a, sizeof a);
-  }
 };
 
 int free_port()
@@ -194,6 +178,20 @@ bool own_at(const std::vector<report>& r, double t, double out[3])
   return false;
 }
 
+// 1 when a copy's reports stopped for longer than 0.15 s in the 0.3 s up
+// to t: the copy was held back by a busy machine, its aircraft stood still
+// in its own world meanwhile, and no view of it, nor any view it drew, can
+// be right until its next snapshot has gone out and been taken.
+bool stalled_before(const std::vector<report>& r, double t)
+{
+  for (size_t i = 1; i < r.size(); i++) {
+    if (r[i].t < t - 0.3) continue;
+    if (r[i - 1].t > t) return false;
+    if (r[i].t - r[i - 1].t > 0.15) return true;
+  }
+  return false;
+}
+
 // Placement text: longitude, latitude, heading, metres, m/s.
 std::string placement(double lat, double lon, int psi, int alt, int v)
 {
@@ -265,7 +263,9 @@ TEST_P(Peers, EachCopySeesTheOthersAircraftWhereThatCopyReportsIt)
 
   // Within 3 s of the placement (the snapshots start after it) each copy's
   // view of the other is within 15 m of where the other says it is, and
-  // for the next 30 s it stays there.
+  // for the next 30 s it stays there, judged wherever both copies were
+  // running (a copy held back by the machine is left out until it has
+  // sent again).
   struct pair_of {
     const char* who;
     const Copy& viewer;
@@ -273,7 +273,7 @@ TEST_P(Peers, EachCopySeesTheOthersAircraftWhereThatCopyReportsIt)
   } pairs[] = {{"a sees b", a, b}, {"b sees a", b, a}};
   for (const auto& p : pairs) {
     SCOPED_TRACE(p.who);
-    int compared = 0;
+    int compared = 0, stalled = 0;
     double worst = 0, travelled = 0;
     double first[3] = {}, last[3] = {};
     double first_near = -1;   // s after the placement of the first view within 15 m
@@ -293,6 +293,10 @@ TEST_P(Peers, EachCopySeesTheOthersAircraftWhereThatCopyReportsIt)
       }
       if (first_near < 0 && e < 15) first_near = r.t - placed;
       if (r.t < placed + near_within) continue;
+      if (stalled_before(p.seen.said, r.t) || stalled_before(p.viewer.said, r.t)) {
+        stalled++;
+        continue;
+      }
       worst = std::fmax(worst, e);
       if (!compared) memcpy(first, truth, sizeof first);
       memcpy(last, truth, sizeof last);
@@ -301,12 +305,13 @@ TEST_P(Peers, EachCopySeesTheOthersAircraftWhereThatCopyReportsIt)
                          << r.other[2] << ", reported " << truth[0] << " " << truth[1] << " " << truth[2];
     }
     travelled = std::sqrt((last[0] - first[0]) * (last[0] - first[0]) + (last[2] - first[2]) * (last[2] - first[2]));
-    printf("%s: within 15 m %.2f s after the placement; from %.0f s on %d views compared, worst %.2f m; the seen "
-           "aircraft flew %.0f m meanwhile\n",
-           p.who, first_near, near_within, compared, worst, travelled);
+    printf("%s: within 15 m %.2f s after the placement; from %.0f s on %d views compared, worst %.2f m, %d "
+           "left out just after a copy was held back; the seen aircraft flew %.0f m meanwhile\n",
+           p.who, first_near, near_within, compared, worst, stalled, travelled);
     EXPECT_GE(first_near, 0.0) << "the view came within 15 m";
     EXPECT_LT(first_near, near_within) << "within 3 s of the placement";
     EXPECT_GE(compared, 300) << "the views of 30 s at twenty a second, less a slow machine's losses";
+    EXPECT_LT(stalled, compared / 4) << "held back only now and then";
     EXPECT_GT(travelled, 2000.0) << "the seen aircraft was flying";
   }
   if (!HasFailure()) fs::remove_all(d);

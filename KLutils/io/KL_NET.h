@@ -128,8 +128,10 @@ void net_send(const char* label, char index, const char* payload, int length, in
 int net_build_frame(const char* label, char index, const char* payload, int length, int channel);
 // 1: take one waiting datagram into the ring; 2: a send completed.
 void net_interrupt(int event);
-// Takes at most one ring's worth of waiting datagrams, then hands the ring
-// to the simulator's walk (KL_host.net_frames) once.
+// In the simulator (KL_host.net_frames set) first opens the socket on the
+// listening port, or again on a changed one; then takes at most one ring's
+// worth of waiting datagrams and hands the ring to the simulator's walk
+// (KL_host.net_frames) once.
 void net_listen();
 void net_close();
 int net_is_open();
