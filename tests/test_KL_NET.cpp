@@ -797,6 +797,7 @@ TEST_F(Net, ASnapshotGoesToTheAircraftOfItsSendersSlot)
       {"a leader this copy follows", 6, -1, 0, 0},
       {"a leader's traffic", 6, -1, 4, 4},
       {"this machine, in no slot", -1, -1, 3, 3},
+      {"another program at a multiplayer peer's address", -1, 2, 3, 3},
   };
   open();
   for (const auto& c : cases) {

@@ -300,14 +300,14 @@ int net_peer_aircraft(int channel)
 
 int net_sharing_slot(uint32_t from, int port, int with_failures)
 {
-  int by_address = -1;
+  // A copy sends from the port it listens on, the one its slot here names;
+  // another program at the same address is no peer.
   for (int s : kSharing) {
     if (s == NET_SLOT_FAILURES && !with_failures) continue;
     if (!net.use_ip[s] || !net.got_ip[s] || net.their_address[s] != from) continue;
     if ((int)strtol(net.str_port_them[s], nullptr, 10) == port) return s;
-    if (by_address < 0) by_address = s;
   }
-  return by_address;
+  return -1;
 }
 
 void net_peer_heard(int p)

@@ -152,8 +152,7 @@ void net_hold_listening_port();
 // aircraft 6.  -1 for the other slots.
 int net_peer_aircraft(int channel);
 // The sharing slot (1 to 5 or 10, switched on and resolved) a sender is
-// in: the one whose address and port are the sender's, else the first
-// whose address is; -1 when none is.  With `with_failures` 0 slot 10 is
+// in: the one whose address and port are the sender's; -1 when none is.  With `with_failures` 0 slot 10 is
 // left out: what an instructor there sends is the instructor's.
 int net_sharing_slot(uint32_t from, int port, int with_failures = 1);
 // A snapshot of the peer flying aircraft slot p has arrived; from now on,
