@@ -59,7 +59,7 @@ int plat_udp_open(int port)
   return 1;
 }
 
-int plat_udp_recv(char* buf, int cap, uint32_t* from)
+int plat_udp_recv(char* buf, int cap, uint32_t* from, int* from_port)
 {
   if (udp.fd < 0) return 0;
   sockaddr_in a{};
@@ -69,6 +69,7 @@ int plat_udp_recv(char* buf, int cap, uint32_t* from)
   ssize_t n = recvfrom(udp.fd, buf, (size_t)cap, MSG_TRUNC, (sockaddr*)&a, &len);
   if (n < 0) return (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) ? 0 : -1;
   if (from) *from = ntohl(a.sin_addr.s_addr);
+  if (from_port) *from_port = ntohs(a.sin_port);
   return (int)n;
 }
 

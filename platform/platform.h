@@ -290,8 +290,9 @@ int plat_udp_port();                     // the bound port, 0 when closed
 // Takes one waiting datagram without waiting.  Returns its full length
 // (which may exceed `cap`: only `cap` bytes are stored), 0 when nothing is
 // waiting or the socket is closed, -1 on a receive error.  `from` gets the
-// sender's IPv4 address in host order.
-int plat_udp_recv(char* buf, int cap, uint32_t* from);
+// sender's IPv4 address in host order, `from_port` (when given) its UDP
+// port.
+int plat_udp_recv(char* buf, int cap, uint32_t* from, int* from_port = nullptr);
 // Sends `len` bytes to the IPv4 address `addr` (host order) and `port`;
 // returns the number of bytes the system took, -1 on failure.
 int plat_udp_send(const char* buf, int len, uint32_t addr, int port);

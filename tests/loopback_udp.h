@@ -33,6 +33,23 @@ struct LoopbackSocket {
     if (fd >= 0) close(fd);
   }
   LoopbackSocket(const LoopbackSocket&) = delete;
+
+  // A command frame by the wire layout to `to_port` on 127.0.0.1: "AVSU",
+  // index 0, '0', the text, '0', the 16-byte address text.
+  void command(int to_port, const std::string& text) const
+  {
+    std::string f("AVSU\0" "0", 6);
+    f += text;
+    f += '0';
+    std::string addr = "127.0.0.1";
+    addr.resize(16, '\0');
+    f += addr;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons((uint16_t)to_port);
+    sendto(fd, f.data(), f.size(), 0, (sockaddr*)&a, sizeof a);
+  }
   LoopbackSocket& operator=(const LoopbackSocket&) = delete;
 
   // Hands every datagram waiting to `take`, the first waited for up to
@@ -51,6 +68,19 @@ struct LoopbackSocket {
     }
   }
 };
+
+// True once some program holds `port` on every address.
+inline bool udp_port_taken(int port)
+{
+  const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_ANY);
+  a.sin_port = htons((uint16_t)port);
+  const bool taken = bind(fd, (sockaddr*)&a, sizeof a) != 0;
+  close(fd);
+  return taken;
+}
 
 inline float f32(const std::string& b, size_t at)
 {

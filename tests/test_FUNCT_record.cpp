@@ -154,8 +154,8 @@ TEST_F(Record, APeersAircraftFarFromItsRecordIsPutThereAndANearOneIsSteered)
     const char* what;
     float off;   // m east of the record
     bool put;
-  } cases[] = {{"not placed", 9.9e9f, true}, {"5 km off", 5000, true}, {"1.2 km off", 1200, true},
-               {"100 m off", 100, false}};
+  } cases[] = {{"not placed", 9.9e9f, true}, {"5 km off", 5000, true}, {"100 m off", 100, true},
+               {"12 m off", 12, true}, {"8 m off", 8, false}, {"1 m off", 1, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     flit_struct& peer = flt[2];

@@ -272,6 +272,7 @@ TEST_F(InitGen, AFirstRunStartsFromTheseValues)
   snprintf(set.def_pln_path, KL_STR, "%s", "Aircraft:Test:Test.acf");
   snprintf(set.def_pln_file, KL_STR, "%s", "Test.acf");
   snprintf(set.def_apt_idst, KL_STR, "%s", "KSBDX");
+  for (int c = 0; c < NET_CHANNELS; c++) memset(net.str_ipad_them[c], '9', sizeof net.str_ipad_them[c]);
   init_gen_values();
   EXPECT_STREQ(set.plane_path[0], "/prog/Aircraft:Test:Test.acf");
   EXPECT_STREQ(set.plane_name[0], "Test.acf");
@@ -293,7 +294,8 @@ TEST_F(InitGen, AFirstRunStartsFromTheseValues)
   EXPECT_EQ(flt[0].i, 225);
   EXPECT_EQ(flt[0].j, 200);
   for (int c = 0; c < NET_CHANNELS; c++) {
-    EXPECT_STREQ(net.str_ipad_them[c], "255.255.255.0") << c;
+    // No address until one is typed: a slot switched on sends nothing.
+    for (int k = 0; k < 16; k++) EXPECT_EQ(net.str_ipad_them[c][k], 0) << c;
     EXPECT_STREQ(net.str_port_them[c], "49000") << c;
   }
   // Weather in metres: 10 nm is 18520 m, 25000 ft 7620 m; the waves of a

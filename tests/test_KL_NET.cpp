@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "DO_MAPS.h"
+#include "FUNCT_record.h"
 #include "KL_DATAOUT.h"
 #include "KL_NET.h"
 #include "KL_TYPES.h"
@@ -443,7 +444,8 @@ TEST_F(Net, DataAndSelectionsWithAndWithoutTheAddressTextApplyEveryRecord)
 TEST_F(Net, ABigEndianStatusKeepsItsPathsAndTurnsEveryNumber)
 {
   Peer peer;
-  slot(1, "127.0.0.1", peer.port);
+  // The sender is this copy's instructor, not a copy sharing its sky (one
+  // of slots 1 to 5), which would fly its own masses.
   slot(9, "127.0.0.1", peer.port);    // no aircraft loads
   slot(10, "127.0.0.1", peer.port);   // failures are taken over
   open();
@@ -760,6 +762,94 @@ TEST_F(Net, APlanLoadsTheAircraftBelowTheProgramFolderOnly)
   for (const char* bad : {"", "..:..:etc:passwd", "Aircraft:..:..:x.acf"}) plan(bad);
   EXPECT_EQ(loaded.size(), 1u);
   EXPECT_EQ(net.frames_dropped, 3);
+  KL_host.load_plane = nullptr;
+  snprintf(app_path, KL_STR, "%s", kept.c_str());
+}
+
+// ---------------------------------------------------------------------------
+// Copies sharing one sky
+// ---------------------------------------------------------------------------
+
+// A snapshot goes to the aircraft slot its sender's slot here says: a copy
+// in multiplayer slot c (1 to 5) or in slot 10 sends its own aircraft as
+// index 0, which flies here as aircraft c (6 for slot 10), and its other
+// aircraft stay its own; any other sender's index is the aircraft slot.
+TEST_F(Net, ASnapshotGoesToTheAircraftOfItsSendersSlot)
+{
+  Peer sender, other;
+  // The record: an aircraft 5 km east, 900 m up.
+  flt[0].x = 5000, flt[0].y = 900, flt[0].z = -300;
+  snap_struct rec;
+  snap_save(&rec, 0);
+  const std::string payload((const char*)&rec, sizeof rec);
+  const struct {
+    const char* what;
+    int slot;        // the sender's slot here, -1 none
+    int decoy;       // a slot at the sender's address and another port, -1 none
+    int index;       // as sent
+    int aircraft;    // the one that moves, -1 none
+  } cases[] = {
+      {"multiplayer 2, its own aircraft", 2, -1, 0, 2},
+      {"multiplayer 2, this copy's aircraft as it sees it", 2, -1, 1, -1},
+      {"multiplayer 2, its traffic", 2, -1, 5, -1},
+      {"instructor with failures", 10, -1, 0, 6},
+      {"the port tells two copies of one machine apart", 3, 1, 0, 3},
+      {"a leader this copy follows", 6, -1, 0, 0},
+      {"a leader's traffic", 6, -1, 4, 4},
+      {"this machine, in no slot", -1, -1, 3, 3},
+      {"another program at a multiplayer peer's address", -1, 2, 3, 3},
+  };
+  open();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    memset(net.use_ip, 0, sizeof net.use_ip);
+    for (int k = 0; k < ACFT_SLOTS; k++) flt[k].x = flt[k].y = flt[k].z = 0;
+    if (c.decoy >= 0) slot(c.decoy, "127.0.0.1", other.port);
+    if (c.slot >= 0) slot(c.slot, "127.0.0.1", sender.port);
+    net_re_init_IPs();
+    sender.send_to(port, frame("SNAP", payload, '0', c.index));
+    listen();
+    for (int k = 0; k < ACFT_SLOTS; k++) {
+      if (k == c.aircraft) {
+        EXPECT_NEAR(flt[k].x, 5000, 0.5) << "aircraft " << k;
+        EXPECT_NEAR(flt[k].y, 900, 0.5) << "aircraft " << k;
+      } else {
+        EXPECT_EQ(flt[k].x, 0) << "aircraft " << k;
+      }
+    }
+    if (c.aircraft > 0 && ((c.slot >= 1 && c.slot <= 5) || c.slot == 10)) {
+      EXPECT_EQ(net_aircraft_from_peer(c.aircraft), 1) << "flown by the peer's snapshots from now on";
+      net.use_ip[c.slot] = 0;
+      EXPECT_EQ(net_aircraft_from_peer(c.aircraft), 0) << "until its slot is switched off";
+    }
+  }
+  EXPECT_EQ(net.frames_dropped, 0);
+}
+
+// A status from a copy sharing the sky loads that copy's own aircraft into
+// the slot it flies here, and nothing into this copy's own.
+TEST_F(Net, AStatusFromACopySharingTheSkyLoadsOnlyItsOwnAircraftIntoItsSlot)
+{
+  static std::vector<int> loaded;
+  loaded.clear();
+  KL_host.load_plane = [](int s) { loaded.push_back(s); };
+  const std::string kept = app_path;
+  snprintf(app_path, KL_STR, "%s", "/opt/av/");
+  snprintf(set.plane_name[0], KL_STR, "%s", "Trainer.acf");
+  flt[0].m_fixed = 40;
+  Peer peer;
+  slot(4, "127.0.0.1", peer.port);
+  open();
+  std::string p(2464, '\0');
+  memcpy(&p[0], "Aircraft:Light:Skylark.acf", 26);
+  memcpy(&p[150], "Aircraft:Jets:Arrow.acf", 23);
+  put_le(p, 1332, bits(95.0f));   // the sender's payload mass
+  peer.send_to(port, frame("STAT", p));
+  listen();
+  EXPECT_EQ(loaded, std::vector<int>{4});
+  EXPECT_STREQ(set.plane_name[4], "Skylark.acf");
+  EXPECT_STREQ(set.plane_name[0], "Trainer.acf");
+  EXPECT_FLOAT_EQ(flt[0].m_fixed, 40.0f) << "the peer flies its own masses";
   KL_host.load_plane = nullptr;
   snprintf(app_path, KL_STR, "%s", kept.c_str());
 }

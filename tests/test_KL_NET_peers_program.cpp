@@ -1,6 +1,7 @@
-// Two real copies of the simulator on 127.0.0.1 peered to each other as
-// message partners (slot 0 of each names the other): each flies its own
-// aircraft and shows the other's.  Each copy's data output (slot 12) tells a
+// Two real copies of the simulator on 127.0.0.1 peered to each other, as
+// message partners (slot 0 of each names the other) or as multiplayer
+// peers (slot 1 of each names the other): each flies its own aircraft and
+// shows the other's as its aircraft slot 1.  Each copy's data output (slot 12) tells a
 // socket of the test where every aircraft slot is in its own world, twenty
 // times a second; the other copy's own report of its position is the truth
 // that the first copy's view of it must match.
@@ -36,7 +37,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using clock_type = std::chrono::steady_clock;
+// The wall clock, the clock the kernel stamps arriving datagrams with.
+using clock_type = std::chrono::system_clock;
 
 double seconds_since(clock_type::time_point t0)
 {
@@ -46,22 +48,6 @@ double seconds_since(clock_type::time_point t0)
 // A UDP socket on `address` (a loopback address) at a port of its own.
 struct Socket : LoopbackSocket {
   using LoopbackSocket::LoopbackSocket;
-  // A command frame by the wire layout: "AVSU", index 0, '0', text, '0',
-  // the 16-byte address text.
-  void command(int to_port, const std::string& text) const
-  {
-    std::string f("AVSU\0" "0", 6);
-    f += text;
-    f += '0';
-    std::string addr = "127.0.0.1";
-    addr.resize(16, '\0');
-    f += addr;
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons((uint16_t)to_port);
-    sendto(fd, f.data(), f.size(), 0, (sockaddr*)&a, sizeof a);
-  }
 };
 
 int free_port()
@@ -72,23 +58,11 @@ int free_port()
 
 
 // What one copy's data output said at one moment: the x, y, z of its
-// aircraft slots 0 (its own) and 1 (the other copy's), and how long its
-// frames take on the wall clock by its own measure.
+// aircraft slots 0 (its own) and 1 (the other copy's).
 struct report {
   double t;   // s, when the test received it
   double own[3], other[3];
-  double period;   // s a frame of the copy takes: its frame period times its real-time ratio
 };
-
-// The longest frame either copy reported within 1 s of `t`.
-double frame_period_near(const std::vector<report>& a, const std::vector<report>& b, double t)
-{
-  double p = 0;
-  for (const auto* r : {&a, &b})
-    for (const report& x : *r)
-      if (std::fabs(x.t - t) < 1) p = std::fmax(p, x.period);
-  return p;
-}
 
 struct Copy {
   fs::path data, prefs;
@@ -98,7 +72,7 @@ struct Copy {
   std::vector<report> said;
 
   std::string errors() const { return slurp(data / "Error.out"); }
-  void prepare(int partner_port, int platform_port)
+  void prepare(int partner_slot, int partner_port, int platform_port)
   {
     prepare_program(data, prefs, [&] {
       memset(net.use_ip, 0, sizeof net.use_ip);
@@ -109,16 +83,18 @@ struct Copy {
         memcpy(net.str_ipad_them[slot], "127.0.0.1", 9);
         snprintf(net.str_port_them[slot], sizeof net.str_port_them[slot], "%d", to);
       };
-      aim(0, partner_port);     // the message partner: the other copy
+      aim(partner_slot, partner_port);   // the other copy
       aim(11, platform_port);   // a motion platform: the copy opens on the network screen
       aim(12, out.port);        // the data output
       for (int k = 0; k < DATA_CHANNELS; k++) set.Binet[k] = set.Bdisk[k] = set.Bgraf[k] = set.Breal[k] = 0;
-      set.Binet[0] = set.Binet[20] = set.Binet[21] = set.Binet[22] = 1;
+      set.Binet[20] = set.Binet[21] = set.Binet[22] = 1;
       set.net_dat_rate = 20;
     });
   }
   void start()
   {
+    const int on = 1;
+    setsockopt(out.fd, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on);
     pid = fork();
     if (pid == 0) {
       const fs::path s = data / "said.txt";
@@ -138,17 +114,34 @@ struct Copy {
       pollfd p{out.fd, POLLIN, 0};
       if (poll(&p, 1, 0) <= 0) return;
       char b[4096];
-      const ssize_t n = recv(out.fd, b, sizeof b, 0);
+      // Each report is timed as it reached this machine's socket, not as
+      // this process came round to read it: a busy machine holds the test
+      // back a while now and then, and the reports of both copies would
+      // otherwise come out of the queue all at one moment.
+      alignas(cmsghdr) char control[CMSG_SPACE(sizeof(timespec))];
+      iovec io{b, sizeof b};
+      msghdr m{};
+      m.msg_iov = &io;
+      m.msg_iovlen = 1;
+      m.msg_control = control;
+      m.msg_controllen = sizeof control;
+      const ssize_t n = recvmsg(out.fd, &m, 0);
       if (n <= 0) return;
+      double at = seconds_since(t0);
+      for (cmsghdr* c = CMSG_FIRSTHDR(&m); c; c = CMSG_NXTHDR(&m, c))
+        if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_TIMESTAMPNS) {
+          timespec ts;
+          memcpy(&ts, CMSG_DATA(c), sizeof ts);
+          const auto arrived = clock_type::time_point(std::chrono::duration_cast<clock_type::duration>(
+              std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec)));
+          at = std::chrono::duration<double>(arrived - t0).count();
+        }
       const std::string g(b, (size_t)n);
-      if (g.compare(0, 4, "DATA") || g.size() != 4 * 36 + 23) continue;
-      report r{seconds_since(t0), {}, {}, 0};
-      for (int k = 0; k < 4; k++) {
+      if (g.compare(0, 4, "DATA") || g.size() != 3 * 36 + 23) continue;
+      report r{at, {}, {}};
+      for (int k = 0; k < 3; k++) {
         const size_t at = 6 + 36 * (size_t)k;
         const int ch = i32(g, at);
-        // Channel 0: frames a second by the frame period, and the ratio of
-        // the wall time a frame took to that period.
-        if (ch == 0 && f32(g, at + 4) > 0) r.period = f32(g, at + 8) / f32(g, at + 4);
         if (ch < 20 || ch > 22) continue;
         r.own[ch - 20] = f32(g, at + 4);
         r.other[ch - 20] = f32(g, at + 8);
@@ -185,6 +178,20 @@ bool own_at(const std::vector<report>& r, double t, double out[3])
   return false;
 }
 
+// 1 when a copy's reports stopped for longer than 0.15 s in the 0.3 s up
+// to t: the copy was held back by a busy machine, its aircraft stood still
+// in its own world meanwhile, and no view of it, nor any view it drew, can
+// be right until its next snapshot has gone out and been taken.
+bool stalled_before(const std::vector<report>& r, double t)
+{
+  for (size_t i = 1; i < r.size(); i++) {
+    if (r[i].t < t - 0.3) continue;
+    if (r[i - 1].t > t) return false;
+    if (r[i].t - r[i - 1].t > 0.15) return true;
+  }
+  return false;
+}
+
 // Placement text: longitude, latitude, heading, metres, m/s.
 std::string placement(double lat, double lon, int psi, int alt, int v)
 {
@@ -196,17 +203,26 @@ std::string placement(double lat, double lon, int psi, int alt, int v)
 
 }  // namespace
 
-TEST(Peers, EachCopySeesTheOthersAircraftWhereThatCopyReportsIt)
+// The slot each copy names the other in.
+struct route {
+  const char* name;
+  int slot;
+};
+
+class Peers : public ::testing::TestWithParam<route> {};
+
+TEST_P(Peers, EachCopySeesTheOthersAircraftWhereThatCopyReportsIt)
 {
-  const fs::path d = fs::temp_directory_path() / ("av_peers_" + std::to_string(getpid()));
+  const int slot = GetParam().slot;
+  const fs::path d = fs::temp_directory_path() / ("av_peers_" + std::string(GetParam().name) + "_" + std::to_string(getpid()));
   fs::remove_all(d);
   Socket platform;
   Copy a, b;
   a.data = d / "a", a.prefs = d / "a_prefs", a.port = free_port();
   b.data = d / "b", b.prefs = d / "b_prefs", b.port = free_port();
   ASSERT_NE(a.port, b.port);
-  a.prepare(b.port, platform.port);
-  b.prepare(a.port, platform.port);
+  a.prepare(slot, b.port, platform.port);
+  b.prepare(slot, a.port, platform.port);
   ASSERT_FALSE(HasFatalFailure());
   const double lat = set.cus_lat, lon = set.cus_lon;   // where b starts, read by its preparation
 
@@ -225,45 +241,31 @@ TEST(Peers, EachCopySeesTheOthersAircraftWhereThatCopyReportsIt)
   };
   // Both open on the network screen and hear each other there.
   const std::string connected = "says \"I am receiving!\"; this copy is now connected.";
-  ASSERT_TRUE(wait_for([&] { return a.errors().find(connected) != std::string::npos; }, 120)) << a.errors();
-  ASSERT_TRUE(wait_for([&] { return b.errors().find(connected) != std::string::npos; }, 120)) << b.errors();
+  ASSERT_TRUE(wait_for([&] { return a.errors().find(connected) != std::string::npos; }, 30)) << a.errors();
+  ASSERT_TRUE(wait_for([&] { return b.errors().find(connected) != std::string::npos; }, 30)) << b.errors();
 
   // An instructor puts both in the air, on crossing courses a few
-  // kilometres apart, which takes each to the flight, at speeds the
-  // default airliner holds there, so that neither copy's start spends a
-  // second searching for one.
+  // kilometres apart, at speeds the default airliner holds there, so that
+  // neither copy's start spends a second searching for one.  Each goes to
+  // the flight by way of the data-output screen: closing the network screen
+  // with a multiplayer slot on starts both copies at the airport instead.
   Socket instructor("127.0.0.2");
+  instructor.command(a.port, "Menu selection 00300");
+  instructor.command(b.port, "Menu selection 00300");
   instructor.command(a.port, placement(lat + 0.02, lon, 0, 900, 115));
   instructor.command(b.port, placement(lat + 0.03, lon - 0.02, 90, 1000, 110));
   const double placed = seconds_since(t0);
-  // A busy machine draws fewer frames a second, so the views start later
-  // and come further apart: the settling time follows the slowest frames
-  // either copy reported, and the run goes on until each copy has sent
-  // sixty views after it and 6.5 s have passed (a limit only on a hang).
-  auto settled = [&] {
-    double p = 0;
-    for (const Copy* c : {&a, &b})
-      for (const report& r : c->said)
-        if (r.t > placed) p = std::fmax(p, r.period);
-    return placed + 2 + 20 * p;
-  };
-  auto views_after = [&](const Copy& c, double t) {
-    int n = 0;
-    for (const report& r : c.said) n += r.t > t;
-    return n;
-  };
-  ASSERT_TRUE(wait_for([&] {
-    const double from = settled();
-    return seconds_since(t0) > from + 6.5 && views_after(a, from) >= 60 && views_after(b, from) >= 60;
-  }, 240)) << a.errors() << b.errors();
-  const double from = settled(), until = seconds_since(t0);
+  const double near_within = 3, stay = 30;
+  wait_for([] { return false; }, near_within + stay + 0.5);
   instructor.command(a.port, "quit           ");
   instructor.command(b.port, "quit           ");
-  EXPECT_TRUE(wait_for([&] { return a.ended() && b.ended(); }, 120)) << a.errors() << b.errors();
+  EXPECT_TRUE(wait_for([&] { return a.ended() && b.ended(); }, 30)) << a.errors() << b.errors();
 
-  // Soon after the placement (the snapshots start after it) each copy's
+  // Within 3 s of the placement (the snapshots start after it) each copy's
   // view of the other is within 15 m of where the other says it is, and
-  // from then on it stays there.
+  // for the next 30 s it stays there, judged wherever both copies were
+  // running (a copy held back by the machine is left out until it has
+  // sent again).
   struct pair_of {
     const char* who;
     const Copy& viewer;
@@ -271,32 +273,30 @@ TEST(Peers, EachCopySeesTheOthersAircraftWhereThatCopyReportsIt)
   } pairs[] = {{"a sees b", a, b}, {"b sees a", b, a}};
   for (const auto& p : pairs) {
     SCOPED_TRACE(p.who);
-    int compared = 0;
+    int compared = 0, stalled = 0;
     double worst = 0, travelled = 0;
     double first[3] = {}, last[3] = {};
     double first_near = -1;   // s after the placement of the first view within 15 m
     for (const report& r : p.viewer.said) {
-      if (r.t < placed || r.t > until - 0.5) continue;
+      if (r.t < placed || r.t > placed + near_within + stay) continue;
       double truth[3];
       if (!own_at(p.seen.said, r.t, truth)) continue;
       // Both reports are timed as this process reads them, which a busy
-      // machine delays by a snapshot's interval or two; a view is as old as
-      // the frames of both copies it went through, and when frames take
-      // longer than a copy's longest step its flight runs slower than the
-      // wall clock the viewer's dead reckoning follows.  So the view is held
-      // to the nearest point of the other's reported path within 0.1 s and
-      // two frames of each copy, at the slower one's measured frame time.
-      const double window = 0.1 + 4 * frame_period_near(p.viewer.said, p.seen.said, r.t);
-      const int steps = (int)std::ceil(window / 0.01);
+      // machine delays by a snapshot's interval or two: the view is held to
+      // the nearest point of the other's reported path within 0.1 s.
       double e = 1e30;
-      for (int k = -steps; k <= steps; k++) {
+      for (int k = -10; k <= 10; k++) {
         double at[3];
         if (!own_at(p.seen.said, r.t + 0.01 * k, at)) continue;
         const double dx = r.other[0] - at[0], dy = r.other[1] - at[1], dz = r.other[2] - at[2];
         e = std::fmin(e, std::sqrt(dx * dx + dy * dy + dz * dz));
       }
       if (first_near < 0 && e < 15) first_near = r.t - placed;
-      if (r.t < from) continue;
+      if (r.t < placed + near_within) continue;
+      if (stalled_before(p.seen.said, r.t) || stalled_before(p.viewer.said, r.t)) {
+        stalled++;
+        continue;
+      }
       worst = std::fmax(worst, e);
       if (!compared) memcpy(first, truth, sizeof first);
       memcpy(last, truth, sizeof last);
@@ -305,13 +305,18 @@ TEST(Peers, EachCopySeesTheOthersAircraftWhereThatCopyReportsIt)
                          << r.other[2] << ", reported " << truth[0] << " " << truth[1] << " " << truth[2];
     }
     travelled = std::sqrt((last[0] - first[0]) * (last[0] - first[0]) + (last[2] - first[2]) * (last[2] - first[2]));
-    printf("%s: within 15 m %.2f s after the placement; from %.2f s on %d views compared, worst %.2f m; the "
-           "seen aircraft flew %.0f m meanwhile\n",
-           p.who, first_near, from - placed, compared, worst, travelled);
+    printf("%s: within 15 m %.2f s after the placement; from %.0f s on %d views compared, worst %.2f m, %d "
+           "left out just after a copy was held back; the seen aircraft flew %.0f m meanwhile\n",
+           p.who, first_near, near_within, compared, worst, stalled, travelled);
     EXPECT_GE(first_near, 0.0) << "the view came within 15 m";
-    EXPECT_LT(first_near, from - placed) << "before the views are held to it";
-    EXPECT_GE(compared, 40) << "of the sixty views, less a slow machine's losses";
-    EXPECT_GT(travelled, 350.0) << "the seen aircraft was flying";
+    EXPECT_LT(first_near, near_within) << "within 3 s of the placement";
+    EXPECT_GE(compared, 300) << "the views of 30 s at twenty a second, less a slow machine's losses";
+    EXPECT_LT(stalled, compared / 4) << "held back only now and then";
+    EXPECT_GT(travelled, 2000.0) << "the seen aircraft was flying";
   }
   if (!HasFailure()) fs::remove_all(d);
 }
+
+INSTANTIATE_TEST_SUITE_P(Routes, Peers,
+                         ::testing::Values(route{"MessagePartner", 0}, route{"MultiplayerOne", 1}),
+                         [](const ::testing::TestParamInfo<route>& i) { return std::string(i.param.name); });

@@ -34,6 +34,7 @@
 #include "KL_TYPES_world.h"
 #include "Kl_MNW.h"
 #include "frame_count.h"
+#include "loopback_udp.h"
 #include "platform.h"
 #include "program_prefs.h"
 #include "test_support.h"
@@ -60,19 +61,6 @@ int free_port()
   getsockname(fd, (sockaddr*)&a, &len);
   close(fd);
   return ntohs(a.sin_port);
-}
-
-// True once some program holds `port` on every address.
-bool port_taken(int port)
-{
-  const int fd = socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_ANY);
-  a.sin_port = htons((uint16_t)port);
-  const bool taken = bind(fd, (sockaddr*)&a, sizeof a) != 0;
-  close(fd);
-  return taken;
 }
 
 bool wait_until(const std::function<bool()>& what, double seconds)
@@ -252,9 +240,9 @@ TEST(TwoCopies, TheFollowerFliesTheLeadersSnapshots)
   const where start = written_position(follower);
 
   follower.start();
-  ASSERT_TRUE(wait_until([&] { return port_taken(follower.port); }, 120)) << follower.errors();
+  ASSERT_TRUE(wait_until([&] { return udp_port_taken(follower.port); }, 120)) << follower.errors();
   leader.start();
-  ASSERT_TRUE(wait_until([&] { return port_taken(leader.port); }, 120)) << leader.errors();
+  ASSERT_TRUE(wait_until([&] { return udp_port_taken(leader.port); }, 120)) << leader.errors();
 
   // Both reach "I am receiving!" on the network screen.
   const std::string connected = "says \"I am receiving!\"; this copy is now connected.";
@@ -351,7 +339,7 @@ TEST(RunningCopy, BadFramesAreDroppedCountedAndNamedWhileItRuns)
   char own[16];
   plat_own_ipv4(own);
   copy.start();
-  ASSERT_TRUE(wait_until([&] { return port_taken(copy.port); }, 120)) << copy.errors();
+  ASSERT_TRUE(wait_until([&] { return udp_port_taken(copy.port); }, 120)) << copy.errors();
 
   std::string plan(166, '\0');
   memcpy(&plan[16], "Aircraft:..:..:etc:passwd", 25);
@@ -422,7 +410,7 @@ void start_listening_copy(Copy& copy, const fs::path& d)
   copy.port = free_port();
   copy.prepare(1, free_port());
   copy.start();
-  ASSERT_TRUE(wait_until([&] { return port_taken(copy.port); }, 120)) << copy.errors();
+  ASSERT_TRUE(wait_until([&] { return udp_port_taken(copy.port); }, 120)) << copy.errors();
 }
 
 // A record's bytes with a text of `n` characters at `at`, no terminator

@@ -193,6 +193,29 @@ TEST_F(Screens, AFollowerSlotSwitchedOnLeavesOnlyItselfOnAmongSlotsOneToTen)
   memset(net.use_ip, 0, sizeof net.use_ip);
 }
 
+// A slot switched on has no address until one is typed, also when an
+// earlier run's preference file held the old placeholder; an address the
+// user typed stays.
+TEST_F(Screens, ASlotSwitchedOnStartsWithNoAddress)
+{
+  mnw.top_win = 5;
+  const struct {
+    const char *before, *after;
+  } cases[] = {{"255.255.255.0", ""}, {"", ""}, {"10.0.0.7", "10.0.0.7"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.before);
+    memset(net.use_ip, 0, sizeof net.use_ip);
+    memset(net.got_ip, 0, sizeof net.got_ip);
+    memset(net.str_ipad_them[2], 0, 16);
+    memcpy(net.str_ipad_them[2], c.before, strlen(c.before));
+    tick(manage_net, 193, net_slot_y(2) - 1);
+    ASSERT_EQ(net.use_ip[2], 1);
+    EXPECT_STREQ(net.str_ipad_them[2], c.after);
+    EXPECT_EQ(net.got_ip[2], c.after[0] ? 1 : 0) << "resolved only with an address";
+  }
+  memset(net.use_ip, 0, sizeof net.use_ip);
+}
+
 TEST_F(Screens, TheRateFieldShowsOnlyWhileSlotElevenOrTwelveIsUsed)
 {
   mnw.top_win = 5;

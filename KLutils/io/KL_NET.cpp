@@ -14,9 +14,17 @@ net_ring_struct net_ring;
 stat_struct net_stat_snd, net_stat_rcv;
 snap_struct net_snap_snd, net_snap_rcv;
 
-// The socket was set up (first net_re_init_IPs); later calls only resolve
-// the slots again.  net_close clears it.
+// The socket was set up (first net_re_init_IPs or net_listen); later calls
+// only resolve the slots again.  net_close clears it.
 static int g_NET_inited = 0;
+// Aircraft slots a sharing peer's snapshots have reached since the channel
+// opened.
+static int g_peer_heard[ACFT_SLOTS];
+// The listening port the socket was last opened on, or tried: a port that
+// cannot be had is tried once, not every frame.
+static int g_port_tried = 0;
+// The port field is being typed this frame (net_hold_listening_port).
+static int g_port_held = 0;
 
 // Senders already named in "Error.out" for refused frames, and the lines
 // written about refused frames since the channel opened: a flood of bad
@@ -55,6 +63,24 @@ static void resolve_slots()
   }
 }
 
+int net_listen_port()
+{
+  return net.own_port > 0 && net.own_port < 65536 ? net.own_port : NET_DEFAULT_PORT;
+}
+
+// Binds the listening port.  A port another program holds leaves this copy
+// without a network rather than ending the flight; "Error.out" says why,
+// once for that port.
+static void bind_listening_port(int port)
+{
+  g_port_tried = port;
+  if (!plat_udp_open(port) && xer) {
+    fprintf(xer, "Could not bind socket to port! (port %d: %s) This copy flies on without the network.\n", port,
+            plat_udp_error());
+    fflush(xer);
+  }
+}
+
 static void open_socket()
 {
   g_NET_inited = 1;
@@ -64,20 +90,29 @@ static void open_socket()
   net.ip_index_send = 0;
   refused.n = 0;
   refused.lines = 0;
+  memset(g_peer_heard, 0, sizeof g_peer_heard);
   if (KL_host.net_reset) KL_host.net_reset();
   plat_own_ipv4(net.str_ipad_us);
-  const int port = net.own_port > 0 && net.own_port < 65536 ? net.own_port : NET_DEFAULT_PORT;
-  // A port another program holds leaves this copy without a network rather
-  // than ending the flight; "Error.out" says why.
-  if (!plat_udp_open(port) && xer) {
-    fprintf(xer, "Could not bind socket to port! (%d: %s)\n", port, plat_udp_error());
-    fflush(xer);
-  }
+  bind_listening_port(net_listen_port());
+  // The slots the settings switched on can be sent to from the start.
+  resolve_slots();
 }
+
+// Opens the socket the first time, and again on a listening port the user
+// has changed since, once it is no longer being typed.
+static void keep_listening()
+{
+  if (!g_NET_inited) open_socket();
+  else if (!g_port_held && net_listen_port() != g_port_tried) bind_listening_port(net_listen_port());
+}
+
+int net_bound_port() { return plat_udp_port(); }
+
+void net_hold_listening_port() { g_port_held = 2; }
 
 void net_re_init_IPs()
 {
-  if (!g_NET_inited) open_socket();
+  keep_listening();
   resolve_slots();
   net.ip_index_send = (net.ip_index_send + 1) % NET_HEARTBEAT_SLOTS;
   const int s = net.ip_index_send;
@@ -168,11 +203,13 @@ static int take_datagram()
 {
   const int b = (net.buffer_filled + 1) % NET_BUFFERS;
   uint32_t from = 0;
-  const int n = plat_udp_recv(net_ring.data_read[b], NET_BUFFER_BYTES, &from);
+  int from_port = 0;
+  const int n = plat_udp_recv(net_ring.data_read[b], NET_BUFFER_BYTES, &from, &from_port);
   if (n <= 0) return 0;
   net.buffer_filled = b;
   net_ring.data_size[b] = n;
   net_ring.data_from[b] = from;
+  net_ring.data_port[b] = from_port;
   net_ring.data_read[b][n < NET_BUFFER_BYTES ? n : NET_BUFFER_BYTES] = 0;
   // A first byte 0 would read as an empty entry; such a datagram carries no
   // label and is dropped here.
@@ -193,6 +230,11 @@ void net_interrupt(int event)
 
 void net_listen()
 {
+  // The simulator, the program that acts on frames, listens from its first
+  // frame on, whatever screens have been shown; the companion programs
+  // share this loop but never take the port.
+  if (KL_host.net_frames) keep_listening();
+  if (g_port_held > 0) g_port_held--;
   for (int k = 0; k < NET_BUFFERS; k++)
     if (!take_datagram()) break;
   if (KL_host.net_frames) KL_host.net_frames();
@@ -207,6 +249,7 @@ void net_close()
   }
   plat_udp_close();
   g_NET_inited = 0;
+  g_port_tried = 0;
 }
 
 int net_sender_trusted(uint32_t from)
@@ -239,6 +282,45 @@ void net_refuse(const char* label, uint32_t from, const char* why, int once_per_
   dotted(from, a);
   fprintf(xer, "Dropped a UDP frame \"%.4s\" from %s: %s.\n", label, a, why);
   fflush(xer);
+}
+
+// ---------------------------------------------------------------------------
+// Copies sharing one sky
+// ---------------------------------------------------------------------------
+
+
+static const int kSharing[] = {1, 2, 3, 4, 5, NET_SLOT_FAILURES};
+
+int net_peer_aircraft(int channel)
+{
+  if (channel >= 1 && channel <= 5) return channel;
+  if (channel == NET_SLOT_FAILURES) return 6;
+  return -1;
+}
+
+int net_sharing_slot(uint32_t from, int port, int with_failures)
+{
+  // A copy sends from the port it listens on, the one its slot here names;
+  // another program at the same address is no peer.
+  for (int s : kSharing) {
+    if (s == NET_SLOT_FAILURES && !with_failures) continue;
+    if (!net.use_ip[s] || !net.got_ip[s] || net.their_address[s] != from) continue;
+    if ((int)strtol(net.str_port_them[s], nullptr, 10) == port) return s;
+  }
+  return -1;
+}
+
+void net_peer_heard(int p)
+{
+  if (p >= 0 && p < ACFT_SLOTS) g_peer_heard[p] = 1;
+}
+
+int net_aircraft_from_peer(int p)
+{
+  if (p < 1 || p >= ACFT_SLOTS || !g_peer_heard[p]) return 0;
+  for (int s : kSharing)
+    if (net_peer_aircraft(s) == p) return net.use_ip[s] && net.got_ip[s];
+  return 0;
 }
 
 void net_swap_groups(char* p, int n)

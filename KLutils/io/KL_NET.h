@@ -75,6 +75,7 @@ struct net_ring_struct {
   char data_read[NET_BUFFERS][NET_BUFFER_BYTES + 1];   // the datagram, one spare byte for a terminator
   int data_size[NET_BUFFERS];                          // its length as received (may exceed the buffer)
   uint32_t data_from[NET_BUFFERS];                     // its sender, host order
+  int data_port[NET_BUFFERS];                          // the sender's UDP port
 };
 extern net_ring_struct net_ring;
 
@@ -127,11 +128,37 @@ void net_send(const char* label, char index, const char* payload, int length, in
 int net_build_frame(const char* label, char index, const char* payload, int length, int channel);
 // 1: take one waiting datagram into the ring; 2: a send completed.
 void net_interrupt(int event);
-// Takes at most one ring's worth of waiting datagrams, then hands the ring
-// to the simulator's walk (KL_host.net_frames) once.
+// In the simulator (KL_host.net_frames set) first opens the socket on the
+// listening port, or again on a changed one; then takes at most one ring's
+// worth of waiting datagrams and hands the ring to the simulator's walk
+// (KL_host.net_frames) once.
 void net_listen();
 void net_close();
 int net_is_open();
+
+// The port this copy listens on: the own-port setting, 49000 when unset.
+int net_listen_port();
+// The port the socket holds now, 0 when it is closed (the listening port
+// could not be had).
+int net_bound_port();
+// The listening port is being typed: until a frame passes without this
+// call the socket keeps the port it has, so the digits typed on the way
+// are never bound.
+void net_hold_listening_port();
+
+// Copies in slots 1 to 5 and 10 share one sky with this copy: each sends
+// every aircraft it flies, its own as index 0, and its own flies here as
+// one aircraft slot of this copy: slot c's as aircraft c, slot 10's as
+// aircraft 6.  -1 for the other slots.
+int net_peer_aircraft(int channel);
+// The sharing slot (1 to 5 or 10, switched on and resolved) a sender is
+// in: the one whose address and port are the sender's; -1 when none is.  With `with_failures` 0 slot 10 is
+// left out: what an instructor there sends is the instructor's.
+int net_sharing_slot(uint32_t from, int port, int with_failures = 1);
+// A snapshot of the peer flying aircraft slot p has arrived; from now on,
+// while its slot stays on, that aircraft is flown by the peer's snapshots.
+void net_peer_heard(int p);
+int net_aircraft_from_peer(int p);
 
 // 1 when frames from `from` (host order) may change this copy's state or
 // files: loopback, or the address of a slot that is switched on and resolved.

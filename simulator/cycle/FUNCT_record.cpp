@@ -40,7 +40,11 @@ static int pack_angle(float deg)
 static float lerp(float a, float b, float r) { return a + (b - a) * r; }
 
 // Farther than this from its record, a peer's aircraft is put there at once.
-constexpr double kSnapMetres = 1000.0;
+// The steering closes an error at half of it a second; a copy whose frame
+// clock runs a little slow or fast against the records' arrival (a busy
+// machine) would otherwise carry its view of the peer tens of metres off
+// for seconds.
+constexpr double kSnapMetres = 10.0;
 
 // The reference corner packed: 2 for north / east, 1 for south / west,
 // followed by the whole degrees.

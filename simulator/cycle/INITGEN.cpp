@@ -221,9 +221,10 @@ void init_gen_values()
   memset(obj_hi_ind, 0, sizeof obj_hi_ind);
   mnw.obj_max = mnw.pol_max = -1;
 
-  // Network destinations.
+  // Network destinations: no address until the user types one, so a slot
+  // switched on sends nothing before then.
   for (int i = 0; i < NET_CHANNELS; i++) {
-    snprintf(net.str_ipad_them[i], sizeof net.str_ipad_them[i], "%s", "255.255.255.0");
+    memset(net.str_ipad_them[i], 0, sizeof net.str_ipad_them[i]);
     snprintf(net.str_port_them[i], sizeof net.str_port_them[i], "%s", "49000");
   }
 

@@ -53,7 +53,8 @@ static int any_channel(int lo, int hi)
 int loc_from_net(int p)
 {
   if (p < 0 || p >= ACFT_SLOTS) return 0;
-  return ((net.use_ip[0] && p > 0) || any_channel(6, 9) || net.getting_loc[p]) ? 1 : 0;
+  if (net.getting_loc[p] || net_aircraft_from_peer(p)) return 1;
+  return ((net.use_ip[0] && p > 0) || any_channel(6, 9)) ? 1 : 0;
 }
 
 void update_with_net(int p)

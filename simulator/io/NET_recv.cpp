@@ -51,6 +51,7 @@ struct frame_view {
   char* p;                              // the payload, terminated after n bytes
   int n;                                // payload length
   uint32_t from;                        // sender, host order
+  int port;                             // the sender's UDP port
 };
 
 bool is(const frame_view& f, const char* label) { return !memcmp(f.label, label, 4); }
@@ -137,6 +138,10 @@ void host_init_flt_0(int how, int what)
   if (KL_host.init_flt_0) KL_host.init_flt_0(how, what);
 }
 
+// While a status from a copy sharing this copy's sky is applied: the
+// aircraft slot that copy's own aircraft flies here; -1 otherwise.
+int stat_peer_aircraft = -1;
+
 void regenerate_weather()
 {
   const int p = mnw.planet == 1 ? 1 : 0;
@@ -209,9 +214,11 @@ void handle_STAT()
       regenerate_weather();
     }
   }
-  // 5. The user's masses, when both copies fly the same aircraft.
+  // 5. The user's masses, when both copies fly the same aircraft; a peer
+  // sharing the sky flies its own.
+  const int peer = stat_peer_aircraft;
   if (!strcmp(file_part(path[0]), set.plane_name[0]) && top != SCREEN_WEIGHT &&
-      !net.use_ip[NET_SLOT_MESSAGE]) {
+      !net.use_ip[NET_SLOT_MESSAGE] && peer < 0) {
     flt[0].m_fixed = s.m_fixed;
     for (int t = 0; t < 3; t++) flt[0].m_fuel[t] = s.m_fuel[t];
     flt[0].m_jettison = s.m_jettison;
@@ -226,7 +233,10 @@ void handle_STAT()
   // 7. The planet (checked to be 0 or 1 before this runs).
   mnw.planet = s.planet;
   // 8. The aircraft files.
-  if (!net.use_ip[NET_SLOT_INSTRUCTOR]) {
+  if (peer >= 0) {
+    // Only the peer's own aircraft, into the slot it flies here.
+    if (path[0][0] && strcmp(file_part(path[0]), set.plane_name[peer])) load_aircraft(peer, path[0]);
+  } else if (!net.use_ip[NET_SLOT_INSTRUCTOR]) {
     const int lo = net.use_ip[NET_SLOT_MESSAGE] ? 1 : 0, hi = net.use_ip[NET_SLOT_MESSAGE] ? 1 : 7;
     for (int i = lo; i <= hi; i++) {
       if (!path[i][0] || !strcmp(file_part(path[i]), set.plane_name[i])) continue;
@@ -264,7 +274,11 @@ void on_stat(const frame_view& f)
       return;
     }
   }
+  // A copy sharing the sky flies its own aircraft and masses; an
+  // instructor in slot 10 sets this copy's failures as before.
+  stat_peer_aircraft = net_peer_aircraft(net_sharing_slot(f.from, f.port, 0));
   handle_STAT();
+  stat_peer_aircraft = -1;
 }
 
 void on_plan(const frame_view& f)
@@ -294,7 +308,18 @@ void on_snap(const frame_view& f)
     drop(f, "its aircraft slot is out of range");
     return;
   }
-  snap_recall(net_snap_rcv, net_snap_rcv, 0.0f, 5, f.index);
+  int p = f.index;
+  // A copy sharing this copy's sky sends every aircraft it flies, its own
+  // as index 0: that one flies here as the aircraft of its slot.  Its
+  // others, this copy's own aircraft among them as that copy sees it, are
+  // that copy's business.
+  const int c = net_sharing_slot(f.from, f.port);
+  if (c >= 0) {
+    if (f.index != 0) return;
+    p = net_peer_aircraft(c);
+    net_peer_heard(p);
+  }
+  snap_recall(net_snap_rcv, net_snap_rcv, 0.0f, 5, p);
   set.got_mm_frame = 1;
 }
 
@@ -666,6 +691,7 @@ void handle_buffer(int b)
   memcpy(f.label, buf, 4);
   f.index = (signed char)buf[4];
   f.from = net_ring.data_from[b];
+  f.port = net_ring.data_port[b];
   if (size >= NET_BUFFER_BYTES) {
     drop(f, "it fills the whole receive buffer");
     return;

@@ -115,6 +115,10 @@ void net_slot_changed(int slot);
 // Cuts every slot's address text at its first character that is no digit
 // or dot.
 void net_clean_addresses();
+// The field of this copy's own listening port, after caption 256: field id
+// 40 (the slots' address fields are 0..19, their ports 20..39).
+enum { NET_FIELD_OWN_PORT = 40, NET_OWN_PORT_X = 470 };
+void net_own_port_field(float x, float y);
 
 // ---------------------------------------------------------------------------
 // Rendering (WINDOWS_ren.cpp)

@@ -3,6 +3,8 @@
 // and use switch of every network slot.
 #include "WINDOWS.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "KL_BTN.h"
@@ -143,6 +145,11 @@ float net_slot_y(int slot)
 
 void net_slot_changed(int slot)
 {
+  // A slot switched on has no address until one is typed, and sends
+  // nothing till then; preference files of earlier runs hold a placeholder
+  // that was never anyone's address.
+  if (slot >= 0 && slot < NET_CHANNELS && net.use_ip[slot] && !strncmp(net.str_ipad_them[slot], "255.255.255.0", 16))
+    memset(net.str_ipad_them[slot], 0, sizeof net.str_ipad_them[slot]);
   if (in_sharing_group(slot)) {
     for (int s = 6; s <= 9; s++) net.use_ip[s] = 0;
   } else if (in_follower_group(slot)) {
@@ -163,12 +170,31 @@ void net_clean_addresses()
     }
 }
 
+void net_own_port_field(float x, float y)
+{
+  // Shown as the port this copy listens on; typed like a slot's port.  The
+  // setting follows every valid text, the socket the finished one.
+  static char text[6];
+  if (msc.net_entry_field != NET_FIELD_OWN_PORT)
+    snprintf(text, sizeof text, "%d", net_listen_port());
+  const int colour = net_bound_port() == net_listen_port() ? COLOUR_TEXT : COLOUR_WARN;
+  BTN_enterstring(x, y, text, 6, colour, NET_FIELD_OWN_PORT, &msc.net_entry_field, "");
+  if (msc.net_entry_field != NET_FIELD_OWN_PORT) return;
+  net_hold_listening_port();
+  // Digits only; the text ends at anything else.
+  for (char& c : text)
+    if (c < '0' || c > '9') c = 0;
+  const long v = text[0] ? strtol(text, nullptr, 10) : 0;
+  if (v >= 1 && v <= 65535) net.own_port = (int)v;
+}
+
 void manage_net()
 {
   screen_frame();
   BTN_frame2(5, 38, 558, mnw.win_dx - 76, 132, "");
   BTN_frame2(5, 206, 48, mnw.win_dx - 244, 500, "");
   label(52, 670, mnw.text[256]);
+  net_own_port_field(NET_OWN_PORT_X, 670);
   label(52, 650, mnw.text[257]);
   label(52, 630, mnw.text[258]);
   label(370, 630, net.str_ipad_us);
