@@ -321,7 +321,7 @@ namespace {
 float sx, sy, sdx, sdy, burn_time = 2;
 const float dis_to_sun = 10000;
 const float sm_dx[2] = {0.04f * dis_to_sun, 0.04f * dis_to_sun};
-const float sm_dy[2] = {0.02f * dis_to_sun, 0.02f * dis_to_sun};
+const float sm_dy[2] = {0.04f * dis_to_sun, 0.04f * dis_to_sun};
 
 // The brightness tier of star k (0-based): 1, 0.8, 0.6, 0.4, 0.2.
 float star_tier(int k)
