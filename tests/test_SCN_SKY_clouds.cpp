@@ -696,6 +696,34 @@ TEST(Precipitation, RatioByHeightStoredEvenWhenNothingIsDrawn)
   EXPECT_EQ(precip_drawn, 0);
 }
 
+// Rain and snow run on the windshield: from outside the aircraft (the
+// chase, tower and other outside views) none is drawn, while the ratio the
+// rain sound takes is still published; inside, the same rain is drawn.
+TEST(Precipitation, OnlyTheViewsFromInsideTheAircraftShowTheWindshieldsDrops)
+{
+  for (float temp : {5.0f, -5.0f})
+    for (int external : {0, 1}) {
+      cloudy(4, 1000, 3000);
+      con.view_ele = 500;
+      atm.level = 1, atm.rain = 1;
+      atm.temp_sea_C = temp;
+      con.view_type = external ? 617 : 600;
+      con.view_is_external = external;
+      mnw.prd = 0.02f;
+      flt[0].v_ind = 120, flt[0].av = 60, flt[0].cosalph = 1;
+      int most = 0;
+      for (int frame = 0; frame < 4; frame++) {
+        clear_frame();
+        plot_window_precip(-mnw.xoff, 0, 1024 + mnw.xoff, 768, 0);
+        most = std::max(most, precip_drawn);
+      }
+      EXPECT_NEAR(atm.prec_rat, 1, 1e-6f) << "published in every view";
+      if (external) EXPECT_EQ(most, 0) << temp << " deg C from outside";
+      else EXPECT_GT(most, 500) << temp << " deg C from the cockpit";
+    }
+  con.view_is_external = 0;
+}
+
 TEST(Precipitation, RainLinesAboveFreezingSnowPointsAtZeroAndNeverMoreThan1000)
 {
   struct {
@@ -703,7 +731,7 @@ TEST(Precipitation, RainLinesAboveFreezingSnowPointsAtZeroAndNeverMoreThan1000)
     int view;
     bool rain;
   } cases[] = {{5, 600, true}, {0, 600, false}, {-10, 605, false}, {0.5f, 610, true},
-               {-1, 614, false}};
+               {-1, 612, false}};
   for (auto& c : cases) {
     cloudy(4, 1000, 3000);
     con.view_ele = 500;

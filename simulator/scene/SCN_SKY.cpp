@@ -602,6 +602,9 @@ void plot_window_precip(float x1, float y1, float x2, float y2, int layer)
   precip_drawn = 0;
   atm.prec_rat = 0.5f * precip_height_factor(layer) * (atm.level + atm.rain);
   if (atm.prec_rat < 0.01f) return;
+  // The drops run on the windshield: the views from outside the aircraft
+  // have none to look through (the rain sound still takes the ratio).
+  if (con.view_is_external) return;
   const int n = std::clamp((int)(1000 * atm.prec_rat), 0, PRECIP_MAX - 1);
   const int v = con.view_type;
   const float prd = mnw.prd;
