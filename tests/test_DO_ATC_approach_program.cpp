@@ -210,6 +210,10 @@ void fly_the_approach(bool by_plan)
   int with_heading = 0;
   for (size_t k = 0; k < a.vectors.size(); k++) {
     EXPECT_EQ(a.vectors[k].find("say again"), std::string::npos) << "call " << k << ": " << a.vectors[k];
+    // Words are one blank apart and no blank stands before a stop or a
+    // comma, whichever parts a call has.
+    for (const char* stray : {"  ", " .", " ,"})
+      EXPECT_EQ(a.vectors[k].find(stray), std::string::npos) << "call " << k << ": \"" << a.vectors[k] << "\"";
     if (a.headings[k] >= 0) with_heading++;
   }
   EXPECT_GE(with_heading, 3) << "fewer than three vectors before the clearance";

@@ -693,6 +693,44 @@ TEST_F(Draw, PreviewLowersTheGearAndVideoMemoryCountsTheScreen)
   mnw.xres = xres, mnw.yres = yres, mnw.cres = cres;
 }
 
+// The preview draws the lights for its own camera whatever the flight's
+// eye: with that eye kilometres away and turned, the navigation lights are
+// the same small spots of their colour (the picture is the same pixel for
+// pixel), and the flight's eye is left as it was.
+TEST_F(Draw, ThePreviewsLightsArePointsWhereverTheFlightsEyeIs)
+{
+  struct Eye {
+    float x, y, z, psi, the;
+  } eyes[] = {{0, 0, 0, 0, 0}, {5000, 300, -8000, 37, -12}, {-20000, 3000, 15000, 200, 30}};
+  std::vector<unsigned char> first;
+  for (const Eye& e : eyes) {
+    SCOPED_TRACE(e.x);
+    fixture(0);
+    flt[0].nav_lite = 1;
+    flt[0].str_lite = flt[0].bea_lite = flt[0].lan_lite = 0;
+    flt[0].psi = flt[0].phi = flt[0].the = 0;
+    con.view_xyz[0] = e.x, con.view_xyz[1] = e.y, con.view_xyz[2] = e.z;
+    con.view_psi = e.psi, con.view_the = e.the;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    plot_plane_2D(100, 100, 500, 400);
+    EXPECT_EQ(con.view_xyz[0], e.x);
+    EXPECT_EQ(con.view_psi, e.psi);
+    pixels px;
+    int red = 0;
+    for (int y = 0; y < 768; y++)
+      for (int x = 0; x < 1024; x++) {
+        const unsigned char* q = px.at(x, y);
+        red += q[0] > 40 && q[1] < q[0] / 2 && q[2] < q[0] / 2;
+      }
+    EXPECT_GT(red, 0) << "the left light";
+    EXPECT_LT(red, 150) << "a point, not a smear";
+    if (first.empty()) first = px.v;
+    else EXPECT_TRUE(px.v == first) << "the preview changed with the flight's eye";
+  }
+  con.view_xyz[0] = con.view_xyz[1] = con.view_xyz[2] = 0;
+  con.view_psi = con.view_the = 0;
+}
+
 // A store's fins: one with no root chord but a tip chord is drawn, one
 // whose chords are both at most 0.01 is not, nor one too short.
 TEST_F(Draw, WeaponFinsNeedLengthAndSomeChord)

@@ -359,10 +359,32 @@ TEST_F(Hits, TvDisplayDrawsAndSteersOnlyWithItsWeaponArmed)
   EXPECT_EQ(drag(9), 1);
   EXPECT_GT(share(OX, OY, -50, 50, 40, 50, sky), 0.8) << "the weapon's view, window -42..52";
   EXPECT_EQ(drag(-18), 0) << "outside the square";
+  // With no seeker picture the screen says why, in the middle of its
+  // window: the texts drawn are caught as the layout draws them.
+  static std::vector<std::string> said;
+  static std::vector<float> at;
+  OGL_text_trace = [](const char* text, int, int number, const float box[4]) {
+    if (number || !text) return;
+    said.push_back(text);
+    at.assign(box, box + 4);
+  };
+  said.clear();
   set.bom_armed = 0;
   EXPECT_EQ(drag(9), 0);
-  EXPECT_EQ(share(OX, OY, -50, 50, 40, 50, sky), 0) << "blank when not armed";
+  EXPECT_EQ(share(OX, OY, -50, 50, 40, 50, sky), 0) << "no picture when not armed";
+  EXPECT_EQ(said, std::vector<std::string>{"WEAPONS SAFE"});
+  ASSERT_EQ(at.size(), 4u);
+  // The box is from the slot's origin.
+  EXPECT_NEAR((at[0] + at[2]) / 2, 0, 1) << "centred";
+  EXPECT_TRUE(at[1] > -42 && at[3] < 52) << at[1] << " .. " << at[3];
+  said.clear();
   set.bom_armed = 1;
   w.type = 8;   // not TV-guided
   EXPECT_EQ(drag(9), 0);
+  EXPECT_EQ(said, std::vector<std::string>{"NO TV WEAPON"});
+  said.clear();
+  set.avionics = 0;
+  drag(9);
+  EXPECT_TRUE(said.empty()) << "a dark screen without power";
+  OGL_text_trace = nullptr;
 }

@@ -353,6 +353,31 @@ TEST_F(Small, DigitalThermometerUnitButton)
   EXPECT_EQ(thermo_metric(), 0);
 }
 
+// The engines' digital readouts are lit displays: lit with power, dark
+// after an electrical failure or with the battery off.
+TEST_F(Small, DigitalEngineReadoutsGoDarkWithoutElectricalPower)
+{
+  pln[0].en_type[0] = 4;
+  flt[0].ENGN_ITT[0] = 0.5f;
+  struct Case {
+    const char* what;
+    int failed, battery;
+    bool shown;
+  } cases[] = {{"powered", 0, 1, true}, {"electrical failure", FAIL_FAILED, 1, false}, {"battery off", 0, 0, false}};
+  for (int code = 404; code <= 410; code++)
+    for (const Case& c : cases) {
+      slot(0, code);
+      flt[0].fail_stat[FAIL_ELECTRICAL] = c.failed;
+      set.battery = c.battery;
+      clear_frame();
+      update_panel();
+      int on = 0;
+      for (int y = 290; y < 312; y++)
+        for (int x = 370; x < 430; x++) on += lit(x, y);
+      EXPECT_EQ(on > 10, c.shown) << code << " " << c.what << ": " << on << " pixels lit";
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Storm scope
 // ---------------------------------------------------------------------------

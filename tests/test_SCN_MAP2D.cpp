@@ -629,3 +629,56 @@ TEST(MapDefaultRegion, AMarkUnderTheMapShowsOnlyWhereNoTerrainCoversIt)
   chart_round_ksbd(1, 1, 0, 1);
   EXPECT_TRUE(same_pixels(whole_map(), plain)) << "the mark gone";
 }
+
+// Ground no scenery tile was found for stands in the world as sea, but the
+// chart shows it as unknown ground, in a grey that is neither its sea nor
+// its land; where the tiles were read, nothing is unknown.
+TEST(MapDefaultRegion, GroundWithoutATileIsUnknownNotSea)
+{
+  load_default_region();
+  ASSERT_GE(ksbd, 0);
+  const int p = mnw.planet == 1 ? 1 : 0;
+  int unknown = 0;
+  for (int i = 0; i <= regn_imax[p]; i++)
+    for (int j = 0; j <= regn_jmax[p]; j++) unknown += node_no_tile[i][j];
+  EXPECT_EQ(unknown, 0) << "every square of the default region has its tile";
+
+  for (int type : {MAP_FLAT, MAP_CHART, MAP_GREY, MAP_HEIGHTS}) {
+    SCOPED_TRACE(type);
+    chart_round_ksbd(1);
+    mnw.map_type = type;
+    plot_2d_map(0);
+    // A sea cell well out from the shore, inside the chart: its centre
+    // placed on the chart as the runway points are.
+    auto on_chart = [](int i, int j, float* ux, float* uy) {
+      const float x = 0.5f * (planexyz[i][j][0] + planexyz[i + 1][j + 1][0]);
+      const float z = 0.5f * (planexyz[i][j][2] + planexyz[i + 1][j + 1][2]);
+      *ux = mnw.map_bound_x1 + (x - mnw.map_os_x) * mnw.map_scale;
+      *uy = mnw.map_bound_y1 - (z - mnw.map_os_z) * mnw.map_scale;
+    };
+    int si = -1, sj = -1;
+    float cx = 0, cy = 0;
+    for (int i = 10; i < regn_imax[p] - 10 && si < 0; i++)
+      for (int j = 10; j < regn_jmax[p] - 10 && si < 0; j++) {
+        bool open_sea = true;
+        for (int a = -4; a <= 4 && open_sea; a++)
+          for (int b = -4; b <= 4 && open_sea; b++) open_sea = poly_is_wet(i + a, j + b);
+        float x, y;
+        on_chart(i, j, &x, &y);
+        if (open_sea && x > mnw.map_bound_x1 + 30 && x < mnw.map_bound_x2 - 30 && y > mnw.map_bound_y1 + 30 &&
+            y < mnw.map_bound_y2 - 30)
+          si = i, sj = j, cx = x, cy = y;
+      }
+    ASSERT_GE(si, 0) << "no open sea on the chart";
+    const rgb_px sea = read_px(px_x(cx), px_y(cy));
+    for (int a = -3; a <= 4; a++)
+      for (int b = -3; b <= 4; b++) node_no_tile[si + a][sj + b] = 1;
+    plot_2d_map(0);
+    const rgb_px shown = read_px(px_x(cx), px_y(cy));
+    for (int a = -3; a <= 4; a++)
+      for (int b = -3; b <= 4; b++) node_no_tile[si + a][sj + b] = 0;
+    EXPECT_FALSE(px_near(shown, sea.r, sea.g, sea.b, 8)) << "still drawn as the sea";
+    EXPECT_TRUE(abs(shown.r - shown.g) <= 3 && abs(shown.g - shown.b) <= 3) << "a grey";
+    EXPECT_NEAR(shown.r, 0.4 * 255 * rgb_gload, 16) << "unknown ground's grey";
+  }
+}

@@ -465,6 +465,48 @@ TEST(Lightning, EachBranchIsDrawnAsItsNineteenSegmentsInColour94)
   }
 }
 
+// A bolt 40 km off under a frame whose far plane follows a visibility of
+// 3 km (some 6 km out): it is seen all the same, each segment where its
+// points lie on the screen.
+TEST(Lightning, ABoltBeyondTheFarPlaneIsSeenWhereItStands)
+{
+  cloudy(CLD_OVERCAST, 1500, 2500);
+  OGL_assigncolor(94, 0.6f, 0.8f, 1.0f);
+  con.zoom_act = 1;
+  scn.FOV = 70;
+  const float eye[3] = {100, 300, -50};
+  clear_frame();
+  set_scene_camera(eye, 0, 0, 0);
+  // The same camera with the frame's own far plane.
+  const float t = tanf(0.5f * scn.FOV * con.degtorad);
+  const float far_m = scene_far_plane(3000, 0);
+  ASSERT_LT(far_m, 10000);
+  OGL_viewport(3, -t, -t, t, t, -mnw.xoff, 0, 1024 + mnw.xoff, 768 + mnw.yoff, 1.0f, far_m, 1);
+  glTranslatef(-eye[0], -eye[1], -eye[2]);
+  for (int b = 0; b < ATM_BOLT_BRANCHES; b++)
+    for (int k = 0; k < ATM_BOLT_POINTS; k++) {
+      atm.strikeXYZ[b][k][0] = -6000 + 4000.0f * b + 1500 * sinf(3.14159265f * k / 19);
+      atm.strikeXYZ[b][k][1] = -3000 + 500.0f * k;
+      atm.strikeXYZ[b][k][2] = -40000;
+    }
+  plot_lightning();
+  int seen = 0, segments = 0;
+  for (int b = 0; b < ATM_BOLT_BRANCHES; b++)
+    for (int k = 0; k + 1 < ATM_BOLT_POINTS; k++) {
+      float mid[3];
+      for (int n = 0; n < 3; n++) mid[n] = 0.5f * (atm.strikeXYZ[b][k][n] + atm.strikeXYZ[b][k + 1][n]);
+      int px, py;
+      if (!project_point(mid, &px, &py) || px < 2 || py < 2 || px > 1021 || py > 765) continue;
+      segments++;
+      int best = 0;
+      for (int dy = -1; dy <= 1; dy++)
+        for (int dx = -1; dx <= 1; dx++) best = std::max(best, (int)read_px(px + dx, py + dy).b);
+      seen += best >= 250;
+    }
+  EXPECT_GE(segments, 60) << "the bolt is in the window";
+  EXPECT_EQ(seen, segments) << "segments drawn where they stand";
+}
+
 TEST(Stars, FiveTiersOfTheBrightnessReadBackFromTheWindow)
 {
   cloudy(0, 1500, 2500, 30000);
@@ -696,6 +738,34 @@ TEST(Precipitation, RatioByHeightStoredEvenWhenNothingIsDrawn)
   EXPECT_EQ(precip_drawn, 0);
 }
 
+// Rain and snow run on the windshield: from outside the aircraft (the
+// chase, tower and other outside views) none is drawn, while the ratio the
+// rain sound takes is still published; inside, the same rain is drawn.
+TEST(Precipitation, OnlyTheViewsFromInsideTheAircraftShowTheWindshieldsDrops)
+{
+  for (float temp : {5.0f, -5.0f})
+    for (int external : {0, 1}) {
+      cloudy(4, 1000, 3000);
+      con.view_ele = 500;
+      atm.level = 1, atm.rain = 1;
+      atm.temp_sea_C = temp;
+      con.view_type = external ? 617 : 600;
+      con.view_is_external = external;
+      mnw.prd = 0.02f;
+      flt[0].v_ind = 120, flt[0].av = 60, flt[0].cosalph = 1;
+      int most = 0;
+      for (int frame = 0; frame < 4; frame++) {
+        clear_frame();
+        plot_window_precip(-mnw.xoff, 0, 1024 + mnw.xoff, 768, 0);
+        most = std::max(most, precip_drawn);
+      }
+      EXPECT_NEAR(atm.prec_rat, 1, 1e-6f) << "published in every view";
+      if (external) EXPECT_EQ(most, 0) << temp << " deg C from outside";
+      else EXPECT_GT(most, 500) << temp << " deg C from the cockpit";
+    }
+  con.view_is_external = 0;
+}
+
 TEST(Precipitation, RainLinesAboveFreezingSnowPointsAtZeroAndNeverMoreThan1000)
 {
   struct {
@@ -703,7 +773,7 @@ TEST(Precipitation, RainLinesAboveFreezingSnowPointsAtZeroAndNeverMoreThan1000)
     int view;
     bool rain;
   } cases[] = {{5, 600, true}, {0, 600, false}, {-10, 605, false}, {0.5f, 610, true},
-               {-1, 614, false}};
+               {-1, 612, false}};
   for (auto& c : cases) {
     cloudy(4, 1000, 3000);
     con.view_ele = 500;

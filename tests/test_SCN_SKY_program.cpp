@@ -9,9 +9,12 @@
 #include <gtest/gtest.h>
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -470,6 +473,92 @@ TEST(SkyProgram, ADecemberNoonSunStands32DegreesAndAt17TheNightLightsAreOn)
     EXPECT_EQ(set.cockpit_lite_on != 0, c.night);
     fs::remove_all(d);
   }
+}
+
+// The bounding box of the largest patch of pixels of a saved screenshot
+// (any size) that `lit` takes, in its upper third (the sky above the
+// panel), the menu bar left out.
+struct patch_box {
+  int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1, count = 0;
+  double aspect() const { return x1 < x0 ? 0 : double(x1 - x0 + 1) / double(y1 - y0 + 1); }
+};
+patch_box largest_patch(const std::string& bmp, const std::function<bool(int r, int g, int b)>& lit)
+{
+  patch_box best;
+  if (bmp.size() < 54) return best;
+  int w, h;
+  memcpy(&w, bmp.data() + 18, 4);
+  memcpy(&h, bmp.data() + 22, 4);
+  const size_t stride = ((size_t)w * 3 + 3) & ~(size_t)3;
+  if (w <= 0 || h <= 0 || bmp.size() < 54 + stride * h) return best;
+  auto on = [&](int x, int y) {   // y from the top
+    const unsigned char* p = (const unsigned char*)bmp.data() + 54 + (size_t)(h - 1 - y) * stride + (size_t)x * 3;
+    return lit(p[2], p[1], p[0]);
+  };
+  std::vector<char> seen((size_t)w * h, 0);
+  const int top = 24, bottom = h / 3;
+  for (int y = top; y < bottom; y++)
+    for (int x = 0; x < w; x++) {
+      if (seen[(size_t)y * w + x] || !on(x, y)) continue;
+      patch_box b;
+      std::vector<std::pair<int, int>> todo{{x, y}};
+      seen[(size_t)y * w + x] = 1;
+      while (!todo.empty()) {
+        auto [px, py] = todo.back();
+        todo.pop_back();
+        b.count++;
+        b.x0 = std::min(b.x0, px), b.x1 = std::max(b.x1, px), b.y0 = std::min(b.y0, py), b.y1 = std::max(b.y1, py);
+        const int nb[4][2] = {{px + 1, py}, {px - 1, py}, {px, py + 1}, {px, py - 1}};
+        for (const auto& n : nb) {
+          if (n[0] < 0 || n[0] >= w || n[1] < top || n[1] >= bottom) continue;
+          char& s = seen[(size_t)n[1] * w + n[0]];
+          if (s || !on(n[0], n[1])) continue;
+          s = 1;
+          todo.push_back({n[0], n[1]});
+        }
+      }
+      if (b.count > best.count) best = b;
+    }
+  return best;
+}
+
+// Lined up on runway 24 at San Bernardino: the sun low ahead on a December
+// afternoon, and the full moon low ahead before dawn at the equinox, when
+// it stands opposite the sun and shows its whole disc.  Each disc is as
+// wide as it is high on a window of the usual shape, a wide one and a
+// small one.
+TEST(SkyProgram, TheSunAndTheMoonAreRoundDiscsAtEveryWindowShape)
+{
+  struct Body {
+    const char* name;
+    float zulu;   // 16:00 and 05:00 local
+    int day;      // of the 360-day year
+    std::function<bool(int, int, int)> lit;
+  } bodies[] = {
+      {"sun", 0, 346, [](int r, int g, int b) { return std::min({r, g, b}) >= 235; }},
+      {"moon", 46800, 262, [](int r, int g, int b) { return r + g + b >= 3 * 110; }},
+  };
+  for (const Body& body : bodies)
+    for (const char* window : {"1024x768", "1024x480", "800x600"}) {
+      SCOPED_TRACE(std::string(body.name) + " in a window of " + window);
+      const fs::path d = program_folder(std::string("disc_") + body.name);
+      write_time_and_weather(d, body.zulu, CLD_NONE, 6000, 7000);
+      if (HasFatalFailure()) return;
+      const fs::path gen = d / "prefs" / "Avsuite 6 Aerovant.prf";
+      std::string f = slurp(gen);
+      put_at<int>(f, row_at(6), 1);     // runway 24, towards the south-west
+      put_at<int>(f, row_at(8), body.day);
+      spit(gen, f);
+      setenv("AV_LAST_FRAME_SHOT", "1", 1);
+      const int rc = run_aerovant(d, std::string("--window ") + window + " --frames 40 --fixed-dt 0.02");
+      unsetenv("AV_LAST_FRAME_SHOT");
+      ASSERT_EQ(rc, 0) << slurp(d / "data" / "Error.out");
+      const patch_box b = largest_patch(slurp(d / "data" / "screenshot_0.BMP"), body.lit);
+      ASSERT_GE(b.count, 150) << "no disc in the sky";
+      EXPECT_GE(b.aspect(), 0.9) << b.x1 - b.x0 + 1 << " x " << b.y1 - b.y0 + 1 << " px";
+      EXPECT_LE(b.aspect(), 1.1) << b.x1 - b.x0 + 1 << " x " << b.y1 - b.y0 + 1 << " px";
+      fs::remove_all(d);
+    }
 }
 
 TEST(SkyProgram, AMissingOrNarrowSkyBitmapEndsTheStart)

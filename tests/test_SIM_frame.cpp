@@ -19,6 +19,7 @@
 #include "KL_TYPES.h"
 #include "KL_TYPES_editors.h"
 #include "Kl_MNW.h"
+#include "SCN_SKY.h"
 #include "SIM_MAIN.h"
 #include "flight_fixture.h"
 #include "test_support.h"
@@ -625,4 +626,75 @@ TEST_F(HalfSteps, ClocksPositionDumpCarriageAndNetwork)
   EXPECT_NEAR(msc.totl_time, 0.02f, 1e-6f);
   EXPECT_EQ(flt[0].double_x, 0);
   EXPECT_EQ(flt[0].x, 0);
+}
+
+// ---------------------------------------------------------------------------
+// "Track the system clock"
+// ---------------------------------------------------------------------------
+
+// The sun's elevation and azimuth (degrees, azimuth from north through
+// east) at universal time UNIX and a place, from the solar almanac's
+// low-precision series (mean anomaly, ecliptic longitude, obliquity and the
+// equation of time), independent of the program's own sky.
+static void almanac_sun(time_t unix, double lat, double lon, double* elev, double* azim)
+{
+  const double r = 3.14159265358979323846 / 180;
+  const double n = (double)unix / 86400.0 + 2440587.5 - 2451545.0;   // days from J2000
+  const double L = fmod(280.460 + 0.9856474 * n, 360), g = fmod(357.528 + 0.9856003 * n, 360) * r;
+  const double lam = (L + 1.915 * sin(g) + 0.020 * sin(2 * g)) * r, eps = (23.439 - 4e-7 * n) * r;
+  const double ra = atan2(cos(eps) * sin(lam), cos(lam)), dec = asin(sin(eps) * sin(lam));
+  const double gmst = fmod(280.46061837 + 360.98564736629 * n, 360);
+  const double H = (gmst + lon) * r - ra, p = lat * r;
+  const double se = sin(p) * sin(dec) + cos(p) * cos(dec) * cos(H);
+  *elev = asin(se) / r;
+  const double east = -cos(dec) * sin(H), north = sin(dec) * cos(p) - cos(dec) * cos(H) * sin(p);
+  *azim = fmod(atan2(east, north) / r + 360, 360);
+}
+
+// San Bernardino (34.1 N, 117.2 W) in December on a machine whose clock
+// keeps universal time: the aircraft's place is eight hours behind it, and
+// the sun stands where the almanac puts it at that hour.  A machine set to
+// another zone gives the same, and the local date turns back a day in the
+// evening hours of the place.
+TEST(SystemClock, TheMachinesUniversalTimeGivesTheLocalTimeOfThePlace)
+{
+  struct Case {
+    const char* tz;
+    time_t utc;        // the machine's clock
+    float locl_h;      // the local time at the field
+    int date;          // day of month + 30 x month - 1
+  } cases[] = {
+      {"UTC", 1797626940, 12 + 49 / 60.0f, 17 + 30 * 11},    // 18 Dec 2026 20:49 UTC = 12:49 local
+      {"UTC", 1797569340, 20 + 49 / 60.0f, 16 + 30 * 11},    // 18 Dec 04:49 UTC = 17 Dec 20:49 local
+      {"JST-9", 1797626940, 12 + 49 / 60.0f, 17 + 30 * 11},  // a machine on another zone
+  };
+  const char* old_tz = getenv("TZ");
+  const std::string kept = old_tz ? old_tz : "";
+  for (const Case& c : cases) {
+    fresh();
+    setenv("TZ", c.tz, 1);
+    tzset();
+    flt[0].lat = 34.095f;
+    flt[0].lon = -117.235f;
+    msc.use_sys_time = 1;
+    system_clock_at(c.utc);
+    tm u;
+    gmtime_r(&c.utc, &u);
+    EXPECT_NEAR(msc.zulu_time, u.tm_hour * 3600 + u.tm_min * 60 + u.tm_sec, 0.5) << c.tz << " " << c.utc;
+    EXPECT_NEAR(msc.locl_time / 3600, c.locl_h, 1e-3) << c.tz << " " << c.utc;
+    EXPECT_EQ(msc.locl_date_jan1, c.date) << c.tz << " " << c.utc;
+    if (c.utc != 1797626940) continue;
+    sun_and_moon();
+    double e, a;
+    almanac_sun(c.utc, flt[0].lat, flt[0].lon, &e, &a);
+    EXPECT_NEAR(e, 30.7, 0.5) << "the almanac's early-afternoon winter sun";
+    EXPECT_NEAR(scn.sm_deg_off_horiz[0], e, 1.0) << c.tz;
+    float dir[3];
+    sky_body_direction(0, dir);   // x east, y up, z south
+    const double got_azim = fmod(atan2(dir[0], -dir[2]) * 180 / 3.14159265358979323846 + 360, 360);
+    EXPECT_NEAR(got_azim, a, 2.0) << "the sun a little west of south";
+  }
+  if (old_tz) setenv("TZ", kept.c_str(), 1);
+  else unsetenv("TZ");
+  tzset();
 }

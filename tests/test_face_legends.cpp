@@ -106,3 +106,11 @@ TEST(FaceLegends, NoLiveScaleLabelCanFallOnALegend)
       }
     }
 }
+
+// The altimeters' drum counter stands where a legend would go: their faces
+// print none, and every other dial of the family keeps its name.
+TEST(FaceLegends, TheAltimetersPrintNoWordOverTheirCounter)
+{
+  for (int code = 94; code <= 99; code++) EXPECT_EQ(face_legend(code), "") << code;
+  EXPECT_NE(face_legend(420), "") << "the cabin altitude dial keeps its legend";
+}

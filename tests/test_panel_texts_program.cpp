@@ -1,10 +1,12 @@
-// Every text the panel draws at rest lies inside its instrument: each
-// default aircraft flies a few frames of the real simulator in this
-// process, in the forward view where every flight starts, and every
-// string and number an instrument draws in the last frame is measured
-// (the test program is linked with its text routines wrapped) and held
-// against the rectangle of the slot that drew it.  So no readout runs into
-// its neighbour and no live label leaves its face.
+// Every text the panel draws lies inside its instrument, and no two texts
+// lie over each other: each default aircraft flies a few frames of the
+// real simulator in this process, in the forward view where every flight
+// starts, and every string and number an instrument draws in the last
+// frame is measured (the test program is linked with its text routines
+// wrapped) and held against the rectangle of the slot that drew it and
+// against every other text.  Once at rest, once with every engine, speed
+// and height reading at the top of its scale.  So no readout runs into its
+// neighbour, no live label leaves its face and no scale's numerals touch.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,9 +14,11 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "KL_GRAPH.h"
+#include "P_GAUGES.h"
 #include "KL_TYPES.h"
 #include "P_UPDATE.h"
 #include "EVENT.h"
@@ -108,15 +112,37 @@ void PrintTo(const Member& m, std::ostream* os) { *os << m.name; }
 
 const char* kDefaultStem = "Aircraft/Heavy Metal/Airliner 400/Airliner-400";
 
-struct PanelTexts : ScriptedSimRun, ::testing::WithParamInterface<Member> {
+struct PanelTexts : ScriptedSimRun, ::testing::WithParamInterface<std::tuple<Member, bool>> {
   PanelTexts() : ScriptedSimRun("av_panel_texts_") {}
 };
 
+// Every reading of the panel at the top of its scale: the engines at their
+// limits, the airspeed at the never-exceed speed, high and climbing fast.
+void full_scale()
+{
+  const acft_struct& a = pln[0];
+  flit_struct& f = flt[0];
+  for (int e = 0; e < ACF_ENGINES; e++) {
+    f.POINT_tacrad[e] = a.RSC_redline_eng * 1.2f;
+    f.ENGN_tacrad[e] = a.RSC_redline_eng * 1.2f;
+    f.ENGN_N1_[e] = 100;
+    f.ENGN_MPR[e] = a.mpmax;
+    f.ENGN_EPR[e] = 1 + a.tmax / (a.face_jet > 0 ? a.face_jet : 1) / con.planet_Psl[mnw.planet & 1];
+    f.ENGN_TRQ[e] = a.trq_max_eng;
+    f.ENGN_FF_[e] = ret_ff_max(e);
+    f.ENGN_ITT[e] = 800.0f / 700;
+  }
+  f.v_ind = a.Vne / con.msctokts;
+  f.machno = a.Mmo;
+  f.vh_ind = 6000 / con.msctofpm;
+}
+
 }  // namespace
 
-TEST_P(PanelTexts, EveryTextAnInstrumentDrawsAtRestLiesInsideItsSlot)
+TEST_P(PanelTexts, EveryTextAnInstrumentDrawsLiesInsideItsSlotAndClearOfTheOthers)
 {
-  const Member& m = GetParam();
+  const Member& m = std::get<0>(GetParam());
+  const bool full = std::get<1>(GetParam());
   // The aircraft stands in the default airliner's place, which a fresh
   // start loads: its file and its panel pictures under the airliner's names.
   fs::remove_all(data / "Aircraft");
@@ -133,6 +159,7 @@ TEST_P(PanelTexts, EveryTextAnInstrumentDrawsAtRestLiesInsideItsSlot)
       g_base_x = mnw.win_x;
       g_base_y = mnw.win_y;
       g_keep = frame_no == frames - 1;
+      if (g_keep && full) full_scale();
     } else {
       g_panel = false;
     }
@@ -161,7 +188,28 @@ TEST_P(PanelTexts, EveryTextAnInstrumentDrawsAtRestLiesInsideItsSlot)
     EXPECT_TRUE(d.box[0] >= x0 && d.box[2] <= x1 && d.box[1] >= y0 && d.box[3] <= y1)
         << what.str() << " leaves slot " << slot << " (" << x0 << "," << y0 << " .. " << x1 << "," << y1 << ")";
   }
+  // No two texts share more than a unit each way (a line's glyph cells
+  // stand a unit over the next line's), but a text drawn again where it
+  // stands; a blank field under its cursor draws nothing.
+  auto shown = [](const drawn& d) {
+    std::ostringstream o;
+    o << "\"" << d.text << "\" of code " << d.code << " at " << d.box[0] << "," << d.box[1] << " .. " << d.box[2]
+      << "," << d.box[3];
+    return o.str();
+  };
+  for (size_t i = 0; i < g_texts.size(); i++)
+    for (size_t j = i + 1; j < g_texts.size(); j++) {
+      const drawn &a = g_texts[i], &b = g_texts[j];
+      const float w = std::min(a.box[2], b.box[2]) - std::max(a.box[0], b.box[0]);
+      const float h = std::min(a.box[3], b.box[3]) - std::max(a.box[1], b.box[1]);
+      const bool again = a.text == b.text && a.box[0] == b.box[0] && a.box[1] == b.box[1];
+      const bool blank = a.text.find_first_not_of(' ') == std::string::npos ||
+                         b.text.find_first_not_of(' ') == std::string::npos;
+      if (w > 1 && h > 1 && !again && !blank) ADD_FAILURE() << shown(a) << " lies over " << shown(b);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Fleet, PanelTexts, ::testing::ValuesIn(kFleet),
-                         [](const ::testing::TestParamInfo<Member>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Fleet, PanelTexts, ::testing::Combine(::testing::ValuesIn(kFleet), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<Member, bool>>& i) {
+                           return std::string(std::get<0>(i.param).name) + (std::get<1>(i.param) ? "AtFullScale" : "AtRest");
+                         });

@@ -293,6 +293,9 @@ std::string face_legend(int code)
   if (code < 0 || code >= FACE_CODES || plain(code, fc.kind)) return "";
   radio_seat seats[heads::HEAD_SEATS_MAX];
   if (fc.kind == FACE_HEAD && heads::head_seats(code, seats, heads::HEAD_SEATS_MAX) > 0) return "";
+  // The altimeters' drum counter stands where the legend would go: their
+  // counter and scale name them.
+  if (code >= 94 && code <= 99) return "";
   return ins_name[code];
 }
 

@@ -942,7 +942,16 @@ void plot_plane_2D(float x1, float y1, float x2, float y2)
   glRotatef(-f.the, -1, 0, 0);
   glRotatef(-f.phi, 0, 0, 1);
   glTranslatef(0, -a.cgY, -a.cgZ);
+  // The preview's eye is its own camera at the origin, looking ahead: the
+  // lights are sized and turned to face it, not the flight's eye far away
+  // (whose distance drew them as long smears across the preview).
+  const float eye[3] = {con.view_xyz[0], con.view_xyz[1], con.view_xyz[2]};
+  const float view_psi = con.view_psi, view_the = con.view_the, view_phi = con.view_phi;
+  con.view_xyz[0] = con.view_xyz[1] = con.view_xyz[2] = 0;
+  con.view_psi = con.view_the = con.view_phi = 0;
   plot_plane_3D(0, 1);
+  for (int k = 0; k < 3; k++) con.view_xyz[k] = eye[k];
+  con.view_psi = view_psi, con.view_the = view_the, con.view_phi = view_phi;
   glPopMatrix();
   OGL_scissors_end();
   OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);

@@ -7,6 +7,7 @@
 
 float planexyz[REGN_NODES_I][REGN_NODES_J][3];
 int landuse[REGN_NODES_I][REGN_NODES_J];
+char node_no_tile[REGN_NODES_I][REGN_NODES_J];
 float planest[REGN_NODES_I][REGN_NODES_J][4][2];
 int ter_body_id[REGN_NODES_I][REGN_NODES_J];
 char is_apt[REGN_NODES_I][REGN_NODES_J];

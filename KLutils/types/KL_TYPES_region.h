@@ -57,6 +57,8 @@ inline constexpr float geo_half_width[GEO_KINDS] = {18, 4, 3, 0, 0.2f, 50};
 // ---------------------------------------------------------------------------
 extern float planexyz[REGN_NODES_I][REGN_NODES_J][3];   // m, local x, y, z of the node; y the height
 extern int landuse[REGN_NODES_I][REGN_NODES_J];         // land-use code of the node
+extern char node_no_tile[REGN_NODES_I][REGN_NODES_J];   // 1: no scenery tile was found for the
+                                                        // node's square (it stands in as sea)
 extern float planest[REGN_NODES_I][REGN_NODES_J][4][2]; // texture s, t of the 4 corners of the cell
                                                         // whose corner 0 is this node
 extern int ter_body_id[REGN_NODES_I][REGN_NODES_J];     // body identifier 0..999 of the node

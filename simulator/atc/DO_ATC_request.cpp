@@ -200,7 +200,6 @@ void approach_vectors(const char* command, Kind kind, int n, char* text)
       const int h = (int)(off * 2 + (float)crs + mnw.mag_var);
       app_turn_word(text, h);
       app_heading_string(text, h, 1);
-      atc_cat(text, " ");
       atc_cat(text, g < 2.0f   ? ", well below glide path."
                     : g < 2.7f ? ", slightly below glide path."
                     : g < 3.3f ? ", on glide path."
@@ -251,10 +250,12 @@ void approach_vectors(const char* command, Kind kind, int n, char* text)
   }
   if (say_heading) {
     app_vector(text, h);
-    atc_cat(text, " ");
     old_hdg_des_ma = h;
   }
   if (say_alt) {
+    // One blank between the heading and the altitude: a call of the
+    // heading alone ends on its last digit and the full stop.
+    if (say_heading) atc_cat(text, " ");
     atc_catf(text, "%s%d feet", h_ft < alt ? "climb and maintain " : "descend and maintain ", alt);
     old_alt_des_ft = alt;
   }

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <strings.h>
 
 #include "FUNCT_local.h"
 #include "FUNCT_record.h"
@@ -73,6 +74,18 @@ void open_aircraft()
   start_flight(208, set.start_ramp ? 200 : 201);
 }
 
+// A movie is saved under a name that ends ".mov" (in any case), so that
+// its open dialog lists it: the extension is added when the typed name
+// lacks it and the name and path have room for it.
+void with_movie_extension(char* name, char* path)
+{
+  const size_t n = strnlen(name, KL_STR), p = strnlen(path, KL_STR);
+  if (n >= 4 && strcasecmp(name + n - 4, ".mov") == 0) return;
+  if (n + 4 >= KL_STR || p + 4 >= KL_STR) return;
+  memcpy(name + n, ".mov", 5);
+  memcpy(path + p, ".mov", 5);
+}
+
 void situation_or_movie(int item)
 {
   const int kind = (item == 102 || item == 103) ? 4 : 5;
@@ -105,6 +118,7 @@ void situation_or_movie(int item)
     return;
   }
   if (!MACIBM_opensave(999, kind, name, path)) return;
+  if (kind == 5) with_movie_extension(name, path);
   // Saved below the program folder: as many leading characters as the
   // program folder's path has are dropped, whatever they are.
   char keep[KL_STR];

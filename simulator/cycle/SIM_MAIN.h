@@ -4,6 +4,8 @@
 // menu item to the functions below.
 #pragma once
 
+#include <ctime>
+
 #include "KL_TYPES.h"
 
 // ---------------------------------------------------------------------------
@@ -44,6 +46,9 @@ int sim_first_screen();
 
 // One frame of the simulator (the framework's APPLICATION_update).
 void sim_update();
+// "Track the system clock": universal time from the machine's clock at
+// NOW, the local time and date of the user's aircraft from its longitude.
+void system_clock_at(time_t now);
 // The weather settings forced into range, every frame.
 void frame_weather_clamps();
 // Ten times a second while flying: the user's state into the next replay

@@ -36,18 +36,25 @@ static int any_channel(int lo, int hi)
   return 0;
 }
 
+void system_clock_at(time_t now)
+{
+  // The machine's clock gives universal time whatever zone the machine is
+  // set to; the aircraft's place keeps its own local time, one hour for
+  // each 15 degrees of longitude, as the rest of the program counts it.
+  const int zone = intround(flt[0].lon / 15);
+  const time_t here = now + (time_t)zone * 3600;
+  tm u, l;
+  gmtime_r(&now, &u);
+  gmtime_r(&here, &l);
+  msc.zulu_time = (float)(u.tm_hour * 3600 + u.tm_min * 60 + u.tm_sec);
+  msc.locl_time = (float)(l.tm_hour * 3600 + l.tm_min * 60 + l.tm_sec);
+  msc.locl_date_jan1 = l.tm_mday + 30 * l.tm_mon - 1;
+}
+
 static void system_clock()
 {
   if (!msc.use_sys_time) return;
-  const time_t now = time(nullptr);
-  tm t;
-  localtime_r(&now, &t);
-  msc.locl_time = (float)(t.tm_hour * 3600 + t.tm_min * 60 + t.tm_sec);
-  msc.locl_date_jan1 = t.tm_mday + 30 * t.tm_mon - 1;
-  const int zone = intround(flt[0].lon / 15);
-  msc.zulu_time = msc.locl_time - (float)zone * 3600;
-  if (msc.zulu_time < 0) msc.zulu_time += 86400;
-  else if (msc.zulu_time > 86400) msc.zulu_time -= 86400;
+  system_clock_at(time(nullptr));
 }
 
 // Lower bound first, then the upper.

@@ -249,6 +249,14 @@ static void radial_line(int colour, float cx, float cy, float a, float width_rad
   arc_band(colour, cx, cy, a - h, a + h, r1, r2);
 }
 
+// The width of one glyph cell of `font`, as the text layout measures it.
+static float glyph_cell(int font)
+{
+  float one[4], two[4];
+  if (!OGL_string_box(0, 0, "0", 9999, font, one) || !OGL_string_box(0, 0, "00", 9999, font, two)) return 5;
+  return two[2] - one[2];
+}
+
 static void draw_scale(int code, const gauge_desc& g0, gauge_desc& g, float x, float y, int ecam)
 {
   const scale_steps st = scale_steps_of(gauge_span(g0));
@@ -294,7 +302,9 @@ static void draw_scale(int code, const gauge_desc& g0, gauge_desc& g, float x, f
     const int digits = shown >= 100 ? 3 : shown >= 10 ? 2 : 1;
     const float left = digits == 3 ? 8 : digits == 2 ? 5 : 2;
     const int font = asi_group ? 117 : 118;
-    if (small) OGL_string(colour, lx - left - 5, ly - 4, ".", 0, font);
+    // The point stands a whole glyph cell before the digits, not on the
+    // first of them.
+    if (small) OGL_string(colour, lx - left - glyph_cell(font), ly - 4, ".", 0, font);
     OGL_number(colour, lx - left, ly - 4, shown, digits, 0, 0, font);
   }
 }
@@ -406,7 +416,10 @@ static void engine_gauge(int code, const gauge_desc& g, float x, float y, int e,
     const int r = (code - 294) % 7;
     const bool labelled = (code >= 294 && code <= 299) || (code >= 308 && code <= 313);
     if (labelled && r < 6) {
-      const float dx = (r == 1 || r == 5) ? 6 : 9, dy = (g.tape ? 49 : 20) * ins_size;
+      // Under a tape the caption stands a text line (11 units) below the
+      // foot of its lowest label, drawn from 4 units under the tape's foot
+      // 40 units down.
+      const float dx = (r == 1 || r == 5) ? 6 : 9, dy = g.tape ? 40 * ins_size + 15 : 20 * ins_size;
       OGL_string(61, x - dx, y - dy, kLabel[r], 0, 115);   // the digit font has no letters
     }
   }

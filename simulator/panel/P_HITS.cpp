@@ -7,6 +7,7 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "GENWRLD.h"
 #include "INLINE.h"
@@ -314,17 +315,31 @@ float hits_baro(float inhg, int metric) { return inhg * (metric ? 33.85695187165
 // The handler
 // ---------------------------------------------------------------------------
 
+// The television with no seeker picture to show says why, centred in its
+// picture window (62 units each side of the slot's origin, from 42 below it
+// to 52 above), in the display's green: a powered screen that stays black
+// reads as a broken one.
+static void tv_idle_state(const char* why)
+{
+  const float s = ins_size > 0 ? ins_size : 1;
+  float box[4];
+  const float w = OGL_string_box(0, 0, why, 9999, 104, box) ? box[2] - box[0] : 6.0f * (float)strlen(why);
+  OGL_string(66, -w / 2, 5 * s - 4, why, 9999, 104);
+}
+
 void update_HITS(int index)
 {
   const int code = ins_type;
   const bool tv = code == WEAPON_TV_CODE;
   index = index ? 1 : 0;
   if (!avio_working() || flt[0].fail_stat[FAIL_ELECTRONIC] == FAIL_FAILED) return;
-  if (tv && !set.bom_armed) return;
   wepn_struct* w = nullptr;
   if (tv) {
     const int st = hits_tv_station(0);
-    if (st < 0) return;
+    if (!set.bom_armed || st < 0) {
+      tv_idle_state(st < 0 ? "NO TV WEAPON" : "WEAPONS SAFE");
+      return;
+    }
     w = &wpn[0][st];
   }
 

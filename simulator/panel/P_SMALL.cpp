@@ -114,7 +114,9 @@ void update_mini_eng(int e)
 {
   const int code = ins_type;
   if (code >= 404 && code <= 410) {
-    digital_readout(code, e);
+    // A lit display: dark once the electrical system has failed or lost
+    // its power.
+    if (esys_working()) digital_readout(code, e);
     return;
   }
   // Only the needle's tip shows through the window, its pivot well below.

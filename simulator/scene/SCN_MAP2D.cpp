@@ -493,8 +493,18 @@ float cell_height(int i, int j)
   return sqrtf(c[0] * c[0] + (c[1] + R) * (c[1] + R) + c[2] * c[2]) - R;
 }
 
+// A cell of a square no scenery tile was found for: the world stands sea in
+// for it, but the map does not know what ground lies there.  A cell with
+// any such corner counts, so no strip of sea is left along the edge where
+// the two squares share their nodes.
+bool cell_unknown(int i, int j)
+{
+  return node_no_tile[i][j] || node_no_tile[i][j + 1] || node_no_tile[i + 1][j] || node_no_tile[i + 1][j + 1];
+}
+
 void cell_colour(int type, const cell_window& w, int i, int j, unsigned char out[4])
 {
+  if (cell_unknown(i, j)) return grey_rgb(MAP_UNKNOWN_GREY, out);
   const bool wet = cell_wet[i][j];
   switch (type) {
     case MAP_CHART: {

@@ -35,6 +35,9 @@ enum {
   MAP_FLAT = 327, MAP_CHART = 402, MAP_HEIGHTS = 403, MAP_GREY = 404, MAP_TEXTURED = 405,
   MAP_SPECTRUM = 406, MAP_PROFILE = 500,
 };
+// The grey of the ground no scenery tile was found for, in every style
+// that colours cells: unknown ground, neither the sea's nor the land's.
+constexpr float MAP_UNKNOWN_GREY = 0.4f;
 // The layers one style draws at one zoom, and its symbol colours.
 struct map_layers_struct {
   int navaids, fixes, obstacles, vectors;   // 1 drawn

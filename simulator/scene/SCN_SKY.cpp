@@ -321,7 +321,7 @@ namespace {
 float sx, sy, sdx, sdy, burn_time = 2;
 const float dis_to_sun = 10000;
 const float sm_dx[2] = {0.04f * dis_to_sun, 0.04f * dis_to_sun};
-const float sm_dy[2] = {0.02f * dis_to_sun, 0.02f * dis_to_sun};
+const float sm_dy[2] = {0.04f * dis_to_sun, 0.04f * dis_to_sun};
 
 // The brightness tier of star k (0-based): 1, 0.8, 0.6, 0.4, 0.2.
 float star_tier(int k)
@@ -523,15 +523,35 @@ void plot_stars(float r, float g, float b, float x1, float y1, float x2, float y
 // Lightning
 // ---------------------------------------------------------------------------
 
+// The farthest a bolt's point is drawn from the eye, metres: inside the
+// nearest far plane of any frame (1655 m and more).
+const float BOLT_DRAW_REACH = 1500;
+
 void plot_lightning()
 {
   OGL_setstate(FOG_OFF, 0, LIGHT_OFF, ATEST_OFF, BLEND_OFF, DTEST_OFF, DWRITE_OFF);
   OGL_setcolorINDEX(94, 1);
+  // A bolt strikes up to 30 nm away, far beyond the frame's far plane,
+  // which follows the visibility: drawn where it stands it would be cut
+  // away whole.  Every point is drawn on its own line of sight from the
+  // eye, all brought in by one factor to within the nearest far plane a
+  // frame has: the same picture on the screen.
+  const float* eye = con.view_xyz;
+  float far = 0;
+  for (int br = 0; br < ATM_BOLT_BRANCHES; br++)
+    for (int k = 0; k < ATM_BOLT_POINTS; k++) {
+      const float* p = atm.strikeXYZ[br][k];
+      far = fmaxf(far, sqrtf(sqr(p[0] - eye[0]) + sqr(p[1] - eye[1]) + sqr(p[2] - eye[2])));
+    }
+  const float in = far > BOLT_DRAW_REACH ? BOLT_DRAW_REACH / far : 1;
+  auto vertex = [&](const float* p) {
+    glVertex3f(eye[0] + (p[0] - eye[0]) * in, eye[1] + (p[1] - eye[1]) * in, eye[2] + (p[2] - eye[2]) * in);
+  };
   glBegin(GL_LINES);
   for (int br = 0; br < ATM_BOLT_BRANCHES; br++)
     for (int k = 0; k + 1 < ATM_BOLT_POINTS; k++) {
-      glVertex3fv(atm.strikeXYZ[br][k]);
-      glVertex3fv(atm.strikeXYZ[br][k + 1]);
+      vertex(atm.strikeXYZ[br][k]);
+      vertex(atm.strikeXYZ[br][k + 1]);
     }
   glEnd();
 }
@@ -602,6 +622,9 @@ void plot_window_precip(float x1, float y1, float x2, float y2, int layer)
   precip_drawn = 0;
   atm.prec_rat = 0.5f * precip_height_factor(layer) * (atm.level + atm.rain);
   if (atm.prec_rat < 0.01f) return;
+  // The drops run on the windshield: the views from outside the aircraft
+  // have none to look through (the rain sound still takes the ratio).
+  if (con.view_is_external) return;
   const int n = std::clamp((int)(1000 * atm.prec_rat), 0, PRECIP_MAX - 1);
   const int v = con.view_type;
   const float prd = mnw.prd;

@@ -34,6 +34,10 @@ void update_scene_2d();
 // The replay bar at the top: its clock and the mode buttons; a click picks
 // set.replay_mode and tells the instructor slot's copy to follow.
 void handle_play_mode();
+// How far the replay bar stands below its place at the top of the screen:
+// 0, or below the ATC box (its bottom edge ATC_BOX_BOTTOM) while that is up.
+float replay_bar_drop();
+constexpr float ATC_BOX_BOTTOM = 480;
 // The replay clock's minutes and seconds of t seconds.
 void replay_clock(float t, int* minutes, float* seconds);
 // With the parking brake off a waiting catapult, tow or winch launch

@@ -93,27 +93,36 @@ void replay_clock(float t, int* minutes, float* seconds)
   *seconds = t - 60.0f * (float)*minutes;
 }
 
+float replay_bar_drop()
+{
+  // The ATC box fills the top of the screen from 480 up to 743: while it is
+  // up the bar stands just below it, so a click on a button never lands on
+  // an ATC call and no call is hidden under the bar.
+  return atc.menu_up ? 750 - ATC_BOX_BOTTOM + 5 : 0;
+}
+
 void handle_play_mode()
 {
-  OGL_grayrect(412, 720, 612, 750, 0.5f);
+  const float d = replay_bar_drop(), bar_y = BAR_Y - d;
+  OGL_grayrect(412, 720 - d, 612, 750 - d, 0.5f);
   int m;
   float s;
   replay_clock(mnw.net_time, &m, &s);
-  OGL_number(67, 497, 725, (float)m, 2, 0, 0, 104);
-  OGL_string(67, 509, 725, ":", 9999, 104);
-  OGL_number(67, 515, 725, s, 4, 2, 0, 104);
+  OGL_number(67, 497, 725 - d, (float)m, 2, 0, 0, 104);
+  OGL_string(67, 509, 725 - d, ":", 9999, 104);
+  OGL_number(67, 515, 725 - d, s, 4, 2, 0, 104);
 
   for (int i = 0; i < REPLAY_BUTTONS; i++) {
     const replay_button& b = replay_buttons[i];
     const int c = set.replay_mode == i ? 66 : 68;
     if (mnw.mouse_clicked && std::fabs((float)mnw.mx - b.x) <= 10 &&
-        std::fabs((float)mnw.my - BAR_Y) <= 10) {
+        std::fabs((float)mnw.my - bar_y) <= 10) {
       set.replay_mode = i;
       // The instructor's copy replays in step; the jumps are its own.
       if (b.command && net.use_ip[NET_SLOT_INSTRUCTOR] && net.got_ip[NET_SLOT_INSTRUCTOR])
         net_send("AVSU", 0, b.command, REPLAY_COMMAND_LEN, NET_SLOT_INSTRUCTOR);
     }
-    replay_symbol(i, c, b.x, BAR_Y);
+    replay_symbol(i, c, b.x, bar_y);
   }
 }
 
@@ -191,11 +200,11 @@ void update_scene_2d()
 {
   if (set.replay_mode != 0) handle_play_mode();
 
-  if (mnw.mouse_clicked && atc.menu_up && mnw.mx >= 15 && mnw.mx <= 1009 && mnw.my >= 480 &&
+  if (mnw.mouse_clicked && atc.menu_up && mnw.mx >= 15 && mnw.mx <= 1009 && mnw.my >= ATC_BOX_BOTTOM &&
       mnw.my <= 743)
     plot_atc_options(1);
   if (atc.menu_up) {
-    OGL_grayrect(15, 480, 1009, 743, 0.5f);
+    OGL_grayrect(15, ATC_BOX_BOTTOM, 1009, 743, 0.5f);
     plot_atc_options(0);
   } else if (set.text_out && mnw.elapsed_time < mnw.verbal_timeout) {
     OGL_grayrect(15, 660, 1009, 743, 0.5f);

@@ -53,6 +53,32 @@ void field_text(int colour, float x, float y, const char* s, size_t cap)
   ctext(colour, x, y, t);
 }
 
+// The left edge of each column of the logbook's rows: date, tail number,
+// aircraft, from, to, landings and the four times.
+const float kColumnX[10] = {52, 105, 154, 358, 418, 490, 550, 610, 670, 730};
+
+// The column headings, one word of the caption each, every word at the left
+// edge of its column: the font's letters are wider than the spaces of one
+// caption line would allow, so a caption drawn whole drifts off its
+// columns.  Words past the tenth stay with the last heading.
+void column_headings(const char* caption)
+{
+  std::string words[10];
+  int n = 0;
+  for (const char* p = caption ? caption : ""; *p;) {
+    while (*p == ' ') p++;
+    if (!*p) break;
+    const char* e = p;
+    while (*e && *e != ' ') e++;
+    std::string& w = words[n < 10 ? n : 9];
+    if (!w.empty()) w += ' ';
+    w.append(p, (size_t)(e - p));
+    if (n < 10) n++;
+    p = e;
+  }
+  for (int k = 0; k < n; k++) label(kColumnX[k], 550, words[k].c_str());
+}
+
 int center_index = 0;       // first logbook entry shown
 int filing_field = -1;      // identifier field of the filing form being typed into
 
@@ -122,7 +148,7 @@ void manage_log()
     if (MACIBM_opensave(999, 6, name, path) && name[0]) logbook_start_new(name);
   }
   field_text(COLOUR_TEXT, 52, 562, msc.log_pilot, sizeof msc.log_pilot);
-  label(52, 550, mnw.text[291]);
+  column_headings(mnw.text[291]);
 
   const int last = msc.log_index < LOG_ENTRIES ? msc.log_index : LOG_ENTRIES - 1;
   BTN_vert_slider(786, 48, 48 + 578, 0, last > 0 ? last : 0, &center_index);

@@ -153,8 +153,11 @@ void manage_wgt()
   mass_row(110, style, &total, txt(345), mnw.text[348], 0);
   mass_row(60, style, &mmax, txt(346), mnw.text[348], 0);
 
+  // The hours of fuel on board: the figure inside its well, captioned to
+  // its right like every other field of the screen.
   BTN_frame1(3, 521 + 27.5f, 413, 55);
-  OGL_number(61, 502, 410, util_hours_fuel(), 4, 1, 0, 104);
+  OGL_number(61, 527, 410, util_hours_fuel(), 4, 1, 0, 104);
+  BTN_util_draw_label(582, 410, LABEL_LEFT_ALIGNED, "hours of fuel");
 
   f.jato_left = Jmax > 0 ? clampf(J * p.jato_dur / Jmax, 0, p.jato_dur) : p.jato_dur * 0.5f;
   if (fuel_moved)

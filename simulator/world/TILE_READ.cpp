@@ -361,6 +361,7 @@ void read_quadrant(int lat, int lon, int ioff, int joff, int full)
       }
       planelat[I][J] = nlat;
       planelon[I][J] = nlon;
+      node_no_tile[I][J] = version ? 0 : 1;
       is_apt[I][J] = 0;
       xyz_with_latlonel(&planexyz[I][J][0], &planexyz[I][J][1], &planexyz[I][J][2], nlat, nlon, el);
       if (el > mnw.map_max_elev) mnw.map_max_elev = el;
