@@ -14,7 +14,13 @@
 // helicopter's start is trimmed the same way, its main rotor's collective
 // taking the throttle's place (its governor keeps the throttle) and found
 // together with the pitch attitude and the cyclic's trim: in the trial
-// flights the collective holds the height, the attitude the speed.
+// flights the collective holds the height, the attitude the speed.  A
+// start at no speed is trimmed too: a helicopter's as a hover, an
+// aeroplane's at the slowest speed it holds.  The whole search is given a
+// fixed share of processor time, so no start freezes the window: what it
+// found when that is spent is the start's trim.
+#include <time.h>
+
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -53,6 +59,25 @@ constexpr float kCeilingStep = 1500;   // ft: the steps down to a height a start
 constexpr int kCeilingSteps = 20;
 constexpr int kCeilingHalvings = 3;    // then halved to within 190 ft of the highest
 constexpr float kCeilingFloor = 1000;  // ft above the ground: no lower than this
+constexpr float kRotorLeastPower = 0.45f;  // of its never-exceed speed: a rotor's speed of least power
+constexpr float kRotorNear = 3;        // a rotor's trim within this many of its tolerances
+constexpr int kRotorGiveUp = 6;        // steps, after which one still this many off is given up
+constexpr float kRotorFar = 20;
+constexpr float kHoverSpeed = 2;       // m/s: the least speed a rotor's slip is judged at
+constexpr double kSearchTime = 0.38;   // s of processor time for the search
+constexpr double kTrimTime = 0.47;     // and for the whole trim, the last settling included
+
+double g_began = 0;   // processor time the trim began at, s
+
+double cpu_seconds()
+{
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return (double)ts.tv_sec + 1e-9 * (double)ts.tv_nsec;
+}
+
+// The search's share of processor time is spent; `limit` the whole trim's.
+bool out_of_time(double limit = kSearchTime) { return cpu_seconds() - g_began > limit; }
 
 // The start as the flight start left it, and the same with its engines
 // run up to the throttle being tried.
@@ -126,7 +151,8 @@ void place(float v, const trial& t)
   // region's frame tilts away from its centre); the trial's is the same
   // direction tilted by the path angle, through the air.
   const float n = sqrtf(s.vx * s.vx + s.vy * s.vy + s.vz * s.vz);
-  const float ex = n > 0 ? s.vx / n : 0, ey = n > 0 ? s.vy / n : 0, ez = n > 0 ? s.vz / n : -1;
+  const float ps = s.psi * con.degtorad;
+  const float ex = n > 0 ? s.vx / n : sinf(ps), ey = n > 0 ? s.vy / n : 0, ez = n > 0 ? s.vz / n : -cosf(ps);
   const float g = t.gam * con.degtorad, cg = cosf(g), sg = sinf(g);
   float ax = v * cg * ex, ay = v * (cg * ey + sg), az = v * cg * ez;
   // Through the air along the plane of the wings' symmetry: the frame
@@ -179,7 +205,7 @@ void settle(float v, const trial& t)
   if (!powered()) return;
   float last = 0;
   int still = 0;
-  for (int k = 0; k < kSettleFrames && still < 10; k++) {
+  for (int k = 0; k < kSettleFrames && still < 10 && !(k > 0 && out_of_time(kTrimTime)); k++) {
     place(v, t);
     frame();
     const float T = thrust_now();
@@ -212,6 +238,14 @@ residual fly(float v, const trial& t)
     r.q = Q;
     r.p = P;
     r.r = R;
+    // A rotor's speed and slip are read from its velocity along and across
+    // the start's heading, which a hover has too: its speed signed, its
+    // slip the angle it would have at a walking pace at least.
+    const float ps = g_start.psi * con.degtorad, hx = sinf(ps), hz = -cosf(ps);
+    const float ax = f.vx - atm.wind_X, az = f.vz - atm.wind_Z;
+    const float along = ax * hx + az * hz, side = -ax * hz + az * hx;
+    r.speed = along - v;
+    r.beta = atan2f(side, fmaxf(along, kHoverSpeed)) / con.degtorad;
   }
   for (float x : {r.climb, r.q, r.speed, r.p, r.r, r.beta})
     if (!std::isfinite(x)) return {1e3f, 1e3f, -1e3f, 1, 1e3f, 1e3f, 1e3f};
@@ -275,7 +309,15 @@ residual pitch_and_trim(float v, trial& t)
   residual r = fly(v, t);
   residual best_r = r;
   trial best_t = t;
-  for (int it = 0; it < (rotor() ? 2 * kInnerSteps : kInnerSteps) && !trimmed(r); it++) {
+  // A rotor's steps stop once they come within a few of its tolerances:
+  // the swing of its stability leaves nothing nearer to gain.
+  // Steps that have come nowhere near after a few leave a speed the rotor
+  // does not hold: the search moves on.
+  auto near = [&] { return rotor() && miss(best_r) < kRotorNear; };
+  auto hopeless = [&](int it) { return rotor() && it >= kRotorGiveUp && miss(best_r) > kRotorFar; };
+  for (int it = 0; it < (rotor() ? 2 * kInnerSteps : kInnerSteps) && !trimmed(r) && !near() && !hopeless(it) &&
+                  !out_of_time();
+       it++) {
     const float dt = 0.25f, de = 0.01f, db = 0.25f;
     trial tt = t, te = t, tb = t, ta = t, tr = t;
     tt.the += dt;
@@ -362,7 +404,7 @@ verdict trim_at(float v, trial& t, residual& out)
   }
   float u_prev = u_of(t), s_prev = r.speed;
   bool have_prev = false;
-  for (int it = 0; it < kOuterSteps && fabsf(r.speed) >= kSpeedTol; it++) {
+  for (int it = 0; it < kOuterSteps && fabsf(r.speed) >= kSpeedTol && !out_of_time(); it++) {
     float u;
     if (!have_prev) {
       const float step = eng ? 0.1f * umax : 1.0f;
@@ -450,7 +492,7 @@ bool lower_to_ceiling(float v, trial& t)
       failed = lower;
     }
   };
-  for (int k = 1; k <= kCeilingSteps && held < 0; k++) {
+  for (int k = 1; k <= kCeilingSteps && held < 0 && !out_of_time(); k++) {
     const float lower = k * kCeilingStep * ft;
     if (lower > room) break;
     try_at(lower);
@@ -459,7 +501,7 @@ bool lower_to_ceiling(float v, trial& t)
     g_lower = 0;
     return false;
   }
-  for (int k = 0; k < kCeilingHalvings; k++) try_at(0.5f * (held + failed));
+  for (int k = 0; k < kCeilingHalvings && !out_of_time(); k++) try_at(0.5f * (held + failed));
   g_lower = held;
   t = good;
   return true;
@@ -480,16 +522,43 @@ bool search(float v0, trial& best_t, float& best_v)
   residual r;
   // A rotor's speeds end at its never-exceed speed: one asked beyond it is
   // not tried, its search begins there.
-  const float w_max = rotor() ? a.Vne * con.ktstomsc : kSpeedCeiling * v0;
   const float w_min = rotor() ? 0.5f * a.est_Vs : a.est_Vs;
   const float step = rotor() ? kRotorSpeedStep : kSpeedStep;
+  // An aeroplane asked below its stall (at no speed at all, say) is not
+  // tried there: its search begins a third above the stall, as true
+  // airspeed at the start's height, where a wing holds level flight with
+  // room (on Mars, whose thin air the stall estimate does not follow, at
+  // nine tenths of its normal-operating speed).
+  const bool below = !rotor() && v0 < w_min;
+  const float sigma = fmaxf(atm.crtsig, 1e-3f);
+  const float w_slow = mnw.planet == 1 ? 0.9f * a.Vno * con.ktstomsc : 1.3f * a.est_Vs / sqrtf(sigma);
+  const float w_max = rotor() ? a.Vne * con.ktstomsc : kSpeedCeiling * fmaxf(v0, w_slow);
   const bool beyond = v0 > w_max;
-  const verdict first = beyond ? verdict::too_fast : trim_at(v0, t, r);
+  const verdict first = beyond ? verdict::too_fast : below ? verdict::too_slow : trim_at(v0, t, r);
   bool held = first == verdict::held;
   best_t = t;
   best_v = v0;
-  float best_speed = !beyond && level(r) && !r.stall ? fabsf(r.speed) : 1e9f;
-  if (!held) {
+  float best_speed = !beyond && !below && level(r) && !r.stall ? fabsf(r.speed) : 1e9f;
+  // A rotor that cannot hold its speed of least power with its collective
+  // short of the top holds no speed at that height: it goes straight to the
+  // height search, at that speed, rather than walking every speed first.
+  bool ceiling = false;
+  if (!held && rotor()) {
+    const float w_best = kRotorLeastPower * a.Vne * con.ktstomsc;
+    trial tb{g_start.the, 0, t.thro, t.gam, 0, 0, 0, coll0};
+    const verdict vb = trim_at(w_best, tb, r);
+    const float top = a.max_pitch[0] - kCollMargin * (a.max_pitch[0] - a.min_pitch[0]);
+    if (vb == verdict::held) {
+      held = true;
+      best_t = tb;
+      best_v = w_best;
+    } else if (tb.coll >= top) {
+      ceiling = true;
+      best_t = tb;
+      best_v = w_best;
+    }
+  }
+  if (!held && !ceiling) {
     // The nearest speed that holds: away from the side the start failed
     // on, then the other way should that run out.  Each speed starts from
     // the last trim that flew level, so a guess gone wild at one speed
@@ -497,12 +566,12 @@ bool search(float v0, trial& best_t, float& best_v)
     // (A rotor's speeds each start from the first guess: its trim at one
     // that failed leaves its collective and attitude stuck where the disc
     // stalled.)
-    const trial t0 = !rotor() && !beyond && level(r) ? t : trial{g_start.the, 0, t.thro, t.gam, 0, 0, 0, coll0};
+    const trial t0 = !rotor() && !beyond && !below && level(r) ? t : trial{g_start.the, 0, t.thro, t.gam, 0, 0, 0, coll0};
     for (int side = 0; side < 2 && !held; side++) {
       const bool faster = (first == verdict::too_slow) == (side == 0);
-      float w = beyond ? w_max * step : v0;
+      float w = beyond ? w_max * step : below ? w_slow / step : v0;
       trial good = t0;
-      for (int k = 0; k < kSpeedTries && !held; k++) {
+      for (int k = 0; k < kSpeedTries && !held && !out_of_time(); k++) {
         w = faster ? w * step : w / step;
         if (w > w_max || (w < w_min && !faster)) break;
         if (w < w_min) continue;   // a start below the stall: faster, up to it
@@ -522,13 +591,13 @@ bool search(float v0, trial& best_t, float& best_v)
       }
     }
   }
-  if (!held && powered()) {
-    // No speed holds there: the highest height that holds, at the speed
-    // that came nearest (or, none having flown level, one near the least
-    // power a wing or a rotor needs).
-    if (best_speed == 1e9f) best_v = (rotor() ? 1.2f : 1.3f) * a.est_Vs;
-    held = lower_to_ceiling(best_v, best_t);
-  }
+  // No speed held there: the highest height that holds, at the speed that
+  // came nearest (or, none having flown level, one near the least power a
+  // wing or a rotor needs, which a start below the stall also takes when
+  // its time ran out first).
+  if (!held && below && best_speed == 1e9f) best_v = w_slow;
+  else if (!held && powered() && !ceiling && best_speed == 1e9f) best_v = (rotor() ? 1.2f : 1.3f) * a.est_Vs;
+  if (!held && powered() && !out_of_time()) held = lower_to_ceiling(best_v, best_t);
   return held;
 }
 
@@ -560,7 +629,8 @@ float trim_air_start()
   // A gyrocopter, a tilt-rotor and a body without a wing are left as
   // placed.
   const bool winged = pln[0].part_eq[8] || pln[0].part_eq[9];
-  if (!(v0 > 1) || !(rotor() || (pln[0].ac_type == 0 && winged))) return v0;
+  if (!(v0 >= 0) || !(rotor() || (pln[0].ac_type == 0 && winged))) return v0;
+  g_began = cpu_seconds();
   world_keep kept;
   exchange_world(kept, true);
   set.cycout = 0;
@@ -570,12 +640,13 @@ float trim_air_start()
   g_stp = stp;
   g_lower = 0;
   const float h0 = f.h;
+  update_air_at_aircraft();   // the start's own air, for its speeds
 
   trial best_t;
   float best_v;
   bool held = search(v0, best_t, best_v);
   settle(best_v, best_t);
-  if (heat_icing_carburettors(g_settled)) {
+  if (heat_icing_carburettors(g_settled) && !out_of_time()) {
     for (int e = 0; e < ACF_ENGINES; e++) g_start.ENGN_heat[e] = g_settled.ENGN_heat[e];
     g_lower = 0;
     held = search(v0, best_t, best_v);
