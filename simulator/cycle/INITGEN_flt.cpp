@@ -124,6 +124,14 @@ void start_velocity(flit_struct& f, float v, float psi)
   f.vz = (float)(z2 - z0);
 }
 
+// No landing gear of any kind, and a water rudder: a floatplane.
+bool floats_without_wheels(const acft_struct& a)
+{
+  for (int g = 52; g <= 56; g++)
+    if (a.gear_type[g] != 0) return false;
+  return a.water_rud_area > 0;
+}
+
 // The switches, engines, gear, lights and modes every flight begins with.
 // A start in the air is one under way whatever its speed: engines running,
 // retractable gear up, brakes off (a hover placed by the map, a stall).
@@ -373,6 +381,12 @@ void init_flt_0(int code, int kind)
 
   // 8.
   set.cat_waiting = set.cat_inprog = set.wired = 0;
+
+  // An aircraft that floats and has no wheels starts its runway and ramp
+  // starts on the water of the region, as the water start puts it, when
+  // the region has any; without, on its 3 nm final.
+  if (code == 208 && (kind == 200 || kind == 201) && floats_without_wheels(a) && special_start_water_near())
+    code = 1405;
 
   // 9. Ships, water, formation, tanker, carriage, fire, helipad, shuttle.
   special_place sp;

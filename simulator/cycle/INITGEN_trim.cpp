@@ -50,17 +50,20 @@ constexpr float kRollTol = 0.01f;      // degrees a second of roll and yaw rate 
 constexpr float kSlipTol = 0.005f;     // degrees of sideslip at its end
 constexpr float kSpeedTol = 0.01f;     // m/s of airspeed gained over a trial
 constexpr float kTrimLimit = 0.98f;    // the trim wheel short of its stop
+constexpr float kThrottleMargin = 0.97f;  // a throttle trim holds below this of its travel
 constexpr float kCollMargin = 0.15f;   // and a rotor's collective short of its top by this of its range
 constexpr float kSpeedStep = 1.05f;    // the search for a speed the aircraft can hold
 constexpr int kSpeedTries = 30;
+constexpr int kSpeedHalvings = 4;      // of the ratio between a speed that holds and one that fails
 constexpr float kSpeedCeiling = 2;     // the search goes at most to twice the start's speed
 constexpr float kRotorSpeedStep = 1.15f;  // a rotor's, coarser: each of its trims flies longer
-constexpr float kCeilingStep = 1500;   // ft: the steps down to a height a start holds
+constexpr float kCeilingStep = 1500;   // ft: the steps down to a height a start holds, at least,
+constexpr float kCeilingShare = 0.2f;  // or this share of the start's height above the ground
 constexpr int kCeilingSteps = 20;
-constexpr int kCeilingHalvings = 3;    // then halved to within 190 ft of the highest
+constexpr int kCeilingHalvings = 4;    // then halved, to within a sixteenth of a step of the highest
 constexpr float kCeilingFloor = 1000;  // ft above the ground: no lower than this
 constexpr float kRotorLeastPower = 0.45f;  // of its never-exceed speed: a rotor's speed of least power
-constexpr float kRotorNear = 3;        // a rotor's trim within this many of its tolerances
+constexpr float kRotorNear = 1.5f;       // a rotor's trim within this many of its tolerances
 constexpr int kRotorGiveUp = 6;        // steps, after which one still this many off is given up
 constexpr float kRotorFar = 20;
 constexpr float kHoverSpeed = 2;       // m/s: the least speed a rotor's slip is judged at
@@ -426,7 +429,9 @@ verdict trim_at(float v, trial& t, residual& out)
   out = r;
   if (r.stall || t.elv >= kTrimLimit) return verdict::too_slow;
   if (t.elv <= -kTrimLimit) return verdict::too_fast;
-  if (level(r) && fabsf(r.speed) < 4 * kSpeedTol) return verdict::held;
+  // At full throttle a trim holds in the trials but not for long: the
+  // least change of the air takes the aircraft off it (near its ceiling).
+  if (level(r) && fabsf(r.speed) < 4 * kSpeedTol && !(eng && t.thro > kThrottleMargin * umax)) return verdict::held;
   // Short of speed at full throttle, or gaining it at idle.
   if (r.speed < 0) return v < 1.3f * pln[0].est_Vs ? verdict::too_slow : verdict::too_fast;
   return verdict::too_fast;
@@ -492,8 +497,9 @@ bool lower_to_ceiling(float v, trial& t)
       failed = lower;
     }
   };
+  const float step = fmaxf(kCeilingStep * ft, kCeilingShare * (g_start.y - env.local_y_cg));
   for (int k = 1; k <= kCeilingSteps && held < 0 && !out_of_time(); k++) {
-    const float lower = k * kCeilingStep * ft;
+    const float lower = k * step;
     if (lower > room) break;
     try_at(lower);
   }
@@ -509,6 +515,14 @@ bool lower_to_ceiling(float v, trial& t)
 
 // The trim at the start's speed v0, or failing that at the nearest speed
 // that holds (or comes nearest to holding).  Answers whether one holds.
+//
+// A start that fails is tried next at the speed the aircraft most surely
+// holds at that height (the probe: a rotor's speed of least power, a wing's
+// a third above its stall).  When the probe holds, the nearest speed is
+// found by halving the ratio between it and the start's speed (or the
+// rotor's never-exceed speed); when it fails short of power, with the
+// throttle or the collective at its top, no speed holds there and the start
+// is lowered; otherwise the speeds are walked in steps from the start.
 bool search(float v0, trial& best_t, float& best_v)
 {
   trial t;
@@ -518,6 +532,7 @@ bool search(float v0, trial& best_t, float& best_v)
   t.gam = powered() ? 0 : -3;
   const acft_struct& a = pln[0];
   const float coll0 = a.min_pitch[0] + 0.4f * (a.max_pitch[0] - a.min_pitch[0]);
+  const float top = a.max_pitch[0] - kCollMargin * (a.max_pitch[0] - a.min_pitch[0]);
   t.coll = coll0;
   residual r;
   // A rotor's speeds end at its never-exceed speed: one asked beyond it is
@@ -525,51 +540,74 @@ bool search(float v0, trial& best_t, float& best_v)
   const float w_min = rotor() ? 0.5f * a.est_Vs : a.est_Vs;
   const float step = rotor() ? kRotorSpeedStep : kSpeedStep;
   // An aeroplane asked below its stall (at no speed at all, say) is not
-  // tried there: its search begins a third above the stall, as true
-  // airspeed at the start's height, where a wing holds level flight with
-  // room (on Mars, whose thin air the stall estimate does not follow, at
+  // tried there.  The probe of a wing is true airspeed at the start's
+  // height (on Mars, whose thin air the stall estimate does not follow,
   // nine tenths of its normal-operating speed).
   const bool below = !rotor() && v0 < w_min;
   const float sigma = fmaxf(atm.crtsig, 1e-3f);
-  const float w_slow = mnw.planet == 1 ? 0.9f * a.Vno * con.ktstomsc : 1.3f * a.est_Vs / sqrtf(sigma);
-  const float w_max = rotor() ? a.Vne * con.ktstomsc : kSpeedCeiling * fmaxf(v0, w_slow);
+  const float w_probe = rotor()              ? kRotorLeastPower * a.Vne * con.ktstomsc
+                        : mnw.planet == 1    ? 0.9f * a.Vno * con.ktstomsc
+                                             : 1.3f * a.est_Vs / sqrtf(sigma);
+  const float w_max = rotor() ? a.Vne * con.ktstomsc : kSpeedCeiling * fmaxf(v0, w_probe);
   const bool beyond = v0 > w_max;
   const verdict first = beyond ? verdict::too_fast : below ? verdict::too_slow : trim_at(v0, t, r);
-  bool held = first == verdict::held;
   best_t = t;
   best_v = v0;
+  if (first == verdict::held) return true;
   float best_speed = !beyond && !below && level(r) && !r.stall ? fabsf(r.speed) : 1e9f;
-  // A rotor that cannot hold its speed of least power with its collective
-  // short of the top holds no speed at that height: it goes straight to the
-  // height search, at that speed, rather than walking every speed first.
-  bool ceiling = false;
-  if (!held && rotor()) {
-    const float w_best = kRotorLeastPower * a.Vne * con.ktstomsc;
-    trial tb{g_start.the, 0, t.thro, t.gam, 0, 0, 0, coll0};
-    const verdict vb = trim_at(w_best, tb, r);
-    const float top = a.max_pitch[0] - kCollMargin * (a.max_pitch[0] - a.min_pitch[0]);
-    if (vb == verdict::held) {
-      held = true;
-      best_t = tb;
-      best_v = w_best;
-    } else if (tb.coll >= top) {
-      ceiling = true;
-      best_t = tb;
-      best_v = w_best;
+  // Each speed starts from the last trim that flew level, so a guess gone
+  // wild at one speed does not carry into the next.  (A rotor's speeds each
+  // start from the first guess: its trim at one that failed leaves its
+  // collective and attitude stuck where the disc stalled.)
+  const trial t0 = !rotor() && !beyond && !below && level(r) ? t : trial{g_start.the, 0, t.thro, t.gam, 0, 0, 0, coll0};
+  auto consider = [&](float w, const trial& tw) {
+    if (!level(r) || r.stall || fabsf(r.speed) >= best_speed) return;
+    best_speed = fabsf(r.speed);
+    best_t = tw;
+    best_v = w;
+  };
+
+  trial tp = t0;
+  const verdict vp = out_of_time() ? verdict::too_fast : trim_at(w_probe, tp, r);
+  if (vp == verdict::held) {
+    // (Below the stall the other end is the stall itself, the probe's speed
+    // over 1.3.)
+    float good = w_probe, bad = beyond ? w_max : below ? w_probe / 1.3f : v0;
+    trial tg = tp;
+    if (beyond) {
+      // The rotor's never-exceed speed itself, when it holds there.
+      trial tw = tp;
+      if (!out_of_time() && trim_at(w_max, tw, r) == verdict::held) {
+        good = w_max;
+        tg = tw;
+      }
     }
+    for (int k = 0; k < kSpeedHalvings && good != w_max && !out_of_time(); k++) {
+      const float w = sqrtf(good * bad);
+      trial tw = rotor() ? tp : tg;
+      if (trim_at(w, tw, r) == verdict::held) {
+        good = w;
+        tg = tw;
+      } else {
+        bad = w;
+      }
+    }
+    best_t = tg;
+    // Within a hundredth of the start's speed the start is one it holds, as
+    // nearly as the trials tell.
+    best_v = fabsf(good - v0) < 0.01f * v0 ? v0 : good;
+    return true;
   }
-  if (!held && !ceiling) {
-    // The nearest speed that holds: away from the side the start failed
-    // on, then the other way should that run out.  Each speed starts from
-    // the last trim that flew level, so a guess gone wild at one speed
-    // does not carry into the next.
-    // (A rotor's speeds each start from the first guess: its trim at one
-    // that failed leaves its collective and attitude stuck where the disc
-    // stalled.)
-    const trial t0 = !rotor() && !beyond && !below && level(r) ? t : trial{g_start.the, 0, t.thro, t.gam, 0, 0, 0, coll0};
+  consider(w_probe, tp);
+  const bool short_of_power =
+      powered() && (rotor() ? tp.coll >= top : tp.thro >= throttle_max() - 1e-3f && r.speed < 0 && !r.stall);
+  if (!short_of_power) {
+    // Neither: the speeds in steps, away from the side the start failed
+    // on, then the other way should that run out.
+    bool held = false;
     for (int side = 0; side < 2 && !held; side++) {
       const bool faster = (first == verdict::too_slow) == (side == 0);
-      float w = beyond ? w_max * step : below ? w_slow / step : v0;
+      float w = beyond ? w_max * step : below ? w_probe / step : v0;
       trial good = t0;
       for (int k = 0; k < kSpeedTries && !held && !out_of_time(); k++) {
         w = faster ? w * step : w / step;
@@ -583,22 +621,25 @@ bool search(float v0, trial& best_t, float& best_v)
           held = true;
           best_t = tw;
           best_v = w;
-        } else if (fabsf(r.speed) < best_speed) {
-          best_speed = fabsf(r.speed);
-          best_t = tw;
-          best_v = w;
+        } else {
+          consider(w, tw);
         }
       }
     }
+    if (held) return true;
   }
-  // No speed held there: the highest height that holds, at the speed that
-  // came nearest (or, none having flown level, one near the least power a
-  // wing or a rotor needs, which a start below the stall also takes when
-  // its time ran out first).
-  if (!held && below && best_speed == 1e9f) best_v = w_slow;
-  else if (!held && powered() && !ceiling && best_speed == 1e9f) best_v = (rotor() ? 1.2f : 1.3f) * a.est_Vs;
-  if (!held && powered() && !out_of_time()) held = lower_to_ceiling(best_v, best_t);
-  return held;
+  // No speed held there: the highest height that holds, at the probe's
+  // speed (the one a lower height most surely holds), the start left at
+  // the speed that came nearest when none does.
+  if (best_speed == 1e9f) {
+    best_v = w_probe;
+    best_t = tp;
+  }
+  trial tl = tp;
+  if (!powered() || out_of_time() || !lower_to_ceiling(w_probe, tl)) return false;
+  best_v = w_probe;
+  best_t = tl;
+  return true;
 }
 
 // The engines of the trimmed start that would gather carburettor ice:
