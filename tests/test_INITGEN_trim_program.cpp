@@ -23,7 +23,10 @@
 // on and gathers no ice.  The helicopter is flown on the finals, in the
 // formation and behind the tanker, at a custom position and on the
 // approaches to the ships, the rigs and the helipad, its collective found
-// by the trim.  Each aircraft is one test and one run of the program.
+// by the trim; the tow plane and the carrier aircraft fly them all too, and
+// the trainer its approaches in the program's default weather as well.
+// (The orbiter glides: the fleet's own test flies its final approach.)
+// Each aircraft is one test and one run of the program.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -66,6 +69,8 @@ const char* kFloat = "Aircraft:General Aviation:Floatplane:Floatplane.acf";
 const char* kFighter = "Aircraft:Fighters:Light Fighter:Fighter.acf";
 const char* kGlider = "Aircraft:Gliders:Sailplane 15m:Sailplane.acf";
 const char* kHeli = "Aircraft:Helicopters:Light Turbine:Helicopter.acf";
+const char* kTow = "Aircraft:General Aviation:Tow Plane:Towplane.acf";
+const char* kCarrier = "Aircraft:Heavy Metal:Carrier Jet:Carrier.acf";
 
 constexpr int kFrames = 60 * 50;   // a minute at the fixed 0.02 s
 constexpr float kFt = 0.3048f;
@@ -84,6 +89,7 @@ struct Case {
   // flight is held to.
   int moved = 0;
   float mps = -1;   // for the custom position: its speed in m/s in place of the Mach number
+  bool own_weather = false;   // flown in the default weather, not in calm air
 };
 
 // The starts every aircraft is given: the 10 nm and 3 nm finals, the
@@ -108,7 +114,7 @@ const Case kMore[] = {
 const float kPlacedSpeeds[] = {0, 2};
 
 // Starts the aircraft cannot hold: the tanker's 400 kt at 25,000 ft is
-// beyond the twin, the trainer, the glider and the helicopter (beyond its
+// beyond the twin, the trainer, the tow plane, the glider and the helicopter (beyond its
 // never-exceed speed too), which hold slower speeds there, and above the
 // floatplane's ceiling (it starts lower); the formation's height is above
 // the floatplane's ceiling too, and the helicopter's disc stalls at the
@@ -119,6 +125,7 @@ const Case kMoved[] = {
     {kTwin, 1503, 0, 0, 0, 1},   {kTrainer, 1503, 0, 0, 0, 1},  {kFloat, 1500, 0, 0, 0, 1},
     {kGlider, 1503, 0, 0, 0, 1}, {kFighter, 208, 203, 0, 0, 1}, {kFighter, 1500, 0, 0, 0, 1},
     {kFloat, 1503, 0, 0, 0, 2},  {kHeli, 1500, 0, 0, 0, 2},    {kHeli, 1503, 0, 0, 0, 2},
+    {kTow, 1503, 0, 0, 0, 1},
 };
 
 bool same(const Case& a, const char* acf, int code, int kind)
@@ -138,6 +145,9 @@ std::vector<Case> cases_of(const char* acf)
   for (const Case& c : kMore)
     if (c.acf == acf) out.push_back(c);
   for (const float v : kPlacedSpeeds) out.push_back({acf, 402, 0, 3000, 0, acf == kHeli ? 0 : 1, v});
+  // The trainer's approaches in the weather a new user flies them in.
+  if (acf == kTrainer)
+    for (const int kind : {202, 203}) out.push_back({acf, 208, kind, 0, 0, 0, -1, true});
   return out;
 }
 
@@ -177,6 +187,10 @@ void calm_air()
   for (int i = 0; i < ATM_WIND_LAYERS; i++) atm.wndspd[i] = atm.shrspd[i] = atm.shrdir[i] = atm.trblnc[i] = 0;
 }
 
+// The weather the program starts in, as the first start left it.
+atmospherestruct start_weather;
+void default_weather() { atm = start_weather; }
+
 // The lines of `text` that contain `what`, each with its line end.
 std::string lines_with(const std::string& text, const char* what)
 {
@@ -206,12 +220,14 @@ void fly(const Case& c)
   Result r;
   r.name = file_name(c.acf) + " " + std::to_string(c.code) + "/" + std::to_string(c.kind);
   if (c.mps >= 0) r.name += " at " + std::to_string((int)c.mps) + " m/s";
+  if (c.own_weather) r.name += " in the default weather";
   const std::string path = std::string(app_path) + c.acf;
   snprintf(set.plane_path[0], KL_STR, "%s", path.c_str());
   snprintf(set.plane_name[0], KL_STR, "%s", file_name(c.acf).c_str());
   load_plane(0);
   set.cycout = 0;
-  calm_air();
+  if (c.own_weather) default_weather();
+  else calm_air();
   if (xer) fflush(xer);
   const long before = (long)slurp(fs::path(app_path) / "Error.out").size();
   flit_struct& f = flt[0];
@@ -257,6 +273,7 @@ void fly(const Case& c)
 
 void fly_all()
 {
+  start_weather = atm;
   for (const Case& c : cases) fly(c);
 }
 
@@ -290,8 +307,13 @@ TEST_P(TrimmedStarts, EveryAirStartHoldsItsHeightSpeedAndWingsForAMinuteHandsOff
     }
     EXPECT_LT(r.ice, 0.01f) << r.name << ": throttled back in icing air, the start flies with carburettor heat";
     const std::string said = lines_with(r.errors, "cannot hold level flight");
-    if (c.moved > 0) {
-      EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << r.name << ": " << r.errors;
+    const long lines = std::count(said.begin(), said.end(), '\n');
+    if (c.moved > 0 && c.code == 1500 && lines == 0) {
+      // The formation's leader flies at a height drawn at random: at one
+      // the aircraft holds, it starts as asked.
+      EXPECT_LT(fabsf(r.v0 - r.asked), 0.005f * r.asked) << r.name;
+    } else if (c.moved > 0) {
+      EXPECT_EQ(lines, 1) << r.name << ": " << r.errors;
       // Lowered, it says by how much; moved, it starts at another speed.
       if (said.find("ft lower") != std::string::npos) {
         EXPECT_GT(r.below, 100 * kFt) << r.name << ": " << said;
@@ -299,9 +321,8 @@ TEST_P(TrimmedStarts, EveryAirStartHoldsItsHeightSpeedAndWingsForAMinuteHandsOff
         EXPECT_GT(fabsf(r.v0 - r.asked), 0.005f * r.asked) << r.name << ": moved to a speed it holds";
       }
     } else if (c.code == 1500) {
-      // The formation's leader flies at a height drawn at random: one that
-      // the aircraft cannot hold moves it, and it says so once.
-      EXPECT_LE(std::count(said.begin(), said.end(), '\n'), 1) << r.name << ": " << r.errors;
+      // And at one it cannot hold it is moved, and says so once.
+      EXPECT_LE(lines, 1) << r.name << ": " << r.errors;
     } else {
       EXPECT_EQ(said, "") << r.name;
     }
@@ -309,7 +330,8 @@ TEST_P(TrimmedStarts, EveryAirStartHoldsItsHeightSpeedAndWingsForAMinuteHandsOff
 }
 
 INSTANTIATE_TEST_SUITE_P(Fleet, TrimmedStarts,
-                         ::testing::Values(kAirliner, kTanker, kTrainer, kTwin, kFloat, kFighter, kGlider, kHeli),
+                         ::testing::Values(kAirliner, kTanker, kTrainer, kTwin, kFloat, kFighter, kGlider, kHeli, kTow,
+                                           kCarrier),
                          [](const ::testing::TestParamInfo<const char*>& p) {
                            std::string n = file_name(p.param);
                            n = n.substr(0, n.find('.'));

@@ -515,7 +515,9 @@ void init_flt_0(int code, int kind)
   if (env.over_obs && env.obj_y_top < env.local_y_cg - a.h_eqlbm) env.obj_y_top = env.local_y_cg - a.h_eqlbm;
 
   // 15. Switches, then what a situation brings back, and the first view.
-  const bool aloft = f.y - env.local_y_cg > kTrimClearance;
+  // Aloft: clear of the ground and of the surface an airport start stands on.
+  const float surface = env.over_obs ? fmaxf(env.local_y_cg, env.obj_y_top + a.h_eqlbm) : env.local_y_cg;
+  const bool aloft = f.y - surface > kTrimClearance;
   common_reset(asked, aloft);
   if (asked == 103 || asked == 106) situation_restore();
   set_dataoutput_params();
