@@ -8,7 +8,8 @@
 // and the drop start the carrier aircraft.  The aero-tow puts the user's
 // glider on the runway with the tow plane ahead of it; once the user lets
 // the brake off the tow plane leaves the runway and climbs, the glider in
-// tow behind it on the rope, off the runway too, within a minute.
+// tow behind it on the rope, off the runway too, within a minute.  The
+// floatplane, asked for the start runway, starts on the region's water.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,6 +28,7 @@
 #include "Kl_MNW.h"
 #include "SCN_START.h"
 #include "SIM_MAIN.h"
+#include "GENWRLD.h"
 #include "cycle_frames.h"
 #include "test_support.h"
 
@@ -39,6 +41,7 @@ namespace {
 constexpr float kFt = 0.3048f;
 const char* kGlider = "Aircraft:Gliders:Sailplane 15m:Sailplane.acf";
 const char* kTrainer = "Aircraft:General Aviation:Trainer 152:Trainer.acf";
+const char* kFloat = "Aircraft:General Aviation:Floatplane:Floatplane.acf";
 
 struct Expect {
   int code;
@@ -71,6 +74,12 @@ struct Tow {
   float tow_climb = 0, glider_climb = 0, apart = 0, rope = 0;
   float tow_v = 0;
 } tow;
+
+// The floatplane's runway start: where it came to rest, on water or not.
+struct Float {
+  bool wet = false, moved = false;
+  float v = 0, above_water = 0;
+} floatplane;
 
 std::string errors_now()
 {
@@ -123,6 +132,16 @@ void body()
   const float dx = flt[1].x - flt[0].x, dy = flt[1].y - flt[0].y, dz = flt[1].z - flt[0].z;
   tow.apart = sqrtf(dx * dx + dy * dy + dz * dz);
   tow.tow_v = flt[1].v;
+
+  // The floatplane asked for the start runway, as the program starts it.
+  set_user(kFloat);
+  const double x0 = flt[0].double_x, z0 = flt[0].double_z;
+  init_flt_0(208, 201);
+  floatplane.v = flt[0].v;
+  for (int n = 0; n < 5 * 50; n++) cycle_frames::frame();
+  floatplane.moved = fabs(flt[0].double_x - x0) + fabs(flt[0].double_z - z0) > 100;
+  floatplane.wet = poly_is_wet(flt[0].i, flt[0].j) != 0;
+  floatplane.above_water = flt[0].y - env.local_y_cg;
 }
 
 // A path of the table as the program keeps it: '/' between folders.
@@ -170,4 +189,11 @@ TEST(SpecialStartsProgram, EachStartFliesTheAircraftItsTableNames)
   EXPECT_GT(tow.tow_climb, 100 * kFt) << "the tow plane leaves the runway";
   EXPECT_GT(tow.glider_climb, 50 * kFt) << "the glider leaves it in tow";
   EXPECT_LT(tow.apart, 150.0f) << "on the rope behind the tow plane";
+
+  printf("floatplane's runway start: %s at %.1f m/s, 5 s later %.1f m above the surface under it\n",
+         floatplane.wet ? "on water" : "on land", floatplane.v, floatplane.above_water);
+  EXPECT_TRUE(floatplane.moved) << "the start was made";
+  EXPECT_TRUE(floatplane.wet) << "the floatplane starts on the water";
+  EXPECT_LT(floatplane.v, 1.0f) << "at rest, not on a final";
+  EXPECT_LT(fabsf(floatplane.above_water), 3.0f) << "floating on it";
 }
