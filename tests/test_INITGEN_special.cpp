@@ -593,7 +593,7 @@ TEST_F(Special, AMissingShuttleIsNamedAndTheUserKeepsTheirAircraft)
   special_start_prepare(1608);
   EXPECT_STREQ(set.plane_path[0], "mine.acf");
   EXPECT_TRUE(said("I could not find the following aircraft:\n" + std::string(app_path) +
-                   "Aircraft/Mega-Planes!/Orbiter/Orbiter.acf\n"));
+                   "Aircraft/Spacecraft/Winged Orbiter/Orbiter.acf\n"));
 }
 
 TEST_F(Special, AMissingTowPlaneIsNamedAndItsSlotLeftEmpty)
@@ -603,7 +603,7 @@ TEST_F(Special, AMissingTowPlaneIsNamedAndItsSlotLeftEmpty)
   special_start_prepare(1501);
   EXPECT_TRUE(said("You will now be towed aloft by another plane.\n"));
   EXPECT_TRUE(said("I could not find the following aircraft:\n" + std::string(app_path) +
-                   "Aircraft/General Aviation/Columbia 400-Turbo-HITS/Columbia 400.acf\n"));
+                   "Aircraft/General Aviation/Tow Plane/Towplane.acf\n"));
   EXPECT_EQ(set.plane_name[1][0], 0);
   EXPECT_EQ(pln[1].est_Vs, 0);
   set.pln1istow = 1;

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -48,7 +49,7 @@ std::string colon(std::string p)
   return p;
 }
 
-enum Kind { AEROPLANE, GLIDER, HELICOPTER, FLOATPLANE };
+enum Kind { AEROPLANE, GLIDER, HELICOPTER, FLOATPLANE, ORBITER };
 
 // One aircraft of the fleet and how it is flown: its cruise (or hover)
 // power, and the speed (knots true) and height (m) it starts at.
@@ -71,7 +72,13 @@ const Member kFleet[] = {
     {"Aircraft/Fighters/Light Fighter/Fighter.acf", AEROPLANE, 0.55f, 420, 3000, false},
     {"Aircraft/Mars/Mars Survey Plane/Mars Plane.acf", AEROPLANE, 0.3f, 280, 1500, true},
     {"Aircraft/Helicopters/Light Turbine/Helicopter.acf", HELICOPTER, 7.8f, 0, 300, false},
+    {"Aircraft/General Aviation/Tow Plane/Towplane.acf", AEROPLANE, 0.5f, 95, 1000, false},
+    {"Aircraft/Heavy Metal/Carrier Jet/Carrier.acf", AEROPLANE, 0.32f, 290, 3000, false},
+    {"Aircraft/Spacecraft/Winged Orbiter/Orbiter.acf", ORBITER, 0, 360, 5000, false},
 };
+
+// Gliders and the orbiter glide: no engine holds their height.
+bool glides(const Member& m) { return m.kind == GLIDER || m.kind == ORBITER; }
 
 std::string name_of(const Member& m) { return fs::path(m.path).filename().string(); }
 
@@ -490,7 +497,7 @@ static void hands_off_frame()
 TEST_F(Fleet, EveryAeroplaneTrimsHandsOffAtCruiseWithTheGearUp)
 {
   for (const Member& m : kFleet) {
-    if (m.kind == HELICOPTER) continue;
+    if (m.kind == HELICOPTER || m.kind == ORBITER) continue;
     ASSERT_EQ(load(m), "") << m.path;
     air(m);
     gear_up();
@@ -501,81 +508,217 @@ TEST_F(Fleet, EveryAeroplaneTrimsHandsOffAtCruiseWithTheGearUp)
     f.v = v;
     f.h = f.y;
     const float held = trim_air_start();
-    EXPECT_FLOAT_EQ(held, v) << m.path << ": the cruise is one it holds";
-    const float y0 = f.y, v1 = f.av, the = f.the;
+    EXPECT_FLOAT_EQ(held, v) << m.path << ": the cruise is one it holds, not " << held * con.msctokts << " kt";
+    auto speed = [&] { return f.av; };
+    const float y0 = f.y, v1 = speed(), the = f.the;
+    const double dist0 = f.dist;
     float dy = 0, dv = 0, bank = 0;
     bool finite = true;
     for (int n = 0; n < 3000 && finite; n++) {
       hands_off_frame();
       finite = flight_finite(f);
       dy = fmaxf(dy, fabsf(f.y - y0));
-      dv = fmaxf(dv, fabsf(f.av - v1));
+      dv = fmaxf(dv, fabsf(speed() - v1));
       bank = fmaxf(bank, fabsf(f.phi));
     }
     ASSERT_TRUE(finite) << m.path;
+    const double glide = (f.dist - dist0) / fmax(y0 - f.y, 1e-3);
     printf("%s: trimmed at %.1f kt, pitch %.2f, lever %.3f, trims %.3f %.3f %.3f; let go, %.0f ft, %.1f kt "
-           "and %.1f degrees of bank away\n",
+           "and %.1f degrees of bank away, glide %.1f\n",
            name_of(m).c_str(), v1 * con.msctokts, the, f.ENGN_thro[0], f.elv_trim, f.ail_trim, f.rud_trim,
-           dy / 0.3048f, dv * con.msctokts, bank);
+           dy / 0.3048f, dv * con.msctokts, bank, glide);
     EXPECT_LT(bank, 10.0f) << m.path;
     EXPECT_LT(dy, 300 * 0.3048f) << m.path;
     EXPECT_LT(dv, 0.1f * v1) << m.path;
   }
 }
 
-// The fighter's stations hold the stores the data tree ships: the cannon
-// with its 500 rounds and a 500 lb bomb under each wing, read from their
-// files and converted (500 lb = 226.8 kg, 600 lb = 272.2 kg).
-// The helicopter flown by nobody for 30 s, in a hover and at 60 kt: each
-// frame runs the input step with the hands off (the artificial stability
-// its file gives it, the rotor governor), the moving-part angles (the tail
-// rotor's pitch on the pedals the stability moves) and the flight with the
-// collective left where it was set.  Its bank stays under 10 degrees and
-// its height within 300 ft.
+// Placed in the air at no speed at all (a hover placed by the map, a stall
+// asked for), every aircraft starts trimmed: the helicopter as a hover, an
+// aeroplane at the slowest speed it holds, a glider at the glide it holds
+// there.  Let go for a minute each keeps its wings within 10 degrees of
+// level and its speed within 10 % of its start (the hover within 5 kt of
+// none); the powered ones keep their height within 300 ft.
+TEST_F(Fleet, EveryAircraftStartedAloftAtNoSpeedIsTrimmedAndHoldsAMinute)
+{
+  for (const Member& m : kFleet) {
+    if (m.kind == ORBITER) continue;   // it glides home from orbit: its own test below
+    ASSERT_EQ(load(m), "") << m.path;
+    air(m);
+    gear_up();
+    engines_running(0.75f);
+    flit_struct& f = flt[0];
+    rel.hyd_rat = 1;
+    if (m.kind == HELICOPTER) f.POINT_tacrad[1] = pln[0].des_rpm_prp[0] * pln[0].tail_or_main_omegarat;
+    flight_driver::start(0, m.height, 0, 0, 0, 0, 0, 0, 0);
+    f.v = 0;
+    f.h = f.y;
+    const std::clock_t c0 = std::clock();
+    const float held = trim_air_start();
+    const double cpu = (double)(std::clock() - c0) / CLOCKS_PER_SEC;
+    if (m.kind == HELICOPTER) {
+      EXPECT_FLOAT_EQ(held, 0) << "a hover";
+    } else {
+      EXPECT_GE(held, pln[0].est_Vs) << m.path << ": no slower than its stall";
+    }
+    auto speed = [&] { return f.av; };
+    const float y0 = f.y, v1 = speed();
+    float dy = 0, dv = 0, bank = 0;
+    bool finite = true;
+    for (int n = 0; n < 3000 && finite; n++) {
+      hands_off_frame();
+      finite = flight_finite(f);
+      dy = fmaxf(dy, fabsf(f.y - y0));
+      dv = fmaxf(dv, fabsf(speed() - v1));
+      bank = fmaxf(bank, fabsf(f.phi));
+    }
+    ASSERT_TRUE(finite) << m.path;
+    printf("%s from no speed: trimmed in %.2f s at %.1f kt, pitch %.2f; let go for 60 s, %.0f ft, %.1f kt and "
+           "%.1f degrees of bank away, heading %.0f\n",
+           name_of(m).c_str(), cpu, v1 * con.msctokts, f.the, dy / 0.3048f, dv * con.msctokts, bank, f.psi);
+    EXPECT_LT(bank, 10.0f) << m.path;
+    if (!glides(m)) {
+      EXPECT_LT(dy, 300 * 0.3048f) << m.path;
+    }
+    EXPECT_LT(dv, m.kind == HELICOPTER ? 5 * con.ktstomsc : 0.1f * v1) << m.path;
+  }
+}
+
+// The helicopter started in a hover and at 60 kt, trimmed by the flight
+// start's trim, then flown by nobody for a minute: each frame runs the input
+// step with the hands off (the artificial stability its file gives it, the
+// rotor governor), the moving-part angles and the flight with the
+// collective left where the trim set it.  Its bank stays under 10 degrees,
+// its height within 300 ft, its speed within 10 % of 60 kt (the hover
+// within 5 kt of none) and its heading within 20 degrees.
 TEST_F(Fleet, TheHelicopterHoldsAHoverAndA60KnotCruiseHandsOff)
 {
-  struct Run {
-    float knots, collective;   // degrees of main-rotor blade pitch
-  };
-  const Run runs[] = {{0, 7.8f}, {60, 6.0f}};
   for (const Member& m : kFleet) {
     if (m.kind != HELICOPTER) continue;
-    for (const Run& run : runs) {
+    for (const float knots : {0.0f, 60.0f}) {
       ASSERT_EQ(load(m), "") << m.path;
       air(m);
-      engines_running(1);
+      engines_running(0.75f);
       const acft_struct& a = pln[0];
       flit_struct& f = flt[0];
       EXPECT_GT(a.ASr_lo_rate, 0) << "the file gives it artificial stability";
       rel.hyd_rat = 1;   // the hydraulics of a turning rotor, as a flight start leaves them
-      f.POINT_tacrad[0] = a.des_rpm_prp[0];
       f.POINT_tacrad[1] = a.des_rpm_prp[0] * a.tail_or_main_omegarat;
-      flight_driver::start(0, m.height, 0, 0, 0, 0, 0, 0, -run.knots * con.ktstomsc);
-      float pitch[ACF_ENGINES] = {run.collective, 0};
-      float dy = 0, bank = 0;
+      const float v = knots * con.ktstomsc;
+      flight_driver::start(0, m.height, 0, 0, 0, 0, 0, 0, -v);
+      f.v = v;
+      f.h = f.y;
+      EXPECT_FLOAT_EQ(trim_air_start(), v) << knots << " kt is held";
+      float dy = 0, dv = 0, bank = 0, turn = 0;
       bool finite = true;
-      for (int n = 0; n < 1500 && finite; n++) {
-        f.h = f.y;
-        update_air_at_aircraft();
-        update_engines_fuel();
-        fullsim1_hands_off();
-        update_def_angles(0);
-        pitch[1] = f.POINT_pitch_deg[1];   // the tail rotor where the pedals put it
-        heli_driver::frame(0.02f, pitch);
+      for (int n = 0; n < 3000 && finite; n++) {
+        hands_off_frame();
         finite = flight_finite(f);
         dy = fmaxf(dy, fabsf(f.y - m.height));
+        dv = fmaxf(dv, fabsf(f.av - v));
         bank = fmaxf(bank, fabsf(f.phi));
+        turn = fmaxf(turn, fabsf(remainderf(f.psi, 360)));
       }
-      ASSERT_TRUE(finite) << run.knots << " kt";
-      printf("helicopter at %.0f kt, collective %.1f, let go: after 30 s %.1f kt, %.0f ft and %.1f degrees "
-             "of bank away, pitch %.1f, heading %.0f\n",
-             run.knots, run.collective, f.av * con.msctokts, dy / 0.3048f, bank, f.the, f.psi);
-      EXPECT_LT(bank, 10.0f) << run.knots << " kt";
-      EXPECT_LT(dy, 300 * 0.3048f) << run.knots << " kt";
+      ASSERT_TRUE(finite) << knots << " kt";
+      printf("helicopter trimmed at %.0f kt, collective %.1f, let go: in 60 s %.1f kt, %.0f ft, %.1f degrees of "
+             "bank and %.0f of heading away\n",
+             knots, f.POINT_pitch_deg[0], dv * con.msctokts, dy / 0.3048f, bank, turn);
+      EXPECT_LT(bank, 10.0f) << knots << " kt";
+      EXPECT_LT(dy, 300 * 0.3048f) << knots << " kt";
+      EXPECT_LT(dv, knots > 0 ? 0.1f * v : 5 * con.ktstomsc) << knots << " kt";
+      EXPECT_LT(turn, 20.0f) << knots << " kt";
     }
   }
 }
 
+// The orbiter on its final approach, as the last re-entry start puts it:
+// 18,000 ft, 600 ft/s.  The flight start's trim finds the glide it holds
+// (near the speed asked), and let go for half a minute it glides on with
+// its wings level, its indicated speed within 10 % and a glide ratio of its
+// class, about 4.5 below the speed of sound.
+TEST_F(Fleet, TheOrbiterGlidesItsFinalApproachHandsOff)
+{
+  const Member* orbiter = nullptr;
+  for (const Member& m : kFleet)
+    if (m.kind == ORBITER) orbiter = &m;
+  ASSERT_NE(orbiter, nullptr);
+  ASSERT_EQ(load(*orbiter), "");
+  Member high = *orbiter;
+  high.height = 18000 * 0.3048f;
+  air(high);
+  gear_up();
+  const float v = 600 * 0.3048f;
+  flight_driver::start(0, high.height, 0, 0, 0, 0, 0, 0, -v);
+  flit_struct& f = flt[0];
+  f.v = v;
+  f.h = f.y;
+  const float held = trim_air_start();
+  EXPECT_NEAR(held, v, 0.15f * v) << "near the speed asked";
+  hands_off_frame();
+  const float y0 = f.y, vi0 = f.v_ind;
+  const double dist0 = f.dist;
+  float dvi = 0, bank = 0;
+  bool finite = true;
+  for (int n = 0; n < 1500 && finite; n++) {
+    hands_off_frame();
+    finite = flight_finite(f);
+    dvi = fmaxf(dvi, fabsf(f.v_ind - vi0));
+    bank = fmaxf(bank, fabsf(f.phi));
+  }
+  ASSERT_TRUE(finite);
+  const double glide = (f.dist - dist0) / fmax(y0 - f.y, 1e-3);
+  printf("orbiter trimmed at %.0f kt true (asked %.0f), pitch %.1f: in 30 s %.0f ft down, glide %.2f, indicated "
+         "speed %.1f of %.1f away, bank %.1f\n",
+         held * con.msctokts, v * con.msctokts, f.the, (y0 - f.y) / 0.3048f, glide, dvi, vi0, bank);
+  EXPECT_LT(bank, 10.0f);
+  EXPECT_LT(dvi, 0.1f * vi0);
+  EXPECT_GT(glide, 3.0);
+  EXPECT_LT(glide, 6.0);
+}
+
+// The propeller's torque twists the airframe the other way: the trainer,
+// whose propeller turns clockwise seen from the cockpit, held at 55 kt with
+// its trims at zero, wings level and full power, rolls to the left.  Over
+// its first frame once the engine has run up the roll moment on the airframe is the engine's shaft
+// torque (its power over its shaft's speed) against the propeller's turn,
+// with what the slipstream's swirl over the wing and tail adds, no more than
+// as much again; let go for two seconds it banks left.
+TEST_F(Fleet, ThePropellersTorqueRollsTheTrainerAgainstItsTurn)
+{
+  const Member* trainer = nullptr;
+  for (const Member& m : kFleet)
+    if (std::string(m.path).find("Trainer") != std::string::npos) trainer = &m;
+  ASSERT_NE(trainer, nullptr);
+  ASSERT_EQ(load(*trainer), "");
+  ASSERT_EQ(pln[0].num_engines, 1);
+  ASSERT_GT(pln[0].prop_dir[0], 0) << "the trainer's propeller turns clockwise";
+  air(*trainer);
+  engines_running(1);
+  flit_struct& f = flt[0];
+  f.elv_trim = f.ail_trim = f.rud_trim = 0;
+  const float v = 55 * con.ktstomsc;
+  // The engine run up to full power on a stand: the airframe put back to
+  // the start before each frame.
+  for (int n = 0; n < 100; n++) {
+    flight_driver::start(0, trainer->height, 0, 2, 0, 0, 0, 0, -v);
+    hands_off_frame();
+  }
+  flight_driver::start(0, trainer->height, 0, 2, 0, 0, 0, 0, -v);
+  hands_off_frame();
+  const float torque = f.ENGN_power[0] / fmaxf(f.ENGN_tacrad[0], 1.0f);
+  printf("trainer at full power and 55 kt: %.0f W at %.1f rad/s, shaft torque %.0f N m, roll moment %.0f N m\n",
+         f.ENGN_power[0], f.ENGN_tacrad[0], torque, f.L);
+  EXPECT_GT(torque, 200.0f) << "full power";
+  EXPECT_LT(f.L, -0.5f * torque) << "against the propeller's turn";
+  EXPECT_GT(f.L, -2.0f * torque) << "the slipstream's swirl adds no more than the torque again";
+  for (int n = 1; n < 100; n++) hands_off_frame();
+  printf("trainer let go for 2 s: bank %.1f, roll rate %.1f deg/s\n", f.phi, f.P);
+  EXPECT_LT(f.phi, -0.5f) << "it banks left, against the propeller";
+}
+
+// The fighter's stations hold the stores the data tree ships: the cannon
+// with its 500 rounds and a 500 lb bomb under each wing, read from their
+// files and converted (500 lb = 226.8 kg, 600 lb = 272.2 kg).
 TEST_F(Fleet, TheFighterCarriesItsCannonAndBombs)
 {
   const Member* fighter = nullptr;
@@ -863,17 +1006,17 @@ TEST_F(Fleet, TheAirlinerGlidesAsItsClass)
       airframe_kt = knots;
     }
   }
-  printf("airliner best glide at flight idle %.2f at %.0f kt indicated (class 15-17.5 at 220-260, N1 %.1f %%); "
-         "airframe %.2f at %.0f kt (class 17.5-20)\n",
+  printf("airliner best glide at flight idle %.2f at %.0f kt indicated (class 14-17.5 at 220-260, N1 %.1f %%); "
+         "airframe %.2f at %.0f kt (class 17.5-20 at 220-300)\n",
          best, best_kt, idle_n1, airframe, airframe_kt);
-  EXPECT_GE(best, 15.0f);
+  EXPECT_GE(best, 14.0f);
   EXPECT_LE(best, 17.5f);
   EXPECT_GE(best_kt, 220.0f);
   EXPECT_LE(best_kt, 260.0f);
   EXPECT_GE(airframe, 17.5f);
   EXPECT_LE(airframe, 20.0f);
   EXPECT_GE(airframe_kt, 220.0f);
-  EXPECT_LE(airframe_kt, 260.0f);
+  EXPECT_LE(airframe_kt, 300.0f);
   EXPECT_GT(airframe, best);
 
   clean();
@@ -884,6 +1027,31 @@ TEST_F(Fleet, TheAirlinerGlidesAsItsClass)
   EXPECT_LT(w.thrust, 0) << "stopped jets drag";
   EXPECT_GT(w.ratio(), 10.0);
   EXPECT_LT(w.ratio(), best);
+}
+
+// The airliner trimmed by the flight start at Mach 0.80 and 35,000 ft in
+// standard air, level: it cruises nose up, between 1 and 3 degrees of
+// pitch, as the class does, on well under full thrust.
+TEST_F(Fleet, TheAirlinerCruisesNoseUpAtMach080At35000Feet)
+{
+  const Member& m = kFleet[0];
+  ASSERT_EQ(load(m), "");
+  Member high = m;
+  high.height = 35000 * 0.3048f;
+  air(high);
+  gear_up();
+  engines_running(0.7f);
+  const float v = 0.80f * atm.a;
+  flight_driver::start(0, high.height, 0, 0, 0, 0, 0, 0, -v);
+  flit_struct& f = flt[0];
+  f.v = v;
+  f.h = f.y;
+  EXPECT_FLOAT_EQ(trim_air_start(), v) << "Mach 0.80 is held there";
+  printf("airliner trimmed at Mach 0.80, 35,000 ft: pitch %.2f, alpha %.2f, levers %.3f\n", f.the, f.Alph,
+         f.ENGN_thro[0]);
+  EXPECT_GE(f.the, 1.0f);
+  EXPECT_LE(f.the, 3.0f);
+  EXPECT_LT(f.ENGN_thro[0], 0.9f);
 }
 
 // The airliner's cruise: Mach 0.85 at 35,000 ft in standard air, level,

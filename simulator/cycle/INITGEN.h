@@ -57,6 +57,18 @@ struct special_place {
 // 1 while the first network peer is heard: the peer then drives slot 1, so
 // the special starts neither load nor place it.
 int start_network_driven();
+
+// One row of the special starts' aircraft table: start codes first..last
+// fly in slot `slot` the aircraft at `path` below the program folder (':'
+// between folders), named `name`.
+struct start_plane {
+  int first, last, slot;
+  const char* path;
+  const char* name;
+};
+// The row for start `code` and slot `slot`, or null when that start sets
+// no aircraft there.
+const start_plane* start_plane_of(int code, int slot);
 // Refusal on the training console: 1 when the start is refused (alerted);
 // the flight start then returns without changing anything.
 int special_start_refused(int code);
@@ -73,6 +85,9 @@ void special_start_slot1(int code);
 // The nearest grass, dirt or gravel runway or helipad (1400..1403): picks the
 // start runway and the region corner; code and kind become a runway start.
 void special_start_runway(int* code, int* kind);
+// 1 when the loaded region holds water enough for the water start (1405),
+// found as that start finds it; no alert.
+int special_start_water_near();
 // The placements of the ship, water, formation, tanker, carriage, fire,
 // helipad and shuttle starts: 1 placed (*out filled), 0 the code is not one
 // of them, -1 nothing was found (alerted; the flight start returns).  The

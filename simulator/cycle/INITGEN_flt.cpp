@@ -124,16 +124,27 @@ void start_velocity(flit_struct& f, float v, float psi)
   f.vz = (float)(z2 - z0);
 }
 
-// The switches, engines, gear, lights and modes every flight begins with.
-void common_reset(int code)
+// No landing gear of any kind, and a water rudder: a floatplane.
+bool floats_without_wheels(const acft_struct& a)
 {
+  for (int g = 52; g <= 56; g++)
+    if (a.gear_type[g] != 0) return false;
+  return a.water_rud_area > 0;
+}
+
+// The switches, engines, gear, lights and modes every flight begins with.
+// A start in the air is one under way whatever its speed: engines running,
+// retractable gear up, brakes off (a hover placed by the map, a stall).
+void common_reset(int code, bool aloft)
+{
+  const bool moving = flt[0].v > 1 || aloft;
   flit_struct& f = flt[0];
   acft_struct& a = pln[0];
   for (int i = 0; i < FAILURES; i++) f.fail_tm_v[i] = 100;
 
   // Gear.
   if (!a.gear_retract) set.gear_handle = 1;
-  else set.gear_handle = ((f.v < 1 && code != 1505 && code != 1405) || code == 1404) ? 1 : 0;
+  else set.gear_handle = ((!moving && code != 1505 && code != 1405) || code == 1404) ? 1 : 0;
   const bool down = set.gear_handle != 0;
   for (int g = 52; g <= 56; g++) {
     a.gear_deploy[g] = (float)set.gear_handle;
@@ -143,7 +154,7 @@ void common_reset(int code)
   }
 
   // Engines.
-  const int running = (set.start_running || f.v > 1) ? 1 : 0;
+  const int running = (set.start_running || moving) ? 1 : 0;
   for (int e = 0; e < ACF_ENGINES; e++) {
     set.battery = set.avionics = running;
     set.generator[e] = set.inverter[e] = running;
@@ -153,7 +164,7 @@ void common_reset(int code)
     set.ignition[e] = running ? 3 : 0;
     set.igniter[e] = 1;
     f.ENGN_running[e] = running;
-    f.ENGN_thro[e] = f.v > 1 ? 0.75f : 0.0f;   // start state, written as it stands
+    f.ENGN_thro[e] = moving ? 0.75f : 0.0f;   // start state, written as it stands
     f.ENGN_mixt[e] = running ? 1.0f : 0.0f;
     f.ENGN_prop[e] = a.RSC_redline_prp;
     f.POINT_pitch_deg[e] = a.min_pitch[e];
@@ -167,11 +178,11 @@ void common_reset(int code)
       f.POINT_tacrad[0] = a.RSC_redline_prp;
     }
     if (a.ac_type == 2) f.POINT_tacrad[1] = a.RSC_redline_prp * 0.1f;
-    if (!running && f.v < 1) f.ENGN_tacrad[e] = f.POINT_tacrad[e] = f.ENGN_N1_[e] = 0;
+    if (!running && !moving) f.ENGN_tacrad[e] = f.POINT_tacrad[e] = f.ENGN_N1_[e] = 0;
   }
 
   // Brakes, lights and aids.
-  f.parkbrake = (f.v < 1 || code == 1404) ? 1.0f : 0.0f;
+  f.parkbrake = (!moving || code == 1404) ? 1.0f : 0.0f;
   f.str_lite = f.lan_lite = 0;
   f.nav_lite = f.bea_lite = running;
   set.HUD_on = set.yaw_damper_on = running;
@@ -371,6 +382,12 @@ void init_flt_0(int code, int kind)
   // 8.
   set.cat_waiting = set.cat_inprog = set.wired = 0;
 
+  // An aircraft that floats and has no wheels starts its runway and ramp
+  // starts on the water of the region, as the water start puts it, when
+  // the region has any; without, on its 3 nm final.
+  if (code == 208 && (kind == 200 || kind == 201) && floats_without_wheels(a) && special_start_water_near())
+    code = 1405;
+
   // 9. Ships, water, formation, tanker, carriage, fire, helipad, shuttle.
   special_place sp;
   const int placed = special_start_place(code, &sp);
@@ -498,7 +515,10 @@ void init_flt_0(int code, int kind)
   if (env.over_obs && env.obj_y_top < env.local_y_cg - a.h_eqlbm) env.obj_y_top = env.local_y_cg - a.h_eqlbm;
 
   // 15. Switches, then what a situation brings back, and the first view.
-  common_reset(asked);
+  // Aloft: clear of the ground and of the surface an airport start stands on.
+  const float surface = env.over_obs ? fmaxf(env.local_y_cg, env.obj_y_top + a.h_eqlbm) : env.local_y_cg;
+  const bool aloft = f.y - surface > kTrimClearance;
+  common_reset(asked, aloft);
   if (asked == 103 || asked == 106) situation_restore();
   set_dataoutput_params();
   if (asked == 1602) speakstring("Frigate I L S is on 1 0 8 point 1 0.");
@@ -509,10 +529,9 @@ void init_flt_0(int code, int kind)
   set_vel_flight_restart();
   // A start in the air begins trimmed; one on a deck, a catapult, a wing or
   // the water, a re-entry, or a situation with its own trims does not.
-  const bool aloft = f.y - env.local_y_cg > kTrimClearance;
   const bool own_trim = asked == 103 || asked == 106 || asked == 1404 || asked == 1405 || asked == 1505 ||
                         (asked >= 1607 && asked <= 1609);
-  if (aloft && !own_trim && f.v > 1) {
+  if (aloft && !own_trim) {
     start_in_its_tiles();
     trim_air_start();
   }

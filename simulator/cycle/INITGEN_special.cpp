@@ -76,6 +76,17 @@ int set_start_plane(int s, const char* rel, const char* name)
   return 1;
 }
 
+// The aircraft the special starts fly, from the default data: the orbiter
+// of the re-entry starts in the user's slot; the tow plane of the aero-tow,
+// the tanker of the refuelling and the carrier aircraft of the drop in
+// slot 1.  Paths below the program folder, ':' between folders.
+const start_plane kStartPlanes[] = {
+    {1607, 1610, 0, "Aircraft:Spacecraft:Winged Orbiter:Orbiter.acf", "Orbiter.acf"},
+    {1501, 1501, 1, "Aircraft:General Aviation:Tow Plane:Towplane.acf", "Towplane.acf"},
+    {1503, 1504, 1, "Aircraft:Heavy Metal:Tanker:Tanker.acf", "Tanker.acf"},
+    {1505, 1505, 1, "Aircraft:Heavy Metal:Carrier Jet:Carrier.acf", "Carrier.acf"},
+};
+
 bool refused_on_console(int code)
 {
   return code == 1404 || code == 1405 || (code >= 1501 && code <= 1505) || code == 1601 ||
@@ -226,22 +237,31 @@ int place_ship(int code, special_place* out)
   return 1;
 }
 
-int place_water(special_place* out)
+// The water start's node: the last of the scan whose 5 x 5 block of cells
+// is all water.  False when the region has none.
+bool water_node(int* wi, int* wj)
 {
   const int p = planet();
   const int mi = (int)(regn_imax[p] * lon_buff[p] / lon_secs[p] * 1.25f);
   const int mj = (int)(regn_jmax[p] * lat_buff[p] / lat_secs[p] * 1.25f);
-  int wi = -1, wj = -1;
+  *wi = *wj = -1;
   for (int i = mi; i <= regn_imax[p] - mi; i += 5)
     for (int j = mj; j <= regn_jmax[p] - mj; j += 5) {
       bool wet = true;
       for (int di = -2; di <= 2 && wet; di++)
         for (int dj = -2; dj <= 2 && wet; dj++) wet = poly_is_wet(i + di, j + dj);
       if (wet) {
-        wi = i;
-        wj = j;
+        *wi = i;
+        *wj = j;
       }
     }
+  return *wi >= 0;
+}
+
+int place_water(special_place* out)
+{
+  int wi, wj;
+  water_node(&wi, &wj);
   if (wi < 0) {
     alert("I can't find any signifigant amount of water in this area!",
           "Try going to a coastal region to guarantee that I can find some water to put your "
@@ -393,6 +413,19 @@ int place_shuttle(int code, special_place* out)
 
 }  // namespace
 
+int special_start_water_near()
+{
+  int wi, wj;
+  return water_node(&wi, &wj) ? 1 : 0;
+}
+
+const start_plane* start_plane_of(int code, int slot)
+{
+  for (const start_plane& sp : kStartPlanes)
+    if (code >= sp.first && code <= sp.last && sp.slot == slot) return &sp;
+  return nullptr;
+}
+
 int special_start_refused(int code)
 {
   if (!mnw.eq_consoleII_app || !refused_on_console(code)) return 0;
@@ -435,33 +468,15 @@ void special_start_prepare(int code)
     need_option(&set.drawships, "draw aircraft carriers and frigates");
   if (code == 1605) need_option(&set.drawfires, "draw forest fires");
 
-  if (code >= 1607 && code <= 1610 &&
-      set_start_plane(0, "Aircraft:Mega-Planes!:Orbiter:Orbiter.acf",
-                      "Orbiter.acf"))
-    load_plane(0);
+  if (const start_plane* sp = start_plane_of(code, 0); sp && set_start_plane(0, sp->path, sp->name)) load_plane(0);
   if (start_network_driven()) return;
   int slot1 = 0;
-  switch (code) {
-    case 1500:
-      put_text(set.plane_path[1], set.plane_path[0]);
-      put_text(set.plane_name[1], set.plane_name[0]);
-      slot1 = 1;
-      break;
-    case 1501:
-      slot1 = set_start_plane(
-          1, "Aircraft:General Aviation:Columbia 400-Turbo-HITS:Columbia 400.acf",
-          "Columbia 400.acf");
-      break;
-    case 1503:
-    case 1504:
-      slot1 = set_start_plane(1, "Aircraft:Heavy Metal:Tanker:Tanker.acf", "Tanker.acf");
-      break;
-    case 1505:
-      slot1 = set_start_plane(1, "Aircraft:Heavy Metal:B-52H Stratofortress:B-52H Stratofortress.acf",
-                              "B-52H Stratofortress.acf");
-      break;
-    default:
-      break;
+  if (code == 1500) {
+    put_text(set.plane_path[1], set.plane_path[0]);
+    put_text(set.plane_name[1], set.plane_name[0]);
+    slot1 = 1;
+  } else if (const start_plane* sp = start_plane_of(code, 1)) {
+    slot1 = set_start_plane(1, sp->path, sp->name);
   }
   if (code == 1501 || (code >= 1503 && code <= 1505)) tip(code);
   if (slot1) load_plane(1);

@@ -14,7 +14,13 @@
 // helicopter's start is trimmed the same way, its main rotor's collective
 // taking the throttle's place (its governor keeps the throttle) and found
 // together with the pitch attitude and the cyclic's trim: in the trial
-// flights the collective holds the height, the attitude the speed.
+// flights the collective holds the height, the attitude the speed.  A
+// start at no speed is trimmed too: a helicopter's as a hover, an
+// aeroplane's at the slowest speed it holds.  The whole search is given a
+// fixed share of processor time, so no start freezes the window: what it
+// found when that is spent is the start's trim.
+#include <time.h>
+
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -44,15 +50,37 @@ constexpr float kRollTol = 0.01f;      // degrees a second of roll and yaw rate 
 constexpr float kSlipTol = 0.005f;     // degrees of sideslip at its end
 constexpr float kSpeedTol = 0.01f;     // m/s of airspeed gained over a trial
 constexpr float kTrimLimit = 0.98f;    // the trim wheel short of its stop
+constexpr float kThrottleMargin = 0.97f;  // a throttle trim holds below this of its travel
 constexpr float kCollMargin = 0.15f;   // and a rotor's collective short of its top by this of its range
 constexpr float kSpeedStep = 1.05f;    // the search for a speed the aircraft can hold
 constexpr int kSpeedTries = 30;
+constexpr int kSpeedHalvings = 4;      // of the ratio between a speed that holds and one that fails
 constexpr float kSpeedCeiling = 2;     // the search goes at most to twice the start's speed
 constexpr float kRotorSpeedStep = 1.15f;  // a rotor's, coarser: each of its trims flies longer
-constexpr float kCeilingStep = 1500;   // ft: the steps down to a height a start holds
+constexpr float kCeilingStep = 1500;   // ft: the steps down to a height a start holds, at least,
+constexpr float kCeilingShare = 0.2f;  // or this share of the start's height above the ground
 constexpr int kCeilingSteps = 20;
-constexpr int kCeilingHalvings = 3;    // then halved to within 190 ft of the highest
+constexpr int kCeilingHalvings = 4;    // then halved, to within a sixteenth of a step of the highest
 constexpr float kCeilingFloor = 1000;  // ft above the ground: no lower than this
+constexpr float kRotorLeastPower = 0.45f;  // of its never-exceed speed: a rotor's speed of least power
+constexpr float kRotorNear = 1.5f;       // a rotor's trim within this many of its tolerances
+constexpr int kRotorGiveUp = 6;        // steps, after which one still this many off is given up
+constexpr float kRotorFar = 20;
+constexpr float kHoverSpeed = 2;       // m/s: the least speed a rotor's slip is judged at
+constexpr double kSearchTime = 0.38;   // s of processor time for the search
+constexpr double kTrimTime = 0.47;     // and for the whole trim, the last settling included
+
+double g_began = 0;   // processor time the trim began at, s
+
+double cpu_seconds()
+{
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return (double)ts.tv_sec + 1e-9 * (double)ts.tv_nsec;
+}
+
+// The search's share of processor time is spent; `limit` the whole trim's.
+bool out_of_time(double limit = kSearchTime) { return cpu_seconds() - g_began > limit; }
 
 // The start as the flight start left it, and the same with its engines
 // run up to the throttle being tried.
@@ -126,7 +154,8 @@ void place(float v, const trial& t)
   // region's frame tilts away from its centre); the trial's is the same
   // direction tilted by the path angle, through the air.
   const float n = sqrtf(s.vx * s.vx + s.vy * s.vy + s.vz * s.vz);
-  const float ex = n > 0 ? s.vx / n : 0, ey = n > 0 ? s.vy / n : 0, ez = n > 0 ? s.vz / n : -1;
+  const float ps = s.psi * con.degtorad;
+  const float ex = n > 0 ? s.vx / n : sinf(ps), ey = n > 0 ? s.vy / n : 0, ez = n > 0 ? s.vz / n : -cosf(ps);
   const float g = t.gam * con.degtorad, cg = cosf(g), sg = sinf(g);
   float ax = v * cg * ex, ay = v * (cg * ey + sg), az = v * cg * ez;
   // Through the air along the plane of the wings' symmetry: the frame
@@ -179,7 +208,7 @@ void settle(float v, const trial& t)
   if (!powered()) return;
   float last = 0;
   int still = 0;
-  for (int k = 0; k < kSettleFrames && still < 10; k++) {
+  for (int k = 0; k < kSettleFrames && still < 10 && !(k > 0 && out_of_time(kTrimTime)); k++) {
     place(v, t);
     frame();
     const float T = thrust_now();
@@ -212,6 +241,14 @@ residual fly(float v, const trial& t)
     r.q = Q;
     r.p = P;
     r.r = R;
+    // A rotor's speed and slip are read from its velocity along and across
+    // the start's heading, which a hover has too: its speed signed, its
+    // slip the angle it would have at a walking pace at least.
+    const float ps = g_start.psi * con.degtorad, hx = sinf(ps), hz = -cosf(ps);
+    const float ax = f.vx - atm.wind_X, az = f.vz - atm.wind_Z;
+    const float along = ax * hx + az * hz, side = -ax * hz + az * hx;
+    r.speed = along - v;
+    r.beta = atan2f(side, fmaxf(along, kHoverSpeed)) / con.degtorad;
   }
   for (float x : {r.climb, r.q, r.speed, r.p, r.r, r.beta})
     if (!std::isfinite(x)) return {1e3f, 1e3f, -1e3f, 1, 1e3f, 1e3f, 1e3f};
@@ -275,7 +312,15 @@ residual pitch_and_trim(float v, trial& t)
   residual r = fly(v, t);
   residual best_r = r;
   trial best_t = t;
-  for (int it = 0; it < (rotor() ? 2 * kInnerSteps : kInnerSteps) && !trimmed(r); it++) {
+  // A rotor's steps stop once they come within a few of its tolerances:
+  // the swing of its stability leaves nothing nearer to gain.
+  // Steps that have come nowhere near after a few leave a speed the rotor
+  // does not hold: the search moves on.
+  auto near = [&] { return rotor() && miss(best_r) < kRotorNear; };
+  auto hopeless = [&](int it) { return rotor() && it >= kRotorGiveUp && miss(best_r) > kRotorFar; };
+  for (int it = 0; it < (rotor() ? 2 * kInnerSteps : kInnerSteps) && !trimmed(r) && !near() && !hopeless(it) &&
+                  !out_of_time();
+       it++) {
     const float dt = 0.25f, de = 0.01f, db = 0.25f;
     trial tt = t, te = t, tb = t, ta = t, tr = t;
     tt.the += dt;
@@ -362,7 +407,7 @@ verdict trim_at(float v, trial& t, residual& out)
   }
   float u_prev = u_of(t), s_prev = r.speed;
   bool have_prev = false;
-  for (int it = 0; it < kOuterSteps && fabsf(r.speed) >= kSpeedTol; it++) {
+  for (int it = 0; it < kOuterSteps && fabsf(r.speed) >= kSpeedTol && !out_of_time(); it++) {
     float u;
     if (!have_prev) {
       const float step = eng ? 0.1f * umax : 1.0f;
@@ -384,7 +429,9 @@ verdict trim_at(float v, trial& t, residual& out)
   out = r;
   if (r.stall || t.elv >= kTrimLimit) return verdict::too_slow;
   if (t.elv <= -kTrimLimit) return verdict::too_fast;
-  if (level(r) && fabsf(r.speed) < 4 * kSpeedTol) return verdict::held;
+  // At full throttle a trim holds in the trials but not for long: the
+  // least change of the air takes the aircraft off it (near its ceiling).
+  if (level(r) && fabsf(r.speed) < 4 * kSpeedTol && !(eng && t.thro > kThrottleMargin * umax)) return verdict::held;
   // Short of speed at full throttle, or gaining it at idle.
   if (r.speed < 0) return v < 1.3f * pln[0].est_Vs ? verdict::too_slow : verdict::too_fast;
   return verdict::too_fast;
@@ -450,8 +497,9 @@ bool lower_to_ceiling(float v, trial& t)
       failed = lower;
     }
   };
-  for (int k = 1; k <= kCeilingSteps && held < 0; k++) {
-    const float lower = k * kCeilingStep * ft;
+  const float step = fmaxf(kCeilingStep * ft, kCeilingShare * (g_start.y - env.local_y_cg));
+  for (int k = 1; k <= kCeilingSteps && held < 0 && !out_of_time(); k++) {
+    const float lower = k * step;
     if (lower > room) break;
     try_at(lower);
   }
@@ -459,7 +507,7 @@ bool lower_to_ceiling(float v, trial& t)
     g_lower = 0;
     return false;
   }
-  for (int k = 0; k < kCeilingHalvings; k++) try_at(0.5f * (held + failed));
+  for (int k = 0; k < kCeilingHalvings && !out_of_time(); k++) try_at(0.5f * (held + failed));
   g_lower = held;
   t = good;
   return true;
@@ -467,6 +515,14 @@ bool lower_to_ceiling(float v, trial& t)
 
 // The trim at the start's speed v0, or failing that at the nearest speed
 // that holds (or comes nearest to holding).  Answers whether one holds.
+//
+// A start that fails is tried next at the speed the aircraft most surely
+// holds at that height (the probe: a rotor's speed of least power, a wing's
+// a third above its stall).  When the probe holds, the nearest speed is
+// found by halving the ratio between it and the start's speed (or the
+// rotor's never-exceed speed); when it fails short of power, with the
+// throttle or the collective at its top, no speed holds there and the start
+// is lowered; otherwise the speeds are walked in steps from the start.
 bool search(float v0, trial& best_t, float& best_v)
 {
   trial t;
@@ -476,33 +532,84 @@ bool search(float v0, trial& best_t, float& best_v)
   t.gam = powered() ? 0 : -3;
   const acft_struct& a = pln[0];
   const float coll0 = a.min_pitch[0] + 0.4f * (a.max_pitch[0] - a.min_pitch[0]);
+  const float top = a.max_pitch[0] - kCollMargin * (a.max_pitch[0] - a.min_pitch[0]);
   t.coll = coll0;
   residual r;
   // A rotor's speeds end at its never-exceed speed: one asked beyond it is
   // not tried, its search begins there.
-  const float w_max = rotor() ? a.Vne * con.ktstomsc : kSpeedCeiling * v0;
   const float w_min = rotor() ? 0.5f * a.est_Vs : a.est_Vs;
   const float step = rotor() ? kRotorSpeedStep : kSpeedStep;
+  // An aeroplane asked below its stall (at no speed at all, say) is not
+  // tried there.  The probe of a wing is true airspeed at the start's
+  // height (on Mars, whose thin air the stall estimate does not follow,
+  // nine tenths of its normal-operating speed).
+  const bool below = !rotor() && v0 < w_min;
+  const float sigma = fmaxf(atm.crtsig, 1e-3f);
+  const float w_probe = rotor()              ? kRotorLeastPower * a.Vne * con.ktstomsc
+                        : mnw.planet == 1    ? 0.9f * a.Vno * con.ktstomsc
+                                             : 1.3f * a.est_Vs / sqrtf(sigma);
+  const float w_max = rotor() ? a.Vne * con.ktstomsc : kSpeedCeiling * fmaxf(v0, w_probe);
   const bool beyond = v0 > w_max;
-  const verdict first = beyond ? verdict::too_fast : trim_at(v0, t, r);
-  bool held = first == verdict::held;
+  const verdict first = beyond ? verdict::too_fast : below ? verdict::too_slow : trim_at(v0, t, r);
   best_t = t;
   best_v = v0;
-  float best_speed = !beyond && level(r) && !r.stall ? fabsf(r.speed) : 1e9f;
-  if (!held) {
-    // The nearest speed that holds: away from the side the start failed
-    // on, then the other way should that run out.  Each speed starts from
-    // the last trim that flew level, so a guess gone wild at one speed
-    // does not carry into the next.
-    // (A rotor's speeds each start from the first guess: its trim at one
-    // that failed leaves its collective and attitude stuck where the disc
-    // stalled.)
-    const trial t0 = !rotor() && !beyond && level(r) ? t : trial{g_start.the, 0, t.thro, t.gam, 0, 0, 0, coll0};
+  if (first == verdict::held) return true;
+  float best_speed = !beyond && !below && level(r) && !r.stall ? fabsf(r.speed) : 1e9f;
+  // Each speed starts from the last trim that flew level, so a guess gone
+  // wild at one speed does not carry into the next.  (A rotor's speeds each
+  // start from the first guess: its trim at one that failed leaves its
+  // collective and attitude stuck where the disc stalled.)
+  const trial t0 = !rotor() && !beyond && !below && level(r) ? t : trial{g_start.the, 0, t.thro, t.gam, 0, 0, 0, coll0};
+  auto consider = [&](float w, const trial& tw) {
+    if (!level(r) || r.stall || fabsf(r.speed) >= best_speed) return;
+    best_speed = fabsf(r.speed);
+    best_t = tw;
+    best_v = w;
+  };
+
+  trial tp = t0;
+  const verdict vp = out_of_time() ? verdict::too_fast : trim_at(w_probe, tp, r);
+  if (vp == verdict::held) {
+    // (Below the stall the other end is the stall itself, the probe's speed
+    // over 1.3.)
+    float good = w_probe, bad = beyond ? w_max : below ? w_probe / 1.3f : v0;
+    trial tg = tp;
+    if (beyond) {
+      // The rotor's never-exceed speed itself, when it holds there.
+      trial tw = tp;
+      if (!out_of_time() && trim_at(w_max, tw, r) == verdict::held) {
+        good = w_max;
+        tg = tw;
+      }
+    }
+    for (int k = 0; k < kSpeedHalvings && good != w_max && !out_of_time(); k++) {
+      const float w = sqrtf(good * bad);
+      trial tw = rotor() ? tp : tg;
+      if (trim_at(w, tw, r) == verdict::held) {
+        good = w;
+        tg = tw;
+      } else {
+        bad = w;
+      }
+    }
+    best_t = tg;
+    // Within a hundredth of the start's speed the start is one it holds, as
+    // nearly as the trials tell.
+    best_v = fabsf(good - v0) < 0.01f * v0 ? v0 : good;
+    return true;
+  }
+  consider(w_probe, tp);
+  const bool short_of_power =
+      powered() && (rotor() ? tp.coll >= top : tp.thro >= throttle_max() - 1e-3f && r.speed < 0 && !r.stall);
+  if (!short_of_power) {
+    // Neither: the speeds in steps, away from the side the start failed
+    // on, then the other way should that run out.
+    bool held = false;
     for (int side = 0; side < 2 && !held; side++) {
       const bool faster = (first == verdict::too_slow) == (side == 0);
-      float w = beyond ? w_max * step : v0;
+      float w = beyond ? w_max * step : below ? w_probe / step : v0;
       trial good = t0;
-      for (int k = 0; k < kSpeedTries && !held; k++) {
+      for (int k = 0; k < kSpeedTries && !held && !out_of_time(); k++) {
         w = faster ? w * step : w / step;
         if (w > w_max || (w < w_min && !faster)) break;
         if (w < w_min) continue;   // a start below the stall: faster, up to it
@@ -514,22 +621,25 @@ bool search(float v0, trial& best_t, float& best_v)
           held = true;
           best_t = tw;
           best_v = w;
-        } else if (fabsf(r.speed) < best_speed) {
-          best_speed = fabsf(r.speed);
-          best_t = tw;
-          best_v = w;
+        } else {
+          consider(w, tw);
         }
       }
     }
+    if (held) return true;
   }
-  if (!held && powered()) {
-    // No speed holds there: the highest height that holds, at the speed
-    // that came nearest (or, none having flown level, one near the least
-    // power a wing or a rotor needs).
-    if (best_speed == 1e9f) best_v = (rotor() ? 1.2f : 1.3f) * a.est_Vs;
-    held = lower_to_ceiling(best_v, best_t);
+  // No speed held there: the highest height that holds, at the probe's
+  // speed (the one a lower height most surely holds), the start left at
+  // the speed that came nearest when none does.
+  if (best_speed == 1e9f) {
+    best_v = w_probe;
+    best_t = tp;
   }
-  return held;
+  trial tl = tp;
+  if (!powered() || out_of_time() || !lower_to_ceiling(w_probe, tl)) return false;
+  best_v = w_probe;
+  best_t = tl;
+  return true;
 }
 
 // The engines of the trimmed start that would gather carburettor ice:
@@ -560,7 +670,8 @@ float trim_air_start()
   // A gyrocopter, a tilt-rotor and a body without a wing are left as
   // placed.
   const bool winged = pln[0].part_eq[8] || pln[0].part_eq[9];
-  if (!(v0 > 1) || !(rotor() || (pln[0].ac_type == 0 && winged))) return v0;
+  if (!(v0 >= 0) || !(rotor() || (pln[0].ac_type == 0 && winged))) return v0;
+  g_began = cpu_seconds();
   world_keep kept;
   exchange_world(kept, true);
   set.cycout = 0;
@@ -570,12 +681,13 @@ float trim_air_start()
   g_stp = stp;
   g_lower = 0;
   const float h0 = f.h;
+  update_air_at_aircraft();   // the start's own air, for its speeds
 
   trial best_t;
   float best_v;
   bool held = search(v0, best_t, best_v);
   settle(best_v, best_t);
-  if (heat_icing_carburettors(g_settled)) {
+  if (heat_icing_carburettors(g_settled) && !out_of_time()) {
     for (int e = 0; e < ACF_ENGINES; e++) g_start.ENGN_heat[e] = g_settled.ENGN_heat[e];
     g_lower = 0;
     held = search(v0, best_t, best_v);
