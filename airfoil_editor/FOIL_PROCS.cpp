@@ -634,7 +634,9 @@ void foil_update()
   BTN_frame2(4, 38, 110, 330, 62, "");
   for (int g = 1; g <= 4; g++) BTN_frame2(4, 38, 132.0f * g + 50, 330, 122, "");
 
-  if (draw_fields() && mnw.mouse_clicked) {
+  // Whatever changed a value (a click, a drag of a field, a typed value) is
+  // a change to keep: the curves follow it and it counts as unsaved.
+  if (draw_fields()) {
     generate_cl_cd_cm(kEdit, 0, 0, 0);
     fset.foil_mod = 1;
   }

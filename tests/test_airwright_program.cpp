@@ -692,7 +692,7 @@ TEST_F(Airwright, TheStartRemovesTheTemporariesOfInterruptedSaves)
 }
 
 // A damaged aircraft, remembered from the last run or chosen with Open
-// (its row clicked in the real open dialog, which lists the folder with
+// (its row clicked twice in the real open dialog, which lists the folder with
 // its middle entry selected and has no field to type a name in): the
 // alert names the file, and neither Save nor Quit writes over it.  At the
 // start a new aircraft takes its place and Save asks for a name; after
@@ -719,7 +719,9 @@ TEST_F(Airwright, ADamagedAircraftRememberedOrOpenedIsToldAndNotSavedOver)
   // "bad.acf" sorts before "x.acf": the dialog selects x.acf, the second of
   // two, and bad.acf's row is the one above (10 units higher).
   const place bad_row = {l.dialog_x + 28 + 100, l.dialog_y + 168 + 10};
-  const std::string opened = command(5, l, 101) + click(20, bad_row) + click(30, l.file) + click(35, l.item_save);
+  // One click selects it (its row is then the middle one), a second opens it.
+  const place bad_selected = {bad_row.x, bad_row.y - 10};
+  const std::string opened = command(5, l, 101) + click(20, bad_row) + click(23, bad_selected) + click(30, l.file) + click(35, l.item_save);
   for (const bool at_start : {true, false})
     for (const auto& c : damage) {
       if (!at_start && c.gone) continue;   // the dialog lists only what is there
