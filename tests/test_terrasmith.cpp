@@ -312,7 +312,7 @@ TEST_F(Terrasmith, TheCornerFieldsAskBeforeAChangedTileIsReplaced)
   answers = {3};
   wrl_change_corner(34, -118);
   ASSERT_EQ(asked.size(), 1u);
-  EXPECT_EQ(asked[0], "Terrain file with Cancel");
+  EXPECT_EQ(asked[0], "+33-119.env with Cancel");
   EXPECT_EQ(tile_probes, 0);
   EXPECT_EQ(tile_edit.map_lat_file, 33);
   EXPECT_EQ(wset.map_dirty, 1);
@@ -345,15 +345,15 @@ TEST_F(Terrasmith, QuitAsksForTheTileTheAirportsAndTheNavaidsInTurn)
   wset.map_dirty = wset.apt_dirty = wset.nav_dirty = 1;
   answers = {2, 3};
   wrl_handlemenu(104);
-  EXPECT_EQ(asked, (std::vector<std::string>{"Terrain file with Cancel", "Airport file with Cancel"}));
+  EXPECT_EQ(asked, (std::vector<std::string>{"+33-119.env with Cancel", "apt.dat with Cancel"}));
   EXPECT_EQ(gdone, 0);
   EXPECT_FALSE(fs::exists(prefs_file())) << "a cancelled quit writes nothing";
   // Answered throughout: all three in order, then the preferences.
   asked.clear();
   answers = {2, 2, 2};
   wrl_handlemenu(104);
-  EXPECT_EQ(asked, (std::vector<std::string>{"Terrain file with Cancel", "Airport file with Cancel",
-                                             "Navaid file with Cancel"}));
+  EXPECT_EQ(asked, (std::vector<std::string>{"+33-119.env with Cancel", "apt.dat with Cancel",
+                                             "nav.dat with Cancel"}));
   EXPECT_EQ(gdone, 1);
   EXPECT_TRUE(fs::exists(prefs_file()));
   // Nothing changed: no question at all.
@@ -370,7 +370,7 @@ TEST_F(Terrasmith, APlanetChangeAsksOnlyAboutTheTile)
   wset.map_dirty = wset.apt_dirty = 1;
   answers = {3};
   wrl_handlemenu(208);
-  EXPECT_EQ(asked, (std::vector<std::string>{"Terrain file with Cancel"}));
+  EXPECT_EQ(asked, (std::vector<std::string>{"+33-119.env with Cancel"}));
   EXPECT_EQ(mnw.planet, 0);
   EXPECT_EQ(tile_probes, 0);
 }

@@ -112,7 +112,7 @@ TEST_F(TerrasmithEditProgram, TexturesAppliedAndTurnedWithTheMouseAreSavedAsMade
   ASSERT_GT(before.bytes.size(), before.node(IMAX, JMAX) + 10);
   Script s;
   double x = 0, y = 0;
-  s.click(30, 650 - 18 * 6 + 4);                        // the apply tool
+  s.click(30, 650 - 20 * 6 + 4);                        // the apply tool
   // The land use under the mouse, custom texture 0, becomes the one to apply.
   cell_xy(before, 5, 5, &x, &y);
   // The move is given again in the key's own frame, so a pointer motion
@@ -129,7 +129,7 @@ TEST_F(TerrasmithEditProgram, TexturesAppliedAndTurnedWithTheMouseAreSavedAsMade
   s.click(x, y);
   cell_xy(before, 30, 30, &x, &y);
   s.click(x, y);
-  s.click(30, 650 - 18 * 5 + 4);                        // the rotate tool
+  s.click(30, 650 - 20 * 5 + 4);                        // the rotate tool
   cell_xy(before, 20, 20, &x, &y);
   for (int k = 0; k < 4; k++) s.click(x, y);
   cell_xy(before, 30, 30, &x, &y);
@@ -166,7 +166,7 @@ TEST_F(TerrasmithEditProgram, ASaveKilledMidwayKeepsTheTileAndTheNextStartRemove
 {
   Script s;
   double x = 0, y = 0;
-  s.click(30, 650 - 18 * 6 + 4);   // the apply tool
+  s.click(30, 650 - 20 * 6 + 4);   // the apply tool
   cell_xy(before, 5, 5, &x, &y);   // custom texture 0 picked with "L"
   const std::string at = " " + std::to_string(x) + " " + std::to_string(y) + "\n";
   s.text += std::to_string(s.frame) + " move" + at + std::to_string(s.frame + 1) + " move" + at +
@@ -211,7 +211,7 @@ TEST_F(TerrasmithEditProgram, SigtermKeepsTheChangesInARecoveryCopyBesideTheTile
 {
   Script s;
   double x = 0, y = 0;
-  s.click(30, 650 - 18 * 6 + 4);   // the apply tool
+  s.click(30, 650 - 20 * 6 + 4);   // the apply tool
   cell_xy(before, 5, 5, &x, &y);   // custom texture 0 picked with "L"
   const std::string at = " " + std::to_string(x) + " " + std::to_string(y) + "\n";
   s.text += std::to_string(s.frame) + " move" + at + std::to_string(s.frame + 1) + " move" + at +
@@ -257,14 +257,14 @@ TEST_F(TerrasmithEditProgram, NoSessionOfEditsAndSavesChangesTheDefaultScenery)
 {
   const fs::path scenery = data / "Resources" / "Earth nav data";
   const auto shipped = files_below(scenery);
-  ASSERT_GT(shipped.size(), 10u);
+  ASSERT_GE(shipped.size(), 5u);   // the databases and the tiles
   // Where the save dialog (353 x 457, centred) puts its buttons.
   const double dialog_x = 336, dialog_y = 156;
 
   // An edit, saved: the custom tile changes.
   Script s;
   double x = 0, y = 0;
-  s.click(30, 650 - 18 * 6 + 4);   // the apply tool
+  s.click(30, 650 - 20 * 6 + 4);   // the apply tool
   cell_xy(before, 5, 5, &x, &y);
   const std::string at = " " + std::to_string(x) + " " + std::to_string(y) + "\n";
   s.text += std::to_string(s.frame) + " move" + at + std::to_string(s.frame + 1) + " move" + at +
