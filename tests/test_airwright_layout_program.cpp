@@ -31,9 +31,10 @@ TEST(AirwrightLayout, NoCaptionLiesOverAnotherOrAFieldInAnyWindow)
   EditorLayoutRun r;
   r.picture_prefix = "airwright ";
   std::vector<int> codes, wins;
-  for (int c = 200; c <= 237; c++) codes.push_back(c);
-  for (int c = 300; c <= 306; c++) codes.push_back(c);
-  for (int c = 600; c <= 603; c++) codes.push_back(c);
+  // The windows its menus open.
+  for (int c : {200, 201, 203, 204, 206, 207, 208, 210, 211, 212, 213, 214, 215, 216, 217, 218, 220, 221, 222, 223,
+                224, 225, 226, 227, 228, 229, 230, 232, 234, 235, 237, 300, 301, 303, 304, 306, 600, 601, 602, 603})
+    codes.push_back(c);
   for (int c = 700; c <= 723; c++) codes.push_back(c);
   r.screens.push_back({"main", [] { MACIBM_startwind(0, "test"); }});
   wins.push_back(0);

@@ -248,6 +248,22 @@ TEST_F(Airwright, NewAndSaveAsWriteTheNamedFileAndQuitWritesThePreferences)
   EXPECT_EQ(names, (std::vector<std::string>{"x.acf", "y.ACF", "z.txt.acf"})) << "no temporary left";
 }
 
+// A new aircraft as the editor makes it passes the editor's own design
+// check: New and Save As write it with no warning in "Error.out", and the
+// simulator's reader takes it.
+TEST_F(Airwright, ANewAircraftIsSavedWithNoWarning)
+{
+  const layout_t l = layout(data, prefs);
+  ASSERT_GT(l.item_new.x, 0);
+  fs::remove(data / "Error.out");
+  ASSERT_EQ(run(60, click(5, l.file) + click(10, l.item_new) + save_as(20, l, {'N'})), 0)
+      << slurp(data / "Error.out") << slurp(d / "out.txt");
+  ASSERT_EQ(slurp(data / "Aircraft" / "n.acf").size(), 454985u);
+  const std::string said = slurp(data / "Error.out");
+  EXPECT_EQ(said.find("I WILL SAVE THE FILE THIS TIME"), std::string::npos) << said;
+  EXPECT_EQ(said.find("You entered"), std::string::npos) << said;
+}
+
 TEST_F(Airwright, TheViewIsRestoredFromThePreferences)
 {
   // The view as a first start leaves it, then turned and panned by the

@@ -340,7 +340,7 @@ TEST_F(AirwrightWindows, ThePropellerDirectionIsAlwaysASign)
   EXPECT_EQ(a.prop_dir[0], 1.0f);
   EXPECT_EQ(a.prop_dir[1], -1.0f);
   EXPECT_EQ(a.prop_dir[2], -1.0f);
-  next_choice(144 + 6, 565);   // column 0's direction list
+  next_choice(144 + 2, 565);   // column 0's direction list
   EXPECT_EQ(a.prop_dir[0], -1.0f);
 }
 
