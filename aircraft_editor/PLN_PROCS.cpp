@@ -306,6 +306,8 @@ void pln_handlemenu(int code)
             if (code == 412) pln[0].ins_x[s] = clampf(pln[0].ins_x[s] + 1, 0, 1024);
             if (code == 413) pln[0].ins_y[s] = clampf(pln[0].ins_y[s] + 1, 0, 768);
             if (code == 414) pln[0].ins_y[s] = clampf(pln[0].ins_y[s] - 1, 0, 768);
+            // An instrument moved by the keys is a change like one dragged.
+            pset.acf_mod = 1;
           }
         } else {
           pan(code - 411, 0.005f, 10);

@@ -863,3 +863,38 @@ TEST_F(Airwright, SigtermKeepsTheChangesInARecoveryCopyBesideTheFile)
   ASSERT_EQ(run(3, ""), 0);
   EXPECT_EQ(slurp(data / "Error.out").find("could not open"), std::string::npos) << slurp(data / "Error.out");
 }
+
+// SIGTERM after each kind of change to the aircraft keeps a recovery copy:
+// a body faired with a function key, a click in an editing window, an
+// instrument moved with the arrow keys on the panel editor.
+TEST_F(Airwright, SigtermAfterEachKindOfChangeKeepsARecoveryCopy)
+{
+  const layout_t l = layout(data, prefs);
+  ASSERT_EQ(run(60, save_as(5, l, {'X'})), 0) << slurp(data / "Error.out");
+  const fs::path x = data / "Aircraft" / "x.acf", copy = data / "Aircraft" / "x (recovered).acf";
+  const std::string before = slurp(x), remembered = slurp(prefs / "Avsuite 6 Airwright.prf");
+  ASSERT_EQ(before.size(), 454985u);
+  ASSERT_TRUE(l.windows.count(200));
+  // Vne's units box (88 + 25, 215) clicked in its upper half: one more.
+  const struct { const char* what; std::string script; } kinds[] = {
+      {"a body faired (F1)", key(5, 0x70)},
+      {"a click in a window", command(5, l, 200) + click_in(20, l, 200, 88 + 25, 215 + 10)},
+      {"an instrument moved with the arrows", command(5, l, 201) + key(20, 0x27) + key(24, 0x26)},
+  };
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.what);
+    spit(x, before);
+    spit(prefs / "Avsuite 6 Airwright.prf", remembered);
+    fs::remove(copy);
+    spit(d / "script.txt", k.script);
+    fs::remove(data / "Error.out");
+    EXPECT_EQ(run_until_sigterm({AV_AIRWRIGHT_EXE, "--data", data.string(), "--prefs", prefs.string(), "--fixed-dt",
+                                 "0.02", "--frames", "1000000", "--events", (d / "script.txt").string()},
+                                d / "out.txt", data / "Error.out", 8),
+              0) << slurp(d / "out.txt");
+    EXPECT_EQ(slurp(x), before) << "the file left as it was";
+    const std::string kept = slurp(copy);
+    ASSERT_EQ(kept.size(), before.size()) << slurp(data / "Error.out");
+    EXPECT_NE(kept, before) << "the change is in the copy";
+  }
+}

@@ -87,7 +87,6 @@ void setup_base_acf()
   // runs: a piston engine and its propeller, masses, fuel in one tank, a
   // never-exceed speed, and a tricycle gear standing clear of the centre
   // of gravity.
-  a.en_type[0] = 1;
   a.pmax = 180;
   a.mpmax = 29.92f;
   a.RSC_idlespeed_eng = 600;
