@@ -306,6 +306,8 @@ void pln_handlemenu(int code)
             if (code == 412) pln[0].ins_x[s] = clampf(pln[0].ins_x[s] + 1, 0, 1024);
             if (code == 413) pln[0].ins_y[s] = clampf(pln[0].ins_y[s] + 1, 0, 768);
             if (code == 414) pln[0].ins_y[s] = clampf(pln[0].ins_y[s] - 1, 0, 768);
+            // An instrument moved by the keys is a change like one dragged.
+            pset.acf_mod = 1;
           }
         } else {
           pan(code - 411, 0.005f, 10);
@@ -347,15 +349,29 @@ void pln_handlemenu(int code)
                      15);
         load_plane_geo(0, 0, 1, 0);
         break;
-      case 520:
-        MACIBM_alert(mnw.top_win,
-                     "OK I shall now look for a directory called 'Old Aircraft' in the same directory as this program.",
+      case 520: {
+        const std::string folder = plat_native_path(std::string(app_path) + "Old Aircraft:");
+        MACIBM_alert(mnw.top_win, "OK I shall now look for the folder of old aircraft:", folder.c_str(),
                      "I shall open and then resave every single plane in that folder or any folders within that folder, saving it in the latest file format.",
-                     "This is not a complete update: the panels of aircraft older than version 640 still want redoing with the new instruments.",
-                     "You will also need to update to the new aircraft TEXTURE FORMAT if these planes are older than version 640, as shown by the sample planes and 'resources/paint reference.bmp'.",
+                     "This is not a complete update: the panels of aircraft older than version 640 still want redoing with the new instruments, and the textures the new TEXTURE FORMAT (see the sample planes and 'resources/paint reference.bmp').",
                      15);
-        batch_update();
+        const bool there = plat_is_folder(folder);
+        const int n = there ? batch_update() : 0;
+        char done[KL_STR + 80];
+        if (!there) {
+          plat_make_folders(folder);
+          MACIBM_alert(mnw.top_win, "There is no folder of old aircraft, so nothing was re-saved.", folder.c_str(),
+                       plat_is_folder(folder) ? "I have made it: put the aircraft to update in it and choose Update Old Aircraft again." : "",
+                       "", 15);
+        } else if (n == 0) {
+          MACIBM_alert(mnw.top_win, "I found no aircraft to re-save in the folder of old aircraft:", folder.c_str(),
+                       "Nothing was re-saved.", "", 15);
+        } else {
+          snprintf(done, sizeof done, "I re-saved %d aircraft in the latest file format, in the folder:", n);
+          MACIBM_alert(mnw.top_win, done, folder.c_str(), "", "", 15);
+        }
         break;
+      }
       default: break;
     }
   }

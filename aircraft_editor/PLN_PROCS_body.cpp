@@ -95,10 +95,12 @@ void grid_header(const body_ref& b)
   if (p == OTHER_BODY) BTN_frame2(2, 604, 392, 387, 171, pln_text(413));
 
   if (p == FUSELAGE) BTN_boolean(48, 519, &a.part_eq[p], pln_text(120), kHelpPresent);
-  if (p >= FIRST_NACELLE && p <= LAST_NACELLE) BTN_boolean(48, 519, &a.part_eq[p], pln_text(121), kHelpPresent);
+  // The labels stand left of their boxes: the boxes far enough in that
+  // the labels stay inside the window.
+  if (p >= FIRST_NACELLE && p <= LAST_NACELLE) BTN_boolean(110, 519, &a.part_eq[p], pln_text(121), kHelpPresent);
   if (p == OTHER_BODY) {
-    BTN_boolean(48, 519, &a.part_eq[OTHER_BODY], pln_text(122), kHelpPresent);
-    BTN_boolean(68, 519, &a.part_eq[OTHER_MIRROR], pln_text(123), kHelpPresent);
+    BTN_boolean(110, 519, &a.part_eq[OTHER_BODY], pln_text(122), kHelpPresent);
+    BTN_boolean(130, 519, &a.part_eq[OTHER_MIRROR], pln_text(123), kHelpPresent);
   }
   if (p == FUSELAGE) BTN_float(C, 127, 419, &a.fuse_cd, 4, 3, 0, pln_text(125), kHelpCd);
 

@@ -212,9 +212,10 @@ void engine_column(acft_struct& a, int i, int cols)
   if (P)
     BTN_float_range(C, x - 24, 565, &a.num_blades[i], 1, 0, 2, 9, i == 0 ? left : "",
                     "This is the number of blades on EACH propeller.");
-  if (P) BTN_textlist(x + 6, 565, &direction, pln_text(87), "", kHelpDirection);
+  // Blades, turning direction and reverser side by side, each clear of the next.
+  if (P) BTN_textlist(x + 2, 565, &direction, pln_text(87), "", kHelpDirection);
   if (V) {
-    BTN_textlist(x + 36, 565, &a.revthrust_eq[i], pln_text(88), pln_join_label("", i == cols - 1 ? right : "", lab),
+    BTN_textlist(x + 50, 565, &a.revthrust_eq[i], pln_text(88), pln_join_label("", i == cols - 1 ? right : "", lab),
                  kHelpReverser);
   }
   if (E) {

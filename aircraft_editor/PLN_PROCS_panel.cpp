@@ -338,13 +338,14 @@ void pln_window_panel()
     }
   }
 
+  // The palette's row of buttons, side by side within its width.
   if (BTN_bool_action(ix - 110, iy + 53, 0, 1, pln_text(289))) set_default_instruments();
-  if (BTN_bool_action(ix - 55, iy + 53, 0, 1, pln_text(320))) {
+  if (BTN_bool_action(ix - 45, iy + 53, 0, 1, pln_text(320))) {
     if (MACIBM_opensave(998, 3, pset.plane_name[1], pset.plane_path[1]) && pln_panel_import(pset.plane_path[1]))
       MACIBM_startwind(PLN_WIN_PANEL, "from APPLICATION_handlemenu");
   }
-  if (BTN_bool_action(ix, iy + 53, 0, 1, pln_text(290))) MACIBM_startwind(0, "from Close Instrument Window");
-  if (BTN_bool_action(ix + 69, iy + 53, pset.show_panel, 1, pln_text(291))) pset.show_panel = !pset.show_panel;
+  if (BTN_bool_action(ix + 15, iy + 53, 0, 1, pln_text(290))) MACIBM_startwind(0, "from Close Instrument Window");
+  if (BTN_bool_action(ix + 95, iy + 53, pset.show_panel, 1, pln_text(291))) pset.show_panel = !pset.show_panel;
   if (BTN_bool_action(ix + 54, iy - 181, 0, 0, pln_text(323))) pln_panel_folder_up();
   if (BTN_bool_action(ix - 66, iy - 181, pwin.int_dragging, 0, pln_text(292))) {
     pwin.sel_osx = -65;

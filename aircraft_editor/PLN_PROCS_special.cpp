@@ -133,7 +133,7 @@ const number_row kSpecialNumbers[] = {
     {&acft_struct::chute_Y, 220, 65, 4, 1, 1, 245, "chute", 'y'},
     {&acft_struct::brake_area, 400, 115, 3, 0, 0, 246,
      "This is the frontal area (in square feet) of any fuselage-mounted speedbrakes. Many fighters have these.", 0},
-    {&acft_struct::chute_area, 380, 65, 5, 0, 0, 247,
+    {&acft_struct::chute_area, 400, 65, 5, 0, 0, 247,
      "This is the frontal area (in square feet) of any parachutes. A few (rare) high-speed airplanes have these.", 0},
 };
 
@@ -254,11 +254,11 @@ const flag_row kVectorFlags[] = {
     {&acft_struct::vectEQ, 45, 565, 248,
      "Indicate here if the craft can vector its thrust for vertical take-offs and landings. Jump-jets and "
      "tilt-rotors do this."},
-    {&acft_struct::auto_rpm_with_tvec, 540, 580, 265,
+    {&acft_struct::auto_rpm_with_tvec, 780, 580, 265,
      "Tilt-rotor VTOLs use high RPM in hover, low RPM in cruise. Enter the high and low values as the green arc in "
      "the engines screen and check this option to automatically phase between these RPMs in flight as you tilt the "
      "thrust vector."},
-    {&acft_struct::hide_prop_at_90_vect, 540, 550, 342, "Motorgliders use this option to stow their props."},
+    {&acft_struct::hide_prop_at_90_vect, 780, 550, 342, "Motorgliders use this option to stow their props."},
 };
 
 // ---------------------------------------------------------------------------

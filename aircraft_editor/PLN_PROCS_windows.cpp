@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "INLINE.h"
 #include "KL_BITMAP.h"
@@ -18,6 +19,7 @@
 #include "KL_TYPES_editors.h"
 #include "Kl_MNW.h"
 #include "PLN_PROCS.h"
+#include "platform.h"
 
 pln_win_struct pwin = {
     -1,            // text_edit
@@ -97,12 +99,21 @@ void pln_load_picture(int tex, int32_t* loaded)
 
 enum { TEX_BACKDROP = 342 };
 
+// A path as the user's system writes it ('/' between folders), its end
+// kept when it is longer than `cells` characters.
+static std::string shown_path(const char* path, size_t cells)
+{
+  std::string p = plat_native_path(path);
+  if (p.size() > cells && cells > 3) p = "..." + p.substr(p.size() - (cells - 3));
+  return p;
+}
+
 static void view_header()
 {
   BTN_frame2(0, 0, 0, 1024, 34, "");
   BTN_frame1(3, 487, 17, 580);
   BTN_frame1(3, 900, 17, 230);
-  OGL_string(PLN_FIELD_COLOUR, 202, 14, pset.plane_path[0], 9999, 106);
+  OGL_string(PLN_FIELD_COLOUR, 202, 14, shown_path(pset.plane_path[0], 94).c_str(), 9999, 106);
   OGL_string(PLN_FIELD_COLOUR, 795, 14, pln_text(314), 9999, 106);
   OGL_number(PLN_FIELD_COLOUR, 896, 14, pln[0].the_eqlbm, 3, 1, 1, 106);
   OGL_number(PLN_FIELD_COLOUR, 956, 14, pln[0].h_eqlbm, 3, 1, 1, 106);

@@ -580,27 +580,27 @@ bool draw_fields()
   any |= field(COL_GENERAL, 298, 606, &f.mach_div[0][0][0], 4, 3, 0, txt(2), kHelpMach);
   // Group 3: lift.
   bool lift = false;
-  lift |= field(COL_LIFT, 58, 528, &f.clB[0][0][0], 5, 4, 1, txt(3), kHelpClB);
-  lift |= field(COL_LIFT, 138, 528, &f.clM[0][0][0], 5, 4, 0, txt(4), kHelpClM);
-  lift |= field(COL_LIFT, 218, 528, &f.Lpow, 5, 4, 0, txt(5), kHelpLpow);
-  lift |= field(COL_LIFT, 298, 528, &f.Lstall, 5, 4, 0, txt(6), kHelpLstall);
+  lift |= field(COL_LIFT, 58, 532, &f.clB[0][0][0], 5, 4, 1, txt(3), kHelpClB);
+  lift |= field(COL_LIFT, 138, 532, &f.clM[0][0][0], 5, 4, 0, txt(4), kHelpClM);
+  lift |= field(COL_LIFT, 218, 532, &f.Lpow, 5, 4, 0, txt(5), kHelpLpow);
+  lift |= field(COL_LIFT, 298, 532, &f.Lstall, 5, 4, 0, txt(6), kHelpLstall);
   lift |= field(COL_LIFT, 58, 468, &f.Ldrop1, 5, 4, 0, txt(7), kHelpLdrop1);
   lift |= field(COL_LIFT, 138, 468, &f.Lpowstl, 5, 4, 0, txt(8), kHelpLpowstl);
   lift |= field(COL_LIFT, 218, 468, &f.Ldrop2, 5, 4, 0, txt(9), kHelpLdrop2);
   // Group 2: drag.
   bool drag = false;
-  drag |= field(COL_DRAG, 58, 396, &f.Dmin, 5, 4, 0, txt(10), kHelpDmin);
-  drag |= field(COL_DRAG, 138, 396, &f.DminCL, 5, 4, 1, txt(11), kHelpDminCL);
-  drag |= field(COL_DRAG, 218, 396, &f.Dal10, 5, 4, 0, txt(12), kHelpDal10);
-  drag |= field(COL_DRAG, 298, 396, &f.Dpow, 5, 4, 0, txt(13), kHelpDpow);
+  drag |= field(COL_DRAG, 58, 400, &f.Dmin, 5, 4, 0, txt(10), kHelpDmin);
+  drag |= field(COL_DRAG, 138, 400, &f.DminCL, 5, 4, 1, txt(11), kHelpDminCL);
+  drag |= field(COL_DRAG, 218, 400, &f.Dal10, 5, 4, 0, txt(12), kHelpDal10);
+  drag |= field(COL_DRAG, 298, 400, &f.Dpow, 5, 4, 0, txt(13), kHelpDpow);
   drag |= field(COL_DRAG, 58, 336, &f.Bloc, 5, 4, 1, txt(14), kHelpBloc);
   drag |= field(COL_DRAG, 138, 336, &f.Bwidth, 5, 4, 0, txt(15), kHelpBwidth);
   drag |= field(COL_DRAG, 218, 336, &f.Bdepth, 5, 4, 0, txt(16), kHelpBdepth);
   drag |= field(COL_DRAG, 298, 336, &f.Bpower, 5, 4, 0, txt(17), kHelpBpower);
   // Group 1: moment.
   bool moment = false;
-  moment |= field(COL_MOMENT, 138, 264, &f.cmal2, 5, 3, 1, txt(18), kHelpCmal);
-  moment |= field(COL_MOMENT, 218, 264, &f.cmal3, 5, 3, 1, txt(19), kHelpCmal);
+  moment |= field(COL_MOMENT, 138, 268, &f.cmal2, 5, 3, 1, txt(18), kHelpCmal);
+  moment |= field(COL_MOMENT, 218, 268, &f.cmal3, 5, 3, 1, txt(19), kHelpCmal);
   moment |= field(COL_MOMENT, 58, 204, &f.cm1, 5, 4, 1, txt(20), kHelpCm1.c_str());
   moment |= field(COL_MOMENT, 138, 204, &f.cm2, 5, 4, 1, txt(21), kHelpCm23.c_str());
   moment |= field(COL_MOMENT, 218, 204, &f.cm3, 5, 4, 1, txt(22), kHelpCm23.c_str());
@@ -634,7 +634,9 @@ void foil_update()
   BTN_frame2(4, 38, 110, 330, 62, "");
   for (int g = 1; g <= 4; g++) BTN_frame2(4, 38, 132.0f * g + 50, 330, 122, "");
 
-  if (draw_fields() && mnw.mouse_clicked) {
+  // Whatever changed a value (a click, a drag of a field, a typed value) is
+  // a change to keep: the curves follow it and it counts as unsaved.
+  if (draw_fields()) {
     generate_cl_cd_cm(kEdit, 0, 0, 0);
     fset.foil_mod = 1;
   }

@@ -21,7 +21,9 @@ enum {
   TOOL_ROTATE_TEX = 5,    // turn a cell's texture a quarter turn
   TOOL_APPLY_TEX = 6,     // apply the land use or custom texture of the list
   TEX_LIST_TOP = -97,     // first row of the texture list: built-in land use 0
-  TEX_LIST_ROWS = 19,     // rows shown at a time
+  TEX_LIST_ROWS = 9,      // rows shown at a time, 20 units apart, above the compass
+  TEX_LIST_Y = 416,       // the first row's line
+  WRL_TOOL_PITCH = 20,    // between the terrain tools' rows
   TEX_LIST_LAST = 499,    // last custom texture
   TEX_APP_MAX = 10,       // largest block of one custom application
 };

@@ -205,11 +205,13 @@ void main_screen()
 
   const int mode = wset.edit_mode;
   if (mode != WRL_MODE_AIRPORTS) {
-    const float fy = mode == WRL_MODE_NAVAIDS ? 680 - 564 : 680;
+    // The tile's corner: at the top of the column, or in the navaid mode
+    // (whose fields fill the top) above the navaid's own fields.
+    const float fy = mode == WRL_MODE_NAVAIDS ? WRL_CORNER_Y_NAVAIDS : WRL_CORNER_Y;
     float lat = wset.map_lat_file, lon = wset.map_lon_file;
-    BTN_float_range(COL_TEXT, 40, fy, &lat, 3, 0, -90, 89, mnw.text[70],
+    BTN_float_range(COL_TEXT, WRL_CORNER_LAT_X, fy, &lat, 3, 0, -90, 89, mnw.text[70],
                     "This is the latitude  of the lower-left (south-west) corner of the env file currently displayed.");
-    BTN_float_range(COL_TEXT, 160, fy, &lon, 4, 0, -180, 179, mnw.text[71],
+    BTN_float_range(COL_TEXT, WRL_CORNER_LON_X, fy, &lon, 4, 0, -180, 179, mnw.text[71],
                     "This is the longitude of the lower-left (south-west) corner of the env file currently displayed.");
     wrl_change_corner(lat, lon);
 
@@ -258,8 +260,9 @@ void rendering_screen()
   snprintf(line, sizeof line, "Open-GL Renderer: %s", renderer ? renderer : "");
   OGL_string(COL_TEXT, 30, 185, line, 9999, 100);
   OGL_string(COL_TEXT, 30, 170, version ? version : "", 9999, 100);
-  OGL_string(COL_TEXT, 30, 140, "VRAM required at current settings :       meg", 9999, 100);
+  OGL_string(COL_TEXT, 30, 140, "VRAM required at current settings:", 9999, 100);
   OGL_number(COL_TEXT, 246, 140, vram_megs(), 5, 0, 0, 100);
+  OGL_string(COL_TEXT, 282, 140, "meg", 9999, 100);
   BTN_boolean(150, 90, &wset.show_apt_nav, mnw.text[67],
               "You might turn this off to unclutter and work on your terrain only.");
 }

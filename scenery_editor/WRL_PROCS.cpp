@@ -12,6 +12,7 @@
 #include "KL_BIG_FUN_world.h"
 #include "KL_FILE.h"
 #include "KL_GRAPH.h"
+#include "KL_MATH_FUN.h"
 #include "KL_TYPES.h"
 #include "KL_TYPES_editors.h"
 #include "KL_TYPES_tile.h"
@@ -49,6 +50,10 @@ int wrl_tile_corner(float degrees) { return (int)std::floor(degrees); }
 // sea, and never written over.  Empty when the square read (or has no file).
 static char refused_tile[KL_STR];
 
+// The custom tile of the square in edit that could not be read and was set
+// aside for the default scenery's tile; empty when there was none.
+static char set_aside_tile[KL_STR];
+
 struct tile_refused {};
 [[noreturn]] static void refuse_tile() { throw tile_refused(); }
 
@@ -63,15 +68,18 @@ static void read_tile_guarded()
   void (*keep)() = MACIBM_fatal_trap;
   MACIBM_fatal_trap = refuse_tile;
   refused_tile[0] = 0;
+  set_aside_tile[0] = 0;
   char path[KL_STR] = "";
   try {
     if (read_terrain(1)) {
       // A damaged tile in an earlier folder, passed over for a sound one in a
       // later folder, which is the one read and saved.
-      if (tile_damaged_path[0])
+      if (tile_damaged_path[0]) {
+        snprintf(set_aside_tile, sizeof set_aside_tile, "%s", tile_damaged_path);
         MACIBM_alert(win, "I could not read this scenery file, and set it aside:", tile_damaged_path,
                      "It is damaged: empty, of another format, or not a scenery file.",
-                     "The square shows the next scenery file for it, and Save writes that one.", 15);
+                     "The square shows the next scenery file for it; Save asks where to save it.", 15);
+      }
     } else if (tile_damaged_path[0]) {
       snprintf(path, sizeof path, "%s", tile_damaged_path);
     }
@@ -85,20 +93,33 @@ static void read_tile_guarded()
   sea_terrain();
   MACIBM_alert(win, "I could not read this scenery file!", path,
                "It is damaged: empty, cut short, of another format, or holding a value that is no number or no land use.",
-               "Its square is shown as sea, and it will not be saved over.", 15);
+               "Its square is shown as sea; Save asks where to save it.", 15);
 }
 
-// Writes the tile in edit, unless its file could not be read: then the file
-// stays as it was and the changes stay unsaved.
+// Writes the tile in edit to the custom scenery folder it came from.  The
+// default scenery is never written: a square whose tile comes from there
+// is told so and nothing is saved.  A square whose custom tile could not be
+// read (shown as sea, or set aside for the default scenery's tile) asks
+// where to save with the save dialog, in the damaged file's folder, so the
+// damaged file is replaced only when the user saves under its name.
 static void save_terrain()
 {
-  if (refused_tile[0]) {
-    MACIBM_alert(mnw.top_win, "I will not save over this scenery file: I could not read it!",
-                 refused_tile, "Put back a sound copy of it, or remove it to start its square anew.",
-                 "The file on disk is left as it was.", 15);
+  if (mnw.custom_scene_path[0] && !refused_tile[0]) {
+    write_anything(WRL_MODE_TERRAIN);
     return;
   }
-  write_anything(WRL_MODE_TERRAIN);
+  const char* damaged = refused_tile[0] ? refused_tile : set_aside_tile;
+  if (!damaged[0]) {
+    MACIBM_alert(mnw.top_win, "I will not save this tile: the default scenery is not edited.", mnw.text[540],
+                 "Nothing was saved.", "", 15);
+    return;
+  }
+  char name[KL_STR], path[KL_STR];
+  snprintf(path, sizeof path, "%s", damaged);
+  const char* cut = strrchr(damaged, '/');
+  snprintf(name, sizeof name, "%s", cut ? cut + 1 : damaged);
+  if (!MACIBM_opensave(999, 0, name, path)) return;
+  if (write_tile(path) && plat_native_path(path) == damaged) refused_tile[0] = set_aside_tile[0] = 0;
 }
 
 void wrl_select_tile(int lat, int lon)
@@ -258,9 +279,14 @@ int handle_save(int what, int dirty, int can_cancel)
   // Told to end by the system, nobody answers the question: the changes go
   // to a recovery copy beside the file, which stays as it was.
   if (MACIBM_told_to_end() && write_anything_recovery_copy(what)) return 1;
-  const char* name = what == WRL_MODE_AIRPORTS ? "Airport file"
-                     : what == WRL_MODE_NAVAIDS ? "Navaid file"
-                                                : "Terrain file";
+  // The question names the file the changes would go to.
+  char tile[32];
+  const int lon = tile_edit.map_lon_file <= -180 ? tile_edit.map_lon_file + 360 : tile_edit.map_lon_file;
+  return_latlon_str_ENV(tile_edit.map_lat_file, lon, tile);
+  const char* cut = strrchr(tile, '\\');
+  const char* name = what == WRL_MODE_AIRPORTS ? "apt.dat"
+                     : what == WRL_MODE_NAVAIDS ? "nav.dat"
+                                                : (cut ? cut + 1 : tile);
   switch (wrl_ask_save(name, can_cancel)) {
     case 1:
       if (what == WRL_MODE_TERRAIN) save_terrain();

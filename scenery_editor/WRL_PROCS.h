@@ -21,6 +21,12 @@ enum {
   WRL_MODE_LINES = 202,
   WRL_MODE_AIRPORTS = 204,
   WRL_MODE_NAVAIDS = 205,
+  // The tile-corner fields: left edges (their labels stand to the left)
+  // and line, and the line in the navaid mode.
+  WRL_CORNER_LAT_X = 75,
+  WRL_CORNER_LON_X = 200,
+  WRL_CORNER_Y = 680,
+  WRL_CORNER_Y_NAVAIDS = 330,
   WRL_OVERLAY_TEX = 343,        // texture slot of the reference bitmap over the map
   WRL_FEET = 425,
   WRL_METRES = 426,

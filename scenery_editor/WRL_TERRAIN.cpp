@@ -127,12 +127,12 @@ void texture_list()
 {
   const int last_top = TEX_LIST_LAST - TEX_LIST_ROWS + 1;
   wset.tex_list_os = clampi(wset.tex_list_os, TEX_LIST_TOP, last_top);
-  BTN_vert_slider(262, 416 - 20 * (TEX_LIST_ROWS - 1) - 10, 416 + 10, TEX_LIST_TOP, last_top,
+  BTN_vert_slider(262, TEX_LIST_Y - 20 * (TEX_LIST_ROWS - 1) - 10, TEX_LIST_Y + 10, TEX_LIST_TOP, last_top,
                   &wset.tex_list_os);
   wset.tex_list_os = clampi(wset.tex_list_os, TEX_LIST_TOP, last_top);
   for (int k = 0; k < TEX_LIST_ROWS; k++) {
     const int t = wset.tex_list_os + k;
-    const float y = 416 - 20.0f * k;
+    const float y = TEX_LIST_Y - 20.0f * k;
     BTN_is_int(50, y, &wset.map_tex_app, t, "",
                "This is the texture that will be applied to any polygon you click on in the map if 'Apply Custom Texture' is selected.");
     char label[WSET_TEXPATH_LEN + 16];
@@ -358,7 +358,8 @@ void handle_map()
       "Use this option to rotate the custom texture (if any) of the polygon you click on.",
       "Use this option to apply the texture selected in the list below to the polygon you click on.",
   };
-  for (int t = 0; t < 7; t++) BTN_is_int(30, 650 - 18.0f * t, &wset.map_mode, t, wrl_right(mnw.text[txt_span(7, 13) + t]), help[t]);
+  // A label of two lines (a long tool name wraps) keeps clear of the next.
+  for (int t = 0; t < 7; t++) BTN_is_int(30, 650 - WRL_TOOL_PITCH * t, &wset.map_mode, t, wrl_right(mnw.text[txt_span(7, 13) + t]), help[t]);
 
   for (int k = 1; k <= TEX_APP_MAX; k++) {
     char label[8];

@@ -202,11 +202,12 @@ void handle_vec()
     BTN_is_int(30, y, &wset.vec_mode, t.tool, wrl_right(mnw.text[t.text]), t.help[0] ? t.help : nullptr);
     y -= 22;
   }
-  // The legend: one line per group in its map colour.
+  // The legend: one line per group in its map colour, below the tools and
+  // clear of the compass and zoom buttons.
   static const int legend[TILE_LINE_GROUPS] = {txt(3), txt(4), txt(5), txt(6), txt(79), txt(80)};
-  BTN_frame2(2, 20, 110, 250, 80, "");
+  BTN_frame2(2, 20, 330, 250, 80, "");
   for (int g = 0; g < TILE_LINE_GROUPS; g++) {
-    const float ly = 180 - 10.0f * g;
+    const float ly = 400 - 10.0f * g;
     OGL_line(group_colour[g], 1, mnw.win_x + 30, mnw.win_y + ly + 3, mnw.win_x + 60, mnw.win_y + ly + 3);
     OGL_string(COL_TEXT, 70, ly, mnw.text[legend[g]], 190, 100);
   }

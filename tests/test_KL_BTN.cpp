@@ -857,11 +857,19 @@ TEST_F(Widgets, WingshaperFiveDigitLabels)
   MACIBM_program = PROG_WINGSHAPER;
   float v = 1;
   frame(-1000, -1000);
+  // Above the arrows, centred on the field (x + 25): one line 30 units up,
+  // a longer label in two lines of at most 13 characters, 35 and 25 up.
   BTN_float_range(66, 100, 50, &v, 5, 0, 0, 99999, "Chord|ft", "");
-  EXPECT_FLOAT_EQ(find_text("Chord")->x, 100 + 25 - 15);
-  EXPECT_FLOAT_EQ(find_text("Chord")->y, 77);
-  EXPECT_FLOAT_EQ(find_text("ft")->x, 157);
-  EXPECT_FLOAT_EQ(find_text("ft")->y, 77);
+  ASSERT_NE(find_text("Chord ft"), nullptr);
+  EXPECT_FLOAT_EQ(find_text("Chord ft")->x, 100 + 25 - 24);
+  EXPECT_FLOAT_EQ(find_text("Chord ft")->y, 80);
+  frame(-1000, -1000);
+  BTN_float_range(66, 100, 50, &v, 5, 0, 0, 99999, "Lift curve near stall", "");
+  ASSERT_NE(find_text("Lift curve"), nullptr);
+  ASSERT_NE(find_text("near stall"), nullptr);
+  EXPECT_FLOAT_EQ(find_text("Lift curve")->x, 100 + 25 - 30);
+  EXPECT_FLOAT_EQ(find_text("Lift curve")->y, 85);
+  EXPECT_FLOAT_EQ(find_text("near stall")->y, 75);
   frame(-1000, -1000);
   BTN_float_range(66, 100, 50, &v, 4, 0, 0, 9999, "Chord|ft", "");
   EXPECT_FLOAT_EQ(find_text("Chord")->y, 50);

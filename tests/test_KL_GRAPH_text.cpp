@@ -214,8 +214,7 @@ TEST_F(Text, NumberFormats)
      {{0, 0, '1'}, {3, -1, '.'}, {6, 0, '2'}, {12, 0, '3'}, {18, 0, 'x'}, {24, 0, '5'}}},
     {500, 2, 0, 0, 104,
      {{0, 0, '5'}, {3, -1, '.'}, {6, 0, '0'}, {12, 0, '0'}, {18, 0, 'x'}, {24, 0, '2'}}},
-    {1234567, 7, 0, 0, 105,
-     {{0, 0, '1'}, {5, 0, ','}, {10, 0, '2'}, {30, 0, '4'}, {35, 0, ','}, {60, 0, '7'}}},
+    {1234567, 7, 0, 0, 105, {{0, 0, '1'}, {10, 0, '2'}, {30, 0, '4'}, {60, 0, '7'}}},
     {1234567, 7, 0, 0, 104, {{0, 0, '1'}, {6, 0, '2'}, {36, 0, '7'}}},
     {0.5f, 2, 2, 0, 104, {{3, -1, '.'}, {0, 0, '5'}, {6, 0, '0'}}},
     {2.5f, 2, 0, 0, 104, {{0, 0, '0'}, {6, 0, '3'}}},   // rounded half up
@@ -229,10 +228,18 @@ TEST_F(Text, NumberFormats)
       expect_glyph(300 + p.dx, 298 + p.dy, 6, 11, full(p.c), 0, what.c_str());
     }
   }
-  // Without thousands separators in font 104 the cells between digits stay
-  // untouched by a comma.
+  // No font draws thousands separators: the cells between digits stay
+  // untouched by a comma, and -119 in four cells reads "-0119".
+  for (int font : {104, 105}) {
+    clear_frame();
+    OGL_number(61, 300, 300, 1234567, 7, 0, 0, font);
+    EXPECT_EQ(glyph_at(font == 105 ? 305 : 303, 298, 0), -1) << font;
+    EXPECT_EQ(glyph_at(font == 105 ? 335 : 321, 298, 0), -1) << font;
+  }
   clear_frame();
-  OGL_number(61, 300, 300, 1234567, 7, 0, 0, 104);
+  OGL_number(61, 300, 300, -119, 4, 0, 1, 105);
+  expect_glyph(300, 298, 6, 11, full('0'), 0, "-119: the leading zero");
+  expect_glyph(310, 298, 6, 11, full('1'), 0, "-119: no comma after the zero");
   EXPECT_EQ(glyph_at(305, 298, 0), -1);
 }
 

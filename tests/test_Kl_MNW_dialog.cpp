@@ -271,7 +271,7 @@ TEST_F(DialogScreen, SaveKeepsThirtyTypedCharactersInTheFolderShown)
   EXPECT_EQ(mnw.top_win, 0);
 }
 
-TEST_F(DialogScreen, SaveStartsWithTheCallersName)
+TEST_F(DialogScreen, SaveSuggestsTheCallersNameSelectedSoTypingReplacesIt)
 {
   const fs::path d = scratch() / "logs2";
   fs::remove_all(d);
@@ -287,8 +287,102 @@ TEST_F(DialogScreen, SaveStartsWithTheCallersName)
   };
   script[4] = [] { key(0x0d); };
   ASSERT_EQ(run_dialog(999, 6, name, path), 1);
+  EXPECT_STREQ(name, "2");
+  EXPECT_EQ(std::string(path), (d / "2").string());
+
+  // A click in the name field puts the caret after the name: typing adds.
+  snprintf(name, KL_STR, "%s", "my log");
+  script[2] = [] { click(40, 17); };
+  script[4] = [] { type({0x32}); };
+  script[6] = [] { key(0x0d); };
+  ASSERT_EQ(run_dialog(999, 6, name, path), 1);
   EXPECT_STREQ(name, "my log2");
-  EXPECT_EQ(std::string(path), (d / "my log2").string());
+  // Backspace on the selected name clears it.
+  snprintf(name, KL_STR, "%s", "my log");
+  script[2] = [] { key(0x08); };
+  script[4] = [] { type({0x41}); };
+  script[6] = [] { key(0x0d); };
+  ASSERT_EQ(run_dialog(999, 6, name, path), 1);
+  EXPECT_STREQ(name, "a");
+}
+
+// The dialog's own button beside Cancel: Save takes the name shown, Open
+// the entry selected; one click on an entry selects it, a second click on
+// it within half a second opens it (a folder is entered).
+TEST_F(DialogScreen, TheSaveAndOpenButtonsAndTwoClicksOpen)
+{
+  const fs::path d = scratch() / "buttons";
+  fs::remove_all(d);
+  for (const char* f : {"a.acf", "b.acf", "c.acf", "sub/x.acf"}) touch(d / f);
+  snprintf(acf_path, KL_STR, "%s/", d.c_str());
+  snprintf(name, KL_STR, "%s", "new one");
+  script[2] = [] { click(100, 52); };   // Save
+  ASSERT_EQ(run_dialog(999, 3, name, path), 1);
+  EXPECT_STREQ(name, "new one");
+
+  // Open with the middle entry (c.acf of a b c sub) selected.
+  name[0] = path[0] = 0;
+  script[2] = [] { click(100, 52); };
+  ASSERT_EQ(run_dialog(998, 3, name, path), 1);
+  EXPECT_STREQ(name, "c.acf");
+
+  // One click on the row above selects b.acf and opens nothing; a click on
+  // it again opens it.
+  static int open_after_one;
+  open_after_one = 0;
+  name[0] = path[0] = 0;
+  script[2] = [] { click(128, 178); };
+  script[4] = [] { open_after_one = mnw.top_win; };
+  script[5] = [] { click(128, 168); };   // the same entry, now the selected row
+  ASSERT_EQ(run_dialog(998, 3, name, path), 1);
+  EXPECT_EQ(open_after_one, 998) << "one click opens nothing";
+  EXPECT_STREQ(name, "b.acf");
+
+  // Two clicks on the folder enter it; its only file opens with Return.
+  name[0] = path[0] = 0;
+  static std::string inside;
+  script[2] = [] { click(128, 158); };   // sub, below c.acf
+  script[4] = [] { click(128, 168); };
+  script[7] = [] { inside = wrk_path; key(0x0d); };
+  ASSERT_EQ(run_dialog(998, 3, name, path), 1);
+  EXPECT_NE(inside.find("sub"), std::string::npos) << inside;
+  EXPECT_STREQ(name, "x.acf");
+}
+
+// The dialog opens in the folder of the file at hand, below the kind's own
+// folder, with that file selected (open) or its name suggested (save); a
+// path outside what the kind may show is not followed.
+TEST_F(DialogScreen, OpensInTheFolderOfTheFileAtHand)
+{
+  const fs::path d = scratch() / "at_hand";
+  fs::remove_all(d);
+  for (const char* f : {"top.acf", "Jets/a.acf", "Jets/b.acf", "Jets/c.acf"}) touch(d / f);
+  snprintf(acf_path, KL_STR, "%s/", d.c_str());
+  static std::string shown_folder;
+  auto note = [] { shown_folder = wrk_path; key(0x0d); };
+  snprintf(name, KL_STR, "%s", "a.acf");
+  snprintf(path, KL_STR, "%s", (d / "Jets" / "a.acf").c_str());
+  script[2] = note;
+  ASSERT_EQ(run_dialog(998, 3, name, path), 1);
+  EXPECT_EQ(shown_folder, (d / "Jets").string() + "/");
+  EXPECT_STREQ(name, "a.acf") << "the file at hand selected, not the middle entry";
+
+  snprintf(name, KL_STR, "%s", "a.acf");
+  snprintf(path, KL_STR, "%s", (d / "Jets" / "a.acf").c_str());
+  script[2] = note;
+  ASSERT_EQ(run_dialog(999, 3, name, path), 1);
+  EXPECT_EQ(std::string(path), (d / "Jets" / "a.acf").string());
+
+  // A weapon's folder may not be left: a path elsewhere starts at the top.
+  const fs::path w = scratch() / "at_hand_wpn";
+  fs::remove_all(w);
+  touch(w / "w.wpn");
+  snprintf(wpn_path, KL_STR, "%s/", w.c_str());
+  snprintf(name, KL_STR, "%s", "a.acf");
+  snprintf(path, KL_STR, "%s", (d / "Jets" / "a.acf").c_str());
+  script[2] = note;
+  ASSERT_EQ(run_dialog(998, 2, name, path), 1);
+  EXPECT_EQ(shown_folder, w.string() + "/");
 }
 
 TEST_F(DialogScreen, ATypedNameCannotLeaveTheFolder)
@@ -325,7 +419,7 @@ TEST_F(DialogScreen, CancelReturnsNothing)
 {
   snprintf(log_path, KL_STR, "%s/", scratch().c_str());
   MACIBM_startwind(10, "test");
-  script[2] = [] { click(163, 52); };
+  script[2] = [] { click(230, 52); };
   EXPECT_EQ(run_dialog(998, 6, name, path), 0);
   EXPECT_EQ(mnw.top_win, 10);
   EXPECT_LT(dialog_frames, 5);
@@ -416,7 +510,7 @@ TEST_F(DialogScreen, DrawsItsBoxListTrailAndUpButton)
       if ((*p == '/' || *p == ':' || *p == '\\') && p[1]) depth++;
     check(screen_texel(15 + 10.0f * depth, 420 - 10.0f * depth - 2) == glyph_106('s'),
           "the trail's last line is \"sub\"");
-    click(163, 52);   // Cancel
+    click(230, 52);   // Cancel
   };
   EXPECT_EQ(run_dialog(998, 2, name, path), 0);
   for (const std::string& f : failures) ADD_FAILURE() << f;
@@ -437,7 +531,7 @@ TEST_F(DialogScreen, SaveShowsTheTypedNameCutToThirtyWithACaret)
     if (!(screen_texel(20 + 6 * 29, 15) == glyph_106('a'))) failures.push_back("the 30th 'a'");
     if (!(screen_texel(20 + 6 * 30, 15) == glyph_106('|'))) failures.push_back("the caret after it");
     if (screen_texel(20 + 6 * 31, 15) == glyph_106('a')) failures.push_back("nothing after the caret");
-    click(163, 52);
+    click(230, 52);
   };
   EXPECT_EQ(run_dialog(999, 6, name, path), 0);
   for (const std::string& f : failures) ADD_FAILURE() << f;

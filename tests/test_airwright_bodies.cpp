@@ -535,6 +535,6 @@ TEST_F(AirwrightBodies, TheExternalBodysTwinIsItsMirrorImage)
   EXPECT_FLOAT_EQ(a.Yarm[46], -2);
   // Both presence boxes, each its own.
   const int eq46 = a.part_eq[46];
-  click(68, 523);
+  click(130, 523);
   EXPECT_EQ(a.part_eq[46], 1 - eq46);
 }

@@ -526,11 +526,11 @@ TEST_F(AirwrightPanel, ThePaletteButtonsLayOutToggleAndClose)
   const float ix = pset.interface_x, iy = pset.interface_y;
   click(ix - 110, iy + 53);
   EXPECT_EQ(used(), 39) << "panel F";
-  click(ix + 69, iy + 53);
+  click(ix + 95, iy + 53);
   EXPECT_EQ(pset.show_panel, 0);
-  click(ix + 69, iy + 53);
+  click(ix + 95, iy + 53);
   EXPECT_EQ(pset.show_panel, 1);
-  click(ix, iy + 53);
+  click(ix + 15, iy + 53);
   EXPECT_EQ(mnw.top_win, 0);
 }
 

@@ -248,6 +248,22 @@ TEST_F(Airwright, NewAndSaveAsWriteTheNamedFileAndQuitWritesThePreferences)
   EXPECT_EQ(names, (std::vector<std::string>{"x.acf", "y.ACF", "z.txt.acf"})) << "no temporary left";
 }
 
+// A new aircraft as the editor makes it passes the editor's own design
+// check: New and Save As write it with no warning in "Error.out", and the
+// simulator's reader takes it.
+TEST_F(Airwright, ANewAircraftIsSavedWithNoWarning)
+{
+  const layout_t l = layout(data, prefs);
+  ASSERT_GT(l.item_new.x, 0);
+  fs::remove(data / "Error.out");
+  ASSERT_EQ(run(60, click(5, l.file) + click(10, l.item_new) + save_as(20, l, {'N'})), 0)
+      << slurp(data / "Error.out") << slurp(d / "out.txt");
+  ASSERT_EQ(slurp(data / "Aircraft" / "n.acf").size(), 454985u);
+  const std::string said = slurp(data / "Error.out");
+  EXPECT_EQ(said.find("I WILL SAVE THE FILE THIS TIME"), std::string::npos) << said;
+  EXPECT_EQ(said.find("You entered"), std::string::npos) << said;
+}
+
 TEST_F(Airwright, TheViewIsRestoredFromThePreferences)
 {
   // The view as a first start leaves it, then turned and panned by the
@@ -692,7 +708,7 @@ TEST_F(Airwright, TheStartRemovesTheTemporariesOfInterruptedSaves)
 }
 
 // A damaged aircraft, remembered from the last run or chosen with Open
-// (its row clicked in the real open dialog, which lists the folder with
+// (its row clicked twice in the real open dialog, which lists the folder with
 // its middle entry selected and has no field to type a name in): the
 // alert names the file, and neither Save nor Quit writes over it.  At the
 // start a new aircraft takes its place and Save asks for a name; after
@@ -719,7 +735,9 @@ TEST_F(Airwright, ADamagedAircraftRememberedOrOpenedIsToldAndNotSavedOver)
   // "bad.acf" sorts before "x.acf": the dialog selects x.acf, the second of
   // two, and bad.acf's row is the one above (10 units higher).
   const place bad_row = {l.dialog_x + 28 + 100, l.dialog_y + 168 + 10};
-  const std::string opened = command(5, l, 101) + click(20, bad_row) + click(30, l.file) + click(35, l.item_save);
+  // One click selects it (its row is then the middle one), a second opens it.
+  const place bad_selected = {bad_row.x, bad_row.y - 10};
+  const std::string opened = command(5, l, 101) + click(20, bad_row) + click(23, bad_selected) + click(30, l.file) + click(35, l.item_save);
   for (const bool at_start : {true, false})
     for (const auto& c : damage) {
       if (!at_start && c.gone) continue;   // the dialog lists only what is there
@@ -844,4 +862,39 @@ TEST_F(Airwright, SigtermKeepsTheChangesInARecoveryCopyBesideTheFile)
   spit(prefs / "Avsuite 6 Airwright.prf", p);
   ASSERT_EQ(run(3, ""), 0);
   EXPECT_EQ(slurp(data / "Error.out").find("could not open"), std::string::npos) << slurp(data / "Error.out");
+}
+
+// SIGTERM after each kind of change to the aircraft keeps a recovery copy:
+// a body faired with a function key, a click in an editing window, an
+// instrument moved with the arrow keys on the panel editor.
+TEST_F(Airwright, SigtermAfterEachKindOfChangeKeepsARecoveryCopy)
+{
+  const layout_t l = layout(data, prefs);
+  ASSERT_EQ(run(60, save_as(5, l, {'X'})), 0) << slurp(data / "Error.out");
+  const fs::path x = data / "Aircraft" / "x.acf", copy = data / "Aircraft" / "x (recovered).acf";
+  const std::string before = slurp(x), remembered = slurp(prefs / "Avsuite 6 Airwright.prf");
+  ASSERT_EQ(before.size(), 454985u);
+  ASSERT_TRUE(l.windows.count(200));
+  // Vne's units box (88 + 25, 215) clicked in its upper half: one more.
+  const struct { const char* what; std::string script; } kinds[] = {
+      {"a body faired (F1)", key(5, 0x70)},
+      {"a click in a window", command(5, l, 200) + click_in(20, l, 200, 88 + 25, 215 + 10)},
+      {"an instrument moved with the arrows", command(5, l, 201) + key(20, 0x27) + key(24, 0x26)},
+  };
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.what);
+    spit(x, before);
+    spit(prefs / "Avsuite 6 Airwright.prf", remembered);
+    fs::remove(copy);
+    spit(d / "script.txt", k.script);
+    fs::remove(data / "Error.out");
+    EXPECT_EQ(run_until_sigterm({AV_AIRWRIGHT_EXE, "--data", data.string(), "--prefs", prefs.string(), "--fixed-dt",
+                                 "0.02", "--frames", "1000000", "--events", (d / "script.txt").string()},
+                                d / "out.txt", data / "Error.out", 8),
+              0) << slurp(d / "out.txt");
+    EXPECT_EQ(slurp(x), before) << "the file left as it was";
+    const std::string kept = slurp(copy);
+    ASSERT_EQ(kept.size(), before.size()) << slurp(data / "Error.out");
+    EXPECT_NE(kept, before) << "the change is in the copy";
+  }
 }

@@ -743,7 +743,7 @@ TEST_F(AirwrightSurfaces, SpecialFieldsWriteTheirMembers)
   }
   struct { int win; float x, y; int32_t* flag; } flags[] = {
       {303, 45, 200, &a.flaps_with_gearEQ}, {303, 385, 240, &a.flaps_with_vecEQ},
-      {303, 650, 115, &a.phase_tvect_out_at_00}, {304, 540, 550, &a.hide_prop_at_90_vect},
+      {303, 650, 115, &a.phase_tvect_out_at_00}, {304, 780, 550, &a.hide_prop_at_90_vect},
   };
   for (const auto& f : flags) {
     open(f.win);

@@ -340,7 +340,7 @@ TEST_F(AirwrightWindows, ThePropellerDirectionIsAlwaysASign)
   EXPECT_EQ(a.prop_dir[0], 1.0f);
   EXPECT_EQ(a.prop_dir[1], -1.0f);
   EXPECT_EQ(a.prop_dir[2], -1.0f);
-  next_choice(144 + 6, 565);   // column 0's direction list
+  next_choice(144 + 2, 565);   // column 0's direction list
   EXPECT_EQ(a.prop_dir[0], -1.0f);
 }
 
@@ -518,6 +518,9 @@ TEST_F(AirwrightWindows, TheHeaderShowsTheRestingPitchAndHeight)
 {
   // Window pixels: the program area fills the 1024 x 768 test screen.
   ASSERT_EQ(mnw.xres, 1024);
+  // Three legs of no length at the reference point: the pitch is the
+  // body's own, whatever the height of the centre of gravity.
+  for (int g = 52; g <= 54; g++) pln[0].gear_leglen[g] = pln[0].Xarm[g] = pln[0].Yarm[g] = pln[0].Zarm[g] = 0;
   open(0);
   // The resting pitch and height settle over a few frames of the derived data.
   for (int k = 0; k < 60; k++) frame();

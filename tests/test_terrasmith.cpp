@@ -300,7 +300,7 @@ TEST_F(Terrasmith, ThePositionOfASelectionChoosesItsOwnTile)
   answers = {3};
   move_to_right_file("Another Field", 34.5f, -117.5f);
   ASSERT_EQ(asked.size(), 1u);
-  EXPECT_EQ(asked[0], "Terrain file");
+  EXPECT_EQ(asked[0], "+00-119.env") << "the question names the tile's file";
   EXPECT_EQ(tile_edit.map_lat_file, 0) << "nothing unsaved is dropped";
   EXPECT_EQ(tile_probes, 0);
 }
@@ -312,7 +312,7 @@ TEST_F(Terrasmith, TheCornerFieldsAskBeforeAChangedTileIsReplaced)
   answers = {3};
   wrl_change_corner(34, -118);
   ASSERT_EQ(asked.size(), 1u);
-  EXPECT_EQ(asked[0], "Terrain file with Cancel");
+  EXPECT_EQ(asked[0], "+33-119.env with Cancel");
   EXPECT_EQ(tile_probes, 0);
   EXPECT_EQ(tile_edit.map_lat_file, 33);
   EXPECT_EQ(wset.map_dirty, 1);
@@ -345,15 +345,15 @@ TEST_F(Terrasmith, QuitAsksForTheTileTheAirportsAndTheNavaidsInTurn)
   wset.map_dirty = wset.apt_dirty = wset.nav_dirty = 1;
   answers = {2, 3};
   wrl_handlemenu(104);
-  EXPECT_EQ(asked, (std::vector<std::string>{"Terrain file with Cancel", "Airport file with Cancel"}));
+  EXPECT_EQ(asked, (std::vector<std::string>{"+33-119.env with Cancel", "apt.dat with Cancel"}));
   EXPECT_EQ(gdone, 0);
   EXPECT_FALSE(fs::exists(prefs_file())) << "a cancelled quit writes nothing";
   // Answered throughout: all three in order, then the preferences.
   asked.clear();
   answers = {2, 2, 2};
   wrl_handlemenu(104);
-  EXPECT_EQ(asked, (std::vector<std::string>{"Terrain file with Cancel", "Airport file with Cancel",
-                                             "Navaid file with Cancel"}));
+  EXPECT_EQ(asked, (std::vector<std::string>{"+33-119.env with Cancel", "apt.dat with Cancel",
+                                             "nav.dat with Cancel"}));
   EXPECT_EQ(gdone, 1);
   EXPECT_TRUE(fs::exists(prefs_file()));
   // Nothing changed: no question at all.
@@ -370,7 +370,7 @@ TEST_F(Terrasmith, APlanetChangeAsksOnlyAboutTheTile)
   wset.map_dirty = wset.apt_dirty = 1;
   answers = {3};
   wrl_handlemenu(208);
-  EXPECT_EQ(asked, (std::vector<std::string>{"Terrain file with Cancel"}));
+  EXPECT_EQ(asked, (std::vector<std::string>{"+33-119.env with Cancel"}));
   EXPECT_EQ(mnw.planet, 0);
   EXPECT_EQ(tile_probes, 0);
 }
@@ -476,21 +476,20 @@ TEST_F(Terrasmith, ADamagedTileIsRefusedWithAnAlertAndNeverSavedOver)
     const std::string said = slurp(data_dir() / "Error.out").substr(before);
     EXPECT_NE(said.find("I could not read this scenery file!"), std::string::npos) << said;
     EXPECT_NE(said.find(tile.filename().string()), std::string::npos) << said;
-    EXPECT_NE(said.find("will not be saved over"), std::string::npos) << said;
+    EXPECT_NE(said.find("Save asks where to save it"), std::string::npos) << said;
     EXPECT_EQ(tile_edit.map_lat_file, 10);
     EXPECT_EQ(land(), 0) << "the square is sea";
     EXPECT_EQ(tile_obj_max, -1);
 
-    // Save, and Save in the question: the file stays as it was, and the
-    // question's caller stays on the square with the changes.
+    // Save, and Save in the question, with nobody to answer the save
+    // dialog that asks where: the file stays as it was, and the question's
+    // caller stays on the square with the changes.
     wset.map_dirty = tile_edit.map_dirty = 1;
     wrl_handlemenu(100);
     answers = {1};
     wrl_change_corner(34, -118);
     EXPECT_EQ(tile_edit.map_lat_file, 10);
     EXPECT_EQ(slurp(tile), c.bytes);
-    EXPECT_NE(slurp(data_dir() / "Error.out").find("I will not save over this scenery file", before),
-              std::string::npos);
     wset.map_dirty = tile_edit.map_dirty = 0;
   }
   // The sound file put back reads again, and saves again.

@@ -387,13 +387,15 @@ TEST_F(TerrasmithEdit, TheTextureListShowsItsFirstAndLastRows)
 {
   // The radio buttons of the first and last row shown, at the top and at
   // the bottom of the list.
-  struct { int os, first, last; } rows[] = {{-97, -97, -79}, {499, 481, 499}, {600, 481, 499}, {-200, -97, -79}};
+  const int n = TEX_LIST_ROWS;
+  struct { int os, first, last; } rows[] = {
+      {-97, -97, -97 + n - 1}, {499, 500 - n, 499}, {600, 500 - n, 499}, {-200, -97, -97 + n - 1}};
   for (const auto& r : rows) {
     wset.tex_list_os = r.os;
     frame(0, 0, 0, 0);
-    click_xy(50, 416 + 4);
+    click_xy(50, TEX_LIST_Y + 4);
     EXPECT_EQ(wset.map_tex_app, r.first) << r.os;
-    click_xy(50, 416 - 20 * 18 + 4);
+    click_xy(50, TEX_LIST_Y - 20 * (n - 1) + 4);
     EXPECT_EQ(wset.map_tex_app, r.last) << r.os;
   }
 }
@@ -449,7 +451,7 @@ TEST_F(TerrasmithEdit, FlatteningWaterLowersEachWetCellInFourInterleavedPasses)
   EXPECT_EQ(planexyz[1][2][1], 0);
   answers = {3};
   wrl_handlemenu(104);
-  EXPECT_EQ(asked, std::vector<std::string>{"Terrain file with Cancel"});
+  EXPECT_EQ(asked, std::vector<std::string>{"+33-119.env with Cancel"});
   EXPECT_EQ(gdone, 0);
   // The line-feature mode does not take the command.
   planexyz[0][2][1] = -5;

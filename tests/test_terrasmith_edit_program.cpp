@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <sys/wait.h>
 
@@ -111,7 +112,7 @@ TEST_F(TerrasmithEditProgram, TexturesAppliedAndTurnedWithTheMouseAreSavedAsMade
   ASSERT_GT(before.bytes.size(), before.node(IMAX, JMAX) + 10);
   Script s;
   double x = 0, y = 0;
-  s.click(30, 650 - 18 * 6 + 4);                        // the apply tool
+  s.click(30, 650 - 20 * 6 + 4);                        // the apply tool
   // The land use under the mouse, custom texture 0, becomes the one to apply.
   cell_xy(before, 5, 5, &x, &y);
   // The move is given again in the key's own frame, so a pointer motion
@@ -128,7 +129,7 @@ TEST_F(TerrasmithEditProgram, TexturesAppliedAndTurnedWithTheMouseAreSavedAsMade
   s.click(x, y);
   cell_xy(before, 30, 30, &x, &y);
   s.click(x, y);
-  s.click(30, 650 - 18 * 5 + 4);                        // the rotate tool
+  s.click(30, 650 - 20 * 5 + 4);                        // the rotate tool
   cell_xy(before, 20, 20, &x, &y);
   for (int k = 0; k < 4; k++) s.click(x, y);
   cell_xy(before, 30, 30, &x, &y);
@@ -165,7 +166,7 @@ TEST_F(TerrasmithEditProgram, ASaveKilledMidwayKeepsTheTileAndTheNextStartRemove
 {
   Script s;
   double x = 0, y = 0;
-  s.click(30, 650 - 18 * 6 + 4);   // the apply tool
+  s.click(30, 650 - 20 * 6 + 4);   // the apply tool
   cell_xy(before, 5, 5, &x, &y);   // custom texture 0 picked with "L"
   const std::string at = " " + std::to_string(x) + " " + std::to_string(y) + "\n";
   s.text += std::to_string(s.frame) + " move" + at + std::to_string(s.frame + 1) + " move" + at +
@@ -210,7 +211,7 @@ TEST_F(TerrasmithEditProgram, SigtermKeepsTheChangesInARecoveryCopyBesideTheTile
 {
   Script s;
   double x = 0, y = 0;
-  s.click(30, 650 - 18 * 6 + 4);   // the apply tool
+  s.click(30, 650 - 20 * 6 + 4);   // the apply tool
   cell_xy(before, 5, 5, &x, &y);   // custom texture 0 picked with "L"
   const std::string at = " " + std::to_string(x) + " " + std::to_string(y) + "\n";
   s.text += std::to_string(s.frame) + " move" + at + std::to_string(s.frame + 1) + " move" + at +
@@ -234,4 +235,75 @@ TEST_F(TerrasmithEditProgram, SigtermKeepsTheChangesInARecoveryCopyBesideTheTile
                                            copy.string() + "\"; +33-119.env is left as it was.\n"),
             std::string::npos) << slurp(data / "Error.out");
   EXPECT_TRUE(save_temporaries({tile.parent_path()}).empty());
+}
+
+// The size and time of every file below `dir` (links followed, as the
+// programs follow them).
+static std::map<std::string, std::pair<uintmax_t, fs::file_time_type>> files_below(const fs::path& dir)
+{
+  std::map<std::string, std::pair<uintmax_t, fs::file_time_type>> m;
+  for (const auto& e : fs::recursive_directory_iterator(dir, fs::directory_options::follow_directory_symlink))
+    if (e.is_regular_file()) m[e.path().string()] = {e.file_size(), e.last_write_time()};
+  return m;
+}
+
+// A session of edits and saves never changes a file of the default
+// scenery: an edited custom tile saved; its tile damaged, so the square
+// shows the default scenery's, and Save asks where (the dialog opens in the
+// damaged file's folder with its name; Cancel writes nothing, Save writes
+// there); no custom tile at all, where Save says the default scenery is not
+// edited and writes nothing.
+TEST_F(TerrasmithEditProgram, NoSessionOfEditsAndSavesChangesTheDefaultScenery)
+{
+  const fs::path scenery = data / "Resources" / "Earth nav data";
+  const auto shipped = files_below(scenery);
+  ASSERT_GE(shipped.size(), 5u);   // the databases and the tiles
+  // Where the save dialog (353 x 457, centred) puts its buttons.
+  const double dialog_x = 336, dialog_y = 156;
+
+  // An edit, saved: the custom tile changes.
+  Script s;
+  double x = 0, y = 0;
+  s.click(30, 650 - 20 * 6 + 4);   // the apply tool
+  cell_xy(before, 5, 5, &x, &y);
+  const std::string at = " " + std::to_string(x) + " " + std::to_string(y) + "\n";
+  s.text += std::to_string(s.frame) + " move" + at + std::to_string(s.frame + 1) + " move" + at +
+            std::to_string(s.frame + 1) + " keydown 0x4C\n" + std::to_string(s.frame + 2) + " keyup 0x4C\n";
+  s.frame += 4;
+  cell_xy(before, 20, 20, &x, &y);
+  s.click(x, y);
+  s.click(26, 759);   // File
+  s.click(40, 730);   // Save Scenery Tile
+  ASSERT_EQ(run(s.frame + 5, s.text), 0) << slurp(d / "out.txt");
+  EXPECT_NE(slurp(tile), before.bytes);
+
+  // The custom tile damaged (no version opens it): Save, Cancel; Save, Save.
+  spit(tile, "");
+  Script t;
+  t.click(26, 759);
+  t.click(40, 730);
+  t.frame += 3;
+  t.click(dialog_x + 230, dialog_y + 52);   // Cancel
+  const int cancelled_at = t.frame;
+  ASSERT_EQ(run(cancelled_at + 5, t.text), 0) << slurp(d / "out.txt");
+  EXPECT_EQ(slurp(tile), "") << "cancelled: nothing written";
+  t.click(26, 759);
+  t.click(40, 730);
+  t.frame += 3;
+  t.click(dialog_x + 100, dialog_y + 52);   // Save, under the damaged file's name
+  ASSERT_EQ(run(t.frame + 10, t.text), 0) << slurp(d / "out.txt");
+  EXPECT_GT(slurp(tile).size(), 1000u) << "saved where the user said: the damaged file's own name";
+  for (const auto& e : fs::directory_iterator(tile.parent_path())) EXPECT_EQ(e.path(), tile);
+
+  // No custom tile: Save says so and writes nothing.
+  fs::remove_all(data / "Custom Scenery" / "Sample Pack");
+  fs::remove(data / "Error.out");
+  Script u;
+  u.click(26, 759);
+  u.click(40, 730);
+  ASSERT_EQ(run(u.frame + 5, u.text), 0) << slurp(d / "out.txt");
+  EXPECT_NE(slurp(data / "Error.out").find("I will not save this tile: the default scenery is not edited."),
+            std::string::npos) << slurp(data / "Error.out");
+
+  EXPECT_EQ(files_below(scenery), shipped) << "a file of the default scenery changed";
 }

@@ -299,8 +299,9 @@ TEST_F(TerrasmithProgram, TheStartRemovesTheTemporariesOfInterruptedSaves)
 // A damaged custom tile of the square the editor starts on (the square it
 // remembers; Terrasmith has no Open command: a square is chosen by its
 // corner) ends nothing: the start names it on screen and goes on, a tile
-// that opens but does not read shown as sea and refused by Save and Quit, a
-// tile no version opens set aside for the default scenery's.
+// that opens but does not read shown as sea, a tile no version opens set
+// aside for the default scenery's; Save asks where to save (left here
+// unanswered), and nothing is written.
 TEST_F(TerrasmithProgram, ADamagedTileAtTheStartIsToldAndTheEditorRuns)
 {
   fs::remove(data / "Custom Scenery");
@@ -312,8 +313,8 @@ TEST_F(TerrasmithProgram, ADamagedTileAtTheStartIsToldAndTheEditorRuns)
   noise(noise_after_header.data() + 5, 4000, 7);
   std::string random(5000, 0);
   noise(random.data(), random.size(), 8);
-  const char* sea = "Its square is shown as sea, and it will not be saved over.";
-  const char* passed = "The square shows the next scenery file for it, and Save writes that one.";
+  const char* sea = "Its square is shown as sea; Save asks where to save it.";
+  const char* passed = "The square shows the next scenery file for it; Save asks where to save it.";
   const struct { const char* what; std::string bytes; const char* said; } cases[] = {
       {"cut short", sound.substr(0, sound.size() / 3), sea},
       {"noise after the header", noise_after_header, sea},
@@ -336,9 +337,6 @@ TEST_F(TerrasmithProgram, ADamagedTileAtTheStartIsToldAndTheEditorRuns)
     EXPECT_NE(errors().find(c.said), std::string::npos) << errors();
     if (c.what == std::string("noise after the header"))
       EXPECT_NE(errors().find("Found a node whose land use is no land use!"), std::string::npos) << errors();
-    if (refused)
-      EXPECT_NE(errors().find("I will not save over this scenery file: I could not read it!\n" + tile.string() + "\n"),
-                std::string::npos) << errors();
     EXPECT_EQ(slurp(tile), c.bytes) << "not saved over";
     for (const auto& e : fs::directory_iterator(tile.parent_path()))
       EXPECT_EQ(e.path(), tile) << "nothing written beside it";

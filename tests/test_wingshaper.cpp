@@ -344,10 +344,10 @@ TEST_F(Wingshaper, TheStallAnglesAreHeldWithinTheirLimits)
 
 TEST_F(Wingshaper, AChangedFieldRegeneratesTheTables)
 {
-  // The lift intercept (58, 528), five digits, four decimals: the leftmost
+  // The lift intercept (58, 532), five digits, four decimals: the leftmost
   // box steps by 1.
   const float before = afl[0].cl[0][0][0][360];
-  click_digit(58, 528, true);
+  click_digit(58, 532, true);
   EXPECT_FLOAT_EQ(afl[0].clB[0][0][0], 1.25f);
   EXPECT_NEAR(afl[0].cl[0][0][0][360], before + 1, 1e-4);
   EXPECT_EQ(fset.foil_mod, 1);

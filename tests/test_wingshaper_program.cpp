@@ -295,7 +295,7 @@ TEST_F(WingshaperProgram, TheStartRemovesTheTemporariesOfInterruptedSaves)
 }
 
 // A damaged airfoil, remembered from the last run or chosen with Open (its
-// row clicked in the real open dialog, which lists the folder with its
+// row clicked twice in the real open dialog, which lists the folder with its
 // middle entry selected and has no field to type a name in): the alert
 // names the file, and neither Save nor Quit writes over it.  At the start a
 // new airfoil takes its place and Save asks for a name; after Open the
@@ -321,8 +321,10 @@ TEST_F(WingshaperProgram, ADamagedAirfoilRememberedOrOpenedIsToldAndNotSavedOver
   // "bad.afl" sorts before "g.afl": the dialog selects g.afl, the second of
   // two, and bad.afl's row is the one above (10 units higher).
   const place bad_row = {l.dialog_x + 28 + 100, l.dialog_y + 168 + 10};
+  // One click selects it (its row is then the middle one), a second opens it.
+  const place bad_selected = {bad_row.x, bad_row.y - 10};
   const std::string opened =
-      click(5, l.file) + click(10, l.item_open) + click(20, bad_row) + click(30, l.file) + click(35, l.item_save);
+      click(5, l.file) + click(10, l.item_open) + click(20, bad_row) + click(23, bad_selected) + click(30, l.file) + click(35, l.item_save);
   for (const bool at_start : {true, false})
     for (const auto& c : damage) {
       SCOPED_TRACE(std::string(c.what) + (at_start ? ", remembered" : ", opened"));
@@ -413,4 +415,44 @@ TEST_F(WingshaperProgram, SigtermKeepsTheChangesInARecoveryCopyBesideTheFile)
   EXPECT_TRUE(save_temporaries({g.parent_path()}).empty());
   EXPECT_EQ(std::string(prefs_file().data() + 5 + offsetof(foil_set_struct, foil_path)), g.string())
       << "the file remembered, not the copy";
+}
+
+// SIGTERM after each kind of change keeps a recovery copy: a value of each
+// group of fields (section, lift, drag, moment, the stall angles), on a
+// saved airfoil and on one never saved ("Untitled (recovered).afl").
+TEST_F(WingshaperProgram, SigtermAfterEachKindOfChangeKeepsARecoveryCopy)
+{
+  const layout_t l = layout(data, prefs);
+  ASSERT_EQ(run(120, save_as(5, l, {'G'})), 0);
+  const fs::path g = data / "Airfoils" / "g.afl";
+  const std::string before = slurp(g), remembered = slurp(prefs / "Avsuite 6 Wingshaper.prf");
+  // Each field's leftmost box, clicked above (+) or below (-) its middle.
+  const struct { const char* what; place at; } kinds[] = {
+      {"the section's Reynolds number", kReynoldsUp},
+      {"a lift value", {223, 538}},
+      {"a drag value", {63, 391}},
+      {"a moment value", {143, 259}},
+      {"the negative stall angle", {63, 142}},
+      {"the positive stall angle", {303, 127}},
+  };
+  for (const bool saved : {true, false})
+    for (const auto& k : kinds) {
+      SCOPED_TRACE(std::string(k.what) + (saved ? ", saved airfoil" : ", new airfoil"));
+      spit(g, before);
+      spit(prefs / "Avsuite 6 Wingshaper.prf", remembered);
+      const fs::path copy = data / "Airfoils" / (saved ? "g (recovered).afl" : "Untitled (recovered).afl");
+      fs::remove(copy);
+      spit(d / "script.txt", (saved ? "" : click(5, l.file) + click(10, l.item_new)) + click(20, k.at));
+      fs::remove(data / "Error.out");
+      EXPECT_EQ(run_until_sigterm({AV_WINGSHAPER_EXE, "--data", data.string(), "--prefs", prefs.string(),
+                                   "--fixed-dt", "0.02", "--frames", "1000000", "--events",
+                                   (d / "script.txt").string()},
+                                  d / "out.txt", data / "Error.out", 8),
+                0) << slurp(d / "out.txt");
+      EXPECT_EQ(slurp(g), before) << "the file left as it was";
+      ASSERT_TRUE(fs::exists(copy)) << slurp(data / "Error.out");
+      EXPECT_EQ(lines_of(slurp(copy)).size(), 726u);
+      if (saved) EXPECT_NE(slurp(copy), before) << "the change is in the copy";
+      fs::remove(copy);
+    }
 }

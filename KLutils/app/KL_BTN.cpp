@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "INLINE.h"
 #include "KL_GRAPH.h"
@@ -587,9 +588,29 @@ int BTN_float_range(int colour, float x, float y, float* value, int digits, int 
     sprite(cx - 11, y - 20, cx + 11, y + 26, 419, 336, 441, 382, 0);
   }
   if (MACIBM_program == PROG_WINGSHAPER && digits == 5) {
-    // The airfoil editor puts a five-digit field's labels above the boxes.
-    BTN_util_draw_label(x + 25 + 3.0f * (float)strlen(left), y + 27, LABEL_RIGHT_ALIGNED, left);
-    BTN_util_draw_label(x + field_w + 7, y + 27, LABEL_LEFT_ALIGNED, right);
+    // The airfoil editor puts a five-digit field's label above its arrows,
+    // centred on the field, in at most two lines of 13 characters, so that
+    // fields 80 units apart and rows 64 apart keep their labels apart.
+    std::string whole = left;
+    if (right[0]) whole += std::string(" ") + right;
+    std::string lines[2];
+    int line = 0;
+    size_t at = 0;
+    while (at < whole.size()) {
+      size_t end = whole.find(' ', at);
+      if (end == std::string::npos) end = whole.size();
+      const std::string word = whole.substr(at, end - at);
+      std::string& l = lines[line];
+      if (line == 0 && !l.empty() && l.size() + 1 + word.size() > 13) line = 1;
+      if (!lines[line].empty()) lines[line] += ' ';
+      lines[line] += word;
+      at = end + 1;
+    }
+    const float cx = x + field_w / 2;
+    const bool two = !lines[1].empty();
+    for (int k = 0; k < 2; k++)
+      if (!lines[k].empty())
+        text(0, cx - 3.0f * (float)lines[k].size(), two ? (k == 0 ? y + 35 : y + 25) : y + 30, lines[k].c_str(), 103);
   } else {
     BTN_util_draw_label(x - 10, y, LABEL_RIGHT_ALIGNED, left);
     BTN_util_draw_label(x + field_w + 7, y, LABEL_LEFT_ALIGNED, right);

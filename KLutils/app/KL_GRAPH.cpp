@@ -1855,14 +1855,24 @@ void OGL_number(int colour, float x, float y, float value, int digits, int decim
     double N = (double)F + 0.5;
     static constexpr double kTen[11] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
     auto D = [N](int k) { return (int)fmod(floor(N / kTen[k]), 10.0); };
+    // No thousands separators: in a field of digit cells a comma reads as a
+    // decimal point ("-0,119" for -119).  The interface fonts' point is a
+    // single texel, drawn twice over side by side and a row up so that it
+    // shows between the digits.
+    const bool thin_point = font >= 100 && font <= 106;
     for (int k = 10; k >= 1; k--) {
-      if (decimals == k) pen.put(px + 1.5f * A, y0 - 1, '.');
+      if (decimals == k) {
+        pen.put(px + 1.5f * A, y0 - 1, '.');
+        if (thin_point) {
+          pen.put(px + 1.5f * A + 1, y0 - 1, '.');
+          pen.put(px + 1.5f * A, y0, '.');
+          pen.put(px + 1.5f * A + 1, y0, '.');
+        }
+      }
       if (digits > k) {
         px += A;
         pen.put(px, y0, digit_char(D(k)));
       }
-      if ((k == 9 || k == 6 || k == 3) && font == 105 && digits - decimals > k)
-        pen.put(px + 5 - (float)decimals * A, y0, ',');
     }
     if (digits >= 1) {
       px += A;

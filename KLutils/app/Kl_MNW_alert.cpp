@@ -103,15 +103,27 @@ void MACIBM_alert(int return_win, const char* line1, const char* line2, const ch
   }
 }
 
+// The file a question is about, as the user knows it: its name without its
+// folders, and "Untitled" for a document never saved.
+static std::string document_name(const char* name)
+{
+  std::string n = name ? name : "";
+  size_t cut = n.find_last_of(":/\\");
+  if (cut != std::string::npos) n = n.substr(cut + 1);
+  if (n.empty()) n = mnw.text[613][0] ? mnw.text[613] : "Untitled";
+  return n;
+}
+
 int MACIBM_nuke_alert(const char* name, int cancel)
 {
+  const std::string shown = document_name(name);
   // An unattended run without a script has nobody to answer: nothing is
   // written and nothing is thrown away.
   if (plat_unattended() && plat_opt.events_file.empty()) return 3;
   // Told to end by the system: nobody will answer, and the program must go.
   if (MACIBM_told_to_end()) {
     if (xer) {
-      fprintf(xer, "Told to end by the system: the changes to %s are not saved.\n", name ? name : "");
+      fprintf(xer, "Told to end by the system: the changes to %s are not saved.\n", shown.c_str());
       fflush(xer);
     }
     return 2;
@@ -122,7 +134,7 @@ int MACIBM_nuke_alert(const char* name, int cancel)
     BTN_frame2(3, 0, 0, mnw.win_dx, mnw.win_dy, mnw.wind_name);
     std::string message = mnw.text[610];
     if (!message.empty() && message.back() != ' ') message += ' ';
-    message += std::string(name ? name : "") + " " + mnw.text[611];
+    message += shown + " " + mnw.text[611];
     OGL_string(0, 20, 85, message.c_str(), mnw.win_dx - 40, 106);
     int answer = 0;
     if (BTN_bool_action(80, 60, 0, 1, mnw.text[607])) answer = 1;

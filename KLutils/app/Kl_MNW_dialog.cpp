@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "INLINE.h"
 #include "KL_BTN.h"
@@ -138,26 +139,81 @@ static void draw_inner_frame()
   BTN_frame2(2, 8, 16, mnw.win_dx - 24, mnw.win_dy - 72, "");
 }
 
+// The folder of the file at hand, when it is one the kind may show: the
+// dialog opens there rather than at the kind's top folder.
+static bool folder_of(const char* path, const char* top, const char* start, std::string& folder)
+{
+  if (!path || !path[0]) return false;
+  std::string p = path;
+  size_t cut = p.size();
+  while (cut > 0 && !is_separator(p[cut - 1])) cut--;
+  if (cut == 0) return false;
+  folder = p.substr(0, cut);
+  std::vector<char> f(folder.begin(), folder.end());
+  f.push_back(0);
+  set_dir_chars(f.data());
+  folder = f.data();
+  const bool below = folder.compare(0, strlen(top), top) == 0 ||
+                     (start[0] && folder.compare(0, strlen(start), start) == 0);
+  if (folder.size() >= KL_STR || !below) return false;
+  return plat_is_folder(plat_resolve_case(plat_native_path(folder)));
+}
+
+// The entry of the list named `name`, or -1.
+static int entry_named(const char* name, int count)
+{
+  for (int i = 0; i < count; i++)
+    if (!g_is_folder[i] && !strcmp(g_file[i], name)) return i;
+  return -1;
+}
+
+// The path the caller gives holds the file at hand when there is one: the
+// dialog opens in its folder with it selected (open), or its name suggested
+// and selected so that typing replaces it (save).  An entry opens with the
+// Open button, Return or two clicks within half a second; one click selects
+// it.  The dialog's own button (Open or Save) stands left of Cancel.
+enum { DIALOG_ACT_X = 100, DIALOG_CANCEL_X = 230, DIALOG_BTN_Y = 52 };
+
 int MACIBM_opensave(int mode, int kind, char* name, char* path)
 {
   const int back = mnw.top_win;
   const char* start = kind_folder(kind);
-  size_t limit = strlen(app_path);
-  if (start) {
-    snprintf(wrk_path, KL_STR, "%s", start);
-    if (kind == 2 || (kind >= 4 && kind <= 14)) limit = strlen(wrk_path);
-  }
+  if (start) snprintf(wrk_path, KL_STR, "%s", start);
   set_dir_chars(wrk_path);
-  if (start && (kind == 2 || (kind >= 4 && kind <= 14))) limit = strlen(wrk_path);
+  const bool limited = start && (kind == 2 || (kind >= 4 && kind <= 14));
+  std::vector<char> top(KL_STR);
+  snprintf(top.data(), KL_STR, "%s", limited ? wrk_path : app_path);
+  set_dir_chars(top.data());
+  const size_t limit = strlen(top.data());
+  // The file at hand may lie below the program folder or below the kind's
+  // own folder (given elsewhere); a kind that may not leave its folder
+  // stays below it.
+  std::vector<char> own_top(KL_STR);
+  snprintf(own_top.data(), KL_STR, "%s", start ? wrk_path : "");
+  std::string here;
+  if (folder_of(path, top.data(), own_top.data(), here)) snprintf(wrk_path, KL_STR, "%s", here.c_str());
 
   int count = GetDirItems(kind);
   int selected = count / 2;
+  // The file at hand is the one selected when its folder is shown.
+  char own[LIST_NAME_LEN] = "";
+  if (name) snprintf(own, sizeof own, "%s", name);
+  if (entry_named(own, count) >= 0) selected = entry_named(own, count);
   MACIBM_startwind(mode, "file dialog");
   snprintf(g_cs_input, KL_STR, "%s", name);
   if (plat_unattended() && plat_opt.events_file.empty()) {   // nobody to choose: taken as cancelled
     MACIBM_startwind(back, "file dialog cancelled");
     return 0;
   }
+
+  // The suggested save name starts selected: the first key typed replaces it
+  // (Backspace clears it), a click in the name field puts the caret after it.
+  std::string suggested = g_cs_input;
+  bool name_selected = mode == 999 && !suggested.empty();
+  // Two clicks on one entry within half a second open it.
+  int last_click = -1;
+  float last_click_time = -10;
+  const float name_x = 20, name_y = 17;
 
   while (mnw.top_win == mode && !gdone) {
     OGL_plot_background();
@@ -166,14 +222,40 @@ int MACIBM_opensave(int mode, int kind, char* name, char* path)
     count = GetDirItems(kind);
     selected = intlim(selected, 0, count > 0 ? count - 1 : 0);
     int no_search = -1;
-    int chosen = BTN_big_name_list(28, 168, g_file, g_id, &selected, 0, count - 1, mode, nullptr,
-                                   &no_search);
+    int clicked = BTN_big_name_list(28, 168, g_file, g_id, &selected, 0, count - 1, mode, nullptr,
+                                    &no_search);
+    bool activate = false;
+    if (clicked && count > 0) {
+      activate = selected == last_click && mnw.elapsed_time - last_click_time < 0.5f;
+      last_click = activate ? -1 : selected;
+      last_click_time = mnw.elapsed_time;
+      // In the save dialog a file clicked lends its name, to save over it.
+      if (mode == 999 && !g_is_folder[selected] && !activate) {
+        snprintf(g_cs_input, KL_STR, "%s", g_file[selected]);
+        suggested = g_cs_input;
+        name_selected = true;
+      }
+    }
     if (mode == 999) {
+      if (name_selected && suggested != g_cs_input) {
+        // A key came: a longer text is the suggestion and what was typed.
+        const std::string now = g_cs_input;
+        const bool typed = now.size() > suggested.size() && !now.compare(0, suggested.size(), suggested);
+        snprintf(g_cs_input, KL_STR, "%s", typed ? now.substr(suggested.size()).c_str() : "");
+        name_selected = false;
+      }
+      if (mnw.mouse_clicked && mnw.mx >= name_x - 4 && mnw.mx <= name_x + 190 && mnw.my >= name_y - 6 &&
+          mnw.my <= name_y + 12)
+        name_selected = false;
       if (strlen(g_cs_input) > 30) g_cs_input[30] = 0;
-      std::string shown = std::string(g_cs_input) + "|";
-      OGL_string(0, 20, 17, shown.c_str(), 300, 106);
+      if (name_selected) {
+        const float w = 6.0f * (float)strlen(g_cs_input);
+        OGL_fillrect(24, 0.6f, name_x - 1, name_y - 4, w + 2, 13);
+      }
+      std::string shown = std::string(g_cs_input) + (name_selected ? "" : "|");
+      OGL_string(0, name_x, name_y, shown.c_str(), 300, 106);
     } else if (count > 0) {
-      OGL_string(0, 20, 17, g_file[selected], 300, 106);
+      OGL_string(0, name_x, name_y, g_file[selected], 300, 106);
     }
     draw_trail();
 
@@ -182,12 +264,20 @@ int MACIBM_opensave(int mode, int kind, char* name, char* path)
       count = GetDirItems(kind);
       selected = count / 2;
     }
-    if (BTN_bool_action(163, 52, 0, 1, mnw.text[606])) {
+    // The dialog's own button (Save or Open) beside Cancel.
+    const bool pressed = BTN_bool_action(DIALOG_ACT_X, DIALOG_BTN_Y, 0, 1, mnw.text[mode == 999 ? 607 : 612]);
+    if (BTN_bool_action(DIALOG_CANCEL_X, DIALOG_BTN_Y, 0, 1, mnw.text[606])) {
       MACIBM_startwind(back, "file dialog cancelled");
       return 0;
     }
-    if (mode == 999 && return_hit) {
-      return_hit = 0;
+    const bool go = pressed || return_hit;
+    return_hit = 0;
+    if (activate && count > 0 && g_is_folder[selected]) {
+      snprintf(wrk_path, KL_STR, "%s", g_path[selected]);
+      count = GetDirItems(kind);
+      selected = count / 2;
+    } else if (mode == 999 && (go || activate)) {
+      if (activate) snprintf(g_cs_input, KL_STR, "%s", g_file[selected]);
       if (plain_name(g_cs_input) && strlen(wrk_path) + strlen(g_cs_input) < KL_STR) {
         std::string typed = g_cs_input;
         snprintf(name, KL_STR, "%s", typed.c_str());
@@ -195,8 +285,7 @@ int MACIBM_opensave(int mode, int kind, char* name, char* path)
         MACIBM_startwind(back, "file dialog saved");
         return 1;
       }
-    } else if ((chosen || return_hit) && count > 0) {
-      return_hit = 0;
+    } else if ((go || activate) && count > 0) {
       if (g_is_folder[selected]) {
         snprintf(wrk_path, KL_STR, "%s", g_path[selected]);
         count = GetDirItems(kind);

@@ -83,6 +83,37 @@ void setup_base_acf()
   }
   for (int s = 0; s < ACF_PANEL_SLOTS; s++) a.ins_type[s] = -1;
 
+  // A small single-engine aircraft that passes the design check the save
+  // runs: a piston engine and its propeller, masses, fuel in one tank, a
+  // never-exceed speed, and a tricycle gear standing clear of the centre
+  // of gravity.
+  a.pmax = 180;
+  a.mpmax = 29.92f;
+  a.RSC_idlespeed_eng = 600;
+  a.RSC_redline_eng = 2700;
+  a.RSC_mingreen_eng = 2000;
+  a.RSC_maxgreen_eng = 2700;
+  a.des_rpm_prp[0] = 2500;
+  a.des_kts_acf[0] = 110;
+  a.rotor_mi_rat = 1;
+  a.semilen_SEG[0] = 3;
+  a.Croot[0] = 0.6f;
+  a.Ctip[0] = 0.3f;
+  a.m_empty = 1500;
+  a.m_max = 2500;
+  a.m_fuel_tot = 300;
+  a.num_tanks = 1;
+  a.tank_rat[0] = 1;
+  a.Vne = 160;
+  for (int g = 52; g <= 54; g++) {
+    a.gear_leglen[g] = 3;
+    a.gear_tirrad[g] = 0.7f;
+    a.Yarm[g] = -2;
+  }
+  a.Zarm[53] = a.Zarm[54] = 9;
+  a.Xarm[53] = -4;
+  a.Xarm[54] = 4;
+
   for (int part = 0; part < ACF_PARTS; part++) {
     int S = f_body_s_DIM(0, part, 0), N = f_body_r_DIM(part, 0);
     if (S > 0 && N > 2) round_body(a, part, S, N);
