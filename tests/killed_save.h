@@ -100,7 +100,8 @@ inline killed_save run_killed_in_save(const std::vector<std::string>& argv,
 // The exit status, or -1 when it had not ended `limit_s` seconds later (it
 // is then killed) or never got going.
 inline int run_until_sigterm(const std::vector<std::string>& argv, const std::filesystem::path& out,
-                             const std::filesystem::path& ready, int settle_s, int limit_s = 60)
+                             const std::filesystem::path& ready, int settle_s, int limit_s = 60,
+                             int signals = 1)
 {
   const pid_t pid = spawn_to(argv, out, false);
   int st = 0;
@@ -113,6 +114,11 @@ inline int run_until_sigterm(const std::vector<std::string>& argv, const std::fi
   if (going) {
     sleep((unsigned)settle_s);
     kill(pid, SIGTERM);
+    // Repeats 10 ms apart, as an ender of a process group may send them.
+    for (int k = 1; k < signals; k++) {
+      usleep(10000);
+      kill(pid, SIGTERM);
+    }
     for (int i = 0; i < limit_s * 100; i++) {
       if (waitpid(pid, &st, WNOHANG) == pid) return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
       usleep(10000);
