@@ -36,13 +36,7 @@ TEST(WidgetProgram, ADialogOverTheFlightTakesClicksAndKeysAndCloses)
 {
   const fs::path d = scratch("widget_program");
   const fs::path data = d / "data";
-  make_data_folder(data);
-  use_world_database(data, AV_TEST_FIXTURES "world_db");
-  keep_only_aircraft(data, kDefault);
-  const fs::path plugins = data / "Resources" / "plugins";
-  fs::remove(plugins);
-  fs::create_directories(plugins);
-  fs::copy_file(AV_AVLM_LIBRARY, plugins / "AVLM.so");
+  const fs::path plugins = plugin_program_folder(data, kDefault);
   fs::copy_file(AV_AVWIDGETS_LIBRARY, plugins / "AVWidgets.so");
   fs::copy_file(fs::path(AV_SAMPLE_PLUGINS) / "dialog.avp", plugins / "dialog.avp");
   {
@@ -112,13 +106,7 @@ TEST(WidgetProgram, HalfAPluginAndHalfTheWidgetLibraryAreNamedAndTheFlightGoesOn
 {
   const fs::path d = scratch("half_libraries");
   const fs::path data = d / "data";
-  make_data_folder(data);
-  use_world_database(data, AV_TEST_FIXTURES "world_db");
-  keep_only_aircraft(data, kDefault);
-  const fs::path plugins = data / "Resources" / "plugins";
-  fs::remove(plugins);
-  fs::create_directories(plugins);
-  fs::copy_file(AV_AVLM_LIBRARY, plugins / "AVLM.so");
+  const fs::path plugins = plugin_program_folder(data, kDefault);
   fs::copy_file(fs::path(AV_SAMPLE_PLUGINS) / "recorder.avp", plugins / "recorder.avp");
   auto half = [](const fs::path& from, const fs::path& to) {
     const std::string b = slurp(from);
