@@ -318,7 +318,21 @@ static void gather_events()
 static volatile sig_atomic_t terminate_signalled;
 static int terminate_delivered;
 
-static void on_terminate(int) { terminate_signalled = 1; }
+// Every SIGTERM is caught, the first and its repeats alike (a process
+// group's ender may send several within milliseconds): the program ends its
+// own way once, keeping what a recovery copy keeps, and the repeats change
+// nothing.  From the first on, an interrupt or a hang-up is ignored as well,
+// so no signal that follows cuts the ending short; SIGKILL still ends it.
+static void on_terminate(int)
+{
+  terminate_signalled = 1;
+  struct sigaction ign;
+  memset(&ign, 0, sizeof ign);
+  ign.sa_handler = SIG_IGN;
+  sigemptyset(&ign.sa_mask);
+  sigaction(SIGINT, &ign, nullptr);
+  sigaction(SIGHUP, &ign, nullptr);
+}
 
 void plat_catch_terminate()
 {
@@ -326,7 +340,7 @@ void plat_catch_terminate()
   memset(&sa, 0, sizeof sa);
   sa.sa_handler = on_terminate;
   sigemptyset(&sa.sa_mask);
-  sa.sa_flags = SA_RESETHAND;   // a second SIGTERM is not caught
+  sa.sa_flags = SA_RESTART;
   sigaction(SIGTERM, &sa, nullptr);
   terminate_signalled = 0;
   terminate_delivered = 0;

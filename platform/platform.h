@@ -176,9 +176,9 @@ void plat_restore_display_mode();
 // Takes the next waiting message (remove mode).  Window-system events are
 // gathered first.  Returns 0 when none is waiting.
 int plat_peek_message(plat_msg* m);
-// From now on a SIGTERM comes as one PLAT_MSG_TERMINATE; a second one ends
-// the process at once.  Installed before the window system starts, which
-// then leaves the signal alone.
+// From now on a SIGTERM comes as one PLAT_MSG_TERMINATE, however many are
+// sent; after the first, SIGINT and SIGHUP are ignored too.  Installed
+// before the window system starts, which then leaves the signal alone.
 void plat_catch_terminate();
 // Puts a message at the end of the queue (the socket's data notice, tests).
 void plat_post_message(const plat_msg& m);

@@ -141,7 +141,14 @@ static bool has_extension(const std::string& name)
 
 static void load_file(const std::string& path)
 {
-  void* module = plat_load_library(path, 0, nullptr);
+  std::string why;
+  int fault = PLAT_LIB_WHOLE;
+  void* module = plat_load_library(path, 0, &why, &fault);
+  if (!module && fault == PLAT_LIB_DAMAGED) {
+    // A library cut short or otherwise damaged: named, skipped like the rest.
+    avlm_log("Failed: ", path.c_str(), (".  (This file is a damaged DLL: " + why + ".)\n").c_str());
+    return;
+  }
   if (!module) {
     avlm_log("Failed: ", path.c_str(),
              ".  (This file is not a DLL or could not be loaded due to another missing DLL.)\n");

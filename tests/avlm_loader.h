@@ -13,6 +13,7 @@
 
 #include "AVLM.h"
 #include "plat_library.h"
+#include "test_support.h"
 
 namespace avlm_test {
 
@@ -67,6 +68,21 @@ inline void install(const fs::path& d, const std::string& sample, const std::str
   const fs::path from = sample == "notes" ? fs::path(AV_SAMPLE_NOTES)
                                           : fs::path(AV_SAMPLE_PLUGINS) / (sample + ".avp");
   fs::copy_file(from, d / "app" / "Resources" / "plugins" / as);
+}
+
+// A program folder `data` on the default data with the fixture world
+// database and only the `aircraft` given, whose plugins folder holds the
+// built manager alone; gives the plugins folder.
+inline fs::path plugin_program_folder(const fs::path& data, const char* aircraft)
+{
+  make_data_folder(data);
+  use_world_database(data, AV_TEST_FIXTURES "world_db");
+  keep_only_aircraft(data, aircraft);
+  const fs::path plugins = data / "Resources" / "plugins";
+  fs::remove(plugins);
+  fs::create_directories(plugins);
+  fs::copy_file(AV_AVLM_LIBRARY, plugins / "AVLM.so");
+  return plugins;
 }
 
 inline std::vector<std::string> lines(const fs::path& p)

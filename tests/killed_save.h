@@ -124,9 +124,11 @@ inline long last_scripted_frame(const std::vector<std::string>& argv)
 // AV_TEST_FRAME_COUNT.  `ready` (a report the program opens once it runs)
 // must show too.  The exit status, or -1 when it never got there or had not
 // ended `limit_s` seconds after SIGTERM (it is then killed).  `limit_s`
-// bounds each wait, a limit on a hang only.
+// bounds each wait, a limit on a hang only.  `signals` SIGTERMs are sent,
+// 10 ms apart.
 inline int run_until_sigterm(const std::vector<std::string>& argv, const std::filesystem::path& out,
-                             const std::filesystem::path& ready, int settle_frames, int limit_s = 240)
+                             const std::filesystem::path& ready, int settle_frames, int limit_s = 240,
+                             int signals = 1)
 {
   const std::filesystem::path count = out.string() + ".frames";
   std::error_code ec;
@@ -144,6 +146,11 @@ inline int run_until_sigterm(const std::vector<std::string>& argv, const std::fi
   }
   if (going) {
     kill(pid, SIGTERM);
+    // Repeats 10 ms apart, as an ender of a process group may send them.
+    for (int k = 1; k < signals; k++) {
+      usleep(10000);
+      kill(pid, SIGTERM);
+    }
     for (int i = 0; i < limit_s * 100; i++) {
       if (waitpid(pid, &st, WNOHANG) == pid) return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
       usleep(10000);

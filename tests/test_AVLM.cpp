@@ -5,6 +5,8 @@
 // and the manager's utilities.
 #include <gtest/gtest.h>
 
+#include <elf.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -336,6 +338,70 @@ TEST_F(Manager, VersionsAndPathsComeFromTheSimulatorAndTheManager)
   EXPECT_EQ(out[AVLM_PATH_CHARS], '#');
   AVLM_ENTRY(AVLMDebugString)("one line\n");
   EXPECT_EQ(Host::log, "one line\n");
+}
+
+// A library file is checked before the loader maps it: whole, it passes;
+// not a library of this machine, it is not one; cut anywhere its headers
+// reach, whether its section table is there or not, it is damaged.  (The
+// loader maps a cut file's segments and faults on the missing pages.)
+TEST(LibraryCheck, OnlyAWholeLibraryOfThisMachineReachesTheLoader)
+{
+  const fs::path d = scratch("library_check");
+  const std::string whole = slurp(AV_AVLM_LIBRARY);
+  ASSERT_GT(whole.size(), 4096u);
+  Elf64_Ehdr h;
+  memcpy(&h, whole.data(), sizeof h);
+  // The end of the last segment the loader maps from the file.
+  uint64_t segments_end = 0;
+  for (int k = 0; k < h.e_phnum; k++) {
+    Elf64_Phdr ph;
+    memcpy(&ph, whole.data() + h.e_phoff + k * sizeof ph, sizeof ph);
+    if (ph.p_type == PT_LOAD) segments_end = std::max<uint64_t>(segments_end, ph.p_offset + ph.p_filesz);
+  }
+  ASSERT_GT(segments_end, 64u);
+  auto without_sections = [&](size_t size) {
+    std::string s = whole.substr(0, size);
+    Elf64_Ehdr e = h;
+    e.e_shoff = 0, e.e_shnum = 0, e.e_shstrndx = 0;
+    memcpy(&s[0], &e, sizeof e);
+    return s;
+  };
+  auto other_machine = [&] {
+    std::string s = whole;
+    Elf64_Ehdr e = h;
+    e.e_machine = e.e_machine == EM_AARCH64 ? EM_X86_64 : EM_AARCH64;
+    memcpy(&s[0], &e, sizeof e);
+    return s;
+  };
+  const struct {
+    const char* name;
+    std::string bytes;
+    int want;
+    const char* why;
+  } cases[] = {
+      {"whole", whole, PLAT_LIB_WHOLE, ""},
+      {"no section table", without_sections(whole.size()), PLAT_LIB_WHOLE, ""},
+      {"half", whole.substr(0, whole.size() / 2), PLAT_LIB_DAMAGED, "past its end"},
+      {"one byte short", whole.substr(0, whole.size() - 1), PLAT_LIB_DAMAGED, "past its end"},
+      {"header only", whole.substr(0, sizeof(Elf64_Ehdr)), PLAT_LIB_DAMAGED, "program headers"},
+      {"last segment cut", without_sections((size_t)segments_end - 1), PLAT_LIB_DAMAGED, "a segment"},
+      {"another machine", other_machine(), PLAT_LIB_NOT_ONE, "another kind of machine"},
+      {"a text", "These are notes.\n", PLAT_LIB_NOT_ONE, "not a shared library"},
+      {"empty", "", PLAT_LIB_NOT_ONE, "not a shared library"},
+  };
+  for (const auto& c : cases) {
+    const fs::path f = d / (std::string(c.name) + ".so");
+    spit(f, c.bytes);
+    std::string why;
+    EXPECT_EQ(plat_library_fault(f.string(), &why), c.want) << c.name << ": " << why;
+    EXPECT_NE(why.find(c.why), std::string::npos) << c.name << ": " << why;
+    int fault = -1;
+    void* lib = plat_load_library(f.string(), 0, &why, &fault);
+    EXPECT_EQ(lib != nullptr, c.want == PLAT_LIB_WHOLE) << c.name;
+    if (c.want != PLAT_LIB_WHOLE) EXPECT_EQ(fault, c.want) << c.name;
+  }
+  EXPECT_EQ(plat_library_fault((d / "missing.so").string(), nullptr), PLAT_LIB_NOT_ONE);
+  fs::remove_all(d);
 }
 
 } // namespace

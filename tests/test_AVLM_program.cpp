@@ -28,13 +28,7 @@ TEST(ManagerProgram, ARecorderPluginSeesTheWholeRun)
 {
   const fs::path d = scratch("program");
   const fs::path data = d / "data";
-  make_data_folder(data);
-  use_world_database(data, AV_TEST_FIXTURES "world_db");
-  keep_only_aircraft(data, kDefault);
-  const fs::path plugins = data / "Resources" / "plugins";
-  fs::remove(plugins);
-  fs::create_directories(plugins);
-  fs::copy_file(AV_AVLM_LIBRARY, plugins / "AVLM.so");
+  const fs::path plugins = plugin_program_folder(data, kDefault);
   fs::copy_file(fs::path(AV_SAMPLE_PLUGINS) / "recorder.avp", plugins / "recorder.avp");
 
   const fs::path prefs = d / "prefs";
@@ -83,13 +77,7 @@ TEST(ManagerProgram, APluginWindowDrawsAndTakesTheKeyboard)
 {
   const fs::path d = scratch("program_panes");
   const fs::path data = d / "data";
-  make_data_folder(data);
-  use_world_database(data, AV_TEST_FIXTURES "world_db");
-  keep_only_aircraft(data, kDefault);
-  const fs::path plugins = data / "Resources" / "plugins";
-  fs::remove(plugins);
-  fs::create_directories(plugins);
-  fs::copy_file(AV_AVLM_LIBRARY, plugins / "AVLM.so");
+  const fs::path plugins = plugin_program_folder(data, kDefault);
   fs::copy_file(fs::path(AV_SAMPLE_PLUGINS) / "panes.avp", plugins / "panes.avp");
   {
     std::ofstream script(d / "events.txt");
@@ -148,13 +136,7 @@ TEST(ManagerProgram, APluginFliesSlotOneRoundACircleAndNothingElseMovesIt)
 {
   const fs::path d = scratch("program_circler");
   const fs::path data = d / "data";
-  make_data_folder(data);
-  use_world_database(data, AV_TEST_FIXTURES "world_db");
-  keep_only_aircraft(data, kDefault);
-  const fs::path plugins = data / "Resources" / "plugins";
-  fs::remove(plugins);
-  fs::create_directories(plugins);
-  fs::copy_file(AV_AVLM_LIBRARY, plugins / "AVLM.so");
+  const fs::path plugins = plugin_program_folder(data, kDefault);
   fs::copy_file(fs::path(AV_SAMPLE_PLUGINS) / "circler.avp", plugins / "circler.avp");
   const fs::path prefs = d / "prefs";
   const std::string cmd = "'" AV_AEROVANT_EXE "' --data '" + data.string() + "' --prefs '" +
@@ -208,13 +190,7 @@ TEST(ManagerProgram, APluginReadsAndWritesThePublishedRowsDuringAFlight)
 {
   const fs::path d = scratch("program_worldrefs");
   const fs::path data = d / "data";
-  make_data_folder(data);
-  use_world_database(data, AV_TEST_FIXTURES "world_db");
-  keep_only_aircraft(data, kDefault);
-  const fs::path plugins = data / "Resources" / "plugins";
-  fs::remove(plugins);
-  fs::create_directories(plugins);
-  fs::copy_file(AV_AVLM_LIBRARY, plugins / "AVLM.so");
+  const fs::path plugins = plugin_program_folder(data, kDefault);
   fs::copy_file(fs::path(AV_SAMPLE_PLUGINS) / "worldrefs.avp", plugins / "worldrefs.avp");
   const fs::path prefs = d / "prefs";
   const std::string cmd = "'" AV_AEROVANT_EXE "' --data '" + data.string() + "' --prefs '" +

@@ -36,13 +36,7 @@ TEST(WidgetProgram, ADialogOverTheFlightTakesClicksAndKeysAndCloses)
 {
   const fs::path d = scratch("widget_program");
   const fs::path data = d / "data";
-  make_data_folder(data);
-  use_world_database(data, AV_TEST_FIXTURES "world_db");
-  keep_only_aircraft(data, kDefault);
-  const fs::path plugins = data / "Resources" / "plugins";
-  fs::remove(plugins);
-  fs::create_directories(plugins);
-  fs::copy_file(AV_AVLM_LIBRARY, plugins / "AVLM.so");
+  const fs::path plugins = plugin_program_folder(data, kDefault);
   fs::copy_file(AV_AVWIDGETS_LIBRARY, plugins / "AVWidgets.so");
   fs::copy_file(fs::path(AV_SAMPLE_PLUGINS) / "dialog.avp", plugins / "dialog.avp");
   {
@@ -103,4 +97,40 @@ TEST(WidgetProgram, ADialogOverTheFlightTakesClicksAndKeysAndCloses)
   fs::remove_all(d);
 }
 
-} // namespace
+
+// A plugin and the widget library each cut to half their size (a copy that
+// stopped midway): checked before the loader maps them, each is named in
+// "Error.out" and skipped, and the program starts, flies its frames with the
+// whole plugin beside them and quits with 0.
+TEST(WidgetProgram, HalfAPluginAndHalfTheWidgetLibraryAreNamedAndTheFlightGoesOn)
+{
+  const fs::path d = scratch("half_libraries");
+  const fs::path data = d / "data";
+  const fs::path plugins = plugin_program_folder(data, kDefault);
+  fs::copy_file(fs::path(AV_SAMPLE_PLUGINS) / "recorder.avp", plugins / "recorder.avp");
+  auto half = [](const fs::path& from, const fs::path& to) {
+    const std::string b = slurp(from);
+    spit(to, b.substr(0, b.size() / 2));
+  };
+  half(fs::path(AV_SAMPLE_PLUGINS) / "datarefs.avp", plugins / "datarefs.avp");
+  half(AV_AVWIDGETS_LIBRARY, plugins / "AVWidgets.so");
+
+  const fs::path prefs = d / "prefs";
+  const std::string cmd = "'" AV_AEROVANT_EXE "' --data '" + data.string() + "' --prefs '" + prefs.string() +
+                          "' --frames 30 --fixed-dt 0.02 >'" + (d / "out.txt").string() + "' 2>&1 </dev/null";
+  const int rc = system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(rc)) << slurp(d / "out.txt");
+  EXPECT_EQ(WEXITSTATUS(rc), 0);
+  const std::string err = slurp(data / "Error.out");
+  EXPECT_NE(err.find("Failed: " + (plugins / "datarefs.avp").string() + ".  (This file is a damaged DLL: "),
+            std::string::npos) << err;
+  EXPECT_NE(err.find("The widget library \"" + (plugins / "AVWidgets.so").string() + "\" could not be loaded: "),
+            std::string::npos) << err;
+  EXPECT_NE(err.find("past its end"), std::string::npos) << err;
+  EXPECT_NE(err.find("Loaded: " + (plugins / "recorder.avp").string() + ".\n"), std::string::npos) << err;
+  const std::vector<std::string> told = lines(prefs / "recorder.avp.txt");
+  EXPECT_NE(std::find(told.begin(), told.end(), "stop 1"), told.end()) << "the whole plugin ran to the end";
+  fs::remove_all(d);
+}
+
+}  // namespace

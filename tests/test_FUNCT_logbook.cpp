@@ -370,26 +370,41 @@ TEST_F(Files, DamagedPlansAreRefusedAndThePlanStays)
   float nanv = NAN;
   int32_t nan_bits;
   memcpy(&nan_bits, &nanv, 4);
-  const std::string cases[] = {
-      good.substr(0, good.size() - 1),          // one byte short
-      good.substr(0, 5 + 8 + 400 + 70),         // cut inside the identifiers
-      good + "x",                               // something after the plan
-      with_int(5, 100),                         // next waypoint past the table
-      with_int(9, -1),                          // shown waypoint before it
-      with_int(5 + 17208 - 800, nan_bits),      // latitude not a number
-      with_int(1, 2),                           // version 2
-      std::string(""),
+  // Types at 13, database indices at 15413, four bytes a waypoint.
+  const struct {
+    std::string bytes;
+    const char* says;
+  } cases[] = {
+      {good.substr(0, good.size() - 1), "It ends before the whole plan is read."},   // one byte short
+      {good.substr(0, 5 + 8 + 400 + 70), "It ends before the whole plan is read."},  // cut inside the identifiers
+      {good + "x", "Something follows the plan in the file."},
+      {with_int(5, 100), "Its next or shown waypoint is outside the plan's 100."},
+      {with_int(9, -1), "Its next or shown waypoint is outside the plan's 100."},
+      {with_int(5 + 17208 - 800, nan_bits), "A waypoint's position is not a number."},
+      {with_int(13 + 4 * 1, 7), "A waypoint's type or its database index is out of range."},    // no type 7
+      {with_int(13 + 4 * 2, -3), "A waypoint's type or its database index is out of range."},
+      {with_int(15413, 22000), "A waypoint's type or its database index is out of range."},     // past the airports
+      {with_int(15413 + 4 * 1, -2), "A waypoint's type or its database index is out of range."},
+      {with_int(15413 + 4 * 50, 1 << 30), "A waypoint's type or its database index is out of range."},
+      {with_int(1, 2), "It cannot be opened as a version-3 plan."},                              // version 2
+      {std::string(""), "It cannot be opened as a version-3 plan."},
   };
   three_waypoints();
   const navstruct before = nav;
-  for (const std::string& c : cases) {
-    fs::remove(dir / "bad.fms");
-    put(dir / "bad.fms", c);
-    snprintf(path, sizeof path, "%s/bad.fms", dir.string().c_str());
-    EXPECT_EQ(fms_plan_file(998, path), 0) << c.size();
-    EXPECT_EQ(0, memcmp(&nav, &before, sizeof nav)) << c.size();
+  int k = 0;
+  for (const auto& c : cases) {
+    const std::string name = "bad" + std::to_string(k++) + ".fms";
+    put(dir / name, c.bytes);
+    snprintf(path, sizeof path, "%s/%s", dir.string().c_str(), name.c_str());
+    const size_t said_before = alerts().size();
+    EXPECT_EQ(fms_plan_file(998, path), 0) << name;
+    EXPECT_EQ(0, memcmp(&nav, &before, sizeof nav)) << name;
+    // The alert names the file and what is wrong with it.
+    const std::string said = alerts().substr(said_before);
+    EXPECT_NE(said.find("I could not deal with this flight plan file!"), std::string::npos) << name;
+    EXPECT_NE(said.find((dir / name).string()), std::string::npos) << name << ": " << said;
+    EXPECT_NE(said.find(c.says), std::string::npos) << name << ": " << said;
   }
-  EXPECT_NE(alerts().find("I could not deal with this flight plan file!"), std::string::npos);
 }
 
 }  // namespace

@@ -31,6 +31,41 @@ TEST(Inline, WrapIsOneStep)
   EXPECT_FLOAT_EQ(fltwrap(-190, -180, 180), 170);
 }
 
+// The folds of any angle: every float, however far out or not a number at
+// all, comes back inside its range after a fixed amount of work (a fold that
+// stepped a turn at a time would never return from 1e30 or infinity), and
+// an angle of a few turns lands where whole turns take it.
+TEST(Inline, AngleFoldsTakeAnyFloatIntoRangeAtOnce)
+{
+  const float huge = std::numeric_limits<float>::max(), inf = std::numeric_limits<float>::infinity();
+  const double any[] = {NAN, inf, -inf, 1e30, -1e30, huge, -huge, 1e10, -1e10, 3.4e7, -1e-30, 0, 180, -180, 360};
+  for (double v : any) {
+    const float a = wrap180_any(v), b = wrap360_any(v), c = wrap360_below_any(v);
+    const double p = fold_angle(v, -M_PI, M_PI);
+    EXPECT_TRUE(a >= -180 && a <= 180) << v << " " << a;
+    EXPECT_TRUE(b >= 0 && b <= 360) << v << " " << b;
+    EXPECT_TRUE(c >= 0 && c < 360) << v << " " << c;
+    EXPECT_TRUE(p >= -M_PI && p <= M_PI) << v << " " << p;
+  }
+  EXPECT_EQ(wrap180_any(NAN), 0);
+  EXPECT_EQ(wrap360_any(-inf), 0);
+  struct { double v, w180, w360; } turns[] = {
+    {190, -170, 190}, {-190, 170, 170}, {725, 5, 5}, {-725, -5, 355},
+    {3 * 360 + 90.5, 90.5, 90.5}, {-1e6, 80, 80}, {45, 45, 45}, {-45, -45, 315},
+  };
+  for (auto t : turns) {
+    EXPECT_NEAR(wrap180_any(t.v), t.w180, 1e-4) << t.v;
+    EXPECT_NEAR(wrap360_any(t.v), t.w360, 1e-4) << t.v;
+  }
+  // Values already in range come back exactly, ends included.
+  EXPECT_EQ(wrap180_any(180), 180);
+  EXPECT_EQ(wrap180_any(-180), -180);
+  EXPECT_EQ(wrap360_any(360), 360);
+  EXPECT_EQ(wrap360_below_any(360), 0);
+  EXPECT_EQ(wrap360_below_any(-1e-9), 0);
+  EXPECT_NEAR(fold_angle(3 * M_PI + 0.5, -M_PI, M_PI), -M_PI + 0.5, 1e-9);
+}
+
 TEST(Inline, RangeIsInclusiveTest)
 {
   EXPECT_EQ(intrange(5, 5, 5), 1);

@@ -439,6 +439,54 @@ TEST_F(Fail, BelowTheSurfaceOnlyOpenWaterIsSurvived)
   env.over_carr = env.over_frig = env.over_obs = 0;
 }
 
+// Contact past what the gear takes is a crash with its line in "Error.out":
+// level flight into a hillside meets it across the slope as hard as a fall
+// onto flat ground, and an aircraft whose centre went under the ground gear
+// up (no wheel touching) has crashed too; a wheel on a gentle slope at the
+// same speed has not.
+TEST_F(Fail, AFastContactAcrossTheSlopeOrGearUpUnderTheGroundIsACrashWithItsLine)
+{
+  struct Case { const char* name; float rise_north; float vz, vy; int wheel; float above; bool crash; } cases[] = {
+      {"into a hillside", 0.5f, -150, 0, 1, 0.5f, true},
+      {"along a gentle slope", 0.02f, -150, 0, 1, 0.5f, false},
+      {"down a hillside", -0.5f, -150, 0, 1, 0.5f, false},
+      {"gear up, under the ground", 0.02f, -150, 0, 0, -2.0f, true},
+      {"gear up, above the ground", 0.02f, -150, -40, 0, 3.0f, false},
+  };
+  for (const Case& c : cases) {
+    reset();
+    // Ground rising `rise_north` metres per metre to the north (-z).
+    terrain_fake::slope_h0 = 300, terrain_fake::slope_dx = 0, terrain_fake::slope_dz = -c.rise_north;
+    terrain_override = {terrain_fake::sloped, dry};
+    flit_struct& f = flt[0];
+    f.x = f.z = 0;
+    f.vx = 0, f.vy = c.vy, f.vz = c.vz;
+    f.v = std::fabs(c.vz);
+    f.onground_any = c.wheel;
+    env.local_y_cg = 300;
+    f.y = 300 + c.above;
+    mnw.elapsed_time = 50;
+    const size_t before = alerts().size();
+    update_crash();
+    EXPECT_EQ(f.vz == 0.0f, c.crash) << c.name;
+    const std::string said = alerts().substr(before);
+    EXPECT_EQ(said.find("The aircraft crashed at 50.0 s: it met the ground at ") != std::string::npos, c.crash)
+        << c.name << ": " << said;
+  }
+  // Across a slope of 1 in 2 at 150 m/s: 67.1 m/s into it, 13,205 ft/min.
+  reset();
+  terrain_fake::slope_h0 = 300, terrain_fake::slope_dx = 0, terrain_fake::slope_dz = -0.5f;
+  terrain_override = {terrain_fake::sloped, dry};
+  flt[0].vz = -150, flt[0].v = 150, flt[0].onground_any = 1, flt[0].y = 300.5f;
+  env.local_y_cg = 300;
+  mnw.elapsed_time = 60;
+  const size_t before = alerts().size();
+  update_crash();
+  EXPECT_NE(alerts().substr(before).find("at 13205 ft/min into it and 292 kt, past what its gear takes"),
+            std::string::npos)
+      << alerts().substr(before);
+}
+
 TEST_F(Fail, NoCrashInTheAirOrWhenTheNetworkPlacesTheAircraft)
 {
   terrain_override = {nullptr, dry};

@@ -170,6 +170,23 @@ TEST_F(Menus, MissingMenuFileIsFatal)
               "Cannot open file!");
 }
 
+// A program's own menu file cut at the end of a menu reads as menus, but
+// without its Quit the program would have no way to quit: refused, named.
+// The program's whole file with its Quit reads as before.
+TEST_F(Menus, AProgramsMenusWithoutItsQuitAreRefusedNamingTheFile)
+{
+  MACIBM_program = PROG_WXDESK;
+  snprintf(men_path, KL_STR, "%s/menus_cut/Resources/menus/", AV_TEST_FIXTURES);
+  EXPECT_EXIT(MACIBM_read_menus("Wxdesk.txt"), ::testing::ExitedWithCode(1),
+              "The menu file is damaged:(.|\n)*menus_cut/Resources/menus/english/Wxdesk.txt(.|\n)*It holds no Quit command");
+  snprintf(men_path, KL_STR, "%sResources/menus/", AV_DATA_DIR);
+  MACIBM_read_menus("Wxdesk.txt");
+  bool quit = false;
+  for (int m = 0; m < MENU_MAX; m++)
+    for (int i = 0; i < ITEM_MAX; i++) quit = quit || mnw.item_code[m][i] == 102;
+  EXPECT_TRUE(quit);
+}
+
 TEST_F(Menus, TitlesOpenSwitchAndClose)
 {
   click_at(20, 760);

@@ -815,7 +815,7 @@ TEST_F(Airwright, ASaveKilledMidwayKeepsTheFileAndTheNextStartRemovesItsTemporar
   EXPECT_TRUE(save_temporaries({x.parent_path()}).empty());
 }
 
-// Told to end by the system (SIGTERM) with the aircraft changed, nobody
+// Told to end by the system (SIGTERM, twice 10 ms apart) with the aircraft changed, nobody
 // answers the save question: the changes go to "x (recovered).acf" beside
 // the file, which stays as it was, and a line in "Error.out" says where; a
 // changed weapon never saved goes to "Untitled (recovered).wpn" in the
@@ -838,7 +838,7 @@ TEST_F(Airwright, SigtermKeepsTheChangesInARecoveryCopyBesideTheFile)
   fs::remove(data / "Error.out");
   EXPECT_EQ(run_until_sigterm({AV_AIRWRIGHT_EXE, "--data", data.string(), "--prefs", prefs.string(), "--fixed-dt",
                                "0.02", "--frames", "1000000", "--events", (d / "script.txt").string()},
-                              d / "out.txt", data / "Error.out", 8),
+                              d / "out.txt", data / "Error.out", 8, 240, 2),
             0) << slurp(d / "out.txt");
   EXPECT_EQ(slurp(x), before) << "the file left as it was";
   const std::string kept = slurp(copy);

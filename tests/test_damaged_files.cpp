@@ -115,10 +115,10 @@ static void make_own(const fs::path& data, const fs::path& rel)
 // The table
 // ---------------------------------------------------------------------------
 
-enum Damage { EMPTY, HALF, NOISE, ZEROED, FLIPPED, HEADER_THEN_NOISE, APPENDED, LONG_LINE, THREE_BYTES, MISSING };
+enum Damage { EMPTY, HALF, NOISE, ZEROED, FLIPPED, HEADER_THEN_NOISE, APPENDED, LONG_LINE, THREE_BYTES, MISSING, FOLDER };
 static const char* const kDamageNames[] = {"empty",    "half",      "noise",       "zeroed",
                                            "flipped",  "header_then_noise", "appended", "long_line",
-                                           "three_bytes", "missing"};
+                                           "three_bytes", "missing", "folder"};
 
 // Damage done to a sound file's bytes; the noise is a fixed sequence.
 static std::string damage(const std::string& sound, Damage d)
@@ -147,6 +147,7 @@ static std::string damage(const std::string& sound, Damage d)
     }
     case THREE_BYTES: return s.substr(0, 3);
     case MISSING: return s;   // the case removes the file
+    case FOLDER: return s;    // the case puts a folder in the file's place
   }
   return s;
 }
@@ -186,6 +187,7 @@ static void use_setting(const fs::path& data, const fs::path& prefs, Setting s)
 static const char* kKeys = "Resources/keys/Aerovant.txt";
 static const char* kMenus = "Resources/menus/english/Aerovant.txt";
 static const char* kNeighbourTile = "Resources/Earth nav data/+30-120/+34-119.env";
+static const char* kCustomTile = "Custom Scenery/Valley Package/Earth nav data/+30-120/+34-119.env";
 static const char* kAirliner = "Aircraft/Heavy Metal/Airliner 400/Airliner-400.acf";
 static const char* kAirfoil = "Airfoils/Supercritical 12 (transonic).afl";
 static const char* kTexts = "Resources/text/english/Aerovant.txt";
@@ -229,11 +231,18 @@ TEST_P(DamagedFile, IsNamedAndRefusedOrReplaced)
       EXPECT_EQ(count_of(sound_run.errors, target.string()), 0) << sound_run.errors;
     }
   }
+  // A custom scenery package holds its own copy of a default tile.
+  if (rel.rfind("Custom Scenery/", 0) == 0 && !fs::exists(target)) {
+    make_own(data, rel);
+    fs::create_directories(target.parent_path());
+    fs::copy_file(data / kNeighbourTile, target);
+  }
   const std::string sound = slurp(target);
   ASSERT_GT(sound.size(), 10u);
   if (pref) fs::remove(target);
   else make_own(data, rel);   // the built tree's copy stays as it was
   if (c.damage == MISSING) fs::remove(target);
+  else if (c.damage == FOLDER) fs::remove(target), fs::create_directories(target / "inside");
   else spit(target, damage(sound, c.damage));
 
   const SimRun r = run_sim(data, prefs, d / "out");
@@ -273,13 +282,19 @@ static std::vector<Case> all_cases()
   for (Damage d : {EMPTY, HALF, NOISE, ZEROED, FLIPPED}) v.push_back({kMenus, d, 1});
   v.push_back({"Resources/Earth nav data/apt.dat", LONG_LINE, 1});
   // A tile away from the start is sea, one cut short too.
-  for (Damage d : {EMPTY, HALF, NOISE, ZEROED, APPENDED})
+  for (Damage d : {EMPTY, HALF, NOISE, ZEROED, APPENDED, FOLDER})
     v.push_back({kNeighbourTile, d, 0, "is damaged: it is not read, and its square is sea"});
+  // The same tile in a custom scenery package: the default one stands in.
+  for (Damage d : {EMPTY, HALF, NOISE, ZEROED, FLIPPED, APPENDED, FOLDER})
+    v.push_back({kCustomTile, d, 0, "is damaged: it is not read, and \""});
   // The fighter's weapons: the station gets none.
   for (Damage d : {EMPTY, HALF, NOISE, ZEROED, FLIPPED, MISSING})
     v.push_back({kCannon, d, 0, "so I will not load it", FIGHTER});
   // A texture spec file: its texture gets no objects.
-  for (Damage d : {EMPTY, NOISE, ZEROED}) v.push_back({kSpec, d, 0, "its texture gets no objects", DEFAULTS});
+  for (Damage d : {EMPTY, NOISE, ZEROED, FOLDER}) v.push_back({kSpec, d, 0, "its texture gets no objects", DEFAULTS});
+  // The widget library beside the plugin manager: plugins go without it.
+  for (Damage d : {HALF, EMPTY, NOISE})
+    v.push_back({"Resources/plugins/AVWidgets.so", d, 0, "plugins that draw widgets will not find them"});
   // A texture that is not there is a plain stand-in; one that is there but
   // damaged has nothing to stand in for it.
   v.push_back({kInterface, MISSING, 0, "plain blocks stand in for the menu bar and buttons"});

@@ -204,7 +204,7 @@ TEST_F(TerrasmithEditProgram, ASaveKilledMidwayKeepsTheTileAndTheNextStartRemove
   EXPECT_TRUE(save_temporaries({tile.parent_path()}).empty());
 }
 
-// Told to end by the system (SIGTERM) with the tile changed, nobody answers
+// Told to end by the system (SIGTERM, twice 10 ms apart) with the tile changed, nobody answers
 // the save question: the changes go to "+33-119 (recovered).env" beside
 // the tile, which stays as it was, and a line in "Error.out" says where.
 TEST_F(TerrasmithEditProgram, SigtermKeepsTheChangesInARecoveryCopyBesideTheTile)
@@ -223,7 +223,7 @@ TEST_F(TerrasmithEditProgram, SigtermKeepsTheChangesInARecoveryCopyBesideTheTile
   fs::remove(data / "Error.out");
   EXPECT_EQ(run_until_sigterm({AV_TERRASMITH_EXE, "--data", data.string(), "--prefs", prefs.string(), "--fixed-dt",
                                "0.02", "--frames", "1000000", "--events", (d / "script.txt").string()},
-                              d / "out.txt", data / "Error.out", 8),
+                              d / "out.txt", data / "Error.out", 8, 240, 2),
             0) << slurp(d / "out.txt");
   EXPECT_EQ(slurp(tile), before.bytes) << "the tile left as it was";
   const fs::path copy = tile.parent_path() / "+33-119 (recovered).env";

@@ -390,7 +390,7 @@ TEST_F(WingshaperProgram, ASaveKilledMidwayKeepsTheFileAndTheNextStartRemovesIts
   EXPECT_TRUE(save_temporaries({g.parent_path()}).empty());
 }
 
-// Told to end by the system (SIGTERM) with the airfoil changed, nobody
+// Told to end by the system (SIGTERM, twice 10 ms apart) with the airfoil changed, nobody
 // answers the save question: the changes go to "g (recovered).afl" beside
 // the file, which stays as it was, and a line in "Error.out" says where.
 TEST_F(WingshaperProgram, SigtermKeepsTheChangesInARecoveryCopyBesideTheFile)
@@ -403,7 +403,7 @@ TEST_F(WingshaperProgram, SigtermKeepsTheChangesInARecoveryCopyBesideTheFile)
   fs::remove(data / "Error.out");
   EXPECT_EQ(run_until_sigterm({AV_WINGSHAPER_EXE, "--data", data.string(), "--prefs", prefs.string(), "--fixed-dt",
                                "0.02", "--frames", "1000000", "--events", (d / "script.txt").string()},
-                              d / "out.txt", data / "Error.out", 8),
+                              d / "out.txt", data / "Error.out", 8, 240, 2),
             0) << slurp(d / "out.txt");
   EXPECT_EQ(slurp(g), before) << "the file left as it was";
   const std::vector<std::string> kept = lines_of(slurp(copy));

@@ -64,21 +64,35 @@ inline float wrap360_below(float d)
   if (d >= 360) d -= 360;
   return d;
 }
-// Any finite angle, however many turns away, worked in double; a value that
-// is not finite, which no number of turns brings into range, reads 0.
-inline float wrap180_any(double d)
+// Any angle, however many turns away, folded into lo..hi (hi - lo one turn,
+// degrees or radians alike) in a fixed number of steps: a value already
+// inside comes back unchanged, one outside by its remainder of whole turns,
+// so a huge value costs no more than a small one.  A value that is not
+// finite, which no number of turns brings into range, reads 0.
+inline double fold_angle(double a, double lo, double hi)
 {
-  if (!std::isfinite(d)) return 0;
-  while (d > 180) d -= 360;
-  while (d < -180) d += 360;
-  return (float)d;
+  if (!std::isfinite(a)) return 0;
+  if (a >= lo && a <= hi) return a;
+  const double turn = hi - lo;
+  double r = std::fmod(a - lo, turn);   // within one turn either side of lo
+  if (r < 0) r += turn;
+  if (!(r <= turn)) r = 0;
+  return lo + r;
 }
-inline float wrap360_any(double d)
+// The same into lo <= result < hi: hi itself, or a value that rounds to it,
+// reads lo.
+inline double fold_angle_below(double a, double lo, double hi)
 {
-  if (!std::isfinite(d)) return 0;
-  while (d < 0) d += 360;
-  while (d > 360) d -= 360;
-  return (float)d;
+  const double r = fold_angle(a, lo, hi);
+  return r >= hi ? lo : r;
+}
+inline float wrap180_any(double d) { return (float)fold_angle(d, -180, 180); }
+inline float wrap360_any(double d) { return (float)fold_angle(d, 0, 360); }
+// 0 <= result < 360 in float, where a value just below 360 may round up.
+inline float wrap360_below_any(double d)
+{
+  const float r = (float)fold_angle_below(d, 0, 360);
+  return r >= 360 ? 0 : r;
 }
 
 // The square root that keeps the sign of its argument, in float.

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 #include <string>
 
 #include "INLINE.h"
@@ -314,6 +315,19 @@ void MACIBM_read_menus(const char* file)
       if (inf_at_end()) refuse(cut);
     }
     if (inf_at_end()) break;
+  }
+  // A program's own menus always hold its Quit: a file cut at the end of a
+  // menu, or one that lost it otherwise, would leave no way to quit.
+  static const struct { const char* file; int quit; } kQuit[] = {
+      {"Aerovant.txt", 108}, {"Airwright.txt", 105}, {"Terrasmith.txt", 104},
+      {"Wingshaper.txt", 107}, {"Wxdesk.txt", 102},
+  };
+  for (const auto& q : kQuit) {
+    if (strcasecmp(file, q.file) != 0) continue;
+    bool found = false;
+    for (int m = 0; m < MENU_MAX && !found; m++)
+      for (int i = 0; i < ITEM_MAX && !found; i++) found = mnw.item_code[m][i] == q.quit && mnw.item_name[m][i][0];
+    if (!found) refuse("It holds no Quit command: the file was cut short or changed.");
   }
   inf_close();
 }

@@ -201,12 +201,7 @@ void engine_message(int a, int v)
 // Radio, autopilot and instrument knobs
 // ---------------------------------------------------------------------------
 
-float wrap360(float x)
-{
-  while (x < 0) x += 360;
-  while (x >= 360) x -= 360;
-  return x;
-}
+float wrap360(float x) { return wrap360_below_any(x); }
 
 // Rounded to a multiple of 100, halves away from zero.
 float hundreds(float x) { return 100.0f * (float)intround(x / 100.0f); }

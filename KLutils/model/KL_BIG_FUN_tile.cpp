@@ -215,10 +215,11 @@ static int try_versions(const char* base, const char* name, char* path)
     if (inf_open(path, 19, v, 0)) return v;
   }
   inf_close();
-  // A file there that no version opens is damaged, not missing.
+  // A file there that no version opens is damaged, not missing; so is a
+  // folder standing in a tile's place.
   if (!tile_damaged_path[0]) {
     const std::string native = plat_resolve_case(plat_native_path(path));
-    if (plat_is_file(native)) snprintf(tile_damaged_path, KL_STR, "%s", native.c_str());
+    if (plat_is_file(native) || plat_is_folder(native)) snprintf(tile_damaged_path, KL_STR, "%s", native.c_str());
   }
   return 0;
 }

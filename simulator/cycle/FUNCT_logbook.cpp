@@ -15,6 +15,8 @@
 #include "FUNCT_record.h"
 #include "KL_FILE.h"
 #include "KL_TYPES.h"
+#include "KL_TYPES_nav.h"
+#include "KL_TYPES_world.h"
 #include "Kl_MNW.h"
 #include "platform.h"
 
@@ -346,7 +348,27 @@ struct fms_plan {
 };
 fms_plan plan_in;
 
-void plan_alert() { MACIBM_alert(0, "I could not deal with this flight plan file!", "", "", "", 15); }
+// The alert names the file and what is wrong with it; the plan in use stays.
+void plan_alert(const char* path, const char* why)
+{
+  MACIBM_alert(0, "I could not deal with this flight plan file!", path, why,
+               "The flight plan in use stays as it was.", 15);
+}
+
+// The entries of the world database a waypoint of each type may name; -1
+// is a waypoint not found in it.
+bool index_fits(int type, int index)
+{
+  switch (type) {
+    case WPT_NONE:
+    case WPT_LATLON: return index >= -1 && index < FIX_WRL_CAP;
+    case WPT_AIRPORT: return index >= -1 && index < APT_WRL_CAP;
+    case WPT_NDB:
+    case WPT_VOR: return index >= -1 && index < NAV_WRL_CAP;
+    case WPT_FIX: return index >= -1 && index < FIX_WRL_CAP;
+    default: return false;
+  }
+}
 
 // One 4-byte field read whole, in the file's byte order.
 bool read4(void* v)
@@ -372,32 +394,39 @@ bool read_text(char* field, int length)
   return true;
 }
 
-bool read_plan()
+// nullptr when the plan was read whole and every value fits, else what is
+// wrong with it.
+const char* read_plan()
 {
   memset(&plan_in, 0, sizeof plan_in);
   fms_plan& p = plan_in;
-  if (!read4(&p.next) || !read4(&p.disp)) return false;
+  const char* const cut = "It ends before the whole plan is read.";
+  if (!read4(&p.next) || !read4(&p.disp)) return cut;
   for (int& v : p.type)
-    if (!read4(&v)) return false;
+    if (!read4(&v)) return cut;
   for (auto& t : p.idstr)
-    if (!read_text(t, 150)) return false;
+    if (!read_text(t, 150)) return cut;
   for (int& v : p.index)
-    if (!read4(&v)) return false;
+    if (!read4(&v)) return cut;
   for (auto& t : p.altstr)
-    if (!read_text(t, 6)) return false;
+    if (!read_text(t, 6)) return cut;
   for (float& v : p.lat)
-    if (!read4(&v)) return false;
+    if (!read4(&v)) return cut;
   for (float& v : p.lon)
-    if (!read4(&v)) return false;
+    if (!read4(&v)) return cut;
   // Nothing may follow the plan, and every value must be one the
-  // instrument can use: waypoints 0..99, real coordinates on the sphere.
-  if (inf[inf_slot()].peek() >= 0) return false;
-  if (p.next < 0 || p.next >= FMS_ENTRIES || p.disp < 0 || p.disp >= FMS_ENTRIES) return false;
+  // instrument can use: waypoints 0..99 of the known types, indices inside
+  // the database, real coordinates on the sphere.
+  if (inf[inf_slot()].peek() >= 0) return "Something follows the plan in the file.";
+  if (p.next < 0 || p.next >= FMS_ENTRIES || p.disp < 0 || p.disp >= FMS_ENTRIES)
+    return "Its next or shown waypoint is outside the plan's 100.";
   for (int i = 0; i < FMS_ENTRIES; i++) {
-    if (!std::isfinite(p.lat[i]) || !std::isfinite(p.lon[i])) return false;
-    if (fabsf(p.lat[i]) > 90.0f || fabsf(p.lon[i]) > 360.0f) return false;
+    if (!index_fits(p.type[i], p.index[i]))
+      return "A waypoint's type or its database index is out of range.";
+    if (!std::isfinite(p.lat[i]) || !std::isfinite(p.lon[i])) return "A waypoint's position is not a number.";
+    if (fabsf(p.lat[i]) > 90.0f || fabsf(p.lon[i]) > 360.0f) return "A waypoint lies outside the globe.";
   }
-  return true;
+  return nullptr;
 }
 
 void write_plan()
@@ -424,12 +453,12 @@ int fms_plan_file(int code, char* path)
   if (code != 998) return 0;
   const int keep_use = inf_use;
   inf_use = 0;
-  int ok = inf_open(path, 7, 3, 0);
-  if (ok) ok = read_plan();
+  const int opened = inf_open(path, 7, 3, 0);
+  const char* why = opened ? read_plan() : "It cannot be opened as a version-3 plan.";
   inf_close();
   inf_use = keep_use;
-  if (!ok) {
-    plan_alert();
+  if (why) {
+    plan_alert(path, why);
     return 0;
   }
   const fms_plan& p = plan_in;

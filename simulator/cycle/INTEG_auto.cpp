@@ -6,6 +6,7 @@
 
 #include "INITGEN.h"
 #include "INLINE.h"
+#include "GENWRLD.h"
 #include "INTEG.h"
 #include "KL_FILE.h"
 #include "KL_MATH_FUN.h"
@@ -27,6 +28,35 @@ inline float stall_kts() { return pln[0].est_Vs * con.msctokts; }
 // Restarts on the start runway; the fuel and failure checks run again from
 // the new flight's state.
 void restart() { init_flt_0(208, 201); }
+
+// The highest ground (ft) under the path the aircraft flies in the next
+// `kAheadSeconds`, along its track and along the heading it is turning to,
+// every `kAheadStep` metres: the altitude to hold clears the mountains it
+// is about to meet, not only the ground under it now.
+constexpr float kAheadSeconds = 90, kAheadStep = 250, kAheadLeast = 5000;   // s, m, m
+float ground_ahead_ft(const flit_struct& f, float ground_ft)
+{
+  const double vh = std::sqrt((double)f.vx * f.vx + (double)f.vz * f.vz);
+  const float reach = fmaxf(kAheadLeast, (float)vh * kAheadSeconds);
+  const double psi_sel = nav.hd_sel * con.degtorad, psi_now = f.psi * con.degtorad;
+  // Unit directions in the local frame: x east, z south.
+  const double dirs[3][2] = {
+      {vh > 1 ? f.vx / vh : std::sin(psi_now), vh > 1 ? f.vz / vh : -std::cos(psi_now)},
+      {std::sin(psi_sel), -std::cos(psi_sel)},
+      {std::sin(psi_now), -std::cos(psi_now)},
+  };
+  float top = ground_ft;
+  float vx, vy, vz;
+  for (const auto& d : dirs) {
+    int i = f.i, j = f.j;
+    for (float s = kAheadStep; s <= reach; s += kAheadStep) {
+      const float h = find_local_y(f.x + (float)(d[0] * s), f.z + (float)(d[1] * s), &vx, &vy, &vz, &i, &j, 0,
+                                   "computer pilot ahead");
+      if (std::isfinite(h)) top = fmaxf(top, h * con.mtrstoft);
+    }
+  }
+  return top;
+}
 }  // namespace
 
 void fullsim1_auto_reset()
@@ -85,9 +115,15 @@ void fullsim1_computer_pilot()
       set.al_hold = ground_ft + 2000 + rand15() * 3000.0f / 32767;
       time_alt_change = now + 30 + rand15() * 90.0f / 32767;
     }
-    set.al_hold = fmaxf(set.al_hold, ground_ft + 3000);
+    const float ahead_ft = ground_ahead_ft(f, ground_ft);
+    set.al_hold = fmaxf(set.al_hold, ahead_ft + 3000);
     if (f.v_ind > a.Vno) ai_thro_01 *= 1 - 0.1f * prd;
     if (f.v_ind < a.Vno) ai_thro_01 *= 1 + 0.1f * prd;
+    // Below the altitude it holds, under the speed it flies at, the pilot
+    // gives full power at once: a throttle run down in a fast descent
+    // would take minutes to come back while the aircraft sinks toward the
+    // ground ahead.
+    if (f.v_ind < a.Vno && f.h_ind < (set.al_hold - 300) * con.fttomtrs) ai_thro_01 = 1;
     ai_thro_01 = fltlim(ai_thro_01, 0, 1);
     set.vv_hold = 0.25f * f.v * con.ktstomsc * con.msctofpm;
     if (f.y_agl > 50 && f.h_ind < set.al_hold * con.fttomtrs && f.v_ind < 2 * stall_kts() &&

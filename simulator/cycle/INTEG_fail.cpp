@@ -6,6 +6,8 @@
 // altitude, 5 on the failure key, 6 failed.  The random pass runs once a
 // second so the chances do not depend on the frame rate.
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <thread>
@@ -165,6 +167,22 @@ void crash_texts()
   if (f.over_vfe) MACIBM_alert(0, "You extended the flaps above Vfe.", limit_tail, "", "", 15);
 }
 
+// The aircraft's speed into the surface under it (m/s, positive inward),
+// along the surface's normal found from four heights a few metres apart.
+float speed_into_ground(const flit_struct& f)
+{
+  constexpr float d = 4;   // m
+  int i = f.i, j = f.j;
+  float vx, vy, vz;
+  auto at = [&](float x, float z) { return find_local_y(x, z, &vx, &vy, &vz, &i, &j, 0, "crash slope"); };
+  const float e = at(f.x + d, f.z), w = at(f.x - d, f.z), s = at(f.x, f.z + d), n = at(f.x, f.z - d);
+  double nx = -(e - w) / (2 * d), ny = 1, nz = -(s - n) / (2 * d);
+  const double len = std::sqrt(nx * nx + ny * ny + nz * nz);
+  if (!std::isfinite(len) || len <= 0) return -f.vy;
+  nx /= len, ny /= len, nz /= len;
+  return (float)-(f.vx * nx + f.vy * ny + f.vz * nz);
+}
+
 void crash_and_restart()
 {
   AVPEventHook(2, mnw.elapsed_time, 0, 0, 0);
@@ -249,19 +267,38 @@ void update_frame_guard()
 void update_crash()
 {
   flit_struct& f = flt[0];
-  if (resetting || loc_from_net(0) || !f.onground_any) return;
+  if (resetting || loc_from_net(0)) return;
+  const bool open_water =
+      poly_is_wet(f.i, f.j) && !env.over_carr && !env.over_frig && !env.over_obs;
+  // The centre of gravity under the surface: no gear holds the aircraft
+  // there, whether a wheel touches or the aircraft went in gear up.
+  const bool under = f.y < env.local_y_cg && !open_water;
+  if (!f.onground_any && !under) return;
   if (!vy_crash_set) {
     vy_crash = mnw.quorvane ? -7.5f : -15.0f;
     vy_crash_set = true;
   }
-  const bool open_water =
-      poly_is_wet(f.i, f.j) && !env.over_carr && !env.over_frig && !env.over_obs;
-  const bool crashed = f.vy < vy_crash || (f.y < env.local_y_cg && !open_water);
+  // The speed into the ground is taken across the surface, so a level
+  // flight into a slope meets it as hard as a sink onto flat ground does.
+  const float into = f.onground_any ? speed_into_ground(f) : 0;
+  const bool crashed = f.vy < vy_crash || into > -vy_crash || under;
   if (!crashed) return;
+  // One line for each crash: what met the ground and how fast.
+  auto say = [&](const char* then) {
+    if (!xer) return;
+    fprintf(xer, "The aircraft crashed at %.1f s: it met the ground at %.0f ft/min into it and %.0f kt, %s; %s.\n",
+            mnw.elapsed_time, fmaxf(-f.vy, into) * con.msctofpm, f.v * con.msctokts,
+            under ? "its centre below the surface" : "past what its gear takes", then);
+    fflush(xer);
+  };
   if (!set.reset_on_crash) {
-    if (mnw.elapsed_time > msc.crash_damp_timeout) msc.crash_damp_timeout = mnw.elapsed_time + 1;
+    if (mnw.elapsed_time > msc.crash_damp_timeout) {
+      say("it is stopped where it is");
+      msc.crash_damp_timeout = mnw.elapsed_time + 1;
+    }
     f.vx = f.vy = f.vz = 0;
     return;
   }
+  say("the flight starts again on the runway");
   crash_and_restart();
 }

@@ -64,9 +64,7 @@ int handle_float_point(int part, int i, int j, float x, float y, float z)
   float track = atan2f(wvx, -wvz) * con.radtodeg;
   if (track < 0) track += 360;
   if (track > 360) track -= 360;
-  float err = f.psi - track;
-  while (err < -180) err += 360;
-  while (err > 180) err -= 360;
+  const float err = wrap180_any((double)f.psi - track);
   const float V = sqrtf(wvx * wvx + wvy * wvy + wvz * wvz);
 
   // 5, 6. The patch: its width across the section, its step to the next

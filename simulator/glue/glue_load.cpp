@@ -95,7 +95,12 @@ int AVPInitializePlugins(const char* app_path)
   // Loaded into the process for the plugins to find; whether it loads does
   // not matter to the simulator.
   const std::string widgets = folder + "AVWidgets.so";
-  if (exists(widgets)) widgetDLL = plat_load_library(widgets, 1, nullptr);
+  if (exists(widgets)) {
+    widgetDLL = plat_load_library(widgets, 1, &why);
+    if (!widgetDLL)
+      plugin_error("The widget library \"" + widgets + "\" could not be loaded: " + why +
+                   "; plugins that draw widgets will not find them.");
+  }
 
   // An unattended run never waits on the manager's message box.
   if (auto unattended = reinterpret_cast<AVLMSetUnattended_f>(

@@ -22,6 +22,7 @@
 #include "KL_SOUND.h"
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
+#include "NET_check.h"
 #include "NET_custom.h"
 
 plan_struct net_plan_rcv;
@@ -57,6 +58,13 @@ struct frame_view {
 bool is(const frame_view& f, const char* label) { return !memcmp(f.label, label, 4); }
 
 void drop(const frame_view& f, const char* why) { net_refuse(f.label, f.from, why, 0); }
+
+// The numbers of a frame checked (NET_check): a fault drops the frame.
+bool numbers_fit(const frame_view& f, const char* fault)
+{
+  if (fault) drop(f, fault);
+  return !fault;
+}
 
 // The bad-frame report, written whether or not the trace is on.
 void bad_frame_report(const char* b, int n)
@@ -258,6 +266,7 @@ void on_stat(const frame_view& f)
     drop(f, "its planet is neither 0 nor 1");
     return;
   }
+  if (!numbers_fit(f, net_stat_fault(net_stat_rcv))) return;
   for (auto& lp : net_stat_rcv.lcl_path) {
     if (!field_ends(lp, 150)) {
       drop(f, "an aircraft path runs past the end of its field");
@@ -308,6 +317,7 @@ void on_snap(const frame_view& f)
     drop(f, "its aircraft slot is out of range");
     return;
   }
+  if (!numbers_fit(f, net_snap_fault(net_snap_rcv))) return;
   int p = f.index;
   // A copy sharing this copy's sky sends every aircraft it flies, its own
   // as index 0: that one flies here as the aircraft of its slot.  Its
@@ -331,12 +341,17 @@ void on_fix(const frame_view& f)
     drop(f, "its fix index is out of range");
     return;
   }
+  if (!numbers_fit(f, net_fix_fault(net_fix__rcv))) return;
   fix_[n] = net_fix__rcv;
 }
 
 void on_nlag(const frame_view& f)
 {
   if (!take(f, &net_nlag_rcv)) return;
+  if (!std::isfinite(net_nlag_rcv.elapsed_time)) {
+    drop(f, "its running time is not finite");
+    return;
+  }
   if (!field_ends(net_nlag_rcv.ip_add, 16)) {
     drop(f, "its address text runs past the end of its field");
     return;
@@ -353,7 +368,7 @@ void on_nlag(const frame_view& f)
 void on_ata1(const frame_view& f)
 {
   ata1_struct r;
-  if (!take(f, &r)) return;
+  if (!take(f, &r) || !numbers_fit(f, net_ata1_fault(r))) return;
   if (!field_ends(r.ip_add, 16)) {
     drop(f, "its address text runs past the end of its field");
     return;
@@ -408,6 +423,7 @@ void on_data(const frame_view& f)
     drop(f, "it carries too many data records");
     return;
   }
+  if (!numbers_fit(f, net_data_fault(f.p, count))) return;
   for (int r = 0; r < count; r++) data_apply(f.p + kDataRecordBytes * r);
 }
 
@@ -513,6 +529,7 @@ void map_placement(const frame_view& f)
     drop(f, "a placement field is not a number");
     return;
   }
+  if (!numbers_fit(f, net_placement_fault(lat / 10000.0 - 500, lon / 10000.0 - 500, psi))) return;
   set.cus_v = (float)v;
   set.cus_alt = below ? -(float)alt : (float)alt;
   set.cus_psi = (float)psi;
@@ -650,12 +667,15 @@ void act(const frame_view& f)
   else if (is(f, "SNAP")) on_snap(f);
   else if (is(f, "PLAN")) on_plan(f);
   else if (is(f, "NEED")) {
-    if (take(f, &net_need_rcv)) handle_NEED(0);
+    if (take(f, &net_need_rcv) && numbers_fit(f, net_need_fault(net_need_rcv))) handle_NEED(0);
   } else if (is(f, "TEXT")) {
-    if (take(f, &net_text_rcv)) handle_TEXT(0);
+    if (take(f, &net_text_rcv) && numbers_fit(f, net_text_fault(net_text_rcv))) handle_TEXT(0);
   } else if (is(f, "FIX_")) on_fix(f);
   else if (is(f, "ATA1")) on_ata1(f);
-  else if (is(f, "ATA3")) take(f, &net_ata3_rcv);
+  else if (is(f, "ATA3")) {
+    ata3_struct r;
+    if (take(f, &r) && numbers_fit(f, net_ata3_fault(r))) net_ata3_rcv = r;
+  }
   else if (is(f, "FIRE")) on_fire(f);
   else if (is(f, "NLAG")) on_nlag(f);
   else if (is(f, "MESS")) {

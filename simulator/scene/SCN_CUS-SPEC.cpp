@@ -182,7 +182,7 @@ void grab_tex_specs(char* path, int index)
     inf_close();
     // A texture without a spec file is usual and has no objects; one whose
     // file is there but no spec file is named.
-    if (inf_is_there(path) && xer) {
+    if ((inf_is_there(path) || plat_is_folder(plat_resolve_case(plat_native_path(path)))) && xer) {
       fprintf(xer,
               "The texture spec file \"%s\" is damaged (it is empty, unreadable or no texture spec file): it is "
               "not read, and its texture gets no objects, trees, lights, cars or roads.\n",

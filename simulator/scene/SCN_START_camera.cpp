@@ -26,24 +26,9 @@ void APPLICATION_handlemenu(int code);
 // circ_the_rad from frame to frame.
 static float circle_dist, freeview_psi_rad, freeview_the_rad;
 
-static float wrap_deg180(float a)
-{
-  while (a > 180) a -= 360;
-  while (a < -180) a += 360;
-  return a;
-}
-static float wrap_deg360(float a)
-{
-  while (a >= 360) a -= 360;
-  while (a < 0) a += 360;
-  return a;
-}
-static float wrap_pi(float a)
-{
-  while (a > con.pi) a -= 2 * con.pi;
-  while (a < -con.pi) a += 2 * con.pi;
-  return a;
-}
+static float wrap_deg180(float a) { return wrap180_any(a); }
+static float wrap_deg360(float a) { return wrap360_below_any(a); }
+static float wrap_pi(float a) { return (float)fold_angle(a, -con.pi, con.pi); }
 
 // The planet index, or the fatal alert for one the camera cannot place.
 static int camera_planet()

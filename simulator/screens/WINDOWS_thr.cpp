@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "EVENT.h"
+#include "INLINE.h"
 #include "KL_BTN.h"
 #include "KL_EDIT.h"
 #include "KL_GRAPH.h"
@@ -24,12 +25,7 @@ const float pi = 3.14159265f;
 // Camera pitch and heading (radians) and distance ratio, and their rates.
 float the = 0.3f, psi = 0, dis = 1, v_the = 0, v_psi = 0, v_dis = 0;
 
-float wrap_pi(float a)
-{
-  while (a > pi) a -= 2 * pi;
-  while (a < -pi) a += 2 * pi;
-  return a;
-}
+float wrap_pi(float a) { return (float)fold_angle(a, -pi, pi); }
 
 float between(float v, float a, float b)
 {

@@ -42,13 +42,9 @@ void weapon_preview()
   if (settled && mnw.elapsed_time > next_time) {
     const float sign = (rand15() % 2) ? 1.0f : -1.0f;
     if (rand15() % 2) {
-      targ_psi += 180 * sign;
-      while (targ_psi > 360) targ_psi -= 360;
-      while (targ_psi < 0) targ_psi += 360;
+      targ_psi = wrap360_any(targ_psi + 180 * sign);
     } else {
-      targ_phi += 90 * sign;
-      while (targ_phi > 180) targ_phi -= 360;
-      while (targ_phi < -180) targ_phi += 360;
+      targ_phi = wrap180_any(targ_phi + 90 * sign);
     }
   }
   if (!settled) next_time = mnw.elapsed_time + 1;

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "FUNCT_local.h"
+#include "INLINE.h"
 #include "KL_BTN.h"
 #include "KL_EDIT.h"
 #include "KL_FILE.h"
@@ -24,12 +25,6 @@ namespace {
 bool angles_set = false;
 float lon_angle = 0, lat_angle = 0;   // the globe's turn about its axis and its tilt, degrees
 
-float wrap180(float a)
-{
-  while (a > 180) a -= 360;
-  while (a < -180) a += 360;
-  return a;
-}
 float clampf(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 long round_away(double v) { return v < 0 ? -(long)(-v + 0.5) : (long)(v + 0.5); }
 
@@ -341,7 +336,7 @@ const float* path_point(int i)
 
 void world_pointer(float mx, float my, float* lat, float* lon)
 {
-  *lon = wrap180(clampf(mx * 180 / mnw.win_dx - 90, -90, 90) - lon_angle - 90);
+  *lon = wrap180_any(clampf(mx * 180 / mnw.win_dx - 90, -90, 90) - lon_angle - 90);
   *lat = clampf(lat_angle + clampf(my * 180 / (mnw.win_dy - 20) - 90, -90, 90), -90, 90);
 }
 
@@ -455,8 +450,8 @@ void manage_wrl()
 
   // Turn toward the circling view.
   const float dt = mnw.prd;
-  lon_angle += wrap180(con.circ_psi_rad * con.radtodeg - lon_angle) * dt * 4;
-  lon_angle = wrap180(lon_angle);
+  lon_angle += wrap180_any(con.circ_psi_rad * con.radtodeg - lon_angle) * dt * 4;
+  lon_angle = wrap180_any(lon_angle);
   lat_angle += clampf(con.circ_the_rad * con.radtodeg - lat_angle, -90, 90) * dt * 4;
   lat_angle = clampf(lat_angle, -90, 90);
   glTranslatef(0, 0, -dist);

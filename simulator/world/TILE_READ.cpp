@@ -318,6 +318,18 @@ void read_quadrant(int lat, int lon, int ioff, int joff, int full)
     return_latlon_str_ENV(lat, lon, name);
     version = tile_open(lat, lon, 1, path);
     if (version) version = tile_open_whole(version, lat, lon, path);
+    if (!version && tile_damaged_path[0] && mnw.custom_scene_path[0]) {
+      // A custom package's tile cut short or damaged: the tile found
+      // without the packages stands in for it, as for one no version opens.
+      char damaged[KL_STR], packages[KL_STR];
+      snprintf(damaged, sizeof damaged, "%s", tile_damaged_path);
+      snprintf(packages, sizeof packages, "%s", cus_path);
+      cus_path[0] = 0;
+      version = tile_open(lat, lon, 1, path);
+      if (version) version = tile_open_whole(version, lat, lon, path);
+      snprintf(cus_path, KL_STR, "%s", packages);
+      snprintf(tile_damaged_path, KL_STR, "%s", damaged);
+    }
     const int a = msc.loc_apt_wrl;
     const char* apt = (a >= 0 && a <= apt_wrl_max) ? apt_name[a] : "";
     char line[KL_STR];
@@ -325,6 +337,17 @@ void read_quadrant(int lat, int lon, int ioff, int joff, int full)
     MACIBM_showinit(line);
   }
   const char* shown_path = path[0] ? path : "";
+  if (version && tile_damaged_path[0] && xer) {
+    // A damaged tile of a custom scenery package is passed over for the
+    // next one found, said once.
+    static char passed[KL_STR];
+    if (strcmp(passed, tile_damaged_path) != 0) {
+      fprintf(xer, "The scenery file \"%s\" is damaged: it is not read, and \"%s\" is shown in its place.\n",
+              tile_damaged_path, plat_resolve_case(plat_native_path(path)).c_str());
+      fflush(xer);
+      snprintf(passed, sizeof passed, "%s", tile_damaged_path);
+    }
+  }
   if (!version && tile_damaged_path[0]) {
     // The tile the flight starts on has nothing to stand in for it; one
     // further away is sea, said once.
