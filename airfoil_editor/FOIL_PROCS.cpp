@@ -228,12 +228,14 @@ int foil_write_checked(const char* path)
   char p[KL_STR];
   copy_str(p, path);
   // The finished temporary must read back as the airfoil meant before it
-  // takes the old file's place.
-  ouf_check_before_rename([](const char* temp) -> const char* {
-    return read_guarded(temp, kScratch) && same_as_written(kEdit, kScratch)
-               ? nullptr
-               : "the file written did not read back as the airfoil";
-  });
+  // takes the old file's place; the name keeps its case.
+  ouf_check_before_rename(
+      [](const char* temp) -> const char* {
+        return read_guarded(temp, kScratch) && same_as_written(kEdit, kScratch)
+                   ? nullptr
+                   : "the file written did not read back as the airfoil";
+      },
+      1);
   const int ok = write_foil(p, kEdit, 0, 0, 0);   // a failure is told by the writer
   ouf_check_before_rename(nullptr);                 // one the writer never reached
   if (!ok) return 0;

@@ -593,11 +593,15 @@ int inf_is_there(const char* path)
   return path && path[0] && plat_is_file(plat_resolve_case(plat_native_path(path))) ? 1 : 0;
 }
 
+static int ouf_keep_case_once;   // the next ouf_open keeps the name's case
+
 int ouf_open(char* path, int use, int version)
 {
   set_dir_chars(path);
   size_t len = strnlen(path, KL_STR);
-  if (len > 3)
+  const int keep_case = ouf_keep_case_once;
+  ouf_keep_case_once = 0;
+  if (len > 3 && !keep_case)
     for (size_t i = len - 3; i < len; i++) xchr_to_lower(&path[i]);
 
   if (ouf.is_open()) ouf.close();
@@ -628,7 +632,12 @@ int ouf_open(char* path, int use, int version)
 
 int ouf_close() { return ouf.close(); }
 
-void ouf_check_before_rename(save_check check) { ouf.check = std::move(check); }
+
+void ouf_check_before_rename(save_check check, int keep_case)
+{
+  ouf.check = std::move(check);
+  ouf_keep_case_once = keep_case;
+}
 
 void inf_close() { inf[inf_slot()].close(); }
 

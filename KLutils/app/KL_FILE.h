@@ -144,8 +144,10 @@ int inf_is_there(const char* path);
 // characters.  The caller ends the file with ouf_close().
 int ouf_open(char* path, int use, int version);
 int ouf_close();             // ouf.close(): 1 when the file is in place
-// The check the next ouf_close() runs on the finished temporary.
-void ouf_check_before_rename(save_check check);
+// The check the next ouf_close() runs on the finished temporary; with
+// keep_case the next ouf_open keeps the name's case.  A save that may end
+// before it opens its file calls it again with nothing after.
+void ouf_check_before_rename(save_check check, int keep_case = 0);
 void inf_close();            // closes slot inf_use
 
 // One field of a binary record: direction 7 reads from slot inf_use, 8
