@@ -225,40 +225,20 @@ int foil_read(const char* path)
 
 int foil_write_checked(const char* path)
 {
-  const std::string native = plat_native_path(path);
-  // The temporary's suffix is in small letters, since the writer lower-cases
-  // the last three characters of the name it is given.
-  std::string temp;
-  for (int tries = 0; tries < 100; tries++) {
-    char suffix[8];
-    for (int k = 0; k < 6; k++) suffix[k] = "abcdefghijklmnopqrstuvwxyz0123456789"[rand15() % 36];
-    suffix[6] = 0;
-    temp = native + "." + suffix;
-    struct stat st;
-    if (lstat(temp.c_str(), &st) != 0) break;
-  }
-  if (temp.size() >= KL_STR) {
-    MACIBM_alert(mnw.top_win, "I could not save this airfoil!", path, "The file name is too long.",
-                 "The file on disk is left as it was.", 15);
-    return 0;
-  }
-  char tp[KL_STR];
-  copy_str(tp, temp.c_str());
-  if (!write_foil(tp, kEdit, 0, 0, 0)) {   // the writer has said why
-    unlink(temp.c_str());
-    return 0;
-  }
-  int err = 0;
-  bool ok = read_guarded(temp.c_str(), kScratch) && same_as_written(kEdit, kScratch);
-  if (ok) hold_save_for_tests();
-  if (ok && rename(temp.c_str(), native.c_str()) != 0) ok = false, err = errno;
-  if (!ok) {
-    unlink(temp.c_str());
-    MACIBM_alert(mnw.top_win, "I could not save this airfoil!", path,
-                 err ? strerror(err) : "The file written did not read back as the airfoil.",
-                 "The file on disk is left as it was.", 15);
-    return 0;
-  }
+  char p[KL_STR];
+  copy_str(p, path);
+  // The finished temporary must read back as the airfoil meant before it
+  // takes the old file's place; the name keeps its case.
+  ouf_check_before_rename(
+      [](const char* temp) -> const char* {
+        return read_guarded(temp, kScratch) && same_as_written(kEdit, kScratch)
+                   ? nullptr
+                   : "the file written did not read back as the airfoil";
+      },
+      1);
+  const int ok = write_foil(p, kEdit, 0, 0, 0);   // a failure is told by the writer
+  ouf_check_before_rename(nullptr);                 // one the writer never reached
+  if (!ok) return 0;
   fset.foil_mod = 0;
   return 1;
 }

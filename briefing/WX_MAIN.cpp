@@ -316,33 +316,12 @@ int wx_write_briefing_file()
   // Always the program folder: the file dialogs move the current folder,
   // and the language folder holds a menu file of the same name.
   const std::string final_path = plat_native_path(std::string(app_path) + "Wxdesk.txt");
-  const std::string temp_path = final_path + ".tmp" + std::to_string((long)getpid());
   std::string text;
   for (const char* p : {wxd.para_intro, wxd.para_dep, wxd.para_enroute, wxd.para_dest}) {
     text += std::string(p, strnlen(p, WX_PARA - 1));
     text += "\n\n";
   }
-  bool ok = false;
-  int err = 0;
-  if (FILE* f = fopen(temp_path.c_str(), "wb")) {
-    ok = fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = (fflush(f) == 0) && ok;
-    if (!ok) err = errno;
-    ok = (fclose(f) == 0) && ok;
-    if (ok && rename(temp_path.c_str(), final_path.c_str()) != 0) {
-      err = errno;
-      ok = false;
-    }
-    if (!ok) remove(temp_path.c_str());
-  } else {
-    err = errno;
-  }
-  if (!ok) {
-    const std::string why = err ? strerror(err) : "the file could not be written whole";
-    MACIBM_alert(0, "I could not write the briefing file!", final_path.c_str(), why.c_str(),
-                 "Any earlier briefing file is left as it was.", 15);
-  }
-  return ok ? 1 : 0;
+  return save_bytes(final_path.c_str(), text.data(), text.size());   // a failure is told by the writer
 }
 
 void wx_handlemenu(int code)

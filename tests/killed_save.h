@@ -18,9 +18,8 @@
 
 #include "frame_count.h"
 
-// "NAME.EXT." and six letters or digits: what the savers' temporaries are
-// called; and a temporary of such a temporary, which a save that checks its
-// own temporary before the rename writes through the shared writer.
+// "NAME.EXT." and six letters or digits: what the checked writer's
+// temporaries are called.
 inline bool is_save_temporary_name(const std::string& n)
 {
   if (n.size() < 10 || n[n.size() - 7] != '.') return false;
@@ -28,8 +27,7 @@ inline bool is_save_temporary_name(const std::string& n)
     if (!isalnum((unsigned char)n[i])) return false;
   const std::string stem = n.substr(0, n.size() - 7);
   const size_t dot = stem.rfind('.');
-  if (dot != std::string::npos && dot > 0 && stem.size() - dot >= 3 && stem.size() - dot <= 5) return true;
-  return dot != std::string::npos && stem.size() - dot == 7 && is_save_temporary_name(stem);
+  return dot != std::string::npos && dot > 0 && stem.size() - dot >= 3 && stem.size() - dot <= 5;
 }
 
 inline std::vector<std::filesystem::path> save_temporaries(const std::vector<std::filesystem::path>& folders)

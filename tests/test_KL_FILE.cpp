@@ -607,9 +607,11 @@ TEST_F(Files, MissingFolderIsTheSaveAlert)
   xint_io(1, &inf_use, 8);                 // writes to the failed stream do nothing
   EXPECT_EQ(ouf_close(), 0);
   EXPECT_FALSE(fs::exists(dir / "no such folder"));
+  // The one line, then the alert's four: the file, and what was kept.
   EXPECT_EQ(error_out(),
+            "Could not save \"" + converted + "\" (No such file or directory): nothing is written in its place.\n"
             "I could not save the file! Could the directory that the file sits in be missing? Or flagged as READ-ONLY by the operating system? (Windows machines typically do this).\n" +
                 converted +
-                "\nCould the file be flagged as read-only? This happens in Windows if you copy it from a CD!\n"
+                "\nNothing is written in its place (No such file or directory).\n"
                 "Try putting this app in the background and then flag the file as NOT read-only, or creating the folder listed in the path above.\n");
 }

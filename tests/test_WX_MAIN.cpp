@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -463,12 +465,20 @@ TEST_F(Briefing, AFailedWriteIsAnAlertAndKeepsTheEarlierFile)
   wx_clear_state();
   snprintf(wxd.para_intro, sizeof wxd.para_intro, "Hello");
   snprintf(wxd.para_dest, sizeof wxd.para_dest, "Bye");
-  // The temporary's name taken by a folder: the write cannot start.
-  const fs::path blocker = folder / ("Wxdesk.txt.tmp" + std::to_string(getpid()));
-  fs::create_directories(blocker);
-  EXPECT_EQ(wx_write_briefing_file(), 0);
+  // A file-size limit below the briefing's size: the write cannot finish.
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit keep;
+  getrlimit(RLIMIT_FSIZE, &keep);
+  rlimit small = keep;
+  small.rlim_cur = 4;
+  setrlimit(RLIMIT_FSIZE, &small);
+  const int written = wx_write_briefing_file();
+  setrlimit(RLIMIT_FSIZE, &keep);
+  signal(SIGXFSZ, SIG_DFL);
+  EXPECT_EQ(written, 0);
   EXPECT_EQ(slurp(folder / "Wxdesk.txt"), "the earlier briefing\n\n");
-  fs::remove(blocker);
+  for (const auto& e : fs::directory_iterator(folder))   // no temporary left
+    EXPECT_EQ(e.path().filename().string(), "Wxdesk.txt");
   EXPECT_EQ(wx_write_briefing_file(), 1);
   EXPECT_EQ(slurp(folder / "Wxdesk.txt"), "Hello\n\n\n\n\n\nBye\n\n");
 

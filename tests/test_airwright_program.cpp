@@ -380,7 +380,7 @@ TEST_F(Airwright, ASaveThatCannotCompleteKeepsTheOldFile)
   const std::string script = key(5, 0x70) + click(10, l.file) + click(15, l.item_save);
   EXPECT_EQ(run(40, script, "trap '' XFSZ; ulimit -f 200; "), 0) << slurp(d / "out.txt");
   EXPECT_EQ(slurp(data / "Aircraft" / "k.acf"), old);
-  EXPECT_NE(slurp(data / "Error.out").find("I could not save this airplane!"), std::string::npos);
+  EXPECT_NE(slurp(data / "Error.out").find("I could not save the file!"), std::string::npos);
   for (const auto& e : fs::directory_iterator(data / "Aircraft"))
     EXPECT_EQ(e.path().filename().string(), "k.acf");
 }

@@ -16,8 +16,10 @@
 #include <set>
 #include <string>
 #include <strings.h>
+#include <vector>
 
 #include "INLINE.h"
+#include "KL_FILE.h"
 #include "KL_GRAPH.h"
 #include "Kl_MNW.h"
 #include "platform.h"
@@ -697,26 +699,21 @@ void OGL_make_bmp(char* name, int w, int h)
   put_le(head + 26, 1, 2);
   put_le(head + 28, 24, 2);
 
-  // Written beside the old file and renamed over it, so a failed write
-  // leaves the old one whole.
-  std::string target = plat_native_path(name);
-  std::string tmp = target + ".tmp";
-  FILE* f = fopen(tmp.c_str(), "wb");
-  if (!f) return;
-  bool ok = fwrite(head, 1, sizeof head, f) == sizeof head;
-  static unsigned char row[1024 * 3 + 4];
-  for (int r = 0; r < h && ok; r++) {
+  // Through the checked writer, so a failed write leaves the old file whole
+  // and is told.
+  static std::vector<unsigned char> file;
+  file.assign(head, head + sizeof head);
+  file.reserve(sizeof head + (size_t)h * row_bytes);
+  for (int r = 0; r < h; r++) {
     const unsigned char* src = scratch_array + (size_t)r * w * 3;
     for (int c = 0; c < w; c++) {
-      row[3 * c] = src[3 * c + 2];
-      row[3 * c + 1] = src[3 * c + 1];
-      row[3 * c + 2] = src[3 * c];
+      file.push_back(src[3 * c + 2]);
+      file.push_back(src[3 * c + 1]);
+      file.push_back(src[3 * c]);
     }
-    for (int p = 0; p < pad; p++) row[3 * w + p] = 0;
-    ok = fwrite(row, 1, row_bytes, f) == row_bytes;
+    for (int p = 0; p < pad; p++) file.push_back(0);
   }
-  if (fclose(f) != 0) ok = false;
-  if (!ok || rename(tmp.c_str(), target.c_str()) != 0) remove(tmp.c_str());
+  save_bytes(plat_native_path(name).c_str(), file.data(), file.size());
 }
 
 // The screenshot command may come from a menu or a key, which are handled

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <utility>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <ctime>
@@ -49,13 +50,24 @@ int inf_slot() { return (inf_use == 1) ? 1 : 0; }
   exit(1);   // the fatal alert does not return
 }
 
-// The save alert, for a file that could not be created or written whole.
-static void save_alert(const char* path)
+// The one way a failed save is told: the save alert, with the file and what
+// was kept, and one line in "Error.out" that says the same.
+void tell_save_failure(const char* native_path, const char* why)
 {
+  const char* path = native_path ? native_path : "";
+  if (!why || !why[0]) why = "the file could not be written whole";
+  struct stat st;
+  const bool old_there = stat(path, &st) == 0 && S_ISREG(st.st_mode);
+  const char* kept = old_there ? "the file there is left as it was" : "nothing is written in its place";
+  if (xer) {
+    fprintf(xer, "Could not save \"%s\" (%s): %s.\n", path, why, kept);
+    fflush(xer);
+  }
+  std::string line3 = std::string(old_there ? "The file there is left as it was" : "Nothing is written in its place") +
+                      " (" + why + ").";
   MACIBM_alert(0,
                "I could not save the file! Could the directory that the file sits in be missing? Or flagged as READ-ONLY by the operating system? (Windows machines typically do this).",
-               path,
-               "Could the file be flagged as read-only? This happens in Windows if you copy it from a CD!",
+               path, line3.c_str(),
                "Try putting this app in the background and then flag the file as NOT read-only, or creating the folder listed in the path above.",
                15);
 }
@@ -129,9 +141,12 @@ void xifstream::close()
 int xofstream::open_atomic(const char* native_path, int binary)
 {
   snprintf(final_path, sizeof final_path, "%s", native_path);
-  snprintf(temp_path, sizeof temp_path, "%s.XXXXXX", final_path);
-  int fd = mkostemp(temp_path, O_CLOEXEC);
+  open_error = 0;
+  int fd = snprintf(temp_path, sizeof temp_path, "%s.XXXXXX", final_path) < (int)sizeof temp_path
+               ? mkostemp(temp_path, O_CLOEXEC)
+               : (errno = ENAMETOOLONG, -1);
   if (fd < 0) {
+    open_error = errno;
     temp_path[0] = 0;
     setstate(std::ios::failbit);
     return 0;
@@ -156,6 +171,7 @@ int xofstream::open_atomic(const char* native_path, int binary)
   std::ofstream::open(temp_path, how);
   imbue(std::locale::classic());
   if (!is_open()) {
+    open_error = errno ? errno : EIO;
     unlink(temp_path);
     temp_path[0] = 0;
     release_temp_lock();
@@ -170,20 +186,18 @@ void xofstream::release_temp_lock()
   temp_lock = -1;
 }
 
-// A temporary of the writer above: "NAME.EXT." and six letters or digits;
-// or the temporary of a temporary, which a save that writes its own
-// temporary through this writer to check it before the rename leaves when
-// it is cut short in that writer.
-static int is_save_temporary(const std::string& name)
+// A temporary of the writer above: "NAME.EXT." (an extension of two to
+// four characters) and the six letters or digits of its unique suffix.
+int is_save_temporary(const char* name)
 {
-  const size_t n = name.size();
-  if (n < 10 || name[n - 7] != '.') return 0;
-  for (size_t i = n - 6; i < n; i++)
-    if (!isalnum((unsigned char)name[i])) return 0;
-  const std::string stem = name.substr(0, n - 7);
+  const std::string n = name ? name : "";
+  const size_t len = n.size();
+  if (len < 10 || n[len - 7] != '.') return 0;
+  for (size_t i = len - 6; i < len; i++)
+    if (!isalnum((unsigned char)n[i])) return 0;
+  const std::string stem = n.substr(0, len - 7);
   const size_t dot = stem.rfind('.');
-  if (dot != std::string::npos && dot > 0 && stem.size() - dot >= 3 && stem.size() - dot <= 5) return 1;
-  return dot != std::string::npos && stem.size() - dot == 7 && is_save_temporary(stem);
+  return dot != std::string::npos && dot > 0 && stem.size() - dot >= 3 && stem.size() - dot <= 5;
 }
 
 int remove_interrupted_saves(const char* folder)
@@ -197,7 +211,7 @@ int remove_interrupted_saves(const char* folder)
   const std::string dir = plat_resolve_case(plat_native_path(folder));
   int removed = 0;
   for (const std::string& name : plat_list_folder(dir)) {
-    if (!is_save_temporary(name)) continue;
+    if (!is_save_temporary(name.c_str())) continue;
     const std::string p = dir + (dir.empty() || dir.back() == '/' ? "" : "/") + name;
     struct stat st;
     // Only a file from before this run: this run's own saves are left be.
@@ -248,6 +262,38 @@ int remove_interrupted_saves_below(const char* folder, const char* sub)
   return removed;
 }
 
+// The folder (native) and the folders in it down to `depth` levels; a
+// symbolic link, which may lead anywhere, is not followed.
+static int remove_interrupted_saves_within(const std::string& dir, int depth)
+{
+  int removed = remove_interrupted_saves(plat_keep_native(dir).c_str());
+  if (depth <= 0) return removed;
+  for (const std::string& name : plat_list_folder(dir)) {
+    const std::string p = dir + (dir.back() == '/' ? "" : "/") + name;
+    struct stat st;
+    if (lstat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) removed += remove_interrupted_saves_within(p, depth - 1);
+  }
+  return removed;
+}
+
+int remove_interrupted_saves_at_start()
+{
+  int removed = remove_interrupted_saves(plat_keep_native(plat_settings_folder()).c_str());
+  for (const char* f : {app_path, sit_path, mov_path, log_path, fms_path, afl_path})
+    if (f[0]) removed += remove_interrupted_saves(f);
+  // Aircraft stand in folders of their kind and their own; weapons in
+  // folders of their kind.
+  const std::pair<const char*, int> trees[] = {{acf_path, 3}, {wpn_path, 2}};
+  for (const auto& [f, depth] : trees) {
+    const std::string dir = f[0] ? plat_resolve_case(plat_native_path(f)) : "";
+    if (!dir.empty() && plat_is_folder(dir)) removed += remove_interrupted_saves_within(dir, depth);
+  }
+  // The planets' databases, and their tiles one folder down.
+  for (const char* f : {ear_path, mar_path})
+    if (f[0]) removed += remove_interrupted_saves(f) + remove_interrupted_saves_below(f, "");
+  return removed;
+}
+
 int sync_folder_of(const char* native_path)
 {
   // The rename is an entry of the folder: until the folder is on the disk
@@ -280,28 +326,51 @@ void xofstream::abandon()
   if (is_open()) std::ofstream::close();
   if (temp_path[0]) unlink(temp_path);
   temp_path[0] = 0;
+  check = nullptr;
   release_temp_lock();
 }
 
 int xofstream::close()
 {
   if (!is_open()) return 0;
+  save_check run = std::move(check);
+  check = nullptr;
+  errno = 0;
   flush();
   bool ok = !fail();
   std::ofstream::close();
   if (fail()) ok = false;
+  int err = ok ? 0 : (errno ? errno : EIO);
+  const char* why = nullptr;
   // On the disk before it takes the old file's place.
-  if (ok && (temp_lock < 0 || fsync(temp_lock) != 0)) ok = false;
+  if (ok && (temp_lock < 0 || fsync(temp_lock) != 0)) ok = false, err = errno ? errno : EIO;
+  if (ok && run && (why = run(temp_path)) != nullptr) ok = false;
   if (ok) hold_save_for_tests();
-  if (ok && rename(temp_path, final_path) != 0) ok = false;
+  if (ok && rename(temp_path, final_path) != 0) ok = false, err = errno;
   if (ok) sync_folder_of(final_path);
-  if (!ok) {
-    unlink(temp_path);
-    save_alert(final_path);
-  }
+  if (!ok) unlink(temp_path);
   temp_path[0] = 0;
   release_temp_lock();
+  if (!ok) tell_save_failure(final_path, why ? why : strerror(err));
   return ok ? 1 : 0;
+}
+
+int save_bytes(const char* native_path, const void* bytes, size_t n, const save_check& check)
+{
+  xofstream out;
+  if (!out.open_atomic(native_path, 1)) {
+    tell_save_failure(native_path, strerror(out.open_error ? out.open_error : EIO));
+    return 0;
+  }
+  out.check = check;
+  out.write((const char*)bytes, (std::streamsize)n);
+  return out.close();
+}
+
+int set_aside_damaged(const char* native_path)
+{
+  const std::string aside = std::string(native_path) + ".damaged";
+  return rename(native_path, aside.c_str()) == 0 ? 1 : 0;
 }
 
 void xstream::open(const char* path)
@@ -524,11 +593,15 @@ int inf_is_there(const char* path)
   return path && path[0] && plat_is_file(plat_resolve_case(plat_native_path(path))) ? 1 : 0;
 }
 
+static int ouf_keep_case_once;   // the next ouf_open keeps the name's case
+
 int ouf_open(char* path, int use, int version)
 {
   set_dir_chars(path);
   size_t len = strnlen(path, KL_STR);
-  if (len > 3)
+  const int keep_case = ouf_keep_case_once;
+  ouf_keep_case_once = 0;
+  if (len > 3 && !keep_case)
     for (size_t i = len - 3; i < len; i++) xchr_to_lower(&path[i]);
 
   if (ouf.is_open()) ouf.close();
@@ -549,14 +622,22 @@ int ouf_open(char* path, int use, int version)
     }
   }
   if (!ouf.is_open() || !ouf.good()) {
+    const int err = ouf.open_error ? ouf.open_error : EIO;
     ouf.abandon();
-    save_alert(path);
+    tell_save_failure(path, strerror(err));
     return 0;
   }
   return 1;
 }
 
 int ouf_close() { return ouf.close(); }
+
+
+void ouf_check_before_rename(save_check check, int keep_case)
+{
+  ouf.check = std::move(check);
+  ouf_keep_case_once = keep_case;
+}
 
 void inf_close() { inf[inf_slot()].close(); }
 
@@ -1717,7 +1798,7 @@ static void set_prefs_aside(const char* path, const char* then)
 {
   const std::string native = plat_resolve_case(plat_native_path(path));
   const std::string aside = native + ".damaged";
-  const int moved = rename(native.c_str(), aside.c_str()) == 0;
+  const int moved = set_aside_damaged(native.c_str());
   if (xer) {
     if (moved)
       fprintf(xer, "The preference file \"%s\" is damaged: it is set aside as \"%s\" and %s.\n",

@@ -14,8 +14,10 @@
 // whole file was written, so a failed write leaves the old file whole.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 
 #include "KL_TYPES.h"
 
@@ -44,25 +46,53 @@ struct xifstream {
   void close();            // keeps the state flags, as a closed stream fails later reads
 };
 
-// The output stream: a standard file stream on a temporary file beside the
-// final name.  close() renames it into place when every write succeeded and
-// removes it otherwise.  Numbers are written with '.' whatever the locale.
+// The checked writer, which every save of every program goes through: a
+// standard file stream on a unique temporary beside the final name
+// ("NAME.EXT." and six letters or digits), locked while it is written so
+// that another program's start-up clean-up leaves a live save alone.
+// close() puts the whole temporary on the disk, runs the save's own check
+// of it, renames it over the final name and puts the folder on the disk.
+// Any failure removes the temporary, leaves an old file of that name as it
+// was and is told once, by tell_save_failure.  Numbers are written with '.'
+// whatever the locale.
+//
+// A save's check reads the finished temporary at `temp_path` and gives
+// nullptr when it is sound, else why not (a short text for the user).
+using save_check = std::function<const char*(const char* temp_path)>;
+
 struct xofstream : std::ofstream {
   char final_path[KL_STR] = {};
   char temp_path[KL_STR + 16] = {};
-  // Held open and locked while the temporary is written, so another
-  // program's clean-up of interrupted saves leaves a live save alone.
   int temp_lock = -1;
+  save_check check;        // run by close() before the rename; cleared by it
+  int open_error = 0;      // errno of a temporary that could not be made
 
   int open_atomic(const char* native_path, int binary);   // 1 when the temporary is open
-  // 1 when the file now stands under its final name.  A file that could not
-  // be written completely raises the kind-15 save alert and leaves any old
-  // file of that name as it was.
+  // 1 when the file now stands under its final name; otherwise the failure
+  // is told and any old file of that name is as it was.
   int close();
-  void abandon();          // drops the temporary file, the old file stays
+  void abandon();          // drops the temporary file quietly, the old file stays
   void release_temp_lock();
   ~xofstream() { abandon(); }   // a file never finished is never put in place
 };
+
+// The checked writer for a save that has its bytes in memory (aircraft,
+// weapons, the briefing, screenshots): the file at `native_path` (its name
+// kept as given) becomes those bytes, after `check` (when given) passed the
+// temporary.  1 when in place; a failure is told.
+int save_bytes(const char* native_path, const void* bytes, size_t n, const save_check& check = {});
+// The one way a failed save is told, whatever program and file: the
+// kind-15 save alert (shown in an attended run) naming the file and what
+// was kept, and one line in "Error.out":
+//   Could not save "PATH" (WHY): the file there is left as it was.
+// or, when there was no file there, "...: nothing is written in its place."
+void tell_save_failure(const char* native_path, const char* why);
+// Sets a damaged file aside as "NAME.damaged" (an earlier such copy
+// replaced), so the user loses nothing and the next save does not write
+// over it; 1 when it was moved.
+int set_aside_damaged(const char* native_path);
+// 1 when `name` is what the checked writer calls a temporary.
+int is_save_temporary(const char* name);
 
 // Minimal binary reader (the bitmap reader's).
 class xstream {
@@ -109,11 +139,15 @@ int inf_open(char* path, int use, int version, int alert);
 // 1 when `path` (':' notation or native) names a file that is there: a
 // reader whose open failed tells a damaged file from a missing one by it.
 int inf_is_there(const char* path);
-// 1 when the file is created on ouf with its header written, else the kind-15
-// alert and 0.  Converts `path` in place and lower-cases its last three
+// 1 when the file is created on ouf with its header written, else the failure
+// told (tell_save_failure) and 0.  Converts `path` in place and lower-cases its last three
 // characters.  The caller ends the file with ouf_close().
 int ouf_open(char* path, int use, int version);
 int ouf_close();             // ouf.close(): 1 when the file is in place
+// The check the next ouf_close() runs on the finished temporary; with
+// keep_case the next ouf_open keeps the name's case.  A save that may end
+// before it opens its file calls it again with nothing after.
+void ouf_check_before_rename(save_check check, int keep_case = 0);
 void inf_close();            // closes slot inf_use
 
 // One field of a binary record: direction 7 reads from slot inf_use, 8
@@ -190,17 +224,25 @@ int handle_prefs(int type, int kind, char* path);
 int prefs_read_this_run(int type);
 // Removes, with one line in "Error.out" each, the temporaries that saves
 // interrupted before this run left in a folder (':' notation); the count.
+// A temporary still locked by a running save, or made by this run, stays.
 int remove_interrupted_saves(const char* folder);
 // The same in the folder of a file (':' or native path), the folder a save
 // of that file writes its temporary into; and in the folder `sub` (native,
 // found case-blind) of each folder directly in `folder`.
 int remove_interrupted_saves_beside(const char* file_path);
 int remove_interrupted_saves_below(const char* folder, const char* sub);
+// The start-up clean-up every program runs once its folders are known: the
+// settings folder, the program folder (screenshots, the briefing) and the
+// folders the programs save into (situations, movies, logbooks, flight
+// plans, airfoils; aircraft and weapons with the folders in theirs), and
+// the planets' databases with their tiles one folder down; the count.  A program adds the folders of
+// its own files (an editor's file, a custom scenery pack).
+int remove_interrupted_saves_at_start();
 // Puts the folder holding a file just renamed into place on the disk, as
 // every save does after its rename; 1 when it was synced.
 int sync_folder_of(const char* native_path);
-// Called by every save between its temporary being whole on the disk and
-// the rename over the old file.  For tests only: with AV_TEST_HOLD_SAVE=S in
+// Called by the checked writer between its temporary being whole on the
+// disk and the rename over the old file.  For tests only: with AV_TEST_HOLD_SAVE=S in
 // the environment the save waits S seconds there (at most 60), so that a
 // test can kill the program in the middle of a real save; unset, it does
 // nothing.

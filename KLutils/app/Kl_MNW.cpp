@@ -1019,11 +1019,7 @@ void MACIBM_init()
   set_pref_paths();
   // Saves that were cut short (the program killed while writing) leave a
   // temporary beside the file they were to replace.
-  {
-    const std::string prefs = plat_keep_native(plat_settings_folder());
-    remove_interrupted_saves(prefs.c_str());
-    for (const char* f : {sit_path, mov_path, log_path, fms_path}) remove_interrupted_saves(f);
-  }
+  remove_interrupted_saves_at_start();
 
   KL_init_constants();
   r_manual_lighting = g_manual_lighting = b_manual_lighting = 1;

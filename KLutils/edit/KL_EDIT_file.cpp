@@ -59,70 +59,32 @@ static int ends_in_acf(const char* path)
 static int write_checked(const char* path)
 {
   const std::string native = plat_native_path(path);
-  std::string temp = native + ".XXXXXX";
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) {
-    MACIBM_alert(mnw.top_win, "I could not save this airplane!", path, strerror(errno),
-                 "The file on disk is left as it was.", 15);
-    return 0;
-  }
-  struct stat old;
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, stat(native.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~mask));
-
-  unsigned char head[5] = {'i', 626 & 0xff, (626 >> 8) & 0xff, 0, 0};
-  bool ok = true;
-  auto put = [&](const void* p, size_t n) {
-    const char* b = (const char*)p;
-    while (ok && n > 0) {
-      const ssize_t w = ::write(fd, b, n);
-      if (w <= 0) ok = false;
-      else {
-        b += w;
-        n -= (size_t)w;
-      }
-    }
-  };
-  put(head, sizeof head);
-  put(&pln[0], sizeof pln[0]);
-  int err = ok ? 0 : errno;
-  if (ok && fsync(fd) != 0) ok = false, err = errno;
-  if (::close(fd) != 0 && ok) ok = false, err = errno;
-
-  if (ok) {   // the bytes on disk are the image, and the reader takes them
-    FILE* f = fopen(temp.c_str(), "rb");
-    static acft_struct back;
-    unsigned char h[5];
-    ok = f && fread(h, 1, 5, f) == 5 && !memcmp(h, head, 5) &&
-         fread(&back, 1, sizeof back, f) == sizeof back && fgetc(f) == EOF &&
-         !memcmp(&back, &pln[0], sizeof back);
+  static unsigned char image[5 + sizeof(acft_struct)];
+  const unsigned char head[5] = {'i', 626 & 0xff, (626 >> 8) & 0xff, 0, 0};
+  memcpy(image, head, sizeof head);
+  memcpy(image + 5, &pln[0], sizeof pln[0]);
+  // The bytes on disk are the image, and the reader takes them.
+  auto reads_back = [](const char* temp) -> const char* {
+    static const char* const wrong = "the file written did not read back as the airplane";
+    FILE* f = fopen(temp, "rb");
+    static unsigned char back[sizeof image];
+    const bool same = f && fread(back, 1, sizeof back, f) == sizeof back && fgetc(f) == EOF &&
+                      !memcmp(back, image, sizeof back);
     if (f) fclose(f);
-    if (ok) {
-      const int spare = ACFT_SLOTS - 1;
-      static acft_struct keep_pln;
-      static wepn_struct keep_wpn[WPN_STATIONS];
-      memcpy(&keep_pln, &pln[spare], sizeof keep_pln);
-      memcpy(keep_wpn, wpn[spare], sizeof keep_wpn);
-      char p[KL_STR];
-      snprintf(p, sizeof p, "%s", temp.c_str());
-      ok = read_acf_struct(spare, p) == 1;
-      memcpy(&pln[spare], &keep_pln, sizeof keep_pln);
-      memcpy(wpn[spare], keep_wpn, sizeof keep_wpn);
-    }
-    if (!ok) err = 0;
-  }
-  if (ok) hold_save_for_tests();
-  if (ok && rename(temp.c_str(), native.c_str()) != 0) ok = false, err = errno;
-  if (ok) sync_folder_of(native.c_str());
-  if (!ok) {
-    unlink(temp.c_str());
-    MACIBM_alert(mnw.top_win, "I could not save this airplane!", path,
-                 err ? strerror(err) : "The file written did not read back as the airplane.",
-                 "The file on disk is left as it was.", 15);
-    return 0;
-  }
-  return 1;
+    if (!same) return wrong;
+    const int spare = ACFT_SLOTS - 1;
+    static acft_struct keep_pln;
+    static wepn_struct keep_wpn[WPN_STATIONS];
+    memcpy(&keep_pln, &pln[spare], sizeof keep_pln);
+    memcpy(keep_wpn, wpn[spare], sizeof keep_wpn);
+    char p[KL_STR + 16];
+    snprintf(p, sizeof p, "%s", temp);
+    const bool read = read_acf_struct(spare, p) == 1;
+    memcpy(&pln[spare], &keep_pln, sizeof keep_pln);
+    memcpy(wpn[spare], keep_wpn, sizeof keep_wpn);
+    return read ? nullptr : wrong;
+  };
+  return save_bytes(native.c_str(), image, sizeof image, reads_back);
 }
 
 int write_acf(int ask)

@@ -503,11 +503,7 @@ int write_tile(char* path)
         fatal("Lat lon out of range for linear segment!");
     }
 
-  if (!ouf_open(path, 19, 650)) {
-    MACIBM_alert(0, "Could not save the file!",
-                 "Could you be missing the folder that this ENV file must sit inside?", path, "", 15);
-    return 0;
-  }
+  if (!ouf_open(path, 19, 650)) return 0;   // the failure is told by the writer
   clean_terrain();
   const int imax = file_imax[planet_index()], jmax = file_jmax[planet_index()];
   for (int j = 0; j <= jmax; j++)

@@ -318,55 +318,23 @@ static int wpn_write_checked(char* path, const wpn_file_image& image)
   if (len > 3)
     for (size_t i = len - 3; i < len; i++) xchr_to_lower(&path[i]);
   const std::string native = plat_native_path(path);
-  std::string temp = native + ".XXXXXX";
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) {
-    wpn_alert("I could not save this weapon!", path, strerror(errno), "The file on disk is left as it was.");
-    return 0;
-  }
-  struct stat old;
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, stat(native.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~mask));
-
+  static unsigned char bytes[WPN_HEAD_BYTES + sizeof(wpn_file_image)];
   const unsigned char head[WPN_HEAD_BYTES] = {'i', WPN_FILE_VERSION & 0xff, (WPN_FILE_VERSION >> 8) & 0xff,
                                               (WPN_FILE_VERSION >> 16) & 0xff, (WPN_FILE_VERSION >> 24) & 0xff};
-  bool ok = true;
-  int err = 0;
-  auto put = [&](const void* bytes, size_t n) {
-    const char* at = (const char*)bytes;
-    while (ok && n > 0) {
-      const ssize_t w = ::write(fd, at, n);
-      if (w <= 0) ok = false, err = errno;
-      else at += w, n -= (size_t)w;
-    }
-  };
-  put(head, sizeof head);
-  put(&image, sizeof image);
-  if (ok && fsync(fd) != 0) ok = false, err = errno;
-  if (::close(fd) != 0 && ok) ok = false, err = errno;
-
-  if (ok) {   // what is on the disk is the weapon, and the reader takes it
-    FILE* f = fopen(temp.c_str(), "rb");
-    unsigned char h[WPN_HEAD_BYTES];
-    static wpn_file_image back;
-    ok = f && fread(h, 1, sizeof h, f) == sizeof h && !memcmp(h, head, sizeof h) &&
-         fread(&back, 1, sizeof back, f) == sizeof back && fgetc(f) == EOF &&
-         !memcmp(&back, &image, sizeof back) && wpn_kind_known(back.rec.type);
+  memcpy(bytes, head, sizeof head);
+  memcpy(bytes + WPN_HEAD_BYTES, &image, sizeof image);
+  // What is on the disk is the weapon, and the reader takes it.
+  auto reads_back = [](const char* temp) -> const char* {
+    FILE* f = fopen(temp, "rb");
+    static unsigned char back[sizeof bytes];
+    const bool same = f && fread(back, 1, sizeof back, f) == sizeof back && fgetc(f) == EOF &&
+                      !memcmp(back, bytes, sizeof back);
     if (f) fclose(f);
-    if (!ok) err = 0;
-  }
-  if (ok) hold_save_for_tests();
-  if (ok && rename(temp.c_str(), native.c_str()) != 0) ok = false, err = errno;
-  if (ok) sync_folder_of(native.c_str());
-  if (!ok) {
-    unlink(temp.c_str());
-    wpn_alert("I could not save this weapon!", path,
-              err ? strerror(err) : "The file written did not read back as the weapon.",
-              "The file on disk is left as it was.");
-    return 0;
-  }
-  return 1;
+    wpn_file_image rec;
+    memcpy(&rec, back + WPN_HEAD_BYTES, sizeof rec);
+    return same && wpn_kind_known(rec.rec.type) ? nullptr : "the file written did not read back as the weapon";
+  };
+  return save_bytes(native.c_str(), bytes, sizeof bytes, reads_back);
 }
 
 static int wpn_write(int p, int b, const char* name)

@@ -259,8 +259,7 @@ void logbook_write()
     plat_make_folders(folder);
   }
   if (refused_path[0] && !strcmp(refused_path, path)) {
-    const std::string aside = std::string(refused_path) + ".damaged";
-    rename(refused_path, aside.c_str());
+    set_aside_damaged(refused_path);
     refused_path[0] = 0;
   }
   if (!ouf_open(path, 0, 1)) return;
