@@ -20,6 +20,8 @@
 #include "INTEG.h"
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
+#include "INITGEN.h"
+#include "INITPLN.h"
 #include "MENUS.h"
 #include "SIM_MAIN.h"
 #include "scripted_sim_run.h"
@@ -131,6 +133,7 @@ const std::map<std::string, Probe>& probes()
       {"fire", {[] { return mnw.fire_key_is_down; }, 0.5, false}},
       {"throttle 1", {[] { return flt[0].ENGN_thro[0]; }, 1e-3, false}},
       {"throttle 2", {[] { return flt[0].ENGN_thro[1]; }, 1e-3, false}},
+      {"propeller 1", {[] { return flt[0].ENGN_prop[0]; }, 1e-3, false}},
       {"mixture 1", {[] { return flt[0].ENGN_mixt[0]; }, 1e-3, false}},
       {"mixture 2", {[] { return flt[0].ENGN_mixt[1]; }, 1e-3, false}},
       {"battery", {[] { return set.battery; }, 0.5, false}},
@@ -468,6 +471,25 @@ TEST_F(KeysRun, AScriptedControlCommandTakesEffect)
   press_all({nothing("Control alone", {kControl}),
              engine_key("Control 1", {kControl, '1'}, "starter", 0, UP),
              key("Control u", {kControl, 'U'}, "gear", CHANGES)});
+}
+
+// F5 and F6 step the propellers of an aircraft that has them.
+TEST_F(KeysRun, FiveAndSixStepTheTwinTurbopropsPropellers)
+{
+  const char* twin = "Aircraft/General Aviation/Twin Turboprop/Turboprop.acf";
+  fs::create_directories((data / twin).parent_path());
+  fs::create_symlink(fs::path(AV_DATA_DIR) / twin, data / twin);
+  at_frame[20] = [this, twin] {
+    std::string path = (data / twin).string();
+    for (char& c : path)
+      if (c == '/') c = ':';
+    snprintf(set.plane_path[0], KL_STR, "%s", path.c_str());
+    snprintf(set.plane_name[0], KL_STR, "%s", "Turboprop.acf");
+    load_plane(0);
+    init_flt_0(208, 201);   // the runway start
+  };
+  press_all({key("F5", {0x74}, "propeller 1", DOWN), key("F6", {0x75}, "propeller 1", UP)});
+  EXPECT_EQ(pln[0].prop_type[0], 1) << "the twin flies";
 }
 
 // The catapult waits with the parking brake set: throttle and space leave it
