@@ -513,6 +513,23 @@ TEST_F(KeysRun, TheCatapultFiresWhenTheParkingBrakeIsLetGo)
   EXPECT_EQ(in_stroke_after_brake, 1) << "letting go of the parking brake fires it";
 }
 
+// The Weapons screen and weapon tracking have no menu rows; the menu
+// commands a program on this machine sends reach them.
+TEST_F(KeysRun, TheWeaponsScreenAndTrackingAnswerTheirMenuCommands)
+{
+  int screen = -1, tracking = -1;
+  at_frame[30] = [] { sim_handlemenu(635); };
+  at_frame[40] = [] { sim_handlemenu(314); };
+  at_stage = [&](const char* stage) {
+    if (strcmp(stage, "present") != 0) return;
+    if (frame_no + 1 == 35) tracking = con.track_wpn;
+    if (frame_no + 1 == 45) screen = mnw.top_win;
+  };
+  run(50, "");
+  EXPECT_EQ(tracking, 1);
+  EXPECT_EQ(screen, 15) << "the Weapons screen";
+}
+
 // The guide's keys table and the shipped keys file list the same commands
 // on the same keys.
 TEST(KeysGuide, TheGuidesKeysTableIsTheKeysFile)
