@@ -5,6 +5,9 @@
 // press, or a key that runs another command than its own, fails here.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -24,6 +27,7 @@
 #include "INITPLN.h"
 #include "MENUS.h"
 #include "SIM_MAIN.h"
+#include "general_prefs_rows.h"
 #include "scripted_sim_run.h"
 
 void APPLICATION_update() { sim_update(); }
@@ -490,6 +494,33 @@ TEST_F(KeysRun, FiveAndSixStepTheTwinTurbopropsPropellers)
   };
   press_all({key("F5", {0x74}, "propeller 1", DOWN), key("F6", {0x75}, "propeller 1", UP)});
   EXPECT_EQ(pln[0].prop_type[0], 1) << "the twin flies";
+}
+
+// The same through the executable, read from the settings it writes at
+// quit: Control 0 (bad weather) leaves a visibility of 7.5 nm, where the 0
+// key alone (a radio step) leaves the start-up 10 nm.
+TEST(KeysExecutable, ControlZeroScriptedSetsBadWeatherKeptAtQuit)
+{
+  const struct { const char* what; const char* script; float nm; } cases[] = {
+      {"Control 0", "60 keydown 17\n60 keydown 48\n64 keyup 48\n64 keyup 17\n", 7.5f},
+      {"0 alone", "60 keydown 48\n64 keyup 48\n", 10.0f},
+  };
+  for (const auto& c : cases) {
+    const fs::path d = fs::temp_directory_path() / ("av_keys_exe_" + std::to_string(getpid()));
+    fs::remove_all(d);
+    make_data_folder(d / "data");
+    fs::create_directories(d / "prefs");
+    spit(d / "script.txt", c.script);
+    const std::string cmd = "ALSOFT_DRIVERS=null '" AV_AEROVANT_EXE "' --data '" + (d / "data").string() +
+                            "' --prefs '" + (d / "prefs").string() + "' --fixed-dt 0.02 --frames 100 --events '" +
+                            (d / "script.txt").string() + "' >'" + (d / "out.txt").string() + "' 2>&1 </dev/null";
+    const int rc = system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << c.what << "\n" << slurp(d / "out.txt");
+    const std::string general = slurp(d / "prefs" / "Avsuite 6 Aerovant.prf");
+    ASSERT_GE((long)general.size(), row_at(12)) << c.what;
+    EXPECT_NEAR(at_offset<float>(general, row_at(11) + 24), c.nm * 1852.0f, 5) << c.what;
+    fs::remove_all(d);
+  }
 }
 
 // The catapult waits with the parking brake set: throttle and space leave it
