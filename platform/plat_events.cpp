@@ -169,11 +169,14 @@ void push_sdl(const script_event& ev, float xy_scale, float xoff, float yres)
       e.key.keysym.scancode = scancode_of_vkey(ev.vkey);
       e.key.keysym.sym = SDL_GetKeyFromScancode(e.key.keysym.scancode);
       // A queued key does not move the keyboard's modifier state, which is
-      // where the framework reads Shift: a script's Shift is held from the
-      // frame of its key down to the frame of its key up.
-      if (ev.vkey == 0x10) {
-        const SDL_Keymod mod = SDL_GetModState();
-        SDL_SetModState(down ? (SDL_Keymod)(mod | KMOD_LSHIFT) : (SDL_Keymod)(mod & ~KMOD_SHIFT));
+      // where the framework reads Shift and Control: a script's Shift or
+      // Control is held from the frame of its key down to the frame of its
+      // key up.
+      const int held = ev.vkey == 0x10 ? KMOD_LSHIFT : ev.vkey == 0x11 ? KMOD_LCTRL : 0;
+      const int both = ev.vkey == 0x10 ? KMOD_SHIFT : KMOD_CTRL;
+      if (held) {
+        const int mod = SDL_GetModState();
+        SDL_SetModState((SDL_Keymod)(down ? (mod | held) : (mod & ~both)));
       }
       break;
     }

@@ -11,6 +11,7 @@
 #include <dlfcn.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 
@@ -131,15 +132,41 @@ static void set_error(const char* what)
 
 const char* plat_last_error() { return plat.error; }
 
+// With no window system named (DISPLAY, WAYLAND_DISPLAY) and no driver asked
+// for (SDL_VIDEODRIVER), SDL falls back to a driver that draws where nobody
+// sees: the program would run unseen.  That is no display.
+static int no_display;
+
 static int video_up()
 {
   if (plat.video_up) return 1;
+  const bool driver_asked = getenv("SDL_VIDEODRIVER") && *getenv("SDL_VIDEODRIVER");
+  const bool display_named = (getenv("DISPLAY") && *getenv("DISPLAY")) ||
+                             (getenv("WAYLAND_DISPLAY") && *getenv("WAYLAND_DISPLAY"));
+  // Without a runtime folder no Wayland server can be reached, and its
+  // library would say so on stderr: the console's own display is still tried.
+  const bool runtime_dir = getenv("XDG_RUNTIME_DIR") && *getenv("XDG_RUNTIME_DIR");
+  if (!driver_asked && !display_named && !runtime_dir) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,KMSDRM");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     set_error("cannot start the video system");
+    no_display = !driver_asked && !display_named;
+    return 0;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver_asked && driver && (!strcmp(driver, "offscreen") || !strcmp(driver, "dummy"))) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    snprintf(plat.error, sizeof plat.error, "no display: DISPLAY and WAYLAND_DISPLAY name none");
+    no_display = 1;
     return 0;
   }
   plat.video_up = 1;
   return 1;
+}
+
+int plat_no_display()
+{
+  video_up();
+  return no_display;
 }
 
 int plat_display_available()

@@ -148,6 +148,9 @@ struct plat_msg {
 
 // 1 when a display can be opened at all (for alerts before the window).
 int plat_display_available();
+// 1 when there is no display to show a window on at all (none named, and
+// only a driver that shows nothing), as opposed to one that failed.
+int plat_no_display();
 
 // Opens the window and makes a double-buffered OpenGL compatibility context
 // current.  `fullscreen` covers the display; otherwise a window of w x h

@@ -51,7 +51,7 @@ TEST_F(Keys, CodesAndModifiers)
     {0x26, 0, 1, 1, 32256},    {0x26, 1, 0, 1, 50000},  {0x25, 1, 0, 1, 50001},
     {0x28, 1, 0, 1, 50002},    {0x27, 1, 0, 1, 50003},  {0x27, 0, 0, 1, 31744},
     {0x61, 0, 0, 1, 21248},    {0x68, 0, 0, 1, 23296},  {0x09, 0, 0, 1, 12288},
-    {0x67, 0, 0, 0, 'g'},      // keypad 7 is not listed: the byte of its key number
+    {0xde, 0, 0, 0, '\''},     {0xde, 1, 0, 0, '"'},    // the quote key
     {0xbd, 0, 0, 0, '-'},      {0xbd, 1, 0, 0, '_'},    {0xbb, 0, 0, 0, '='},
     {0xbb, 1, 0, 0, '+'},      {0xdb, 0, 0, 0, '['},    {0xdd, 1, 0, 0, '}'},
     {0xba, 0, 0, 0, ';'},      {0xbc, 1, 0, 0, '<'},    {0xbe, 0, 0, 0, '.'},
@@ -80,8 +80,8 @@ TEST_F(Keys, FrenchSixKeyIsUnderscore)
 TEST_F(Keys, FunctionKeysWhileFlying)
 {
   struct { unsigned vk; int shift, n; } cases[] = {
-    {0x70, 0, 50}, {0x78, 0, 58}, {0x2d, 0, 59}, {0x7a, 0, 60}, {0x7b, 0, 61}, {0x7b, 1, 73},
-    {0x70, 1, 62},
+    {0x70, 0, 50}, {0x78, 0, 58}, {0x79, 0, 59}, {0x79, 1, 71}, {0x2d, 0, 59}, {0x7a, 0, 60},
+    {0x7b, 0, 61}, {0x7b, 1, 73}, {0x70, 1, 62},
   };
   for (auto c : cases) {
     fkeys.clear();
@@ -92,6 +92,24 @@ TEST_F(Keys, FunctionKeysWhileFlying)
     EXPECT_EQ(k.modifier, -1) << "the application heard a function key";
     EXPECT_STREQ(g_cs_input, "");
   }
+}
+
+// The keypad keys besides stick and rudder, the page keys and Print Screen
+// have no command: neither the application nor a text field hears them, on
+// the flying screen or off it, with or without Shift.
+TEST_F(Keys, KeysWithoutACommandDoNothing)
+{
+  for (int win : {0, 5})
+    for (unsigned vk : {0x60u, 0x67u, 0x69u, 0x6au, 0x6bu, 0x6du, 0x6eu, 0x6fu, 0x21u, 0x22u, 0x23u,
+                        0x24u, 0x2cu})
+      for (int shift : {0, 1}) {
+        mnw.top_win = win;
+        g_cs_input[0] = 0;
+        fkeys.clear();
+        EXPECT_EQ(press(vk, shift).modifier, -1) << std::hex << vk << " on screen " << win;
+        EXPECT_STREQ(g_cs_input, "") << std::hex << vk;
+        EXPECT_TRUE(fkeys.empty()) << std::hex << vk;
+      }
 }
 
 TEST_F(Keys, TextBufferEditing)

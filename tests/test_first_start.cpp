@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "EVENT.h"
+#include "KL_BTN.h"
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
 #include "MENUS.h"
@@ -35,15 +36,28 @@ namespace {
 const long kFrames = 3;
 fs::path seen_file;       // the child writes the first modal screen's title here
 int modal_frames;
+bool title_seen;
+
+// The title as the first modal frame draws it on its title bar (the
+// frame's title font, 12 units below its top edge).
+void see_title(int, float, float y, const char* text, int font)
+{
+  if (title_seen || mnw.top_win != 996 || font != 103 || y < mnw.win_dy - 13) return;
+  title_seen = true;
+  std::ofstream(seen_file) << text;
+}
 
 // The run is unattended (--frames) so it ends by itself, but is attended
-// from the language question on, as a person's start is; the first modal
-// screen's title is recorded and the screen answered with Return.
+// from the language question on, as a person's start is; the title the
+// first modal screen draws is recorded and the screen answered with Return.
 void drive(const char* stage)
 {
-  if (!strcmp(stage, "init:language")) plat_opt.frames = -1;
+  if (!strcmp(stage, "init:language")) {
+    plat_opt.frames = -1;
+    BTN_trace.text = see_title;
+  }
   if (strcmp(stage, "messages") || mnw.top_win != 996) return;
-  if (modal_frames++ == 0) std::ofstream(seen_file) << mnw.wind_name;
+  modal_frames++;
   if (modal_frames == 2) {
     plat_msg key;
     key.type = PLAT_MSG_KEYDOWN;

@@ -1041,6 +1041,21 @@ void MACIBM_init()
   MACIBM_set_scale();
 
   trace("init:graphics");
+  // No display at all is not a failed mode: the settings stay as they are and
+  // the program ends at once, in one line, instead of running unseen.
+  if (plat_no_display()) {
+    static const char* const names[] = {"Aerovant", "Airwright", "Terrasmith", "Wingshaper", "Wxdesk"};
+    const int p = MACIBM_program >= 0 && MACIBM_program <= PROG_WXDESK ? MACIBM_program : 0;
+    char line[KL_STR];
+    snprintf(line, sizeof line, "%s needs a display: none was found (DISPLAY and WAYLAND_DISPLAY name none).",
+             names[p]);
+    if (xer) {
+      fprintf(xer, "%s\n", line);
+      fflush(xer);
+    }
+    fprintf(stderr, "%s\n", line);
+    exit(1);
+  }
   if (!MACIBM_setres(1) || !MACIBM_getcontext()) graphics_failure();
 
   probe_graphics();

@@ -13,6 +13,10 @@
 
 static void alert_frame(int kind, char lines[4][KL_STR], const char* label, int pass)
 {
+  // The language question's title, set before every frame is drawn: the
+  // first paint of the window puts the screen's own (still empty, no
+  // language being loaded) title back.
+  if (kind == 12) snprintf(mnw.wind_name, KL_STR, "%s", "Language:");
   OGL_plot_background();
   BTN_frame2(3, 0, 0, mnw.win_dx, mnw.win_dy, mnw.wind_name);
   if (kind != 12) {
@@ -23,8 +27,8 @@ static void alert_frame(int kind, char lines[4][KL_STR], const char* label, int 
   static const char* const names[6] = {"|English", "|French",  "|German",
                                        "|Italian", "|Spanish", "|Korean"};
   for (int n = 0; n < 6; n++) BTN_is_int(mnw.win_dx / 2 - 25, 170.0f - 20 * n, &mnw.lang, n, names[n], "");
-  if (pass == 0) snprintf(mnw.wind_name, KL_STR, "%s", "Language:");
   (void)label;
+  (void)pass;
 }
 
 void (*MACIBM_fatal_trap)() = nullptr;

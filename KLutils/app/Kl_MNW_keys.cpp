@@ -7,7 +7,11 @@
 
 // Keys with a code of their own; the high byte of each special code is the
 // key's number in the older key numbering the programs' tables use.
-enum { KEY_SPECIAL = 1, KEY_CHARACTER = 0, KEY_FUNCTION = 2 };
+// A key of kind KEY_NONE has no command and types nothing: the keypad keys
+// beyond the stick and rudder ones and the page keys would otherwise pass
+// on the letters their virtual-key numbers share (keypad 7 is 'g', the
+// gear; Page Up is '!', a radio step).
+enum { KEY_SPECIAL = 1, KEY_CHARACTER = 0, KEY_FUNCTION = 2, KEY_NONE = 4 };
 
 static const struct { unsigned vk; int code; int kind; } key_table[] = {
   {0x25, 31488, KEY_SPECIAL},   // Left arrow
@@ -35,14 +39,36 @@ static const struct { unsigned vk; int code; int kind; } key_table[] = {
   {0x76, 25088, KEY_FUNCTION},  // F7
   {0x77, 25600, KEY_FUNCTION},  // F8
   {0x78, 25856, KEY_FUNCTION},  // F9
-  {0x2d, 27904, KEY_FUNCTION},  // Insert, standing for F10
+  {0x79, 27904, KEY_FUNCTION},  // F10
+  {0x2d, 27904, KEY_FUNCTION},  // Insert, a second F10
   {0x7a, 26368, KEY_FUNCTION},  // F11
   {0x7b, 28416, KEY_FUNCTION},  // F12
+  {0x60, -9999, KEY_NONE},      // keypad 0
+  {0x67, -9999, KEY_NONE},      // keypad 7
+  {0x69, -9999, KEY_NONE},      // keypad 9
+  {0x6a, -9999, KEY_NONE},      // keypad *
+  {0x6b, -9999, KEY_NONE},      // keypad +
+  {0x6d, -9999, KEY_NONE},      // keypad -
+  {0x6e, -9999, KEY_NONE},      // keypad .
+  {0x6f, -9999, KEY_NONE},      // keypad /
+  {0x21, -9999, KEY_NONE},      // Page Up
+  {0x22, -9999, KEY_NONE},      // Page Down
+  {0x23, -9999, KEY_NONE},      // End
+  {0x24, -9999, KEY_NONE},      // Home
+  {0x2c, -9999, KEY_NONE},      // Print Screen
 };
 
-// Function keys in order F1 .. F12 (Insert is F10).
+// Function keys in order F1 .. F12; Insert is F10 as well.
 static const unsigned function_keys[12] = {0x70, 0x71, 0x72, 0x73, 0x74, 0x75,
-                                           0x76, 0x77, 0x78, 0x2d, 0x7a, 0x7b};
+                                           0x76, 0x77, 0x78, 0x79, 0x7a, 0x7b};
+
+static int function_key_number(unsigned vk)
+{
+  if (vk == 0x2d) return 9;
+  for (int k = 0; k < 12; k++)
+    if (function_keys[k] == vk) return k;
+  return -1;
+}
 
 static bool is_arrow(unsigned vk) { return vk >= 0x25 && vk <= 0x28; }
 
@@ -60,6 +86,7 @@ int MACIBM_key_char(unsigned vk, int shift)
     case 0xbf: ch = '?'; break;
     case 0xc0: ch = '`'; break;
     case 0xdc: ch = '\\'; break;
+    case 0xde: ch = '"'; break;
     default: break;
   }
   if (mnw.lang == 1 && (vk & 0xff) == 0x36) ch = '_';   // the French layout's 6 key
@@ -81,6 +108,7 @@ int MACIBM_key_char(unsigned vk, int shift)
       case '?': ch = '/'; break;
       case '~': ch = '`'; break;
       case '|': ch = '\\'; break;
+      case '"': ch = '\''; break;
       default: break;
     }
   }
@@ -102,10 +130,10 @@ void MACIBM_handlekey(unsigned vk)
   // Function keys drive the engines on the main screen of the programs that
   // handle them; nothing else happens for such a key there.
   if (kind == KEY_FUNCTION && mnw.top_win == 0 && KL_host.function_key) {
-    for (int k = 0; k < 12; k++)
-      if (function_keys[k] == vk) KL_host.function_key((shift ? 62 : 50) + k);
+    KL_host.function_key((shift ? 62 : 50) + function_key_number(vk));
     return;
   }
+  if (kind == KEY_NONE) return;
 
   int modifier = control ? 3 : 0;
   if (kind == KEY_SPECIAL) {
