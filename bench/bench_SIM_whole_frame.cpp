@@ -14,7 +14,8 @@
 //
 // Beside them, the software renderer's own threads' CPU time a frame
 // (renderer_cpu_ms, from /proc), and the ratio of the process's CPU time a
-// frame to that of the floor measured in the same run (x_floor).  The
+// frame to that of the floor measured in the same run (x_floor), with that
+// floor's own CPU time a frame (floor_cpu_ms).  The
 // renderer reads its thread count once, when the window opens, so the
 // program runs itself twice, once with one renderer thread and once with
 // the renderer's default count; each run's figures carry the count
@@ -215,6 +216,9 @@ void time_frames(benchmark::State& state, Drift drift)
   state.counters["renderer_cpu_ms"] = (r1.cpu_ms - r0.cpu_ms) / (double)state.iterations();
   state.counters["renderer_threads"] = r1.count;
   state.counters["x_floor"] = cpu / floor_cpu_ms;
+  // The floor itself beside the ratio: the ratio alone does not travel
+  // between machines, whose floors differ.
+  state.counters["floor_cpu_ms"] = floor_cpu_ms;
   state.counters["rows_covered"] = KL_scene_covered_rows;
   state.counters["aircraft"] = aircraft_in_world();
   state.counters["view"] = con.view_type;

@@ -19,6 +19,7 @@
 #include "KL_TYPES.h"
 #include "KL_TYPES_editors.h"
 #include "Kl_MNW.h"
+#include "SCN_PUFFS.h"
 #include "SCN_SKY.h"
 #include "SIM_MAIN.h"
 #include "flight_fixture.h"
@@ -515,6 +516,51 @@ TEST(AircraftCycle, WheelsSpinUpAndDownAndPropellersTurn)
   update_plane_cycle(2);
   EXPECT_NEAR(flt[2].tire_prop_rot[0], 90 - 0.1f * 10 * 57.29578f, 1e-3f);
   EXPECT_NEAR(flt[2].tire_prop_rot[1], 350 + 18 - 360, 1e-3f);
+}
+
+// Exhaust puffs of a running jet, an other slot at sea level (no
+// condensation), twenty times a second: none from a closed throttle, whose
+// puffs would be born too faint ever to show; at full throttle one puff of
+// the fan engine's opacity (0.04 of the density ratio).
+TEST(AircraftCycle, AnIdleJetLeavesNoExhaustPuffs)
+{
+  struct Case {
+    const char* what;
+    float throttle;
+    int puffs;
+  };
+  const Case cases[] = {{"closed throttle", 0, 0}, {"full throttle", 1, 1}};
+  for (const Case& c : cases) {
+    fresh();
+    env.lat_sou = 33;
+    env.lon_wes = -119;
+    mnw.prd = 0.02f;
+    mnw.puff20 = 1;
+    memset(scn.s_age, 0, sizeof scn.s_age);
+    memset(scn.s_agemax, 0, sizeof scn.s_agemax);
+    atm.crtsig = 0.9f;
+    atm.a = 340;
+    acft_struct& a = pln[2];
+    flit_struct& f = flt[2];
+    a.num_thrustpoints = 1;
+    a.en_type[0] = 5;
+    a.face_jet = 2;
+    f.ENGN_running[0] = 1;
+    f.ENGN_thro[0] = c.throttle;
+    f.DVinc[0] = 100;
+    update_plane_cycle(2);
+    int exhaust = 0;
+    float alpha = -1;
+    for (int k = 0; k < SCN_PUFFS; k++)
+      if (scn.s_age[k] > 0 && scn.s_age[k] < scn.s_agemax[k] && scn.s_color[k] == 24) {
+        exhaust++;
+        alpha = scn.s_alpha[k];
+      }
+    EXPECT_EQ(exhaust, c.puffs) << c.what;
+    if (c.puffs) {
+      EXPECT_NEAR(alpha, 0.04f * 0.9f, 1e-5f) << c.what;
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -22,6 +22,7 @@
 #include "Kl_MNW.h"
 #include "P_DIAL_laws.h"
 #include "P_UPDATE.h"
+#include "SCN_PUFFS.h"
 #include "SCN_START.h"
 
 // ===========================================================================
@@ -382,9 +383,13 @@ static void engine_puffs(int p, float V)
     }
     const float px = f.x + ox + dx * mnw.prd, py = f.y + oy + dy * mnw.prd,
                 pz = f.z + oz + dz * mnw.prd;
+    // An idle jet's exhaust (opacity from a closed throttle) would fill the
+    // ring with puffs that never show; its flow-visualisation trail still
+    // runs.
     if ((f.ENGN_running[e] || f.smoking || f.ENGN_burning[e]) && c >= 0) {
-      spawn_puff(px, py, pz, dx, dy, dz, env.local_y_cg, exhaust, 4, 7.5f * sqrtf(exhaust), c,
-                 alpha, f.ENGN_propmode[e] == 3);
+      if (alpha >= PUFF_FAINTEST)
+        spawn_puff(px, py, pz, dx, dy, dz, env.local_y_cg, exhaust, 4, 7.5f * sqrtf(exhaust), c,
+                   alpha, f.ENGN_propmode[e] == 3);
       if (p == 0 && scn.vis_math_level == 5)
         spawn_contrail(px, py, pz, dx, dy, dz, s, 0.5f * s, 15 * sqrtf(s), p, e);
     }

@@ -97,7 +97,7 @@ void plot_puffs()
     if (scn.s_color[k] != PUFF_SPRAY && in_cone(scn.s_x[k], scn.s_z[k])) {
       scn.s_rot[k] += (scn.s_vx[k] + scn.s_vy[k] + scn.s_vz[k]) * prd;
       const float a = (1 - scn.s_age[k] / scn.s_agemax[k]) * scn.s_alpha[k];
-      if (a < 0.01f || scn.s_size[k] < 0.1f) dies = true;
+      if (a < PUFF_FAINTEST || scn.s_size[k] < 0.1f) dies = true;
       OGL_setcolorINDEX(scn.s_color[k], fltlim(a, 0, 1));
       const float phi = (con.view_phi + scn.s_rot[k]) * con.degtorad;
       const float sp = sinf(phi), cp = cosf(phi), S = scn.s_size[k];

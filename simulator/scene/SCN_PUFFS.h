@@ -14,6 +14,9 @@ enum {
   PUFF_WATER = 17,      // dropped water: sinks, and puts out every fire within FIRE_REACH
 };
 constexpr float FIRE_REACH = 100;   // m, reach of a water puff
+// Below this opacity a puff in view dies on the frame it is drawn: one born
+// fainter never shows.
+constexpr float PUFF_FAINTEST = 0.01f;
 
 // Adds one puff at (x, y, z) m with its own velocity (vx, vy, vz) m/s, a
 // floor floor_y (m) its centre stays above by its half-size, half-size size
