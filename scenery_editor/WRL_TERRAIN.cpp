@@ -132,7 +132,7 @@ void texture_list()
   wset.tex_list_os = clampi(wset.tex_list_os, TEX_LIST_TOP, last_top);
   for (int k = 0; k < TEX_LIST_ROWS; k++) {
     const int t = wset.tex_list_os + k;
-    const float y = TEX_LIST_Y - 20.0f * k;
+    const float y = (float)TEX_LIST_Y - 20.0f * k;
     BTN_is_int(50, y, &wset.map_tex_app, t, "",
                "This is the texture that will be applied to any polygon you click on in the map if 'Apply Custom Texture' is selected.");
     char label[WSET_TEXPATH_LEN + 16];

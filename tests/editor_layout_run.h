@@ -117,7 +117,9 @@ struct EditorLayoutRun {
     for (size_t k = 0; k < screens.size(); k++) {
       SCOPED_TRACE(screens[k].name);
       const editor_capture& c = seen[k];
-      if (k < wins.size()) EXPECT_EQ(c.win, wins[k]);
+      if (k < wins.size()) {
+        EXPECT_EQ(c.win, wins[k]);
+      }
       for (const std::string& f : layout_faults(c.frame, {0, 0, c.dx, c.dy, "screen"}, c.charts))
         ADD_FAILURE() << f;
     }

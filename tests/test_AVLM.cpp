@@ -398,7 +398,9 @@ TEST(LibraryCheck, OnlyAWholeLibraryOfThisMachineReachesTheLoader)
     int fault = -1;
     void* lib = plat_load_library(f.string(), 0, &why, &fault);
     EXPECT_EQ(lib != nullptr, c.want == PLAT_LIB_WHOLE) << c.name;
-    if (c.want != PLAT_LIB_WHOLE) EXPECT_EQ(fault, c.want) << c.name;
+    if (c.want != PLAT_LIB_WHOLE) {
+      EXPECT_EQ(fault, c.want) << c.name;
+    }
   }
   EXPECT_EQ(plat_library_fault((d / "missing.so").string(), nullptr), PLAT_LIB_NOT_ONE);
   fs::remove_all(d);

@@ -62,11 +62,6 @@ void point_along(double lat1, double lon1, double brg, double m, double* lat2, d
   *lat2 = p2 / kD2R;
   *lon2 = lon1 + atan2(sin(t) * sin(d) * cos(p1), cos(d) - sin(p1) * sin(p2)) / kD2R;
 }
-double wrap180(double a)
-{
-  a = fmod(a + 180, 360);
-  return (a < 0 ? a + 360 : a) - 180;
-}
 
 enum Mode { NAV, LOC, BACK };
 

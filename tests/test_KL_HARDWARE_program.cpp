@@ -96,9 +96,15 @@ TEST_F(ConsoleRun, DisplaysGetTheStartGroupsThenOnlyWhatChanged)
   // Each window once, though 60 frames saw many ticks of 20 a second.
   EXPECT_EQ(count_run(got, {0xC1, 0x11, 0x05, 0x04}), 1);
   EXPECT_EQ(count_run(got, {0xC5, 0x35, 0x0F, 0xF0}), 1);
-  // The transponder's reply light blinks with its pulses: a tick finds it
-  // on or off, and the window goes out once with what the tick found.
-  EXPECT_EQ(count_run(got, {0xC7, 0x77, 0x00, 0xE0}) + count_run(got, {0xC7, 0x77, 0x00, 0x00}), 1);
+  // The transponder's reply light blinks with its pulses, which come when
+  // they will: the window goes out with what the first tick found, and
+  // again only when a later tick finds the light changed.
+  std::vector<unsigned char> lights;
+  for (size_t k = 0; k + 4 <= got.size(); k++)
+    if (got[k] == 0xC7 && got[k + 1] == 0x77 && got[k + 2] == 0x00 && (got[k + 3] == 0xE0 || got[k + 3] == 0x00))
+      lights.push_back(got[k + 3]);
+  ASSERT_GE(lights.size(), 1u);
+  for (size_t k = 1; k < lights.size(); k++) EXPECT_NE(lights[k], lights[k - 1]) << "sent again unchanged";
   // The retuned NAV1 goes out once more.
   EXPECT_EQ(count_run(got, {0xC1, 0x11, 0x29, 0x04}), 1);
 }

@@ -420,7 +420,9 @@ TEST_F(QuickFlight, TheScreenDrawsTheAirportDiagramAndTheTurningAircraft)
   // The aircraft fills part of its box, about the middle, and turns: the
   // pixels of a later frame are not those of the earlier one.
   const float pw = px1 - px0, ph = py1 - py0;
-  EXPECT_GT(plane_a.drawn, 2000) << "the aircraft preview";
+  // (As it turns, seen nearly nose-on it covers about 3 % of the box.)
+  EXPECT_GT(plane_a.drawn, 1200) << "the aircraft preview";
+  EXPECT_GT(std::max(plane_a.drawn, plane_b.drawn), 2000) << "the aircraft preview, broadside";
   EXPECT_NEAR((plane_a.x0 + plane_a.x1) / 2, (px0 + px1) / 2, 0.25f * pw);
   EXPECT_NEAR((plane_a.y0 + plane_a.y1) / 2, (py0 + py1) / 2, 0.25f * ph);
   size_t changed = 0;

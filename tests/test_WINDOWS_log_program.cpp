@@ -89,6 +89,8 @@ TEST_F(Logbook, EachHeadingStandsOverItsColumn)
     ASSERT_NE(first, nullptr) << "the row's value at " << column[k];
     EXPECT_NEAR(heads[k]->x0, first->x0, 2) << "the heading stands at its column's left edge";
     EXPECT_GT(heads[k]->y0, first->y1 - 2) << "above its value";
-    if (k + 1 < 10) EXPECT_LT(heads[k]->x1, column[k + 1]) << "clear of the next column";
+    if (k + 1 < 10) {
+      EXPECT_LT(heads[k]->x1, column[k + 1]) << "clear of the next column";
+    }
   }
 }

@@ -403,9 +403,10 @@ TEST(ProgramFolder, MissingOrEmptyIsNamedWithWhatIsMissing)
     EXPECT_NE(r.said.find(row.data.string() + "/"), std::string::npos) << r.said;
     // Nothing is written: the settings folder holds at most the lock the
     // start took before it looked at the program folder.
-    if (fs::exists(d / "prefs"))
+    if (fs::exists(d / "prefs")) {
       for (const auto& e : fs::directory_iterator(d / "prefs"))
         EXPECT_EQ(e.path().extension(), ".lock") << e.path() << ": nothing is written";
+    }
   }
   fs::remove_all(d);
 }

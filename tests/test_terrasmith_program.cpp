@@ -335,8 +335,9 @@ TEST_F(TerrasmithProgram, ADamagedTileAtTheStartIsToldAndTheEditorRuns)
         << errors();
     EXPECT_NE(errors().find(tile.string() + "\n"), std::string::npos) << errors();
     EXPECT_NE(errors().find(c.said), std::string::npos) << errors();
-    if (c.what == std::string("noise after the header"))
+    if (c.what == std::string("noise after the header")) {
       EXPECT_NE(errors().find("Found a node whose land use is no land use!"), std::string::npos) << errors();
+    }
     EXPECT_EQ(slurp(tile), c.bytes) << "not saved over";
     for (const auto& e : fs::directory_iterator(tile.parent_path()))
       EXPECT_EQ(e.path(), tile) << "nothing written beside it";

@@ -452,7 +452,9 @@ TEST_F(WingshaperProgram, SigtermAfterEachKindOfChangeKeepsARecoveryCopy)
       EXPECT_EQ(slurp(g), before) << "the file left as it was";
       ASSERT_TRUE(fs::exists(copy)) << slurp(data / "Error.out");
       EXPECT_EQ(lines_of(slurp(copy)).size(), 726u);
-      if (saved) EXPECT_NE(slurp(copy), before) << "the change is in the copy";
+      if (saved) {
+        EXPECT_NE(slurp(copy), before) << "the change is in the copy";
+      }
       fs::remove(copy);
     }
 }

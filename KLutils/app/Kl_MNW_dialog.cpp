@@ -238,10 +238,15 @@ int MACIBM_opensave(int mode, int kind, char* name, char* path)
     }
     if (mode == 999) {
       if (name_selected && suggested != g_cs_input) {
-        // A key came: a longer text is the suggestion and what was typed.
+        // Keys came: a longer text is the suggestion and what was typed; a
+        // part of the suggestion left by Backspace clears it; any other text
+        // (the suggestion rubbed out and a name typed, within one frame) is
+        // what was typed.
         const std::string now = g_cs_input;
         const bool typed = now.size() > suggested.size() && !now.compare(0, suggested.size(), suggested);
-        snprintf(g_cs_input, KL_STR, "%s", typed ? now.substr(suggested.size()).c_str() : "");
+        const bool rubbed = now.size() < suggested.size() && !suggested.compare(0, now.size(), now);
+        const std::string kept = typed ? now.substr(suggested.size()) : rubbed ? std::string() : now;
+        snprintf(g_cs_input, KL_STR, "%s", kept.c_str());
         name_selected = false;
       }
       if (mnw.mouse_clicked && mnw.mx >= name_x - 4 && mnw.mx <= name_x + 190 && mnw.my >= name_y - 6 &&

@@ -4,6 +4,7 @@
 #include "KL_NET.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "Kl_MNW.h"
@@ -63,9 +64,23 @@ static void resolve_slots()
   }
 }
 
+// AV_TEST_PORT, for test runs side by side: the port a copy whose settings
+// name none listens on instead of the default (0: one the kernel picks), so
+// that parallel runs never meet on the default port.  -1 when unset.
+static int test_default_port()
+{
+  const char* v = getenv("AV_TEST_PORT");
+  if (!v || !*v) return -1;
+  char* end = nullptr;
+  const long p = strtol(v, &end, 10);
+  return *end == 0 && p >= 0 && p < 65536 ? (int)p : -1;
+}
+
 int net_listen_port()
 {
-  return net.own_port > 0 && net.own_port < 65536 ? net.own_port : NET_DEFAULT_PORT;
+  if (net.own_port > 0 && net.own_port < 65536) return net.own_port;
+  static const int test_port = test_default_port();
+  return test_port >= 0 ? test_port : NET_DEFAULT_PORT;
 }
 
 // Binds the listening port.  A port another program holds leaves this copy
