@@ -30,6 +30,7 @@
 #include "KL_FILE.h"
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
+#include "data_tree.h"
 #include "PROPEL.h"
 
 void APPLICATION_update() {}
@@ -40,29 +41,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string colon(std::string p)
-{
-  for (char& c : p)
-    if (c == '/') c = ':';
-  return p;
-}
-
 // A scratch folder with the report streams, and the framework's folders
 // pointed at the default data tree.
-std::string prepare()
-{
-  static std::string dir;
-  if (!dir.empty()) return dir;
-  dir = (fs::temp_directory_path() / ("bench_frame_" + std::to_string(getpid()))).string() + "/";
-  fs::create_directories(dir);
-  KL_init_constants();
-  snprintf(app_path, sizeof app_path, "%s", colon(AV_DATA_DIR).c_str());
-  snprintf(afl_path, sizeof afl_path, "%s", colon(std::string(AV_DATA_DIR) + "Airfoils/").c_str());
-  MACIBM_set_folder_paths();   // the bitmaps and other resource folders
-  cyc = fopen((dir + "Aerovant.out").c_str(), "w");
-  xer = fopen((dir + "Error.out").c_str(), "w");
-  return dir;
-}
+std::string prepare() { return prepare_data_tree("bench_frame_"); }
 
 // A cruise: height, its standard air, true airspeed level heading east,
 // the engines' lever, and the trim found for it.

@@ -28,6 +28,7 @@
 #include "KL_FILE.h"
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
+#include "data_tree.h"
 
 void APPLICATION_update() {}
 void APPLICATION_handlekey(int, int) {}
@@ -37,26 +38,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string colon(std::string p)
-{
-  for (char& c : p)
-    if (c == '/') c = ':';
-  return p;
-}
-
 void prepare()
 {
   static bool done = false;
   if (done) return;
   done = true;
-  const std::string dir = (fs::temp_directory_path() / ("bench_trim_" + std::to_string(getpid()))).string() + "/";
-  fs::create_directories(dir);
-  KL_init_constants();
-  snprintf(app_path, sizeof app_path, "%s", colon(AV_DATA_DIR).c_str());
-  snprintf(afl_path, sizeof afl_path, "%s", colon(std::string(AV_DATA_DIR) + "Airfoils/").c_str());
-  MACIBM_set_folder_paths();
-  cyc = fopen((dir + "Aerovant.out").c_str(), "w");
-  xer = fopen((dir + "Error.out").c_str(), "w");
+  prepare_data_tree("bench_trim_");
   for (int i = 0; i < ACF_PARTS; i++) snprintf(partname[i], KL_STR, "part %d", i);
   terrain_fake::install_flat(0);
 }

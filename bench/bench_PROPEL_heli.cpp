@@ -25,6 +25,7 @@
 #include "KL_FILE.h"
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
+#include "data_tree.h"
 
 void APPLICATION_update() {}
 void APPLICATION_handlekey(int, int) {}
@@ -34,27 +35,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string colon(std::string p)
-{
-  for (char& c : p)
-    if (c == '/') c = ':';
-  return p;
-}
-
-std::string prepare()
-{
-  static std::string dir;
-  if (!dir.empty()) return dir;
-  dir = (fs::temp_directory_path() / ("bench_heli_" + std::to_string(getpid()))).string() + "/";
-  fs::create_directories(dir);
-  KL_init_constants();
-  snprintf(app_path, sizeof app_path, "%s", colon(AV_DATA_DIR).c_str());
-  snprintf(afl_path, sizeof afl_path, "%s", colon(std::string(AV_DATA_DIR) + "Airfoils/").c_str());
-  MACIBM_set_folder_paths();   // the bitmaps and other resource folders
-  cyc = fopen((dir + "Aerovant.out").c_str(), "w");
-  xer = fopen((dir + "Error.out").c_str(), "w");
-  return dir;
-}
+std::string prepare() { return prepare_data_tree("bench_heli_"); }
 
 // Hover 300 m up in still standard air, the rotors at their design speeds,
 // the collective near the hover pitch.

@@ -30,6 +30,7 @@
 #include "KL_FILE.h"
 #include "KL_TYPES.h"
 #include "Kl_MNW.h"
+#include "data_tree.h"
 #include "SIM_MAIN.h"
 #include "flight_hold.h"
 
@@ -40,13 +41,6 @@ void APPLICATION_handlemenu(int) {}
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string colon(std::string p)
-{
-  for (char& c : p)
-    if (c == '/') c = ':';
-  return p;
-}
 
 fs::path scratch()
 {
